@@ -1,0 +1,3 @@
+#include "platform/ui/placeholder.h"
+
+int main(int argc, char** argv) { return ui::runPlaceholder(argc, argv, "overhead-panel"); }

@@ -1,0 +1,35 @@
+#pragma once
+// Files beside the programs: Windows text files (CR LF) and names matched
+// without regard to case, as the data sets were made on a case-blind system.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace text {
+
+// Lines of a text file, a CR at each line end stripped; nullopt when the file
+// cannot be opened.
+std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& file);
+// Writes the lines, each ended by CR LF (or LF alone when crlf is false).
+bool writeTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                    bool crlf = true);
+
+// The entry of `folder` whose name equals `name` without regard to ASCII case.
+// An exact match wins; among several spellings the first in sorted order is
+// taken and a warning logged. nullopt when none exists.
+std::optional<std::filesystem::path> findFileNoCase(const std::filesystem::path& folder,
+                                                    const std::string& name);
+// Where a file of that name lives or is to be written: the spelling already on
+// disk when there is one, else `name` as given.
+std::filesystem::path resolveFileNoCase(const std::filesystem::path& folder,
+                                        const std::string& name);
+
+// The program's home folder: the value of "--home DIR" (or "--home=DIR"),
+// else the folder of argv[0] as invoked (a symlinked copy keeps its own folder).
+std::filesystem::path homeFolder(int argc, char** argv);
+// The program's name as invoked (file name of argv[0]).
+std::string programName(int argc, char** argv);
+
+} // namespace text

@@ -1,0 +1,277 @@
+#include "platform/text/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <limits>
+
+namespace text {
+
+namespace {
+
+bool isBlank(char c) { return c == ' '; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c)
+{
+    if (isDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Power of ten of the leading digit of a normalised "-ddd.ddde-dd" text.
+long long decimalMagnitude(const std::string& norm)
+{
+    long long exponent = 0;
+    auto e = norm.find('e');
+    if (e != std::string::npos) {
+        long long x = 0;
+        bool neg = norm[e + 1] == '-';
+        for (std::size_t i = e + 1; i < norm.size(); ++i)
+            if (isDigit(norm[i])) x = std::min(x * 10 + (norm[i] - '0'), 1000000LL);
+        exponent = neg ? -x : x;
+    }
+    std::string_view m(norm.data(), e == std::string::npos ? norm.size() : e);
+    if (!m.empty() && m.front() == '-') m.remove_prefix(1);
+    auto point = m.find('.');
+    long long intDigits = static_cast<long long>(point == std::string_view::npos ? m.size() : point);
+    long long pos = 0;
+    for (char c : m) {
+        if (c == '.') continue;
+        if (c != '0') break;
+        ++pos;
+    }
+    return exponent + intDigits - pos - 1;
+}
+
+} // namespace
+
+void throwNotFloat(std::string_view t)
+{
+    throw ConversionError("'" + std::string(t) + "' is not a valid floating point value");
+}
+void throwNotInteger(std::string_view t)
+{
+    throw ConversionError("'" + std::string(t) + "' is not a valid integer value");
+}
+void throwNotBoolean(std::string_view t)
+{
+    throw ConversionError("'" + std::string(t) + "' is not a valid boolean value");
+}
+
+std::string formatFloat(long double value, char separator)
+{
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0) return "0";
+
+    // 15 significant digits, correctly rounded: "d.ddddddddddddddde+XX".
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    bool negative = sci.front() == '-';
+    if (negative) sci.remove_prefix(1);
+    auto ePos = sci.find('e');
+    int exponent = 0;
+    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
+                    exponent);
+    std::string digits;
+    digits.reserve(16);
+    for (char c : sci.substr(0, ePos))
+        if (isDigit(c)) digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string out;
+    if (negative) out += '-';
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent < 0) {
+            out += '0';
+            out += separator;
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        } else {
+            auto whole = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= whole) {
+                out += digits;
+                out.append(whole - digits.size(), '0');
+            } else {
+                out.append(digits, 0, whole);
+                out += separator;
+                out.append(digits, whole, std::string::npos);
+            }
+        }
+    } else {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += separator;
+            out.append(digits, 1, std::string::npos);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    }
+    return out;
+}
+
+std::optional<long double> tryParseFloat(std::string_view t, char separator)
+{
+    std::size_t i = 0, n = t.size();
+    while (i < n && isBlank(t[i])) ++i;
+    while (n > i && isBlank(t[n - 1])) --n;
+    // Rebuilt in the one form from_chars reads, whatever the separator.
+    std::string norm;
+    norm.reserve(n - i + 2);
+    if (i < n && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') norm += '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    while (i < n && isDigit(t[i])) {
+        norm += t[i++];
+        ++mantissaDigits;
+    }
+    if (i < n && t[i] == separator) {
+        norm += '.';
+        ++i;
+        while (i < n && isDigit(t[i])) {
+            norm += t[i++];
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0) return std::nullopt;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        norm += 'e';
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) norm += t[i++];
+        int expDigits = 0;
+        while (i < n && isDigit(t[i])) {
+            norm += t[i++];
+            ++expDigits;
+        }
+        if (expDigits == 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    long double v = 0;
+    auto res = std::from_chars(norm.data(), norm.data() + norm.size(), v);
+    if (res.ptr != norm.data() + norm.size()) return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too small to hold is zero; too large is no number at all.
+        if (decimalMagnitude(norm) > 0) return std::nullopt;
+        return norm.front() == '-' ? -0.0L : 0.0L;
+    }
+    if (res.ec != std::errc()) return std::nullopt;
+    return v;
+}
+
+long double parseFloat(std::string_view t, char separator)
+{
+    if (auto v = tryParseFloat(t, separator)) return *v;
+    throwNotFloat(t);
+}
+
+std::optional<std::int32_t> tryParseInt(std::string_view t)
+{
+    std::size_t i = 0, n = t.size();
+    while (i < n && isBlank(t[i])) ++i;
+    if (i == n) return std::nullopt;
+
+    auto hexPrefix = [&]() -> std::size_t {
+        if (t[i] == '$' || t[i] == 'x' || t[i] == 'X') return 1;
+        if (t[i] == '0' && i + 1 < n && (t[i + 1] == 'x' || t[i + 1] == 'X')) return 2;
+        return 0;
+    };
+    if (std::size_t p = hexPrefix()) {
+        i += p;
+        std::size_t count = n - i;
+        if (count == 0 || count > 8) return std::nullopt;
+        std::uint32_t v = 0;
+        for (; i < n; ++i) {
+            int h = hexValue(t[i]);
+            if (h < 0) return std::nullopt;
+            v = v * 16 + static_cast<std::uint32_t>(h);
+        }
+        return static_cast<std::int32_t>(v);
+    }
+    bool negative = false;
+    if (t[i] == '+' || t[i] == '-') {
+        negative = t[i] == '-';
+        ++i;
+    }
+    if (i == n) return std::nullopt;
+    std::int64_t v = 0;
+    for (; i < n; ++i) {
+        if (!isDigit(t[i])) return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+        if (v > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) return std::nullopt;
+    }
+    if (negative) v = -v;
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t parseInt(std::string_view t)
+{
+    if (auto v = tryParseInt(t)) return *v;
+    throwNotInteger(t);
+}
+
+namespace {
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+} // namespace
+
+std::optional<bool> tryParseBool(std::string_view t)
+{
+    if (auto v = tryParseFloat(t, '.')) return *v != 0;
+    if (equalsNoCase(t, "True")) return true;
+    if (equalsNoCase(t, "False")) return false;
+    return std::nullopt;
+}
+
+bool parseBool(std::string_view t)
+{
+    if (auto v = tryParseBool(t)) return *v;
+    throwNotBoolean(t);
+}
+
+namespace {
+template <class Int> Int saturating(long double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<long double>(std::numeric_limits<Int>::max()))
+        return std::numeric_limits<Int>::max();
+    if (v <= static_cast<long double>(std::numeric_limits<Int>::min()))
+        return std::numeric_limits<Int>::min();
+    return static_cast<Int>(v);
+}
+} // namespace
+
+std::int64_t roundHalfEven(long double value)
+{
+    return saturating<std::int64_t>(std::nearbyint(value));
+}
+std::int32_t roundHalfEven32(long double value)
+{
+    return saturating<std::int32_t>(std::nearbyint(value));
+}
+std::int64_t truncToInt(long double value) { return saturating<std::int64_t>(std::trunc(value)); }
+std::int32_t truncToInt32(long double value) { return saturating<std::int32_t>(std::trunc(value)); }
+std::int32_t saturate32(std::int64_t value)
+{
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace text

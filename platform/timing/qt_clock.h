@@ -1,0 +1,28 @@
+#pragma once
+// The real clock: one precise QTimer per armed Timer, on the calling thread.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/timing/timer.h"
+
+namespace timing {
+
+class QtClock : public Clock {
+public:
+    QtClock();
+    ~QtClock() override;
+    std::uint32_t tickCount() const override;
+
+protected:
+    void arm(Timer& timer, int intervalMs) override;
+    void disarm(Timer& timer) override;
+
+private:
+    QElapsedTimer elapsed_;
+    std::unordered_map<Timer*, std::unique_ptr<QTimer>> timers_;
+};
+
+} // namespace timing

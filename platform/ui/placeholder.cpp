@@ -1,0 +1,23 @@
+#include "platform/ui/placeholder.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "platform/text/files.h"
+
+namespace ui {
+
+int runPlaceholder(int argc, char** argv, const char* title)
+{
+    QApplication app(argc, argv);
+    const auto home = text::homeFolder(argc, argv);
+    QLabel window(QString::fromLatin1(title) + QLatin1String("\n") +
+                  QString::fromStdString(home.string()));
+    window.setAlignment(Qt::AlignCenter);
+    window.setWindowTitle(QString::fromLatin1(title));
+    window.resize(320, 120);
+    window.show();
+    return app.exec();
+}
+
+} // namespace ui

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "platform/text/files.h"
+#include "platform/text/latin1.h"
+
+using namespace text;
+namespace fs = std::filesystem;
+
+TEST(TextFiles, WritesCrLfAndStripsCrOnRead)
+{
+    QTemporaryDir dir;
+    fs::path file = dir.path().toStdString() + "/a.txt";
+    ASSERT_TRUE(writeTextLines(file, {"one", "", "two"}));
+    std::ifstream in(file, std::ios::binary);
+    std::string raw((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(raw, "one\r\n\r\ntwo\r\n");
+    auto lines = readTextLines(file);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"one", "", "two"}));
+    EXPECT_FALSE(readTextLines(fs::path(dir.path().toStdString()) / "missing.txt"));
+}
+
+TEST(TextFiles, FindsNamesWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    fs::path folder = dir.path().toStdString();
+    std::ofstream(folder / "LFPG.SID.txt") << "x";
+    EXPECT_EQ(findFileNoCase(folder, "LFPG.Sid.txt"), folder / "LFPG.SID.txt");
+    EXPECT_EQ(findFileNoCase(folder, "LFPG.appr.txt"), std::nullopt);
+    EXPECT_EQ(resolveFileNoCase(folder, "lfpg.sid.TXT"), folder / "LFPG.SID.txt");
+    EXPECT_EQ(resolveFileNoCase(folder, "new.txt"), folder / "new.txt");
+    // Several spellings: the first in sorted order.
+    std::ofstream(folder / "lfpg.sid.txt") << "y";
+    EXPECT_EQ(findFileNoCase(folder, "Lfpg.Sid.Txt"), folder / "LFPG.SID.txt");
+}
+
+TEST(TextFiles, HomeFolderFromOptionOrProgramPath)
+{
+    const char* withHome[] = {"/opt/a/fmgs-server", "--home", "/tmp/h"};
+    EXPECT_EQ(homeFolder(3, const_cast<char**>(withHome)), fs::path("/tmp/h"));
+    const char* withEq[] = {"/opt/a/fmgs-server", "--home=/tmp/x"};
+    EXPECT_EQ(homeFolder(2, const_cast<char**>(withEq)), fs::path("/tmp/x"));
+    const char* plain[] = {"/opt/fo/nd-display-fo"};
+    EXPECT_EQ(homeFolder(1, const_cast<char**>(plain)), fs::path("/opt/fo"));
+    EXPECT_EQ(programName(1, const_cast<char**>(plain)), "nd-display-fo");
+}
+
+TEST(Latin1, RoundTripsHighCharacters)
+{
+    std::string bytes = "\xB0" "C";
+    QString s = fromLatin1(bytes);
+    EXPECT_EQ(s, QString::fromUtf8("°C"));
+    EXPECT_EQ(toLatin1(s), bytes);
+    EXPECT_EQ(toLatin1(QString::fromUtf8("€")), "?");
+}

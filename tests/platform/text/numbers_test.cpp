@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/text/guard.h"
+#include "platform/text/numbers.h"
+
+using namespace text;
+
+TEST(FormatFloat, GeneralFormTable)
+{
+    struct Case {
+        long double value;
+        char sep;
+        const char* text;
+    } cases[] = {
+        {0, '.', "0"},
+        {-0.0L, '.', "0"},
+        {1, '.', "1"},
+        {-2.5L, '.', "-2.5"},
+        {1.5L, ',', "1,5"},
+        {0.1L, '.', "0.1"},
+        {1.0L / 3, '.', "0.333333333333333"},
+        {2.0L / 3, '.', "0.666666666666667"},
+        {0.00001L, '.', "0.00001"},
+        {0.000012345L, '.', "0.000012345"},
+        {0.000001L, '.', "1E-6"},
+        {-1.5e-7L, ',', "-1,5E-7"},
+        {123456789012345.0L, '.', "123456789012345"},
+        {1e15L, '.', "1E15"},
+        {1.25e20L, '.', "1.25E20"},
+        {static_cast<long double>(0.1f), '.', "0.100000001490116"},
+        {static_cast<long double>(-5.0f), '.', "-5"},
+        {29.92L, ',', "29,92"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatFloat(c.value, c.sep), c.text) << c.text;
+    EXPECT_EQ(formatFloat(std::numeric_limits<long double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(formatFloat(-std::numeric_limits<long double>::infinity()), "-INF");
+}
+
+TEST(ParseFloat, AcceptsBothSeparatorsWhenToldWhich)
+{
+    struct Case {
+        const char* text;
+        char sep;
+        long double value;
+    } cases[] = {
+        {"1.5", '.', 1.5L}, {"1,5", ',', 1.5L},   {"  -2.25  ", '.', -2.25L},
+        {"+3", '.', 3},     {"1e3", '.', 1000},   {"1.5E-2", '.', 0.015L},
+        {"5.", '.', 5},     {".5", '.', 0.5L},    {"1e-5000", '.', 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseFloat(c.text, c.sep), c.value) << c.text;
+}
+
+TEST(ParseFloat, BadTextsGiveTheExactMessage)
+{
+    for (const char* bad : {"", "abc", "1,5", "1.5.2", "1e", "-", ".", "1 2", "1e5000", "NAN"}) {
+        try {
+            parseFloat(bad, '.');
+            ADD_FAILURE() << "accepted '" << bad << "'";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("'") + bad + "' is not a valid floating point value");
+        }
+    }
+    // The comma form is not a number under the point separator, and vice versa.
+    EXPECT_FALSE(tryParseFloat("1.5", ','));
+}
+
+TEST(ParseInt, GrammarTable)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {" 12", 12},
+        {"12 ", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+7", 7},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"2147483648", std::nullopt},
+        {"$1F", 31},
+        {"x1f", 31},
+        {"0X10", 16},
+        {"$FFFFFFFF", -1},
+        {"$80000000", std::numeric_limits<std::int32_t>::min()},
+        {"$123456789", std::nullopt},
+        {"$", std::nullopt},
+        {"-$10", std::nullopt},
+        {"1.0", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tryParseInt(c.text), c.value) << c.text;
+    try {
+        parseInt("12a");
+        ADD_FAILURE();
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'12a' is not a valid integer value");
+    }
+}
+
+TEST(ParseBool, NumbersAndWordsInAnyCase)
+{
+    EXPECT_EQ(tryParseBool("-1"), true);
+    EXPECT_EQ(tryParseBool("0"), false);
+    EXPECT_EQ(tryParseBool("2.5"), true);
+    EXPECT_EQ(tryParseBool("TRUE"), true);
+    EXPECT_EQ(tryParseBool("false"), false);
+    EXPECT_EQ(tryParseBool("yes"), std::nullopt);
+    EXPECT_THROW(parseBool(""), ConversionError);
+    EXPECT_STREQ(formatBool(true), "-1");
+}
+
+TEST(Rounding, HalfToEvenTruncationAndSaturation)
+{
+    struct Case {
+        long double value;
+        std::int64_t rounded, truncated;
+    } cases[] = {
+        {0.5L, 0, 0},   {1.5L, 2, 1},    {2.5L, 2, 2},     {-2.5L, -2, -2},
+        {3.5L, 4, 3},   {-0.4L, 0, 0},   {2.6L, 3, 2},     {-1.7L, -2, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundHalfEven(c.value), c.rounded) << static_cast<double>(c.value);
+        EXPECT_EQ(truncToInt(c.value), c.truncated) << static_cast<double>(c.value);
+    }
+    const auto nan = std::numeric_limits<long double>::quiet_NaN();
+    EXPECT_EQ(roundHalfEven32(nan), 0);
+    EXPECT_EQ(truncToInt32(nan), 0);
+    EXPECT_EQ(roundHalfEven32(1e300L), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(roundHalfEven32(-1e300L), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(roundHalfEven(1e300L), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(truncToInt32(std::numeric_limits<long double>::infinity()),
+              std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(saturate32(std::int64_t(1) << 40), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(Guard, EndsTheEventAndKeepsWhatWasStored)
+{
+    int stored = 0;
+    bool ok = guarded("reader", [&] {
+        stored = parseInt("5");
+        stored += parseInt("oops");
+        stored = 99;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(stored, 5);
+    EXPECT_TRUE(guarded("fine", [] {}));
+}
