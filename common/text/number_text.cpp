@@ -106,4 +106,10 @@ long double StrToFloatAnySep(std::string_view t)
     return parseFloat(t, t.find(',') != std::string_view::npos ? ',' : '.');
 }
 
+std::int32_t HexToInt(std::string_view t)
+{
+    if (t.empty() || t.front() == '$') return parseInt(t);
+    return parseInt("$" + std::string(t));
+}
+
 } // namespace text

@@ -2,6 +2,7 @@
 // Tests and conversions of number texts typed by the crew or read from the
 // data files. No process-wide separator is ever touched.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -26,5 +27,11 @@ std::optional<long double> numberValue(std::string_view text);
 // holds a comma, else ".". Blanks around it are allowed.
 // Throws text::ConversionError ("'%s' is not a valid floating point value").
 long double StrToFloatAnySep(std::string_view text);
+
+// A hexadecimal text read as IsInteger's grammar with "$" put in front unless
+// the text is empty or already begins with "$" ("F080" and "$F080" are 61568).
+// Throws text::ConversionError ("'%s' is not a valid integer value") naming
+// the text as converted, "$" included.
+std::int32_t HexToInt(std::string_view text);
 
 } // namespace text

@@ -54,3 +54,26 @@ TEST(StrToFloatAnySep, TakesTheCommaWhenThereIsOne)
         }
     }
 }
+
+TEST(HexToInt, PrefixesADollarAndNamesWhatItConverted)
+{
+    EXPECT_EQ(HexToInt("F080"), 61568);
+    EXPECT_EQ(HexToInt("$F080"), 61568);
+    EXPECT_EQ(HexToInt("FFFFFFFF"), -1);
+    struct Bad {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {"", "'' is not a valid integer value"},
+        {"G1", "'$G1' is not a valid integer value"},
+        {"$", "'$' is not a valid integer value"},
+    };
+    for (const auto& b : bad) {
+        try {
+            HexToInt(b.text);
+            ADD_FAILURE() << "accepted '" << b.text << "'";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), b.message);
+        }
+    }
+}
