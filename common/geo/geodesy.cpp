@@ -1,17 +1,26 @@
 #include "common/geo/geodesy.h"
 
-#include <cmath>
-
 #include "common/geo/magnetic.h"
+
+#include <cmath>
 
 namespace geo {
 
 namespace {
 
-long double arcCos(long double x) { return std::atan2(std::sqrt(1 - x * x), x); }
-long double arcSin(long double x) { return std::atan2(x, std::sqrt(1 - x * x)); }
+long double arcCos(long double x)
+{
+    return std::atan2(std::sqrt(1 - x * x), x);
+}
+long double arcSin(long double x)
+{
+    return std::atan2(x, std::sqrt(1 - x * x));
+}
 
-TVector3 scaled(TVector3 v, long double k) { return {v.x * k, v.y * k, v.z * k}; }
+TVector3 scaled(TVector3 v, long double k)
+{
+    return {v.x * k, v.y * k, v.z * k};
+}
 
 } // namespace
 
@@ -20,25 +29,25 @@ long double GreatCircleDistance(long double lat1, long double lon1, long double 
 {
     const long double p1 = degToRad(lat1), p2 = degToRad(lat2);
     const long double dl = degToRad(lon1) - degToRad(lon2);
-    const long double d =
-        EarthRadiusNm *
-        arcCos(std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl));
+    const long double d = EarthRadiusNm * arcCos(std::sin(p1) * std::sin(p2) +
+                                                 std::cos(p1) * std::cos(p2) * std::cos(dl));
     return std::isnan(d) ? 0 : d;
 }
 
-long double InitialBearing(long double lat1, long double lon1, long double lat2,
-                           long double lon2)
+long double InitialBearing(long double lat1, long double lon1, long double lat2, long double lon2)
 {
     if (lat1 == lat2 && lon1 == lon2) return 0;
     const long double p1 = degToRad(lat1), p2 = degToRad(lat2);
     const long double dl = degToRad(lon2) - degToRad(lon1);
-    long double b = radToDeg(std::atan2(std::sin(dl) * std::cos(p2),
-                                        std::cos(p1) * std::sin(p2) -
-                                            std::sin(p1) * std::cos(p2) * std::cos(dl)));
+    long double b = radToDeg(
+        std::atan2(std::sin(dl) * std::cos(p2),
+                   std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)));
     if (std::isnan(b)) return 0;
-    while (b < 0) b += 360;
+    while (b < 0)
+        b += 360;
     // ">=": a tiny negative angle plus 360 rounds to 360 itself.
-    while (b >= 360) b -= 360;
+    while (b >= 360)
+        b -= 360;
     return b;
 }
 
@@ -74,9 +83,10 @@ TVector3 GreatCircleNormal(long double lat1, long double lon1, long double lat2,
 {
     const long double sumHalf = (lon1 + lon2) / 2, diffHalf = (lon1 - lon2) / 2;
     const long double sd = std::sin(lat1 - lat2), ss = std::sin(lat1 + lat2);
-    return {sd * std::sin(sumHalf) * std::cos(diffHalf) - ss * std::cos(sumHalf) * std::sin(diffHalf),
-            sd * std::cos(sumHalf) * std::cos(diffHalf) + ss * std::sin(sumHalf) * std::sin(diffHalf),
-            std::cos(lat1) * std::cos(lat2) * std::sin(lon1 - lon2)};
+    return {
+        sd * std::sin(sumHalf) * std::cos(diffHalf) - ss * std::cos(sumHalf) * std::sin(diffHalf),
+        sd * std::cos(sumHalf) * std::cos(diffHalf) + ss * std::sin(sumHalf) * std::sin(diffHalf),
+        std::cos(lat1) * std::cos(lat2) * std::sin(lon1 - lon2)};
 }
 
 TVector3 CrossProduct(TVector3 a, TVector3 b)
@@ -84,7 +94,10 @@ TVector3 CrossProduct(TVector3 a, TVector3 b)
     return {a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y};
 }
 
-long double VectorNorm(TVector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+long double VectorNorm(TVector3 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 TLatLon VectorToLatLon(TVector3 v)
 {
@@ -94,8 +107,8 @@ TLatLon VectorToLatLon(TVector3 v)
 std::optional<TLatLon> GreatCircleCrossing(TLatLon p1, TLatLon q1, TLatLon p2, TLatLon q2)
 {
     auto unitNormal = [](TLatLon p, TLatLon q) {
-        TVector3 n = GreatCircleNormal(degToRad(p.lat), degToRad(p.lon), degToRad(q.lat),
-                                       degToRad(q.lon));
+        TVector3 n =
+            GreatCircleNormal(degToRad(p.lat), degToRad(p.lon), degToRad(q.lat), degToRad(q.lon));
         return scaled(n, 1 / VectorNorm(n));
     };
     const TVector3 c = CrossProduct(unitNormal(p1, q1), unitNormal(p2, q2));
@@ -111,7 +124,8 @@ std::optional<TLatLon> GreatCircleCrossing(TLatLon p1, TLatLon q1, TLatLon p2, T
 TLatLon Antipode(TLatLon p)
 {
     long double lon = p.lon + 180;
-    while (lon > 180) lon -= 360;
+    while (lon > 180)
+        lon -= 360;
     return {-p.lat, lon};
 }
 
@@ -119,9 +133,9 @@ std::optional<TLatLon> CourseDmeIntercept(TLatLon station, TLatLon start, int co
                                           long double dmeDistanceNm)
 {
     const TLocalNm c = LatLonToLocalNm(station, start);
-    const TLocalNm d = LatLonToLocalNm(
-        station, DestinationPoint(start.lat, start.lon, courseMagDeg, 150,
-                                  MagneticVariation(start.lat, start.lon)));
+    const TLocalNm d =
+        LatLonToLocalNm(station, DestinationPoint(start.lat, start.lon, courseMagDeg, 150,
+                                                  MagneticVariation(start.lat, start.lon)));
     // The line C + t (D - C), t >= 0 ahead of the start, against
     // east^2 + north^2 = r^2. The parametric form also serves lines running
     // exactly north-south, which the slope form cannot.

@@ -8,17 +8,20 @@
 
 namespace geo {
 
-struct TLatLon {
+struct TLatLon
+{
     long double lat = 0; // degrees (radians where a function says so)
     long double lon = 0;
 };
 
-struct TLocalNm {
+struct TLocalNm
+{
     long double north = 0; // NM
     long double east = 0;  // NM
 };
 
-struct TVector3 {
+struct TVector3
+{
     long double x = 0;
     long double y = 0;
     long double z = 0;
@@ -28,8 +31,14 @@ inline constexpr long double Pi = 3.1415926535897932385L;
 // One NM per minute of arc.
 inline constexpr long double EarthRadiusNm = 10800.0L / Pi;
 
-inline constexpr long double degToRad(long double deg) { return deg * 2 * Pi / 360; }
-inline constexpr long double radToDeg(long double rad) { return rad * 360 / (2 * Pi); }
+inline constexpr long double degToRad(long double deg)
+{
+    return deg * 2 * Pi / 360;
+}
+inline constexpr long double radToDeg(long double rad)
+{
+    return rad * 360 / (2 * Pi);
+}
 
 // Great-circle distance (NM) on the sphere of EarthRadiusNm. A result that is
 // not a number (coincident points where rounding takes the cosine past 1, or
@@ -39,8 +48,7 @@ long double GreatCircleDistance(long double lat1, long double lon1, long double 
 
 // Initial true bearing from point 1 to point 2, in [0, 360). Coincident points
 // and NaN inputs give 0.
-long double InitialBearing(long double lat1, long double lon1, long double lat2,
-                           long double lon2);
+long double InitialBearing(long double lat1, long double lon1, long double lat2, long double lon2);
 
 // The point reached from (lat, lon) after distanceNm along the magnetic course
 // courseMagDeg, made true by adding variationDeg (east positive; pass 0 for a

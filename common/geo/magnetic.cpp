@@ -1,10 +1,10 @@
 #include "common/geo/magnetic.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "common/geo/geodesy.h"
 #include "common/geo/wmm2005.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace geo {
 
@@ -18,7 +18,8 @@ constexpr long double B = 6356.7523142L;
 constexpr long double Re = 6371.2L;
 
 // The Legendre recursion factors depend on nothing but the degree: made once.
-struct RecursionFactors {
+struct RecursionFactors
+{
     long double s[N + 1] = {};
     long double k1[N + 1][N + 1] = {};
     long double k2[N + 1][N + 1] = {};

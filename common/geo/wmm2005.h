@@ -5,7 +5,8 @@ namespace geo {
 
 inline constexpr int Wmm2005MaxDegree = 12;
 
-struct Wmm2005Table {
+struct Wmm2005Table
+{
     long double g[13][13];
     long double h[13][13];
 };

@@ -1,10 +1,10 @@
 #include "common/text/number_text.h"
 
+#include "platform/text/numbers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string>
-
-#include "platform/text/numbers.h"
 
 namespace text {
 
@@ -32,13 +32,17 @@ long long leadingPower(const std::string& body, const std::string& exponent)
 
 } // namespace
 
-bool IsInteger(std::string_view t) { return tryParseInt(t).has_value(); }
+bool IsInteger(std::string_view t)
+{
+    return tryParseInt(t).has_value();
+}
 
 std::optional<long double> numberValue(std::string_view t)
 {
     std::size_t i = 0;
     const std::size_t n = t.size();
-    while (i < n && t[i] == ' ') ++i;
+    while (i < n && t[i] == ' ')
+        ++i;
     if (i == n) return std::nullopt;
 
     // Rebuilt in the form from_chars reads; a bare "." or missing mantissa is 0.
@@ -99,7 +103,10 @@ std::optional<long double> numberValue(std::string_view t)
     return v;
 }
 
-bool IsNumber(std::string_view t) { return numberValue(t).has_value(); }
+bool IsNumber(std::string_view t)
+{
+    return numberValue(t).has_value();
+}
 
 long double StrToFloatAnySep(std::string_view t)
 {

@@ -1,10 +1,10 @@
 #include "server/navdb/keyed_lines.h"
 
+#include "platform/text/files.h"
+
 #include <algorithm>
 #include <fstream>
 #include <limits>
-
-#include "platform/text/files.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,8 @@
 
 namespace navdb {
 
-class KeyedLines {
+class KeyedLines
+{
 public:
     // The key of a line, or nullopt for a line that no lookup can match
     // (comments, lines too short for the key). Keys are at most 7 bytes.
@@ -31,11 +32,13 @@ public:
     std::size_t lineCount() const { return lines_.size(); }
 
 private:
-    struct Line {
+    struct Line
+    {
         std::size_t offset;
         std::size_t length;
     };
-    struct Entry {
+    struct Entry
+    {
         std::uint64_t key;
         std::uint32_t line;
         auto operator<=>(const Entry&) const = default;

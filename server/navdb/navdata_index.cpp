@@ -1,15 +1,18 @@
 #include "server/navdb/navdata_index.h"
 
+#include "server/navdb/columns.h"
+
 #include <optional>
 #include <string>
-
-#include "server/navdb/columns.h"
 
 namespace navdb {
 
 namespace {
 
-bool isComment(std::string_view line) { return !line.empty() && line.front() == ';'; }
+bool isComment(std::string_view line)
+{
+    return !line.empty() && line.front() == ';';
+}
 
 std::optional<std::string_view> navaidKey(std::string_view line)
 {

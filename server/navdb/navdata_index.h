@@ -3,18 +3,19 @@
 // Each lookup looks at the files again (a stat each) and rereads one that
 // changed, so results are those of a full read of the current files.
 
+#include "server/navdb/keyed_lines.h"
+
 #include <filesystem>
 #include <string_view>
 #include <vector>
-
-#include "server/navdb/keyed_lines.h"
 
 namespace navdb {
 
 inline constexpr const char* NavaidFileName = "wpNavAID.txt";
 inline constexpr const char* FixFileName = "wpNavFIX.txt";
 
-class NavdataIndex {
+class NavdataIndex
+{
 public:
     // `navdataFolder` holds wpNavAID.txt and wpNavFIX.txt (names matched
     // without regard to case); either may be missing.

@@ -1,10 +1,10 @@
 #include "server/navdb/position_text.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "common/text/number_text.h"
 #include "platform/text/numbers.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace navdb {
 
@@ -37,8 +37,14 @@ long double degreesOf(long double v)
 
 } // namespace
 
-std::string FormatLatitude(long double latDeg) { return format(latDeg, 2, 'N', 'S'); }
-std::string FormatLongitude(long double lonDeg) { return format(lonDeg, 3, 'E', 'W'); }
+std::string FormatLatitude(long double latDeg)
+{
+    return format(latDeg, 2, 'N', 'S');
+}
+std::string FormatLongitude(long double lonDeg)
+{
+    return format(lonDeg, 3, 'E', 'W');
+}
 
 TLatLonEntry ParseLatLonEntry(std::string_view text)
 {

@@ -12,7 +12,8 @@ std::string FormatLatitude(long double latDeg);
 // "DDDMM.tE" / "DDDMM.tW", three digits of degrees at least.
 std::string FormatLongitude(long double lonDeg);
 
-struct TLatLonEntry {
+struct TLatLonEntry
+{
     bool found = false;
     long double lat = 0; // degrees, north positive
     long double lon = 0; // degrees, east positive

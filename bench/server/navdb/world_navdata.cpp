@@ -13,7 +13,8 @@ std::string randomIdent(std::mt19937& rng, int length)
 {
     std::uniform_int_distribution<int> letter(0, 25);
     std::string s;
-    for (int i = 0; i < length; ++i) s += static_cast<char>('A' + letter(rng));
+    for (int i = 0; i < length; ++i)
+        s += static_cast<char>('A' + letter(rng));
     return s;
 }
 

@@ -7,7 +7,8 @@
 
 namespace navdb::bench {
 
-struct WorldNavdata {
+struct WorldNavdata
+{
     std::vector<std::string> navaidIdents; // in file order
     std::vector<std::string> fixIdents;
 };

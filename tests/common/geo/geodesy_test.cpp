@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "common/geo/geodesy.h"
 #include "common/geo/magnetic.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 using namespace geo;
 
@@ -14,16 +13,17 @@ constexpr long double NaN = std::numeric_limits<long double>::quiet_NaN();
 
 TEST(Geodesy, DistanceAndBearingTable)
 {
-    struct Case {
+    struct Case
+    {
         long double lat1, lon1, lat2, lon2;
         long double distanceNm, bearingDeg;
     } cases[] = {
-        {45, 7, 45, 7, 0, 0},                          // a point with itself
+        {45, 7, 45, 7, 0, 0}, // a point with itself
         {48.123456789L, 2.5L, 48.123456789L, 2.5L, 0, 0},
-        {0, 0, 1, 0, 60, 0},                           // one degree north
-        {0, 0, 0, 1, 60, 90},                          // due east on the equator
-        {0, 0, 0, -1, 60, 270},                        // due west: 270, never -90
-        {0, 0, 0, 90, 5400, 90},                       // a quarter of the equator
+        {0, 0, 1, 0, 60, 0},     // one degree north
+        {0, 0, 0, 1, 60, 90},    // due east on the equator
+        {0, 0, 0, -1, 60, 270},  // due west: 270, never -90
+        {0, 0, 0, 90, 5400, 90}, // a quarter of the equator
         {10, 20, 9, 20, 60, 180},
     };
     for (const auto& c : cases) {
@@ -82,15 +82,14 @@ TEST(Geodesy, GreatCircleVectorsAndCrossings)
     EXPECT_EQ(equator.y, 0);
     EXPECT_NE(equator.z, 0);
 
-    struct Case {
+    struct Case
+    {
         TVector3 v;
         long double lat, lon;
     } cases[] = {
-        {{0, 0, 1}, Pi / 2, 0},
-        {{1, 0, 0}, 0, 0},
-        {{0, -1, 0}, 0, Pi / 2}, // the -y axis is east
-        {{0, 1, 0}, 0, -Pi / 2},
-        {{0, 0, -2}, -Pi / 2, 0}, // any length
+        {{0, 0, 1}, Pi / 2, 0},  {{1, 0, 0}, 0, 0},
+        {{0, -1, 0}, 0, Pi / 2},                           // the -y axis is east
+        {{0, 1, 0}, 0, -Pi / 2}, {{0, 0, -2}, -Pi / 2, 0}, // any length
     };
     for (const auto& c : cases) {
         const TLatLon r = VectorToLatLon(c.v);
@@ -121,7 +120,8 @@ TEST(Geodesy, CourseDmeInterceptTable)
     auto at = [&](long double north, long double east) {
         return LocalNmToLatLon(station, {north, east});
     };
-    struct Case {
+    struct Case
+    {
         const char* what;
         TLatLon start;
         int course;

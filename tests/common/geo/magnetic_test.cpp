@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "common/geo/magnetic.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
-#include "common/geo/magnetic.h"
 
 using geo::MagneticVariation;
 

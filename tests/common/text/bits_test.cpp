@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "common/text/bits.h"
+
+#include <gtest/gtest.h>
 
 using namespace text;
 

@@ -1,37 +1,54 @@
-#include <gtest/gtest.h>
-
 #include "common/text/number_text.h"
 #include "platform/text/errors.h"
+
+#include <gtest/gtest.h>
 
 using namespace text;
 
 TEST(IsInteger, GrammarTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         bool integer;
     } cases[] = {
-        {"12", true},          {" 12", true},         {"12 ", false},       {"", false},
-        {"-", false},          {"+", false},          {"-7", true},         {"+7", true},
-        {"$1F", true},         {"x1f", true},         {"0X1F", true},       {"$", false},
+        {"12", true},          {" 12", true},         {"12 ", false},        {"", false},
+        {"-", false},          {"+", false},          {"-7", true},          {"+7", true},
+        {"$1F", true},         {"x1f", true},         {"0X1F", true},        {"$", false},
         {"-$1F", false},       {"$FFFFFFFF", true},   {"$100000000", false}, {"2147483647", true},
-        {"2147483648", false}, {"-2147483648", true}, {"1.0", false},       {"090", true},
+        {"2147483648", false}, {"-2147483648", true}, {"1.0", false},        {"090", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsInteger(c.text), c.integer) << "'" << c.text << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(IsInteger(c.text), c.integer) << "'" << c.text << "'";
 }
 
 TEST(IsNumber, GrammarTableAndValues)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::optional<long double> value;
     } cases[] = {
-        {"4530.0", 4530.0L}, {" 1.5", 1.5L},     {"-2", -2.0L},     {"+.5", 0.5L},
-        {"1e3", 1000.0L},    {"1E-2", 0.01L},    {".", 0.0L},       {"E5", 0.0L},
-        {"-e2", -0.0L},      {"5.", 5.0L},       {"1e5000", std::nullopt},
-        {"1e-5000", 0.0L},   {"", std::nullopt}, {"-", std::nullopt}, {"1,5", std::nullopt},
-        {"1.5 ", std::nullopt}, {"1.2.3", std::nullopt}, {"1e", std::nullopt},
-        {"e", std::nullopt},    {"N45", std::nullopt},
+        {"4530.0", 4530.0L},
+        {" 1.5", 1.5L},
+        {"-2", -2.0L},
+        {"+.5", 0.5L},
+        {"1e3", 1000.0L},
+        {"1E-2", 0.01L},
+        {".", 0.0L},
+        {"E5", 0.0L},
+        {"-e2", -0.0L},
+        {"5.", 5.0L},
+        {"1e5000", std::nullopt},
+        {"1e-5000", 0.0L},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.5 ", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1e", std::nullopt},
+        {"e", std::nullopt},
+        {"N45", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsNumber(c.text), c.value.has_value()) << "'" << c.text << "'";
@@ -60,7 +77,8 @@ TEST(HexToInt, PrefixesADollarAndNamesWhatItConverted)
     EXPECT_EQ(HexToInt("F080"), 61568);
     EXPECT_EQ(HexToInt("$F080"), 61568);
     EXPECT_EQ(HexToInt("FFFFFFFF"), -1);
-    struct Bad {
+    struct Bad
+    {
         const char* text;
         const char* message;
     } bad[] = {

@@ -1,26 +1,25 @@
-#include <gtest/gtest.h>
+#include "server/navdb/navdata_index.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "server/navdb/navdata_index.h"
 
 namespace fs = std::filesystem;
 using namespace navdb;
 
 namespace {
 
-class NavdataFolder : public ::testing::Test {
+class NavdataFolder : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         folder = fs::path(::testing::TempDir()) /
-                 ("navdata-" + std::string(::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name()));
+                 ("navdata-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -29,7 +28,8 @@ protected:
     void write(const std::string& name, const std::vector<std::string>& lines)
     {
         std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines) out << l << "\r\n";
+        for (const auto& l : lines)
+            out << l << "\r\n";
     }
 
     fs::path folder;
@@ -53,13 +53,13 @@ std::string navaid(const std::string& name, const std::string& identField)
 TEST_F(NavdataFolder, NavaidIdentsArePaddedToFourColumns)
 {
     write("wpNavAID.txt", {
-        "; ABC  comment lines never match",
-        navaid("TWO", "KO  "),
-        navaid("THREE", "ABC "),
-        navaid("FOUR", "ABCD"),
-        navaid("AGAIN", "ABC "),
-        "SHORT LINE              AB",
-    });
+                              "; ABC  comment lines never match",
+                              navaid("TWO", "KO  "),
+                              navaid("THREE", "ABC "),
+                              navaid("FOUR", "ABCD"),
+                              navaid("AGAIN", "ABC "),
+                              "SHORT LINE              AB",
+                          });
     NavdataIndex db(folder);
     EXPECT_EQ(asStrings(db.navaidLines("ABC")),
               (std::vector{navaid("THREE", "ABC "), navaid("AGAIN", "ABC ")}));

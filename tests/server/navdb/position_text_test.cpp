@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "server/navdb/position_text.h"
+
+#include <gtest/gtest.h>
 
 using namespace navdb;
 
 TEST(PositionText, FormatsTruncatedMinutes)
 {
-    struct Case {
+    struct Case
+    {
         long double deg;
         const char* lat;
         const char* lon;
@@ -26,7 +27,8 @@ TEST(PositionText, FormatsTruncatedMinutes)
 
 TEST(PositionText, LatLonEntryTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         bool found;
         long double lat, lon;
@@ -35,11 +37,11 @@ TEST(PositionText, LatLonEntryTable)
         {"N5130.0/W00007.5", true, 51.5L, -0.125L},
         {"S3352.2/E15112.6", true, -(33 + 52.2L / 60), 151 + 12.6L / 60},
         {"N45/E5", true, 0.75L, 5.0L / 60}, // DDMM.m: 45 and 5 minutes
-        {"N4530.0E00512.5", false, 0, 0},  // no "/"
-        {"N51/30/W7", false, 0, 0},        // two "/"
-        {"N0000.0/E00010.0", false, 0, 0}, // on the equator
-        {"N4530.0/E00000.0", false, 0, 0}, // on the prime meridian
-        {"4530.0/E00512.5", false, 0, 0},  // no hemisphere letter
+        {"N4530.0E00512.5", false, 0, 0},   // no "/"
+        {"N51/30/W7", false, 0, 0},         // two "/"
+        {"N0000.0/E00010.0", false, 0, 0},  // on the equator
+        {"N4530.0/E00000.0", false, 0, 0},  // on the prime meridian
+        {"4530.0/E00512.5", false, 0, 0},   // no hemisphere letter
         {"X4530.0/E00512.5", false, 0, 0},
         {"N45A0.0/E00512.5", false, 0, 0},
         {"", false, 0, 0},
