@@ -121,13 +121,7 @@ std::optional<TLatLon> GreatCircleCrossing(TLatLon p1, TLatLon q1, TLatLon p2, T
     return TLatLon{radToDeg(r.lat), radToDeg(r.lon)};
 }
 
-TLatLon Antipode(TLatLon p)
-{
-    long double lon = p.lon + 180;
-    while (lon > 180)
-        lon -= 360;
-    return {-p.lat, lon};
-}
+TLatLon Antipode(TLatLon p) { return {-p.lat, std::remainder(p.lon + 180, 360.0L)}; }
 
 std::optional<TLatLon> CourseDmeIntercept(TLatLon station, TLatLon start, int courseMagDeg,
                                           long double dmeDistanceNm)

@@ -28,8 +28,6 @@ public:
     void refresh();
     // The lines whose key equals `key`, in file order, as of the last refresh.
     std::vector<std::string_view> linesWithKey(std::string_view key) const;
-    // Number of lines as of the last refresh (comments included).
-    std::size_t lineCount() const { return lines_.size(); }
 
 private:
     struct Line
