@@ -1,0 +1,83 @@
+#pragma once
+// State of the flight-plan editing: the active and secondary plans with their
+// hold lists, cursors, INIT/PERF data, airports and inserted procedures, the
+// pilot waypoints and the hold being prepared. Every key edits the plan chosen
+// by EditingSecondary; editedPlan() gives that plan's members.
+
+#include "common/plan/records.h"
+#include "server/model/init_perf.h"
+#include "server/model/navdb_records.h"
+#include "server/model/procedures.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace fpln {
+
+struct FplnCursor
+{
+    std::int32_t spare = 0;     // carried by copies and saves
+    std::int32_t toIndex = 0;   // the element flown to (the TO waypoint)
+    std::int32_t firstLine = 0; // first element shown on the F-PLN page; -1 = the origin
+};
+
+struct State
+{
+    std::vector<plan::TFPLN> ActiveFpln;
+    std::vector<plan::TFPLN> SecondaryFpln;
+    // In plan order after ActualizeHold.
+    std::vector<plan::THold> ActiveHolds;
+    std::vector<plan::THold> SecondaryHolds;
+    FplnCursor ActiveFplnCursor;
+    FplnCursor SecondaryFplnCursor;
+    model::TMCDUinitA ActiveInitA;
+    model::TMCDUinitA SecondaryInitA;
+    model::McduInitB ActiveInitB;
+    model::McduInitB SecondaryInitB;
+    model::McduPerf ActivePerf;
+    model::McduPerf SecondaryPerf;
+    model::Tapt ActiveFromAirport;
+    model::Tapt ActiveToAirport;
+    model::Tapt SecondaryFromAirport;
+    model::Tapt SecondaryToAirport;
+    model::TSID ActiveDeparture;
+    model::TSID SecondaryDeparture;
+    model::TselAPPR ActiveArrival;
+    model::TselAPPR SecondaryArrival;
+
+    // Pilot-defined waypoints, shared by both plans; they only grow.
+    std::vector<plan::TFPLN> PilotWaypoints;
+    // The hold being prepared on the HOLD page.
+    plan::THold EditedHold;
+    // The secondary plan is the one the keys edit.
+    bool EditingSecondary = false;
+};
+
+// The members of one plan, active or secondary, under slot-free names.
+template <bool IsConst> struct BasicPlanRef
+{
+    template <typename T> using R = std::conditional_t<IsConst, const T&, T&>;
+
+    R<std::vector<plan::TFPLN>> Fpln;
+    R<std::vector<plan::THold>> Holds;
+    R<fpln::FplnCursor> FplnCursor;
+    R<model::TMCDUinitA> InitA;
+    R<model::McduInitB> InitB;
+    R<model::McduPerf> Perf;
+    R<model::Tapt> FromAirport;
+    R<model::Tapt> ToAirport;
+    R<model::TSID> Departure;
+    R<model::TselAPPR> Arrival;
+};
+using PlanRef = BasicPlanRef<false>;
+using ConstPlanRef = BasicPlanRef<true>;
+
+PlanRef activePlan(State& s);
+PlanRef secondaryPlan(State& s);
+PlanRef editedPlan(State& s); // by EditingSecondary
+ConstPlanRef activePlan(const State& s);
+ConstPlanRef secondaryPlan(const State& s);
+ConstPlanRef editedPlan(const State& s);
+
+} // namespace fpln
