@@ -43,6 +43,35 @@ QAction* DisplayWindow::addCloseItem()
     return addMenuItem(QStringLiteral("Close"), [this] { close(); });
 }
 
+void DisplayWindow::setRotationRoot(scene::Node& root, AngleRange range,
+                                    std::function<void()> afterTurn)
+{
+    rotationRoot_ = root;
+    angleRange_ = range;
+    afterTurn_ = std::move(afterTurn);
+}
+
+void DisplayWindow::addRotateItems()
+{
+    addMenuItem(QStringLiteral("Rotate clockwise"), [this] { turnBy(90); });
+    addMenuItem(QStringLiteral("Rotate counterclockwise"), [this] { turnBy(-90); });
+}
+
+void DisplayWindow::turnBy(float degrees)
+{
+    scene::Node* root = rotationRoot_.get();
+    if (!root) return;
+    float angle = root->pitchAngle() + degrees;
+    if (angleRange_ == AngleRange::Within180) {
+        if (angle > 180)
+            angle -= 360;
+        else if (angle < -180)
+            angle += 360;
+    }
+    root->setPitchAngle(angle);
+    if (afterTurn_) afterTurn_();
+}
+
 QAction* DisplayWindow::menuItem(const QString& text) const
 {
     for (QAction* a : menu_->actions())

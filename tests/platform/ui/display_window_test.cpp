@@ -1,3 +1,4 @@
+#include "platform/scene/scene.h"
 #include "platform/ui/display_window.h"
 
 #include <QAction>
@@ -61,6 +62,62 @@ TEST_F(DisplayWindowTest, MenuItemsKeepTheirOrderAndAFailingHandlerDoesNotEscape
     w.menuItem("Fails")->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(w.menuItem("None"), nullptr);
+}
+
+TEST_F(DisplayWindowTest, RotateItemsTurnTheSceneRootByQuarterTurns)
+{
+    scene::Scene s;
+    scene::Node& rose = s.root().addChild("rose");
+    scene::Node& arc = s.root().addChild("arc");
+    DisplayWindow w(DisplayWindow::CloseAction::Hide);
+    // The arc picture follows the rose, as a second root that takes its angle.
+    w.setRotationRoot(rose, DisplayWindow::AngleRange::Unbounded,
+                      [&] { arc.setPitchAngle(rose.pitchAngle()); });
+    w.addRotateItems();
+    w.addCloseItem();
+    EXPECT_EQ(itemTexts(w.popupMenu()),
+              QStringList({"Rotate clockwise", "Rotate counterclockwise", "Close"}));
+    QAction* clockwise = w.menuItem("Rotate clockwise");
+    QAction* counter = w.menuItem("Rotate counterclockwise");
+
+    const scene::Vec3f direction = rose.direction(), up = rose.up();
+    clockwise->trigger();
+    EXPECT_EQ(rose.pitchAngle(), 90);
+    EXPECT_EQ(arc.pitchAngle(), 90);
+    EXPECT_NE(rose.up(), up);
+    counter->trigger();
+    counter->trigger();
+    EXPECT_EQ(rose.pitchAngle(), -90);
+    for (int i = 0; i < 5; ++i)
+        clockwise->trigger();
+    // Not brought back into a range; four quarter turns face the start again.
+    EXPECT_EQ(rose.pitchAngle(), 360);
+    EXPECT_EQ(arc.pitchAngle(), 360);
+    EXPECT_NEAR(rose.up().x, up.x, 1e-5);
+    EXPECT_NEAR(rose.up().y, up.y, 1e-5);
+    EXPECT_NEAR(rose.up().z, up.z, 1e-5);
+    EXPECT_NEAR(rose.direction().z, direction.z, 1e-5);
+}
+
+TEST_F(DisplayWindowTest, RotationCanBeKeptWithinHalfATurn)
+{
+    scene::Scene s;
+    scene::Node& screen = s.root().addChild("screen");
+    DisplayWindow w(DisplayWindow::CloseAction::EndProgram);
+    int swaps = 0;
+    w.setRotationRoot(screen, DisplayWindow::AngleRange::Within180, [&] { ++swaps; });
+    w.addRotateItems();
+    const float expected[] = {90, 180, -90, 0};
+    for (float angle : expected) {
+        w.menuItem("Rotate clockwise")->trigger();
+        EXPECT_EQ(screen.pitchAngle(), angle);
+    }
+    const float expectedBack[] = {-90, -180, 90};
+    for (float angle : expectedBack) {
+        w.menuItem("Rotate counterclockwise")->trigger();
+        EXPECT_EQ(screen.pitchAngle(), angle);
+    }
+    EXPECT_EQ(swaps, 7);
 }
 
 TEST_F(DisplayWindowTest, CloseHidesWhereTheWindowIsNotTheMainOne)
