@@ -1,0 +1,39 @@
+#include "platform/ui/fonts.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace ui {
+
+QByteArray embeddedQuartzFont()
+{
+    QFile f(QStringLiteral(":/fonts/Quartz.ttf"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int installQuartzFont(const std::filesystem::path& folder)
+{
+    const QByteArray face = embeddedQuartzFont();
+    const QString path = QString::fromStdString((folder / "Quartz.ttf").string());
+    QFile out(path);
+    if (face.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(face) != face.size())
+        return -1;
+    out.close();
+    return QFontDatabase::addApplicationFont(path);
+}
+
+void removeFont(int id)
+{
+    if (id >= 0) QFontDatabase::removeApplicationFont(id);
+}
+
+void resolveArial()
+{
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+} // namespace ui

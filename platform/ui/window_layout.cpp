@@ -1,0 +1,98 @@
+#include "platform/ui/window_layout.h"
+
+#include "platform/ui/extended80.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+void putInt32(std::uint8_t* at, std::int32_t v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+std::int32_t getInt32(const std::uint8_t* at)
+{
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u |= std::uint32_t{at[i]} << (8 * i);
+    return static_cast<std::int32_t>(u);
+}
+
+} // namespace
+
+WindowLayoutBytes encodeWindowLayout(const WindowLayout& layout)
+{
+    WindowLayoutBytes b{};
+    putInt32(&b[0], layout.Top);
+    putInt32(&b[4], layout.Left);
+    putInt32(&b[8], layout.Width);
+    putInt32(&b[12], layout.Height);
+    putInt32(&b[16], layout.Shown);
+    std::copy(layout.unused20.begin(), layout.unused20.end(), &b[20]);
+    const Extended80 rotation = encodeExtended80(layout.Rotation);
+    std::copy(rotation.begin(), rotation.end(), &b[24]);
+    b[34] = layout.flag34;
+    b[35] = layout.unused35;
+    putInt32(&b[36], layout.AntiAliasing);
+    b[40] = layout.Option;
+    std::copy(layout.unused41.begin(), layout.unused41.end(), &b[41]);
+    return b;
+}
+
+WindowLayout decodeWindowLayout(std::span<const std::uint8_t, kWindowLayoutSize> b)
+{
+    WindowLayout l;
+    l.Top = getInt32(&b[0]);
+    l.Left = getInt32(&b[4]);
+    l.Width = getInt32(&b[8]);
+    l.Height = getInt32(&b[12]);
+    l.Shown = getInt32(&b[16]);
+    std::copy_n(&b[20], 4, l.unused20.begin());
+    l.Rotation = decodeExtended80(b.subspan<24, 10>());
+    l.flag34 = b[34];
+    l.unused35 = b[35];
+    l.AntiAliasing = getInt32(&b[36]);
+    l.Option = b[40];
+    std::copy_n(&b[41], 7, l.unused41.begin());
+    return l;
+}
+
+std::size_t readLayoutFile(const std::filesystem::path& file, std::span<WindowLayout> records)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file))
+        throw LayoutFileError("cannot open layout file " + file.string());
+    std::size_t count = 0;
+    WindowLayoutBytes bytes;
+    while (count < records.size()) {
+        in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+        if (in.gcount() < static_cast<std::streamsize>(bytes.size())) break;
+        records[count++] = decodeWindowLayout(bytes);
+    }
+    if (in.bad()) throw LayoutFileError("cannot read layout file " + file.string());
+    return count;
+}
+
+void writeLayoutFile(const std::filesystem::path& file, std::span<const WindowLayout> records)
+{
+    std::vector<std::uint8_t> all;
+    all.reserve(records.size() * kWindowLayoutSize);
+    for (const auto& r : records) {
+        const auto b = encodeWindowLayout(r);
+        all.insert(all.end(), b.begin(), b.end());
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) throw LayoutFileError("cannot create layout file " + file.string());
+    out.write(reinterpret_cast<const char*>(all.data()), static_cast<std::streamsize>(all.size()));
+    out.close();
+    if (!out) throw LayoutFileError("cannot write layout file " + file.string());
+}
+
+} // namespace ui
