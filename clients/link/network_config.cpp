@@ -61,9 +61,8 @@ LinkSettings readNetworkConfig(const std::filesystem::path& folder)
         rewrite(file, settings);
         return settings;
     }
-    const auto lines = std::filesystem::is_regular_file(file, ec)
-                           ? text::readTextLines(file)
-                           : std::nullopt;
+    const auto lines =
+        std::filesystem::is_regular_file(file, ec) ? text::readTextLines(file) : std::nullopt;
     if (!lines) {
         qWarning("%s: cannot be read; the link uses %s port %u", file.string().c_str(),
                  settings.host.c_str(), unsigned(settings.port));

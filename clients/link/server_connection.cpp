@@ -14,11 +14,12 @@ constexpr std::string_view kConnectedMarker = "#CONNECTED#";
 
 ServerConnection::ServerConnection(timing::Clock& clock, const ClientLinkParams& params,
                                    LinkSettings settings)
-    : params_(params), settings_(std::move(settings)),
-      connectionText_(params.notConnectedText),
-      connectionTextTimer_(clock, kConnectionTextIntervalMs, [this] { refreshConnectionText(); },
-                           "connectionTextTimer"),
-      reconnectTimer_(clock, params.reconnectIntervalMs, [this] { reconnect(); }, "reconnectTimer")
+    : params_(params), settings_(std::move(settings)), connectionText_(params.notConnectedText),
+      connectionTextTimer_(
+          clock, kConnectionTextIntervalMs, [this] { refreshConnectionText(); },
+          "connectionTextTimer"),
+      reconnectTimer_(
+          clock, params.reconnectIntervalMs, [this] { reconnect(); }, "reconnectTimer")
 {
     client_.setOnReceived([this](const QByteArray& records) { takeRecords(records); });
     if (settings_.openAtOnce) reconnect();

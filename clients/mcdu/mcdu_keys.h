@@ -9,6 +9,7 @@
 
 namespace mcdu {
 
+// clang-format off
 enum class McduKey {
     LSK1, LSK2, LSK3, LSK4, LSK5, LSK6,
     RSK1, RSK2, RSK3, RSK4, RSK5, RSK6,
@@ -17,6 +18,7 @@ enum class McduKey {
     AIRPORT, BlankBottom,
     LEFT, UP, RIGHT, DOWN, DELTA,
 };
+// clang-format on
 
 struct McduKeyDef
 {

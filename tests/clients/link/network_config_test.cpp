@@ -42,8 +42,7 @@ const Case kCases[] = {
     {"missing file is created with the defaults", std::nullopt, "127.0.0.1", 8003, false,
      "IP=127.0.0.1\r\nPort=8003\r\n"},
     {"good file opens at once", "IP=10.0.0.5\r\nPort=8004\r\n", "10.0.0.5", 8004, true, ""},
-    {"keys in lower case are accepted", "ip=10.0.0.5\r\nport=8004\r\n", "10.0.0.5", 8004, true,
-     ""},
+    {"keys in lower case are accepted", "ip=10.0.0.5\r\nport=8004\r\n", "10.0.0.5", 8004, true, ""},
     {"lines ended by LF alone", "IP=10.0.0.5\nPort=8004\n", "10.0.0.5", 8004, true, ""},
     {"further lines are ignored", "IP=10.0.0.5\r\nPort=8004\r\nextra\r\n", "10.0.0.5", 8004, true,
      ""},
@@ -54,8 +53,8 @@ const Case kCases[] = {
     {"line 1 without IP= resets the file", "HOST=10.0.0.5\r\nPort=8004\r\n", "127.0.0.1", 8003,
      false, "IP=127.0.0.1\r\nPort=8003\r\n"},
     {"empty file resets the file", "", "127.0.0.1", 8003, false, "IP=127.0.0.1\r\nPort=8003\r\n"},
-    {"blank after the port is a bad port", "IP=10.0.0.5\r\nPort=8004 \r\n", "10.0.0.5", 8003,
-     false, "IP=10.0.0.5\r\nPort=8003\r\n"},
+    {"blank after the port is a bad port", "IP=10.0.0.5\r\nPort=8004 \r\n", "10.0.0.5", 8003, false,
+     "IP=10.0.0.5\r\nPort=8003\r\n"},
     {"letters in the port", "IP=10.0.0.5\r\nPort=80a4\r\n", "10.0.0.5", 8003, false,
      "IP=10.0.0.5\r\nPort=8003\r\n"},
     {"line 2 without PORT=", "IP=10.0.0.5\r\nP=8004\r\n", "10.0.0.5", 8003, false,
@@ -69,8 +68,8 @@ const Case kCases[] = {
     {"negative port is out of range", "IP=10.0.0.5\r\nPort=-8004\r\n", "10.0.0.5", 8003, false,
      "IP=10.0.0.5\r\nPort=8003\r\n"},
     {"port 65535 is the highest", "IP=10.0.0.5\r\nPort=65535\r\n", "10.0.0.5", 65535, true, ""},
-    {"only six port characters are read", "IP=10.0.0.5\r\nPort=0080031\r\n", "10.0.0.5", 8003,
-     true, ""},
+    {"only six port characters are read", "IP=10.0.0.5\r\nPort=0080031\r\n", "10.0.0.5", 8003, true,
+     ""},
 };
 
 class NetworkConfig : public ::testing::TestWithParam<Case>
@@ -103,13 +102,12 @@ TEST_P(NetworkConfig, ReadsAndRepairs)
     EXPECT_EQ(readAll(file), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NetworkConfig, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, NetworkConfig, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
 
 TEST(NetworkConfigFile, FoundWhateverTheLetterCaseOfItsName)
 {

@@ -3,14 +3,13 @@
 // sockets are real.
 
 #include "clients/link/server_connection.h"
-
 #include "common/wire/keywords.h"
 #include "platform/net/framing.h"
 #include "platform/net/link_server.h"
 #include "platform/text/numbers.h"
 #include "platform/timing/manual_clock.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,11 +50,12 @@ void record(QtMsgType, const QMessageLogContext&, const QString& m)
 
 // A frame as the server sends it: plain records, a group record, and the
 // marker last.
-const QByteArray kFrame = "#FCU@250@090@FL350@-1000@0@-1@-1@0@0@-1@-1@0@0@3@40@1013@1@-1@0@2@2@0@fin#"
-                          "#IRS@-1#FMGSphase@CLIMB#APFDve@CLB#APFDle@NAV#V1@140#fin#"
-                          "#QNH@0#TRANSalt@5000#fin#"
-                          "#TITLE@ INIT @white@-1@@white@0@fin#"
-                          "#CONNECTED#fin#";
+const QByteArray kFrame =
+    "#FCU@250@090@FL350@-1000@0@-1@-1@0@0@-1@-1@0@0@3@40@1013@1@-1@0@2@2@0@fin#"
+    "#IRS@-1#FMGSphase@CLIMB#APFDve@CLB#APFDle@NAV#V1@140#fin#"
+    "#QNH@0#TRANSalt@5000#fin#"
+    "#TITLE@ INIT @white@-1@@white@0@fin#"
+    "#CONNECTED#fin#";
 
 const ClientLinkParams& mcduParams()
 {
@@ -67,7 +67,7 @@ class Link : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!QCoreApplication::instance()) new QCoreApplication(gArgc, gArgv);
+        if (!QApplication::instance()) new QApplication(gArgc, gArgv);
     }
     void SetUp() override
     {
@@ -194,7 +194,7 @@ class Parts : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!QCoreApplication::instance()) new QCoreApplication(gArgc, gArgv);
+        if (!QApplication::instance()) new QApplication(gArgc, gArgv);
     }
     Parts()
     {

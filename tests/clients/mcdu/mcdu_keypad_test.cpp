@@ -53,7 +53,8 @@ TEST(McduKeypad, EveryKeySendsItsRecordOrNothing)
         keypad.McduKeySeq = 7;
         keypad.pressMcduKey(key);
         if (text) {
-            EXPECT_EQ(sent.records, std::vector<std::string>{"#MCDUkey@7@" + std::string(text) + "#"});
+            EXPECT_EQ(sent.records,
+                      std::vector<std::string>{"#MCDUkey@7@" + std::string(text) + "#"});
             EXPECT_EQ(keypad.McduKeySeq, 8);
         } else {
             EXPECT_TRUE(sent.records.empty()) << mcduKeyDef(key).caption;
@@ -76,9 +77,9 @@ TEST(McduKeypad, NumbersRunFromZeroAcrossKindsAndWhileDisconnected)
     keypad.pressKeyboardKey(8);
     keypad.pressKeyboardKey(0); // a key with no code
     keypad.pressMcduKey(McduKey::DELTA);
-    EXPECT_EQ(sent.records, (std::vector<std::string>{"#MCDUkey@0@INIT#", "#MCDUkey@1@KEY@65@fin#",
-                                                      "#MCDUkey@4@KEY@8@fin#",
-                                                      "#MCDUkey@5@DELTA#"}));
+    EXPECT_EQ(sent.records,
+              (std::vector<std::string>{"#MCDUkey@0@INIT#", "#MCDUkey@1@KEY@65@fin#",
+                                        "#MCDUkey@4@KEY@8@fin#", "#MCDUkey@5@DELTA#"}));
 }
 
 TEST(McduKeypad, KeysSitAroundTheScreenWithoutOverlapping)
