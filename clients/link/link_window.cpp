@@ -92,6 +92,15 @@ void LinkWindow::restorePlace(const ui::WindowLayout& record)
     move(record.Left, record.Top);
 }
 
+void LinkWindow::restoreWithAntiAliasing(const ui::WindowLayout& record0, int antiAliasingPosition)
+{
+    AntiAliasingSetting* aa = link_.antiAliasing();
+    if (!aa) return restorePlace(record0);
+    aa->applySoon();
+    if (record0.AntiAliasing != 0) aa->selector().setPosition(antiAliasingPosition);
+    restorePlace(record0);
+}
+
 void LinkWindow::closeSequence(const std::function<void()>& closeSimulator,
                                const std::function<void(LayoutTable&)>& fillRecords)
 {

@@ -33,6 +33,11 @@ public:
     void fillLayoutRecord(ui::WindowLayout& record) const;
     // Moves this window to the record's place (it stays hidden).
     void restorePlace(const ui::WindowLayout& record);
+    // The displays' restore: when record 0 holds a level other than 0 the
+    // selector takes `antiAliasingPosition` (a program may take it from
+    // another record), the window takes record 0's place, and the level is
+    // applied 10 ms later.
+    void restoreWithAntiAliasing(const ui::WindowLayout& record0, int antiAliasingPosition);
 
     // The end of the program: the link closed, the program's pause when it
     // has one, `closeSimulator`, record 0 filled, `fillRecords` for the

@@ -185,6 +185,29 @@ TEST_F(Home, CloseWritesTheLinkRecordAndKeepsTheOtherSeatsRecord)
     EXPECT_EQ(written[2], other);
 }
 
+TEST_F(Home, AntiAliasingLevelComesBackTenMillisecondsAfterTheRestore)
+{
+    {
+        ClientLink first(clock, ClientProgram::Pfd, home(), "fo-pfd");
+        LinkWindow window(first);
+        first.antiAliasing()->selector().setPosition(3);
+        window.closeSequence({}, {});
+    }
+    ASSERT_FALSE(std::filesystem::exists(home() / "configPFD.cfg"));
+
+    ClientLink next(clock, ClientProgram::Pfd, home(), "fo-pfd");
+    LinkWindow window(next);
+    std::vector<std::pair<std::int64_t, int>> applied;
+    next.antiAliasing()->setOnApply([&](int level) { applied.push_back({clock.nowMs(), level}); });
+    const std::int64_t start = clock.nowMs();
+    next.setOnRestore(
+        [&] { window.restoreWithAntiAliasing(next.layout()[0], next.layout()[0].AntiAliasing); });
+    EXPECT_EQ(window.antiAliasingSlider()->value(), 0) << "until the restore";
+    clock.advance(20ms);
+    EXPECT_EQ(window.antiAliasingSlider()->value(), 3);
+    EXPECT_EQ(applied, (std::vector<std::pair<std::int64_t, int>>{{start + 20, 3}}));
+}
+
 TEST_F(Home, LinkWindowMirrorsTheModelAndDisablesTheDisplayWhileShown)
 {
     ClientLink link(clock, ClientProgram::Nd, home(), "nd-display");
