@@ -2,10 +2,22 @@
 // Lists the navigation-database readers fill for the MCDU pages (ident matches,
 // procedure lists, airway rows). Members come with the features that need them.
 
+#include <vector>
+
+#include "server/model/navdb_records.h"
+#include "server/model/procedures.h"
+
 namespace navdb {
 
 struct State
 {
+    // SIDs of one origin runway, shared by both plans' departure pages.
+    std::vector<model::TSIDroute> SidList;
+    // STARs and approaches of one destination, for the arrival pages.
+    std::vector<model::TSTARroute> StarList;
+    std::vector<model::TAPPR> ApprList;
+    // Rows of the AIRWAYS page, 0 to 5.
+    std::vector<model::TAWY> AirwayRows;
 };
 
 } // namespace navdb
