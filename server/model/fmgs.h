@@ -2,6 +2,7 @@
 // The server's one context: the state of every subsystem, alive for the whole
 // run. Windows and rooms hold a reference to it; a test builds a fresh one.
 
+#include "platform/scene/scene.h"
 #include "server/model/core_state.h"
 #include "server/model/cycle_state.h"
 #include "server/model/fpln_state.h"
@@ -22,7 +23,7 @@ struct Fmgs
     fpln::State fpln;
     cycle::State cycle;
     ndmap::State ndmap;
-    // scene::Scene scene; the shared scene joins here with the scene model.
+    scene::Scene scene; // the one scene every server display draws into
     Hooks hooks;
 };
 

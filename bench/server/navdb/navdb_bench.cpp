@@ -1,0 +1,57 @@
+#include "server/navdb/ident_lookup.h"
+#include "world_navdata.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct World
+{
+    fs::path folder = fs::temp_directory_path() / "a320-navdb-bench";
+    navdb::bench::WorldNavdata idents = navdb::bench::writeWorldNavdata(folder);
+};
+
+const World& world()
+{
+    static const World w;
+    return w;
+}
+
+// Reading and indexing both files, as the first lookup after a change does.
+void BM_NavdataLoad(benchmark::State& state)
+{
+    const World& w = world();
+    for (auto _ : state) {
+        navdb::NavdataIndex db(w.folder);
+        benchmark::DoNotOptimize(db.navaidLines(w.idents.navaidIdents.front()));
+        benchmark::DoNotOptimize(db.fixLines(w.idents.fixIdents.front()));
+    }
+}
+BENCHMARK(BM_NavdataLoad)->Unit(benchmark::kMillisecond);
+
+// One MCDU ident entry: alternately a navaid ident (often shared by several
+// navaids) and a fix ident, among a few pilot waypoints.
+void BM_LookupIdent(benchmark::State& state)
+{
+    const World& w = world();
+    navdb::NavdataIndex db(w.folder);
+    std::vector<plan::TFPLN> pilot(20);
+    for (std::size_t i = 0; i < pilot.size(); ++i)
+        pilot[i].Ident = "LL" + std::to_string(i + 10);
+    std::size_t i = 0, matches = 0;
+    for (auto _ : state) {
+        const auto& idents = i % 2 ? w.idents.fixIdents : w.idents.navaidIdents;
+        const auto found =
+            navdb::LookupIdent(db, idents[(i / 2 * 7919) % idents.size()], 45, 5, pilot);
+        matches += found.size();
+        ++i;
+    }
+    state.counters["matches"] =
+        benchmark::Counter(static_cast<double>(matches), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LookupIdent)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "common/geo/geodesy.h"
+
+#include "common/geo/magnetic.h"
+
+#include <cmath>
+
+namespace geo {
+
+namespace {
+
+long double arcCos(long double x)
+{
+    return std::atan2(std::sqrt(1 - x * x), x);
+}
+long double arcSin(long double x)
+{
+    return std::atan2(x, std::sqrt(1 - x * x));
+}
+
+TVector3 scaled(TVector3 v, long double k)
+{
+    return {v.x * k, v.y * k, v.z * k};
+}
+
+} // namespace
+
+long double GreatCircleDistance(long double lat1, long double lon1, long double lat2,
+                                long double lon2)
+{
+    const long double p1 = degToRad(lat1), p2 = degToRad(lat2);
+    const long double dl = degToRad(lon1) - degToRad(lon2);
+    const long double d = EarthRadiusNm * arcCos(std::sin(p1) * std::sin(p2) +
+                                                 std::cos(p1) * std::cos(p2) * std::cos(dl));
+    return std::isnan(d) ? 0 : d;
+}
+
+long double InitialBearing(long double lat1, long double lon1, long double lat2, long double lon2)
+{
+    if (lat1 == lat2 && lon1 == lon2) return 0;
+    const long double p1 = degToRad(lat1), p2 = degToRad(lat2);
+    const long double dl = degToRad(lon2) - degToRad(lon1);
+    long double b = radToDeg(
+        std::atan2(std::sin(dl) * std::cos(p2),
+                   std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)));
+    if (std::isnan(b)) return 0;
+    while (b < 0)
+        b += 360;
+    // ">=": a tiny negative angle plus 360 rounds to 360 itself.
+    while (b >= 360)
+        b -= 360;
+    return b;
+}
+
+TLatLon DestinationPoint(long double lat, long double lon, long double courseMagDeg,
+                         long double distanceNm, long double variationDeg)
+{
+    const long double p1 = degToRad(lat), l1 = degToRad(lon);
+    const long double theta = degToRad(courseMagDeg + variationDeg);
+    const long double delta = distanceNm * 1.85L / 6371;
+    const long double p2 =
+        arcSin(std::sin(p1) * std::cos(delta) + std::cos(p1) * std::sin(delta) * std::cos(theta));
+    const long double l2 = l1 + std::atan2(std::sin(theta) * std::sin(delta) * std::cos(p1),
+                                           std::cos(delta) - std::sin(p1) * std::sin(p2));
+    return {radToDeg(p2), radToDeg(l2)};
+}
+
+TLocalNm LatLonToLocalNm(TLatLon origin, TLatLon point)
+{
+    return {(degToRad(point.lat) - degToRad(origin.lat)) * EarthRadiusNm,
+            EarthRadiusNm * std::cos(degToRad(origin.lat)) *
+                (degToRad(point.lon) - degToRad(origin.lon))};
+}
+
+TLatLon LocalNmToLatLon(TLatLon origin, TLocalNm offset)
+{
+    const long double lat = degToRad(origin.lat) + offset.north / EarthRadiusNm;
+    const long double lon =
+        degToRad(origin.lon) + offset.east / (EarthRadiusNm * std::cos(degToRad(origin.lat)));
+    return {radToDeg(lat), radToDeg(lon)};
+}
+
+TVector3 GreatCircleNormal(long double lat1, long double lon1, long double lat2, long double lon2)
+{
+    const long double sumHalf = (lon1 + lon2) / 2, diffHalf = (lon1 - lon2) / 2;
+    const long double sd = std::sin(lat1 - lat2), ss = std::sin(lat1 + lat2);
+    return {
+        sd * std::sin(sumHalf) * std::cos(diffHalf) - ss * std::cos(sumHalf) * std::sin(diffHalf),
+        sd * std::cos(sumHalf) * std::cos(diffHalf) + ss * std::sin(sumHalf) * std::sin(diffHalf),
+        std::cos(lat1) * std::cos(lat2) * std::sin(lon1 - lon2)};
+}
+
+TVector3 CrossProduct(TVector3 a, TVector3 b)
+{
+    return {a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y};
+}
+
+long double VectorNorm(TVector3 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+TLatLon VectorToLatLon(TVector3 v)
+{
+    return {std::atan2(v.z, std::sqrt(v.x * v.x + v.y * v.y)), std::atan2(-v.y, v.x)};
+}
+
+std::optional<TLatLon> GreatCircleCrossing(TLatLon p1, TLatLon q1, TLatLon p2, TLatLon q2)
+{
+    auto unitNormal = [](TLatLon p, TLatLon q) {
+        TVector3 n =
+            GreatCircleNormal(degToRad(p.lat), degToRad(p.lon), degToRad(q.lat), degToRad(q.lon));
+        return scaled(n, 1 / VectorNorm(n));
+    };
+    const TVector3 c = CrossProduct(unitNormal(p1, q1), unitNormal(p2, q2));
+    // The norm is the sine of the angle between the circles: below this they
+    // are one circle as far as the arithmetic can tell, and the direction of c
+    // is noise (or, for a degenerate line, NaN).
+    const long double norm = VectorNorm(c);
+    if (!(norm > 1e-12L)) return std::nullopt;
+    const TLatLon r = VectorToLatLon(c);
+    return TLatLon{radToDeg(r.lat), radToDeg(r.lon)};
+}
+
+TLatLon Antipode(TLatLon p) { return {-p.lat, std::remainder(p.lon + 180, 360.0L)}; }
+
+std::optional<TLatLon> CourseDmeIntercept(TLatLon station, TLatLon start, int courseMagDeg,
+                                          long double dmeDistanceNm)
+{
+    const TLocalNm c = LatLonToLocalNm(station, start);
+    const TLocalNm d =
+        LatLonToLocalNm(station, DestinationPoint(start.lat, start.lon, courseMagDeg, 150,
+                                                  MagneticVariation(start.lat, start.lon)));
+    // The line C + t (D - C), t >= 0 ahead of the start, against
+    // east^2 + north^2 = r^2. The parametric form also serves lines running
+    // exactly north-south, which the slope form cannot.
+    const long double ue = d.east - c.east, un = d.north - c.north;
+    const long double a = ue * ue + un * un;
+    const long double b = 2 * (c.east * ue + c.north * un);
+    const long double k = c.east * c.east + c.north * c.north - dmeDistanceNm * dmeDistanceNm;
+    const long double disc = b * b - 4 * a * k;
+    if (!(a > 0) || !(disc >= 0)) return std::nullopt;
+    const long double root = std::sqrt(disc);
+    const long double tNear = (-b - root) / (2 * a), tFar = (-b + root) / (2 * a);
+    long double t;
+    if (tNear >= 0)
+        t = tNear;
+    else if (tFar >= 0)
+        t = tFar;
+    else
+        return std::nullopt;
+    const TLatLon p = LocalNmToLatLon(station, {c.north + t * un, c.east + t * ue});
+    if (!std::isfinite(p.lat) || !std::isfinite(p.lon)) return std::nullopt;
+    return p;
+}
+
+} // namespace geo

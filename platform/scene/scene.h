@@ -1,0 +1,55 @@
+#pragma once
+// A scene: one root node (a plain group) and an index of node names, so that
+// finding a named object costs a hash lookup however large the scene is.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/node.h"
+#include "platform/scene/objects.h"
+
+namespace scene {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Node& root() { return *root_; }
+    const Node& root() const { return *root_; }
+
+    // The earliest-made node with this name anywhere in the scene, if it is a T.
+    template <class T = Node> T* find(std::string_view name) const
+    {
+        Node* n = first(name);
+        return n ? n->as<T>() : nullptr;
+    }
+    // Every node with this name, earliest first (empty for an empty name).
+    const std::vector<Node*>& named(std::string_view name) const;
+
+private:
+    friend class Node;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const
+        {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    Node* first(std::string_view name) const;
+    void index(Node& node);
+    void unindex(Node& node);
+
+    // Declared before the root: nodes leave the index as they are destroyed.
+    std::unordered_map<std::string, std::vector<Node*>, NameHash, std::equal_to<>> names_;
+    std::unique_ptr<Node> root_;
+};
+
+} // namespace scene

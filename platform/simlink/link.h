@@ -1,0 +1,44 @@
+#pragma once
+// The simulator link: a caller queues reads and writes of the simulator's
+// 64 KiB offset space and runs them in one exchange with process().
+//
+// Call rules every implementation keeps:
+//  - read/write only queue; process() runs the whole queue in one exchange, in
+//    queue order (a write is seen by a later read of the same exchange, and a
+//    later read into an overlapping destination overwrites an earlier one);
+//  - a failed queue call (link not open, range outside the space) ends its
+//    chain: every call up to and including the next process() fails, and the
+//    requests queued so far are dropped, never carried into a later exchange;
+//  - a failed exchange copies nothing: read destinations keep their values;
+//  - failures are reported only through the results, never to the user.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace simlink {
+
+// Size of the offset space; offsets run 0 .. 0xFFFF.
+inline constexpr std::uint32_t kSpaceSize = 0x10000;
+
+class Link
+{
+public:
+    virtual ~Link() = default;
+
+    // Opens the link; false while the simulator is not there (callers retry).
+    virtual bool open() = 0;
+    // Closes the link and drops anything queued.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Queues a read of `size` bytes at `offset` into `dest`, filled by the next
+    // successful process(). `dest` must stay valid until then.
+    virtual bool read(std::uint32_t offset, std::uint32_t size, void* dest) = 0;
+    // Queues a write of `size` bytes from `src` to `offset`; the bytes are
+    // copied at once, so `src` may be reused after the call.
+    virtual bool write(std::uint32_t offset, std::uint32_t size, const void* src) = 0;
+    // Runs every queued request in one exchange and empties the queue.
+    virtual bool process() = 0;
+};
+
+} // namespace simlink

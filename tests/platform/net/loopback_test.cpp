@@ -1,0 +1,186 @@
+// A server and clients over loopback, all on this thread's event loop.
+
+#include "common/wire/keywords.h"
+#include "platform/net/link_client.h"
+#include "platform/net/link_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <arpa/inet.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace net;
+
+namespace {
+
+int gArgc = 1;
+char gName[] = "net_tests";
+char* gArgv[] = {gName, nullptr};
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+std::vector<QByteArray> clientKeywords()
+{
+    std::vector<QByteArray> k;
+    for (auto w : wire::kClientRecordKeywords)
+        k.emplace_back(w.data(), qsizetype(w.size()));
+    return k;
+}
+
+// Every message Qt or the link logs while a test runs.
+QStringList gLog;
+void record(QtMsgType, const QMessageLogContext&, const QString& m)
+{
+    gLog << m;
+}
+
+// A plain socket connected to `port` that resets its connection when closed.
+int rawConnect(quint16 port)
+{
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void resetAndClose(int fd)
+{
+    linger l{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    ::close(fd);
+}
+
+class Loopback : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QCoreApplication::instance()) new QCoreApplication(gArgc, gArgv);
+    }
+    void SetUp() override
+    {
+        gLog.clear();
+        previous = qInstallMessageHandler(record);
+        ASSERT_TRUE(server.listen(0));
+    }
+    void TearDown() override { qInstallMessageHandler(previous); }
+
+    QtMessageHandler previous = nullptr;
+    LinkServer server{clientKeywords()};
+};
+
+} // namespace
+
+TEST_F(Loopback, RecordsGoBothWays)
+{
+    QByteArrayList atServer;
+    server.setOnReceived([&](const QByteArray& r) { atServer << r; });
+    LinkClient fcu, mcdu;
+    QByteArray atFcu, atMcdu;
+    fcu.setOnReceived([&](const QByteArray& r) { atFcu += r; });
+    mcdu.setOnReceived([&](const QByteArray& r) { atMcdu += r; });
+    fcu.open("127.0.0.1", server.port());
+    ASSERT_TRUE(waitFor([&] { return fcu.isConnected() && server.connectionCount() == 1; }));
+    mcdu.open("127.0.0.1", server.port());
+    ASSERT_TRUE(waitFor([&] { return mcdu.isConnected() && server.connectionCount() == 2; }));
+
+    EXPECT_TRUE(fcu.send("#FCUkey@0@HDG+@fin#"));
+    EXPECT_TRUE(mcdu.send("#MCDUkey@0@LSK1#"));
+    ASSERT_TRUE(waitFor([&] { return atServer.join().size() == 35; }));
+    EXPECT_TRUE(atServer.contains("#FCUkey@0@HDG+@fin#"));
+    EXPECT_TRUE(atServer.contains("#MCDUkey@0@LSK1#"));
+
+    const QByteArray frame = "#FCU@250@090@fin##IRS@-1#FMGSphase@CLIMB#fin##CONNECTED#fin#";
+    server.sendToAll(frame);
+    server.sendToAll(frame);
+    ASSERT_TRUE(waitFor([&] { return atFcu.size() == 2 * frame.size() && atMcdu == atFcu; }));
+    EXPECT_EQ(atFcu, frame + frame);
+    EXPECT_EQ(server.skippedSends(), 0u);
+    EXPECT_TRUE(gLog.isEmpty()) << gLog.join('\n').toStdString();
+}
+
+TEST_F(Loopback, RefusedAndResetConnectionsAreSilent)
+{
+    // Refused: nothing listens on the port any more.
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = gone.serverPort();
+    gone.close();
+    LinkClient client;
+    EXPECT_FALSE(client.send("#FCUkey@0@HDG+@fin#")) << "not connected: the record is lost";
+    client.open("127.0.0.1", closedPort);
+    EXPECT_TRUE(client.isActive());
+    ASSERT_TRUE(waitFor([&] { return !client.isActive(); }));
+
+    // A client resets its connection to the server.
+    int fd = rawConnect(server.port());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(waitFor([&] { return server.connectionCount() == 1; }));
+    resetAndClose(fd);
+    ASSERT_TRUE(waitFor([&] { return server.connectionCount() == 0; }));
+
+    // The server side resets the client's connection.
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, 0));
+    client.open("127.0.0.1", plain.serverPort());
+    ASSERT_TRUE(waitFor([&] { return plain.hasPendingConnections(); }));
+    QTcpSocket* peer = plain.nextPendingConnection();
+    ASSERT_TRUE(waitFor([&] { return client.isConnected(); }));
+    linger l{1, 0};
+    ::setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    peer->abort();
+    ASSERT_TRUE(waitFor([&] { return !client.isActive(); }));
+
+    EXPECT_TRUE(gLog.isEmpty()) << gLog.join('\n').toStdString();
+}
+
+TEST_F(Loopback, AClientThatNeverReadsStaysUnderTheBacklogCap)
+{
+    LinkClient reader;
+    qint64 received = 0;
+    reader.setOnReceived([&](const QByteArray& r) { received += r.size(); });
+    reader.open("127.0.0.1", server.port());
+    ASSERT_TRUE(waitFor([&] { return reader.isConnected() && server.connectionCount() == 1; }));
+    int stalled = rawConnect(server.port());
+    ASSERT_GE(stalled, 0);
+    ASSERT_TRUE(waitFor([&] { return server.connectionCount() == 2; }));
+
+    QByteArray frame(64 * 1024, 'x');
+    frame.append("@fin#");
+    qint64 most = 0;
+    for (int i = 0; i < 400; ++i) {
+        server.sendToAll(frame);
+        most = std::max(most, server.backlog(1));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(server.skippedSends(), 0u) << "the stalled client skipped frames";
+    EXPECT_LE(most, kBacklogCap);
+    // The reading client got whole frames only.
+    ASSERT_TRUE(waitFor([&] { return server.backlog(0) == 0 && received > 0; }));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(received % frame.size(), 0);
+    ::close(stalled);
+}

@@ -1,0 +1,143 @@
+// The simulator stand-in host run as its own process against a scratch space.
+
+#include "platform/simlink/shared_space.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using simlink::SharedSpace;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode;
+    std::string out, err;
+};
+
+class HostProcess : public ::testing::Test
+{
+protected:
+    Outcome run(const QStringList& args)
+    {
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("A320_SIM_SPACE", QString::fromStdString(file.string()));
+        p.setProcessEnvironment(env);
+        p.start(SIM_OFFSETS, args);
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                p.readAllStandardOutput().trimmed().toStdString(),
+                p.readAllStandardError().toStdString()};
+    }
+    QString scenario(const char* name)
+    {
+        return QString(A320_SOURCE_DIR "/data/sample/sim/") + name;
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path file = dir.path().toStdString() + "/space";
+};
+
+TEST_F(HostProcess, BothSidesSeeEachOthersBytes)
+{
+    ASSERT_EQ(run({"create"}).exitCode, 0);
+    ASSERT_EQ(run({"set", "0x66C4", "u16", "35000"}).exitCode, 0);
+    ASSERT_EQ(run({"set", "0x2F70", "f64", "-2.5"}).exitCode, 0);
+
+    SharedSpace link(file);
+    ASSERT_TRUE(link.open());
+    std::uint16_t alt = 0;
+    double pitch = 0;
+    ASSERT_TRUE(link.read(0x66C4, 2, &alt) && link.read(0x2F70, 8, &pitch) && link.process());
+    EXPECT_EQ(alt, 35000);
+    EXPECT_EQ(pitch, -2.5);
+
+    std::int16_t vs = -1200;
+    std::int64_t lat = 23392432813560156;
+    ASSERT_TRUE(link.write(0x66C6, 2, &vs) && link.write(0x0560, 8, &lat) && link.process());
+    EXPECT_EQ(run({"get", "0x66C6", "s16"}).out, "-1200");
+    EXPECT_EQ(run({"get", "1376", "s64"}).out, "23392432813560156");
+    EXPECT_EQ(run({"get", "0x66C6", "bytes", "2"}).out, "50FB");
+
+    ASSERT_EQ(run({"remove"}).exitCode, 0);
+    EXPECT_FALSE(link.read(0x66C6, 2, &vs) && link.process()) << "the simulator is gone";
+}
+
+TEST_F(HostProcess, ScenariosLoadWhole)
+{
+    ASSERT_EQ(run({"create"}).exitCode, 0);
+    for (const char* name : {"cruise-fl350.txt", "parked-at-gate.txt"}) {
+        auto r = run({"load", scenario(name)});
+        ASSERT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    }
+    EXPECT_EQ(run({"get", "0x66C0", "u16"}).out, "999");
+    EXPECT_EQ(run({"get", "0x66C6", "s16"}).out, "9999");
+    EXPECT_EQ(run({"get", "0x66CA", "u8"}).out, "1");
+    EXPECT_EQ(run({"get", "0x0366", "s16"}).out, "1") << "the gate, loaded last";
+    EXPECT_EQ(run({"get", "0x2010", "f64"}).out, "0");
+    auto dump = run({"dump"}).out;
+    EXPECT_NE(dump.find("0x66C0  E7 03 00 00 88 13 0F 27 00 00 01"), std::string::npos) << dump;
+
+    // A bad line anywhere leaves the space as it was.
+    QFile bad(dir.path() + "/bad.txt");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("0x66C0 u16 250  # speed\n0x66C2 s16 40000\n");
+    bad.close();
+    auto r = run({"load", bad.fileName()});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("bad.txt:2: bad s16 value '40000'"), std::string::npos) << r.err;
+    EXPECT_EQ(run({"get", "0x66C0", "u16"}).out, "999");
+}
+
+TEST_F(HostProcess, BadInputGetsAMessageAndAFailingExit)
+{
+    struct Case
+    {
+        QStringList args;
+        const char* message;
+    };
+    const Case withoutSpace[] = {
+        {{"get", "0x66C0", "u16"}, "no offset space at"},
+        {{"dump"}, "no offset space at"},
+        {{"remove"}, "no offset space at"},
+    };
+    for (const auto& c : withoutSpace) {
+        auto r = run(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+
+    ASSERT_EQ(run({"create"}).exitCode, 0);
+    const Case cases[] = {
+        {{"set", "0x10000", "u8", "1"}, "bad offset '0x10000'"},
+        {{"set", "-1", "u8", "1"}, "bad offset '-1'"},
+        {{"set", "66C0", "u8", "1"}, "bad offset '66C0'"},
+        {{"set", "0xFFFF", "u16", "1"}, "run past the end"},
+        {{"get", "0xFFFE", "u32"}, "run past the end"},
+        {{"set", "0xFFFE", "bytes", "010203"}, "run past the end"},
+        {{"set", "0x66C0", "u24", "1"}, "unknown type 'u24'"},
+        {{"set", "0x66C0", "u8", "256"}, "bad u8 value '256'"},
+        {{"set", "0x66C0", "u16", "-1"}, "bad u16 value '-1'"},
+        {{"set", "0x66C0", "s8", "0x123"}, "bad s8 value '0x123'"},
+        {{"set", "0x66C0", "f32", "1e39"}, "bad f32 value"},
+        {{"set", "0x66C0", "f64", "12,5"}, "bad f64 value '12,5'"},
+        {{"set", "0x66C0", "bytes", "ABC"}, "bad bytes value 'ABC'"},
+        {{"get", "0x66C0", "bytes"}, "bytes needs a SIZE"},
+        {{"load", dir.path() + "/missing.txt"}, "cannot read scenario"},
+        {{"frobnicate"}, "usage:"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
+        EXPECT_NE(r.err.find(c.message), std::string::npos)
+            << c.args.join(' ').toStdString() << ": " << r.err;
+    }
+    // Hex gives the raw bits of a signed type.
+    ASSERT_EQ(run({"set", "0x66C2", "s16", "0xFFFF"}).exitCode, 0);
+    EXPECT_EQ(run({"get", "0x66C2", "s16"}).out, "-1");
+}
+
+} // namespace

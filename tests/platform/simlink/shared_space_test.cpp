@@ -1,0 +1,79 @@
+#include "platform/simlink/shared_space.h"
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using simlink::SharedSpace;
+namespace fs = std::filesystem;
+
+class SpaceFile : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    fs::path file = dir.path().toStdString() + "/space";
+    std::string error;
+};
+
+TEST_F(SpaceFile, OpenWaitsForTheHostToCreateTheSpace)
+{
+    SharedSpace link(file);
+    EXPECT_FALSE(link.open());
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    EXPECT_EQ(fs::file_size(file), 0x10000u);
+    ASSERT_TRUE(link.open());
+
+    std::uint16_t word = 999;
+    ASSERT_TRUE(link.write(0x66C0, 2, &word) && link.process());
+    // Creating again keeps the space and what it holds.
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace other(file);
+    std::uint16_t seen = 0;
+    ASSERT_TRUE(other.open() && other.read(0x66C0, 2, &seen) && other.process());
+    EXPECT_EQ(seen, 999);
+}
+
+TEST_F(SpaceFile, AFileOfAnotherSizeIsNoSpace)
+{
+    std::ofstream(file) << "not a space";
+    SharedSpace link(file);
+    EXPECT_FALSE(link.open());
+    EXPECT_FALSE(SharedSpace::create(file, error));
+    EXPECT_NE(error.find("not an offset space"), std::string::npos) << error;
+    fs::remove(file);
+    EXPECT_FALSE(SharedSpace::remove(file, error));
+    EXPECT_NE(error.find("no offset space"), std::string::npos) << error;
+}
+
+TEST_F(SpaceFile, AnExchangeIsNeverSeenHalfDone)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        SharedSpace link(file);
+        ASSERT_TRUE(link.open());
+        std::vector<std::uint8_t> block(4096);
+        for (unsigned n = 1; !stop; ++n) {
+            std::fill(block.begin(), block.end(), static_cast<std::uint8_t>(n));
+            // Two requests of one exchange: both halves change together.
+            link.write(0x1000, 2048, block.data());
+            link.write(0x1800, 2048, block.data() + 2048);
+            link.process();
+        }
+    });
+    SharedSpace reader(file);
+    ASSERT_TRUE(reader.open());
+    std::vector<std::uint8_t> seen(4096);
+    int torn = 0;
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_TRUE(reader.read(0x1000, 4096, seen.data()) && reader.process());
+        torn += std::count(seen.begin(), seen.end(), seen[0]) != 4096;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(torn, 0);
+}
