@@ -50,6 +50,8 @@ struct State
     std::vector<plan::TFPLN> PilotWaypoints;
     // The hold being prepared on the HOLD page.
     plan::THold EditedHold;
+    // Reference of the PROG page's BRG/DIST line.
+    model::TProgBRDdist ProgBrgDistRef;
     // The secondary plan is the one the keys edit.
     bool EditingSecondary = false;
 };

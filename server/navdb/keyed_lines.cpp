@@ -99,4 +99,28 @@ std::vector<std::string_view> KeyedLines::linesWithKey(std::string_view key) con
     return out;
 }
 
+std::vector<std::string_view> KeyedLines::linesWithKeyPrefix(std::string_view prefix) const
+{
+    std::vector<std::string_view> out;
+    if (prefix.size() > 7) return out;
+    // Keys are ordered by length first: the keys of each length that begin
+    // with the prefix form one run, from the prefix padded with 0x00 bytes to
+    // the prefix padded with 0xFF bytes.
+    std::vector<std::uint32_t> found;
+    for (std::size_t length = prefix.size(); length <= 7; ++length) {
+        std::string low(prefix), high(prefix);
+        low.resize(length, '\x00');
+        high.resize(length, '\xFF');
+        auto it = std::lower_bound(index_.begin(), index_.end(), Entry{packKey(low), 0});
+        const std::uint64_t last = packKey(high);
+        for (; it != index_.end() && it->key <= last; ++it)
+            found.push_back(it->line);
+    }
+    std::sort(found.begin(), found.end());
+    const std::string_view all(content_);
+    for (std::uint32_t i : found)
+        out.push_back(all.substr(lines_[i].offset, lines_[i].length));
+    return out;
+}
+
 } // namespace navdb

@@ -28,6 +28,9 @@ public:
     void refresh();
     // The lines whose key equals `key`, in file order, as of the last refresh.
     std::vector<std::string_view> linesWithKey(std::string_view key) const;
+    // The lines whose key begins with `prefix` (every keyed line for ""), in
+    // file order, as of the last refresh.
+    std::vector<std::string_view> linesWithKeyPrefix(std::string_view prefix) const;
 
 private:
     struct Line

@@ -1,0 +1,35 @@
+#pragma once
+// The terminal procedures of an airport, read from "<ICAO>.SID.txt",
+// "<ICAO>.STAR.txt" and "<ICAO>.APPR.txt" in the navdata folder (names matched
+// without regard to case). Each call reads the file anew and replaces the
+// list. A missing file, or an ICAO that is not letters and digits, gives an
+// empty list and no message.
+//
+// A number field that does not convert throws text::ConversionError; the list
+// then holds what was read before the failing line (approaches with their
+// "NO VIA" entry all the same).
+
+#include "server/model/procedures.h"
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace navdb {
+
+// The SIDs of `runway` (exact match of the header's runway field), in file
+// order; each has "NO TRANS" first among its transitions.
+void LoadSidFile(const std::filesystem::path& navdataFolder, std::string_view icao,
+                 std::string_view runway, std::vector<model::TSIDroute>& SidList);
+
+// Every STAR of the airport, in file order; each has "NO TRANS" first among
+// its transitions.
+void LoadStarFile(const std::filesystem::path& navdataFolder, std::string_view icao,
+                  std::vector<model::TSTARroute>& StarList);
+
+// Every approach of the airport, in file order; each has "NO VIA" first among
+// its VIAs. Course and frequency are kept for ILS, VOR, LOC and NDB approaches.
+void LoadApprFile(const std::filesystem::path& navdataFolder, std::string_view icao,
+                  std::vector<model::TAPPR>& ApprList);
+
+} // namespace navdb

@@ -1,0 +1,228 @@
+#include "server/navdb/procedure_lines.h"
+
+#include "common/geo/geodesy.h"
+#include "common/geo/magnetic.h"
+#include "common/text/number_text.h"
+#include "platform/text/files.h"
+#include "platform/text/numbers.h"
+#include "server/navdb/log.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace navdb {
+
+std::string_view FieldCursor::next()
+{
+    constexpr std::size_t keep = 100;
+    const std::size_t bar = rest_.find('|');
+    if (bar == std::string_view::npos) {
+        rest_ = rest_.substr(0, keep);
+        return {};
+    }
+    const std::string_view field = rest_.substr(0, bar);
+    rest_ = rest_.substr(bar + 1, keep);
+    return field;
+}
+
+bool isSkippedLine(std::string_view line)
+{
+    return line.empty() || line.front() == ';';
+}
+
+bool startsWith(std::string_view line, std::string_view head)
+{
+    return line.substr(0, head.size()) == head;
+}
+
+namespace {
+
+using model::TSIDPoints;
+
+long double decimal(std::string_view field)
+{
+    return text::parseFloat(field, '.');
+}
+
+std::int32_t integer(std::string_view field)
+{
+    return text::parseInt(field);
+}
+
+// "1" sets the flag, "0" clears it, any other text leaves it.
+void readOverflyFlag(std::string_view field, bool& overfly)
+{
+    if (field == "1") overfly = true;
+    if (field == "0") overfly = false;
+}
+
+// The optional "OVFY" pair after a leg's fields.
+void readOverflyPart(FieldCursor& f, bool& overfly)
+{
+    if (f.peek() != "OVFY") return;
+    f.next();
+    readOverflyFlag(f.next(), overfly);
+}
+
+void readKindWord(std::string_view word, bool& min, bool& max, bool& exact)
+{
+    if (word == "MIN") min = true;
+    if (word == "MAX") max = true;
+    if (word == "EXACT") exact = true;
+}
+
+// "CSTR", then optionally "SPD" speed kind, then optionally "ALT" altitude kind.
+void readConstraintPart(FieldCursor& f, TSIDPoints& p, bool altitudeAllowed)
+{
+    if (f.next() != "CSTR") return;
+    std::string_view field = f.next();
+    if (field == "SPD") {
+        p.SpeedCstr = integer(f.next());
+        readKindWord(f.next(), p.SpeedMin, p.SpeedMax, p.SpeedExact);
+        field = f.next();
+    }
+    if (altitudeAllowed && field == "ALT") {
+        p.AltCstr = integer(f.next());
+        readKindWord(f.next(), p.AltMin, p.AltMax, p.AltExact);
+    }
+}
+
+void readLatLonPoint(FieldCursor& f, TSIDPoints& p)
+{
+    p.IsLatLon = true;
+    readOverflyFlag(f.next(), p.Overfly);
+    p.Lat = decimal(f.next());
+    p.Lon = decimal(f.next());
+    readConstraintPart(f, p, true);
+}
+
+void readRunwayHeading(FieldCursor& f, TSIDPoints& p)
+{
+    p.IsRwyHdg = true;
+    p.Overfly = true;
+    p.AltCstr = integer(f.next());
+    p.AltMin = true;
+    readOverflyPart(f, p.Overfly);
+    readConstraintPart(f, p, false);
+}
+
+void readRadialDistance(FieldCursor& f, TSIDPoints& p)
+{
+    p.IsRdlDme = true;
+    const std::int32_t radial = integer(f.next());
+    const long double distance = decimal(f.next());
+    const long double refLat = decimal(f.next());
+    const long double refLon = decimal(f.next());
+    // The radial is magnetic at the reference.
+    const geo::TLatLon at = geo::DestinationPoint(refLat, refLon, radial, distance,
+                                                  geo::MagneticVariation(refLat, refLon));
+    p.Lat = at.lat;
+    p.Lon = at.lon;
+    readOverflyPart(f, p.Overfly);
+    readConstraintPart(f, p, true);
+}
+
+void readIntercept(FieldCursor& f, TSIDPoints& p)
+{
+    p.IsIntcpt = true;
+    p.Radial = integer(f.next());
+    p.CourseBefore = integer(f.next());
+    p.Lat = decimal(f.next());
+    p.Lon = decimal(f.next());
+    readOverflyPart(f, p.Overfly);
+    readConstraintPart(f, p, true);
+}
+
+void readDmeIntercept(FieldCursor& f, TSIDPoints& p)
+{
+    p.IsDmeIntcpt = true;
+    p.DmeDistance = decimal(f.next());
+    p.CourseBefore = integer(f.next());
+    p.Lat = decimal(f.next());
+    p.Lon = decimal(f.next());
+    readOverflyPart(f, p.Overfly);
+    readConstraintPart(f, p, true);
+}
+
+void readRunwayPoint(FieldCursor& f, TSIDPoints& p)
+{
+    p.IsRwy = true;
+    f.next(); // holds "OVFY"; not read
+    readOverflyFlag(f.next(), p.Overfly);
+    p.Lat = decimal(f.next());
+    p.Lon = decimal(f.next());
+}
+
+struct HoldFields
+{
+    std::string turn;
+    std::int32_t inbound = 0;
+    bool legIsDistance = false;
+    long double leg = 0;
+};
+
+HoldFields readHold(FieldCursor& f)
+{
+    HoldFields h;
+    h.turn = std::string(f.next());
+    h.inbound = integer(f.next());
+    const std::string_view unit = f.next();
+    h.legIsDistance = unit.size() == 1 && (unit[0] == 'D' || unit[0] == 'd');
+    h.leg = text::StrToFloatAnySep(f.next());
+    return h;
+}
+
+} // namespace
+
+void readPointLine(std::string_view line, const PointKinds& kinds,
+                   std::vector<model::TSIDPoints>& points)
+{
+    FieldCursor f(line);
+    TSIDPoints p;
+    p.Ident = std::string(f.next());
+    const std::string_view kind = f.next();
+
+    if (kind == "HOLD") {
+        if (points.empty()) return; // no point to hold at
+        const HoldFields h = readHold(f);
+        TSIDPoints& at = points.back();
+        at.HasHold = true;
+        at.HoldTurn = h.turn;
+        at.HoldInbound = h.inbound;
+        at.HoldLegIsDistance = h.legIsDistance;
+        at.HoldLeg = h.leg;
+        return;
+    }
+
+    if (kind == "OVFY")
+        readLatLonPoint(f, p);
+    else if (kind == "RDLDME")
+        readRadialDistance(f, p);
+    else if (kind == "INTCPT")
+        readIntercept(f, p);
+    else if (kind == "RWYHDG" && kinds.runwayHeading)
+        readRunwayHeading(f, p);
+    else if (kind == "DMEINTCPT" && kinds.dmeIntercept)
+        readDmeIntercept(f, p);
+    else if (kind == "RWY" && kinds.runway)
+        readRunwayPoint(f, p);
+    points.push_back(std::move(p));
+}
+
+std::optional<std::filesystem::path> procedureFile(const std::filesystem::path& navdataFolder,
+                                                   std::string_view icao, std::string_view suffix)
+{
+    const bool plain = !icao.empty() && std::all_of(icao.begin(), icao.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    if (!plain) return std::nullopt;
+    return text::findFileNoCase(navdataFolder, std::string(icao) + std::string(suffix));
+}
+
+void logProcedureLineError(const std::filesystem::path& file, std::size_t lineNumber,
+                           const char* what)
+{
+    qCWarning(navdbLog, "%s:%zu: %s", file.string().c_str(), lineNumber, what);
+}
+
+} // namespace navdb

@@ -1,0 +1,86 @@
+#pragma once
+// The line grammar shared by the SID, STAR and approach files: fields ended by
+// "|", point lines decoded by their kind word. Used by the three readers only.
+
+#include "server/model/procedures.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace navdb {
+
+// Fields of one procedure line. A field is the text before the next "|"; after
+// each field only the next 100 characters of the rest are kept, so nothing
+// standing more than 100 characters after the first "|" is ever seen. A field
+// without its closing "|" (or past the end of the line) reads as empty.
+class FieldCursor
+{
+public:
+    explicit FieldCursor(std::string_view line) : rest_(line) {}
+
+    std::string_view next();
+    // The field next() would return, without consuming it.
+    std::string_view peek() const { return FieldCursor(*this).next(); }
+
+private:
+    std::string_view rest_;
+};
+
+// Point kinds a block understands beyond "OVFY", "RDLDME", "INTCPT" and "HOLD";
+// any other kind word leaves the point with its ident alone.
+struct PointKinds
+{
+    bool runwayHeading = false; // "RWYHDG"
+    bool dmeIntercept = false;  // "DMEINTCPT"
+    bool runway = false;        // "RWY"
+};
+
+inline constexpr PointKinds SidKinds{true, true, false};
+inline constexpr PointKinds StarKinds{false, false, false};
+inline constexpr PointKinds ApproachKinds{true, true, true};
+inline constexpr PointKinds ViaKinds{true, true, false};
+
+// Decodes a point line into `points`: a new point is appended, or a "HOLD" line
+// attaches its hold to the last point (and is ignored when there is none).
+// The line is decoded whole before `points` changes, so a number that does not
+// convert throws text::ConversionError and leaves `points` as it was.
+void readPointLine(std::string_view line, const PointKinds& kinds,
+                   std::vector<model::TSIDPoints>& points);
+
+// Line classes.
+bool isSkippedLine(std::string_view line); // empty, or a ";" comment
+bool startsWith(std::string_view line, std::string_view head);
+
+// The procedure file of an airport: the ICAO ident followed by `suffix`
+// (".SID.txt", ".STAR.txt", ".APPR.txt"), matched without regard to case.
+// nullopt when there is no such file, or when the ident is empty or holds
+// anything but ASCII letters and digits (it would name no file of the folder).
+std::optional<std::filesystem::path> procedureFile(const std::filesystem::path& navdataFolder,
+                                                   std::string_view icao, std::string_view suffix);
+
+void logProcedureLineError(const std::filesystem::path& file, std::size_t lineNumber,
+                           const char* what);
+
+// Calls onLine for each line of a procedure file but empty and comment lines.
+// A conversion error is logged with the file and line number and passed on.
+template <typename OnLine>
+void forEachProcedureLine(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                          OnLine onLine)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (isSkippedLine(line)) continue;
+        try {
+            onLine(line);
+        } catch (const std::exception& e) {
+            logProcedureLineError(file, i + 1, e.what());
+            throw;
+        }
+    }
+}
+
+} // namespace navdb

@@ -1,0 +1,379 @@
+#include "common/geo/geodesy.h"
+#include "platform/text/errors.h"
+#include "server/navdb/procedure_files.h"
+#include "server/navdb/procedure_lines.h"
+#include "temp_navdata.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace navdb;
+using model::TSIDPoints;
+
+namespace {
+
+std::vector<std::string> names(const auto& list)
+{
+    std::vector<std::string> out;
+    for (const auto& e : list)
+        out.push_back(e.Name);
+    return out;
+}
+
+std::vector<std::string> idents(const std::vector<TSIDPoints>& points)
+{
+    std::vector<std::string> out;
+    for (const auto& p : points)
+        out.push_back(p.Ident);
+    return out;
+}
+
+TSIDPoints decode(const std::string& line, const PointKinds& kinds)
+{
+    std::vector<TSIDPoints> points;
+    readPointLine(line, kinds, points);
+    EXPECT_EQ(points.size(), 1u) << line;
+    return points.empty() ? TSIDPoints{} : points.front();
+}
+
+std::string expectConversionError(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const text::ConversionError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no conversion error";
+    return {};
+}
+
+} // namespace
+
+TEST(ProcedurePointLines, KindsFieldsAndConstraints)
+{
+    struct Case
+    {
+        std::string line;
+        PointKinds kinds;
+        std::function<void(const TSIDPoints&)> check;
+    };
+    const Case cases[] = {
+        {"WPT01|OVFY|1|51.5|-0.25|CSTR|SPD|250|MAX|ALT|5000|MIN|", SidKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_TRUE(p.IsLatLon && p.Overfly);
+             EXPECT_EQ(p.Lat, 51.5L);
+             EXPECT_EQ(p.Lon, -0.25L);
+             EXPECT_EQ(p.SpeedCstr, 250);
+             EXPECT_TRUE(p.SpeedMax && !p.SpeedMin && !p.SpeedExact);
+             EXPECT_EQ(p.AltCstr, 5000);
+             EXPECT_TRUE(p.AltMin && !p.AltMax && !p.AltExact);
+         }},
+        {"WPT02|OVFY|0|51.5|-0.25|CSTR|ALT|3000|EXACT|", StarKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_FALSE(p.Overfly);
+             EXPECT_EQ(p.SpeedCstr, 0);
+             EXPECT_FALSE(p.SpeedMin || p.SpeedMax || p.SpeedExact);
+             EXPECT_EQ(p.AltCstr, 3000);
+             EXPECT_TRUE(p.AltExact);
+         }},
+        // A kind word that is none of the three sets no flag; no ALT after ALT-less SPD.
+        {"WPT03|OVFY|1|1|2|CSTR|SPD|210|AT|", StarKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_EQ(p.SpeedCstr, 210);
+             EXPECT_FALSE(p.SpeedMin || p.SpeedMax || p.SpeedExact);
+             EXPECT_EQ(p.AltCstr, 0);
+         }},
+        {"RW27|RWYHDG|1500|", SidKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_TRUE(p.IsRwyHdg && p.Overfly && p.AltMin);
+             EXPECT_EQ(p.AltCstr, 1500);
+         }},
+        {"RW27|RWYHDG|1500|OVFY|0|", SidKinds,
+         [](const TSIDPoints& p) { EXPECT_TRUE(p.IsRwyHdg && !p.Overfly); }},
+        // Only a speed part follows a runway heading leg; its altitude stays.
+        {"RW27|RWYHDG|1500|CSTR|SPD|220|MAX|ALT|5000|EXACT|", SidKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_TRUE(p.Overfly);
+             EXPECT_EQ(p.SpeedCstr, 220);
+             EXPECT_EQ(p.AltCstr, 1500);
+             EXPECT_TRUE(p.AltMin && !p.AltExact);
+         }},
+        {"I250|INTCPT|250|60|49.1|3.05|CSTR|ALT|5000|MIN|", StarKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_TRUE(p.IsIntcpt && !p.Overfly);
+             EXPECT_EQ(p.Radial, 250);
+             EXPECT_EQ(p.CourseBefore, 60);
+             EXPECT_EQ(p.Lat, 49.1L);
+             EXPECT_EQ(p.Lon, 3.05L);
+             EXPECT_EQ(p.AltCstr, 5000);
+         }},
+        {"X|DMEINTCPT|12.5|270|51.0|0.0|OVFY|1|CSTR|SPD|210|MAX|", ViaKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_TRUE(p.IsDmeIntcpt && p.Overfly);
+             EXPECT_EQ(p.DmeDistance, 12.5L);
+             EXPECT_EQ(p.CourseBefore, 270);
+             EXPECT_EQ(p.Lat, 51.0L);
+             EXPECT_EQ(p.SpeedCstr, 210);
+             EXPECT_TRUE(p.SpeedMax);
+         }},
+        {"RW04L|RWY|OVFY|1|43.651712|7.203957|", ApproachKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_TRUE(p.IsRwy && p.Overfly);
+             EXPECT_EQ(p.Lat, 43.651712L);
+             EXPECT_EQ(p.Lon, 7.203957L);
+         }},
+        // Kinds a block does not know leave the ident alone.
+        {"RW04L|RWY|OVFY|1|43.651712|7.203957|", ViaKinds,
+         [](const TSIDPoints& p) { EXPECT_FALSE(p.IsRwy || p.Overfly || p.Lat != 0); }},
+        {"X|DMEINTCPT|12.5|270|51.0|0.0|", StarKinds,
+         [](const TSIDPoints& p) { EXPECT_FALSE(p.IsDmeIntcpt || p.Lat != 0); }},
+        {"RW27|RWYHDG|1500|", StarKinds,
+         [](const TSIDPoints& p) { EXPECT_FALSE(p.IsRwyHdg || p.AltCstr != 0); }},
+        {"ARC1|ARC|12|x|", SidKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_EQ(p.Ident, "ARC1");
+             EXPECT_FALSE(p.IsLatLon || p.IsRdlDme || p.IsIntcpt || p.IsDmeIntcpt);
+         }},
+        // Nothing more than 100 characters after the first "|" is seen.
+        {"LONG|OVFY|1|" + std::string("45.") + std::string(37, '0') + "|" + "5." +
+             std::string(49, '0') + "|CSTR|SPD|250|MAX|",
+         SidKinds,
+         [](const TSIDPoints& p) {
+             EXPECT_EQ(p.Lon, 5.0L);
+             EXPECT_EQ(p.SpeedCstr, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        c.check(decode(c.line, c.kinds));
+    }
+}
+
+TEST(ProcedurePointLines, RadialDistancePointUsesVariationAtReference)
+{
+    // WMM-2005 declination at 49.01 N 2.55 E: -1.1579 degrees.
+    const TSIDPoints p = decode("D090K|RDLDME|90|10|49.01|2.55|OVFY|0|", StarKinds);
+    EXPECT_TRUE(p.IsRdlDme);
+    EXPECT_FALSE(p.Overfly);
+    EXPECT_NEAR(geo::InitialBearing(49.01L, 2.55L, p.Lat, p.Lon), 90 - 1.1579, 1e-3);
+    // 10 NM of 1.85 km on a 6371 km sphere.
+    EXPECT_NEAR(geo::GreatCircleDistance(49.01L, 2.55L, p.Lat, p.Lon), 9.9826, 1e-3);
+}
+
+TEST(ProcedurePointLines, HoldAttachesToThePointBefore)
+{
+    std::vector<TSIDPoints> points;
+    readPointLine("X|HOLD|R|270|T|1|", SidKinds, points);
+    EXPECT_TRUE(points.empty()); // no point to hold at: ignored
+
+    readPointLine("WPT|OVFY|0|1|2|", SidKinds, points);
+    readPointLine("WPT|HOLD|R|270|T|1|", SidKinds, points);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(points[0].HasHold);
+    EXPECT_EQ(points[0].HoldTurn, "R");
+    EXPECT_EQ(points[0].HoldInbound, 270);
+    EXPECT_FALSE(points[0].HoldLegIsDistance);
+    EXPECT_EQ(points[0].HoldLeg, 1);
+
+    readPointLine("WPT|HOLD|L|90|d|4,5|", SidKinds, points);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].HoldTurn, "L");
+    EXPECT_TRUE(points[0].HoldLegIsDistance);
+    EXPECT_EQ(points[0].HoldLeg, 4.5L);
+}
+
+TEST(ProcedurePointLines, BadOrTruncatedNumbersLeaveTheListAlone)
+{
+    std::vector<TSIDPoints> points;
+    readPointLine("WPT|OVFY|0|1|2|", SidKinds, points);
+    const struct
+    {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"P|OVFY|1|51.5|-0.2", "'' is not a valid floating point value"}, // cut before its "|"
+        {"P|OVFY|1|51,5|-0.2|", "'51,5' is not a valid floating point value"},
+        {"P|RWYHDG|15OO|", "'15OO' is not a valid integer value"},
+        {"P|OVFY|1|1|2|CSTR|SPD|250.5|MAX|", "'250.5' is not a valid integer value"},
+        {"P|HOLD|R|270.5|T|1|", "'270.5' is not a valid integer value"},
+        {"P|HOLD|R|270|T|one|", "'one' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(expectConversionError([&] { readPointLine(c.line, SidKinds, points); }),
+                  c.message);
+        ASSERT_EQ(points.size(), 1u) << c.line;
+        EXPECT_FALSE(points[0].HasHold);
+    }
+}
+
+using ProcedureFiles = TempNavdata;
+
+TEST_F(ProcedureFiles, SidsOfTheRequestedRunwayOnly)
+{
+    write("LFPG.SID.txt", {
+                              "IGNORED|OVFY|0|1|2|",
+                              "",
+                              "SID|27L|ABC1A|",
+                              "A1|OVFY|0|1|2|",
+                              "; comment",
+                              "A2|OVFY|0|1|2|",
+                              "TRANS|T1|",
+                              "T11|OVFY|0|1|2|",
+                              "TRANS|T2|",
+                              "SID|09R|ABC1B|",
+                              "B1|OVFY|0|1|2|",
+                              "TRANS|T3|",
+                              "SID|27L|ABC1C|",
+                              "C1|OVFY|0|1|2|",
+                          });
+    std::vector<model::TSIDroute> sids(3);
+    LoadSidFile(folder, "LFPG", "27L", sids);
+    ASSERT_EQ(names(sids), (std::vector<std::string>{"ABC1A", "ABC1C"}));
+    EXPECT_EQ(sids[0].Runway, "27L");
+    EXPECT_EQ(idents(sids[0].Points), (std::vector<std::string>{"A1", "A2"}));
+    ASSERT_EQ(names(sids[0].Transitions), (std::vector<std::string>{"NO TRANS", "T1", "T2"}));
+    EXPECT_TRUE(sids[0].Transitions[0].Points.empty());
+    EXPECT_EQ(idents(sids[0].Transitions[1].Points), (std::vector<std::string>{"T11"}));
+    EXPECT_TRUE(sids[0].Transitions[2].Points.empty());
+    EXPECT_EQ(names(sids[1].Transitions), (std::vector<std::string>{"NO TRANS"}));
+    EXPECT_EQ(idents(sids[1].Points), (std::vector<std::string>{"C1"}));
+
+    LoadSidFile(folder, "LFPG", "09R", sids);
+    ASSERT_EQ(names(sids), (std::vector<std::string>{"ABC1B"}));
+    EXPECT_EQ(names(sids[0].Transitions), (std::vector<std::string>{"NO TRANS", "T3"}));
+
+    LoadSidFile(folder, "LFPG", "27", sids);
+    EXPECT_TRUE(sids.empty());
+}
+
+TEST_F(ProcedureFiles, StarsWithTransitionsAndHolds)
+{
+    write("LFMN.STAR.txt", {
+                               "X|OVFY|0|1|2|",
+                               "",
+                               "STAR|NIZ1A|",
+                               "NIZ|OVFY|0|43.77|7.25|",
+                               "NIZ|HOLD|R|224|T|1.5|",
+                               "PIGOS|OVFY|0|43.62|7.37|",
+                               "TRANS|LTP|",
+                               "LTP|OVFY|0|45.48|5.43|",
+                               "LTP|HOLD|L|10|D|5|",
+                               "TRANS|VEVAR|",
+                               "VEVAR|OVFY|0|44.8|7.01|",
+                               "STAR|MUS1A|",
+                               "MUS|OVFY|0|43.38|6.6|",
+                           });
+    std::vector<model::TSTARroute> stars;
+    LoadStarFile(folder, "LFMN", stars);
+    ASSERT_EQ(names(stars), (std::vector<std::string>{"NIZ1A", "MUS1A"}));
+    const auto& s = stars[0];
+    EXPECT_EQ(idents(s.Points), (std::vector<std::string>{"NIZ", "PIGOS"}));
+    EXPECT_TRUE(s.Points[0].HasHold);
+    EXPECT_EQ(s.Points[0].HoldLeg, 1.5L);
+    EXPECT_FALSE(s.Points[1].HasHold);
+    ASSERT_EQ(names(s.Transitions), (std::vector<std::string>{"NO TRANS", "LTP", "VEVAR"}));
+    EXPECT_TRUE(s.Transitions[1].Points.at(0).HasHold);
+    EXPECT_TRUE(s.Transitions[1].Points.at(0).HoldLegIsDistance);
+    EXPECT_EQ(names(stars[1].Transitions), (std::vector<std::string>{"NO TRANS"}));
+    EXPECT_EQ(idents(stars[1].Points), (std::vector<std::string>{"MUS"}));
+}
+
+TEST_F(ProcedureFiles, ApproachHeadersAndVias)
+{
+    write("LFMN.APPR.txt", {
+                               "APPR|ILS04L|04L|ILS|273|109.50|",
+                               "MN226|OVFY|0|43.52|7.04|",
+                               "RW04L|RWY|OVFY|1|43.65|7.20|",
+                               "TRANS|MN224|",
+                               "RW04L|RWY|OVFY|1|43.65|7.20|",
+                               "TRANS|MUS|",
+                               "APPR|RNV22L|22L|RNAV|224|000|",
+                               "APPR|G22R|22R|GPS|224|000|",
+                               "APPR|VD04R|04R|VORDME|041|112.40|",
+                               "APPR|NDB04R|04R|NDB|041|338",
+                               "APPR|LOC04R|04R|LOC|",
+                           });
+    std::vector<model::TAPPR> approaches;
+    LoadApprFile(folder, "LFMN", approaches);
+    ASSERT_EQ(approaches.size(), 6u);
+
+    const auto& ils = approaches[0];
+    EXPECT_EQ(ils.Name, "ILS04L");
+    EXPECT_EQ(ils.Runway, "04L");
+    EXPECT_TRUE(ils.IsIls);
+    EXPECT_EQ(ils.Kind, "ILS");
+    EXPECT_EQ(ils.Course, "273");
+    EXPECT_EQ(ils.Frequency, "109.50");
+    EXPECT_EQ(idents(ils.Points), (std::vector<std::string>{"MN226", "RW04L"}));
+    EXPECT_TRUE(ils.Points[1].IsRwy);
+    ASSERT_EQ(names(ils.Vias), (std::vector<std::string>{"NO VIA", "MN224", "MUS"}));
+    EXPECT_TRUE(ils.Vias[0].Points.empty());
+    ASSERT_EQ(ils.Vias[1].Points.size(), 1u);
+    EXPECT_FALSE(ils.Vias[1].Points[0].IsRwy); // no runway point in a VIA
+
+    const struct
+    {
+        std::string kind, course, frequency;
+    } others[] = {
+        {"RNAV", "", ""},   // GPS and RNAV headers keep no course or frequency
+        {"GPS", "", ""},    //
+        {"", "", ""},       // not one of the six kinds
+        {"NDB", "041", ""}, // the last field lacks its "|"
+        {"LOC", "", ""},    // fields missing at the end
+    };
+    for (std::size_t i = 0; i < std::size(others); ++i) {
+        const auto& a = approaches[i + 1];
+        SCOPED_TRACE(a.Name);
+        EXPECT_FALSE(a.IsIls);
+        EXPECT_EQ(a.Kind, others[i].kind);
+        EXPECT_EQ(a.Course, others[i].course);
+        EXPECT_EQ(a.Frequency, others[i].frequency);
+        EXPECT_EQ(names(a.Vias), (std::vector<std::string>{"NO VIA"}));
+    }
+}
+
+TEST_F(ProcedureFiles, BadNumberKeepsWhatWasReadBefore)
+{
+    write("LFMN.APPR.txt", {
+                               "APPR|A1|04L|ILS|044|109.95|",
+                               "P1|OVFY|0|1|2|",
+                               "TRANS|V1|",
+                               "APPR|A2|04R|NDB|041|338|",
+                               "P2|OVFY|0|1|2|",
+                               "P3|OVFY|0|1|2x|",
+                               "APPR|A3|22L|GPS|",
+                           });
+    std::vector<model::TAPPR> approaches;
+    EXPECT_EQ(expectConversionError([&] { LoadApprFile(folder, "LFMN", approaches); }),
+              "'2x' is not a valid floating point value");
+    ASSERT_EQ(names(approaches), (std::vector<std::string>{"A1", "A2"}));
+    EXPECT_EQ(names(approaches[0].Vias), (std::vector<std::string>{"NO VIA", "V1"}));
+    EXPECT_EQ(names(approaches[1].Vias), (std::vector<std::string>{"NO VIA"}));
+    EXPECT_EQ(idents(approaches[1].Points), (std::vector<std::string>{"P2"}));
+
+    write("LFMN.SID.txt", {"SID|04L|S1|", "P1|OVFY|0|1|2|", "P2|RWYHDG|x|", "P3|OVFY|0|1|2|"});
+    std::vector<model::TSIDroute> sids;
+    EXPECT_EQ(expectConversionError([&] { LoadSidFile(folder, "LFMN", "04L", sids); }),
+              "'x' is not a valid integer value");
+    ASSERT_EQ(sids.size(), 1u);
+    EXPECT_EQ(idents(sids[0].Points), (std::vector<std::string>{"P1"}));
+}
+
+TEST_F(ProcedureFiles, FileNamesMatchedWithoutCaseAndIcaoChecked)
+{
+    write("lfpg.star.txt", {"STAR|S1|"});
+    write("x.y.STAR.txt", {"STAR|S2|"});
+    std::vector<model::TSTARroute> stars;
+    LoadStarFile(folder, "LFPG", stars);
+    EXPECT_EQ(names(stars), (std::vector<std::string>{"S1"}));
+    LoadStarFile(folder, "lfPG", stars);
+    EXPECT_EQ(stars.size(), 1u);
+
+    for (const char* icao : {"x.y", "", "../LFPG", "LF PG", "LFMN"}) {
+        stars.assign(1, {});
+        LoadStarFile(folder, icao, stars);
+        EXPECT_TRUE(stars.empty()) << icao;
+    }
+}
