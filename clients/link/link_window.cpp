@@ -1,0 +1,152 @@
+#include "clients/link/link_window.h"
+
+#include "platform/text/guard.h"
+#include "platform/text/latin1.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace clientlink {
+
+LinkWindow::LinkWindow(ClientLink& link)
+    : link_(link), layout_(new QVBoxLayout(this)), connectionLabel_(new QLabel(this))
+{
+    setWindowTitle(text::fromLatin1(link.params().caption));
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    if (AntiAliasingSetting* aa = link.antiAliasing()) {
+        antiAliasingSlider_ = new QSlider(Qt::Horizontal, this);
+        antiAliasingSlider_->setRange(0, kAntiAliasingLevels - 1);
+        antiAliasingSlider_->setPageStep(1);
+        antiAliasingSlider_->setTickPosition(QSlider::TicksBelow);
+        antiAliasingSlider_->setTickInterval(1);
+        antiAliasingLabel_ = new QLabel(this);
+        layout_->addWidget(antiAliasingSlider_);
+        layout_->addWidget(antiAliasingLabel_);
+        connect(antiAliasingSlider_, &QSlider::valueChanged, this, [aa](int value) {
+            text::guarded("anti-aliasing", [&] { aa->selector().setPosition(value); });
+        });
+        aa->setOnText([this] { mirrorAntiAliasing(); });
+        mirrorAntiAliasing();
+    }
+
+    QPalette red = connectionLabel_->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    connectionLabel_->setPalette(red);
+    layout_->addWidget(connectionLabel_);
+    ServerConnection& connection = link.connection();
+    const auto showText = [this, &connection] {
+        connectionLabel_->setText(text::fromLatin1(connection.connectionText()));
+    };
+    connection.setOnConnectionText(showText);
+    showText();
+}
+
+void LinkWindow::addControl(QWidget* control)
+{
+    layout_->addWidget(control);
+}
+
+void LinkWindow::mirrorAntiAliasing()
+{
+    AntiAliasingSetting* aa = link_.antiAliasing();
+    antiAliasingLabel_->setText(text::fromLatin1(aa->text()));
+    const QSignalBlocker quiet(antiAliasingSlider_);
+    antiAliasingSlider_->setValue(aa->position());
+}
+
+void LinkWindow::showOptions(std::vector<QWidget*> windows)
+{
+    for (QWidget* w : windows) {
+        w->setEnabled(false);
+        disabled_.push_back(w);
+    }
+    show();
+    raise();
+}
+
+void LinkWindow::closeEvent(QCloseEvent* event)
+{
+    for (QWidget* w : disabled_)
+        w->setEnabled(true);
+    disabled_.clear();
+    QWidget::closeEvent(event);
+}
+
+void LinkWindow::fillLayoutRecord(ui::WindowLayout& record) const
+{
+    record.flag34 = 1;
+    record.Shown = isVisible() ? 1 : 0;
+    record.Top = pos().y();
+    record.Left = pos().x();
+    if (const AntiAliasingSetting* aa = link_.antiAliasing()) record.AntiAliasing = aa->position();
+}
+
+void LinkWindow::restorePlace(const ui::WindowLayout& record)
+{
+    move(record.Left, record.Top);
+}
+
+void LinkWindow::restoreWithAntiAliasing(const ui::WindowLayout& record0, int antiAliasingPosition)
+{
+    AntiAliasingSetting* aa = link_.antiAliasing();
+    if (!aa) return restorePlace(record0);
+    aa->applySoon();
+    if (record0.AntiAliasing != 0) aa->selector().setPosition(antiAliasingPosition);
+    restorePlace(record0);
+}
+
+void LinkWindow::closeSequence(const std::function<void()>& closeSimulator,
+                               const std::function<void(LayoutTable&)>& fillRecords)
+{
+    link_.connection().close();
+    if (link_.params().closeWaitMs > 0)
+        QThread::msleep(static_cast<unsigned long>(link_.params().closeWaitMs));
+    if (closeSimulator) closeSimulator();
+    LayoutTable& table = link_.layout();
+    fillLayoutRecord(table[0]);
+    if (fillRecords) fillRecords(table);
+    table.write();
+}
+
+namespace {
+
+// Moves its window once, at the first show, then goes.
+class FirstShowPlacer : public QObject
+{
+public:
+    FirstShowPlacer(QWidget& window, const ui::WindowLayout& record)
+        : QObject(&window), window_(window), record_(record)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Show) {
+            window_.move(record_.Left, record_.Top);
+            window_.removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const ui::WindowLayout& record_;
+};
+
+} // namespace
+
+void placeOnFirstShow(QWidget& window, const ui::WindowLayout& record)
+{
+    new FirstShowPlacer(window, record);
+}
+
+} // namespace clientlink

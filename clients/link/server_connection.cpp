@@ -1,0 +1,67 @@
+#include "clients/link/server_connection.h"
+
+#include "common/wire/split.h"
+#include "platform/text/guard.h"
+#include "platform/text/latin1.h"
+
+namespace clientlink {
+
+namespace {
+
+constexpr std::string_view kConnectedMarker = "#CONNECTED#";
+
+} // namespace
+
+ServerConnection::ServerConnection(timing::Clock& clock, const ClientLinkParams& params,
+                                   LinkSettings settings)
+    : params_(params), settings_(std::move(settings)), connectionText_(params.notConnectedText),
+      connectionTextTimer_(
+          clock, kConnectionTextIntervalMs, [this] { refreshConnectionText(); },
+          "connectionTextTimer"),
+      reconnectTimer_(
+          clock, params.reconnectIntervalMs, [this] { reconnect(); }, "reconnectTimer")
+{
+    client_.setOnReceived([this](const QByteArray& records) { takeRecords(records); });
+    if (settings_.openAtOnce) reconnect();
+    connectionTextTimer_.start();
+    reconnectTimer_.start();
+}
+
+bool ServerConnection::send(std::string_view record)
+{
+    return client_.send(QByteArray(record.data(), static_cast<qsizetype>(record.size())));
+}
+
+void ServerConnection::close()
+{
+    reconnectTimer_.stop();
+    client_.close();
+}
+
+void ServerConnection::takeRecords(const QByteArray& records)
+{
+    wire::SplitMessageParts(std::string_view(records.constData(), std::size_t(records.size())),
+                            wire::Incomplete::Blank, parts_);
+    for (const std::string_view part : parts_) {
+        if (part.empty()) continue;
+        if (part.starts_with(kConnectedMarker)) {
+            ConnectedFlag = 1;
+            continue;
+        }
+        if (reader_) text::guarded("server record", [&] { reader_(part); });
+    }
+}
+
+void ServerConnection::refreshConnectionText()
+{
+    connectionText_ = ConnectedFlag == 1 ? kConnectedText : params_.notConnectedText;
+    ConnectedFlag = 0;
+    if (onConnectionText_) onConnectionText_();
+}
+
+void ServerConnection::reconnect()
+{
+    if (!client_.isActive()) client_.open(text::fromLatin1(settings_.host), settings_.port);
+}
+
+} // namespace clientlink
