@@ -1,5 +1,7 @@
 #include "server/model/scene_roots.h"
 
+#include "server/model/pfd_radio_objects.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -7,7 +9,9 @@ namespace model {
 
 scene::Node& buildPfdRoot(scene::Scene& scene)
 {
-    return scene.root().addChild(PfdRootName);
+    scene::Node& root = scene.root().addChild(PfdRootName);
+    buildPfdRadioObjects(root);
+    return root;
 }
 
 scene::Node& buildNdRoot(scene::Scene& scene)
