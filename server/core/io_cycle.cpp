@@ -295,8 +295,9 @@ void IoCycle::convertFlapLever()
 {
     SimValues& s = fmgs_.core;
     simlink::Link& link = pass_.link;
-    int detent = flapLeverDetent(reads_.get<std::int32_t>(R::FlapControl), s.FlapLeverDetent);
-    const int previous = s.PreviousFlapLeverDetent;
+    std::int32_t detent =
+        flapLeverDetent(reads_.get<std::int32_t>(R::FlapControl), s.FlapLeverDetent);
+    const std::int32_t previous = s.PreviousFlapLeverDetent;
     // From 1+F through 1 the flaps go up; from 0 to 1 they come out to 1+F,
     // which retracts to 1 above 210 kt.
     if (previous == 2 && detent == 1) {
