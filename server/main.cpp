@@ -1,3 +1,6 @@
-#include "platform/ui/placeholder.h"
+#include "server/core/fmgs_server.h"
 
-int main(int argc, char** argv) { return ui::runPlaceholder(argc, argv, "fmgs-server"); }
+int main(int argc, char** argv)
+{
+    return core::runFmgsServer(argc, argv);
+}

@@ -6,6 +6,9 @@ namespace core {
 
 struct State
 {
+    // The captain's baro unit is inHg (else hPa); set by the FCU keys "inhg"
+    // and "mb", false from start.
+    bool CaptBaroInHg = false;
 };
 
 } // namespace core

@@ -9,12 +9,14 @@
 #include "server/model/hooks.h"
 #include "server/model/navdb_state.h"
 #include "server/model/ndmap_state.h"
+#include "server/model/scene_roots.h"
 
 namespace model {
 
 struct Fmgs
 {
-    Fmgs() = default;
+    // The scene starts with its declared objects (scene_roots.h).
+    Fmgs();
     Fmgs(const Fmgs&) = delete;
     Fmgs& operator=(const Fmgs&) = delete;
 

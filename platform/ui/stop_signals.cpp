@@ -1,0 +1,77 @@
+#include "platform/ui/stop_signals.h"
+
+#include "platform/text/guard.h"
+
+#include <QSocketNotifier>
+#include <QtGlobal>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ui {
+
+namespace {
+
+// The one thing a signal handler may reach: the write end of the pair.
+volatile std::sig_atomic_t writeFd = -1;
+
+struct sigaction previousInt;
+struct sigaction previousTerm;
+
+extern "C" void onSignal(int signal)
+{
+    const int saved = errno;
+    const char byte = static_cast<char>(signal);
+    // Nothing to do when the pair is full: a stop is pending anyway.
+    if (writeFd >= 0 && ::write(writeFd, &byte, 1) < 0) {
+    }
+    errno = saved;
+}
+
+} // namespace
+
+StopSignals::StopSignals(std::function<void()> onStop) : onStop_(std::move(onStop))
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0) {
+        qWarning("stop signals: cannot make a socket pair (errno %d)", errno);
+        fds_[0] = fds_[1] = -1;
+        return;
+    }
+    // A burst of signals must never block the handler.
+    ::fcntl(fds_[1], F_SETFL, ::fcntl(fds_[1], F_GETFL) | O_NONBLOCK);
+    writeFd = fds_[1];
+
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (::sigaction(SIGINT, &action, &previousInt) != 0 ||
+        ::sigaction(SIGTERM, &action, &previousTerm) != 0) {
+        qWarning("stop signals: cannot install the handlers (errno %d)", errno);
+        return;
+    }
+    notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { readSignal(); });
+}
+
+StopSignals::~StopSignals()
+{
+    if (notifier_) {
+        ::sigaction(SIGINT, &previousInt, nullptr);
+        ::sigaction(SIGTERM, &previousTerm, nullptr);
+    }
+    writeFd = -1;
+    for (int fd : fds_)
+        if (fd >= 0) ::close(fd);
+}
+
+void StopSignals::readSignal()
+{
+    char byte = 0;
+    if (::read(fds_[0], &byte, 1) != 1) return;
+    if (onStop_) text::guarded("stop signal", onStop_);
+}
+
+} // namespace ui

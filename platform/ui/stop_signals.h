@@ -1,0 +1,35 @@
+#pragma once
+// SIGINT and SIGTERM end a program the way its user would: the signal handler
+// only writes a byte to a socket pair, and the window thread, woken by it,
+// runs `onStop` (typically: close the main window, so the program saves what
+// it saves at close). One instance at a time; it installs the handlers for its
+// lifetime and puts back the previous ones after.
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace ui {
+
+class StopSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StopSignals(std::function<void()> onStop);
+    ~StopSignals() override;
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // False when the socket pair or the handlers could not be set up (logged).
+    bool active() const { return notifier_ != nullptr; }
+
+private:
+    void readSignal();
+
+    std::function<void()> onStop_;
+    int fds_[2] = {-1, -1};
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,102 @@
+#pragma once
+// fmgs-server for the whole run: the context, the navigation database of the
+// home's navdata folder, the clock, the simulator link and the eight windows,
+// made in this order: server window, PFD, ND, FCU, MCDU, throttle detent,
+// E/WD, throttle axis setup. Only the server window shows at start; 10 ms
+// later the saved layout (configA320.cfg in the home folder) places and shows
+// the display windows. Closing the server window writes the layout back and
+// ends the program.
+
+#include "platform/simlink/link.h"
+#include "platform/timing/timer.h"
+#include "server/core/anti_aliasing.h"
+#include "server/core/ewd_window.h"
+#include "server/core/fcu_window.h"
+#include "server/core/mcdu_window.h"
+#include "server/core/nd_window.h"
+#include "server/core/pfd_window.h"
+#include "server/core/server_window.h"
+#include "server/core/throttle_windows.h"
+#include "server/core/window_layouts.h"
+#include "server/model/fmgs.h"
+#include "server/navdb/database.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace core {
+
+class FmgsServer : public LayoutWindows
+{
+public:
+    // Needs a QApplication. `home` holds the program's files.
+    FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock> clock,
+               std::unique_ptr<simlink::Link> link);
+    ~FmgsServer() override;
+    FmgsServer(const FmgsServer&) = delete;
+    FmgsServer& operator=(const FmgsServer&) = delete;
+
+    const std::filesystem::path& home() const { return home_; }
+    model::Fmgs& fmgs() { return fmgs_; }
+    navdb::Database& database() { return database_; }
+    timing::Clock& clock() { return *clock_; }
+    simlink::Link& link() { return *link_; }
+    const WindowLayouts& layouts() const { return layouts_; }
+    AntiAliasingSelector& antiAliasing() { return antiAliasing_; }
+    // The Quartz face registered at start, -1 when that failed.
+    int quartzFont() const { return quartzFont_; }
+
+    ServerWindow& serverWindow() const { return *serverWindow_; }
+    PfdWindow& pfdWindow() const { return *pfdWindow_; }
+    NdWindow& ndWindow() const { return *ndWindow_; }
+    FcuWindow& fcuWindow() const { return *fcuWindow_; }
+    McduWindow& mcduWindow() const { return *mcduWindow_; }
+    ThrottleDetentWindow& throttleDetentWindow() const { return *throttleDetentWindow_; }
+    EwdWindow& ewdWindow() const { return *ewdWindow_; }
+    ThrottleSetupWindow& throttleSetupWindow() const { return *throttleSetupWindow_; }
+
+    // LayoutWindows, on the live windows.
+    WindowRect rect(LayoutWindow window) const override;
+    void move(LayoutWindow window, int top, int left) override;
+    void resize(LayoutWindow window, int width, int height) override;
+    bool isShown(LayoutWindow window) const override;
+    void setShown(LayoutWindow window, bool shown) override;
+    bool mcduDisplayOnly() const override;
+    void setMcduDisplayOnly(bool checked) override;
+    WindowRect mcduViewerRect() const override;
+    void moveMcduViewer(int top, int left) override;
+
+private:
+    void createServerWindow();
+    void readLayoutFile();
+    void applyLayout();
+    void close();
+    void showMainWindow();
+    void setViewerAntiAliasing(int level);
+    QWidget& widget(LayoutWindow window) const;
+
+    std::filesystem::path home_;
+    std::unique_ptr<timing::Clock> clock_;
+    std::unique_ptr<simlink::Link> link_;
+    model::Fmgs fmgs_;
+    navdb::Database database_;
+    WindowLayouts layouts_{};
+    AntiAliasingSelector antiAliasing_;
+    timing::Timer layoutTimer_;
+    int quartzFont_ = -1;
+
+    std::unique_ptr<ServerWindow> serverWindow_;
+    std::unique_ptr<PfdWindow> pfdWindow_;
+    std::unique_ptr<NdWindow> ndWindow_;
+    std::unique_ptr<FcuWindow> fcuWindow_;
+    std::unique_ptr<McduWindow> mcduWindow_;
+    std::unique_ptr<ThrottleDetentWindow> throttleDetentWindow_;
+    std::unique_ptr<EwdWindow> ewdWindow_;
+    std::unique_ptr<ThrottleSetupWindow> throttleSetupWindow_;
+};
+
+// The program: application "A320 Server", a FmgsServer on the real clock and
+// the shared offset space, SIGINT and SIGTERM closing the server window.
+int runFmgsServer(int argc, char** argv);
+
+} // namespace core

@@ -1,0 +1,49 @@
+#include "server/model/scene_roots.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace model {
+
+scene::Node& buildPfdRoot(scene::Scene& scene)
+{
+    return scene.root().addChild(PfdRootName);
+}
+
+scene::Node& buildNdRoot(scene::Scene& scene)
+{
+    return scene.root().addChild(NdRootName);
+}
+
+scene::Node& buildNdArcRoot(scene::Scene& scene)
+{
+    return scene.root().addChild(NdArcRootName);
+}
+
+scene::Node& buildMcduRoot(scene::Scene& scene)
+{
+    return scene.root().addChild(McduRootName);
+}
+
+scene::Node& buildEwdRoot(scene::Scene& scene)
+{
+    return scene.root().addChild(EwdRootName);
+}
+
+void buildSceneRoots(scene::Scene& scene)
+{
+    buildPfdRoot(scene);
+    buildNdRoot(scene);
+    buildNdArcRoot(scene);
+    buildMcduRoot(scene);
+    buildEwdRoot(scene);
+}
+
+scene::Node& sceneRoot(const scene::Scene& scene, const char* name)
+{
+    scene::Node* root = scene.find(name);
+    if (!root) throw std::logic_error(std::string("scene root missing: ") + name);
+    return *root;
+}
+
+} // namespace model

@@ -1,0 +1,29 @@
+#pragma once
+// The roots of the one shared scene, one builder per display root. Each root
+// turns its whole picture in the screen plane through its pitch angle (the
+// display windows' rotate items and the saved layout). Objects declared under
+// a root are added to its builder as the features that draw them arrive.
+
+#include "platform/scene/scene.h"
+
+namespace model {
+
+inline constexpr const char* PfdRootName = "GLDummyCube1"; // the PFD picture
+inline constexpr const char* NdRootName = "GLDummyCube2";  // the ND rose modes
+inline constexpr const char* NdArcRootName = "NDmodeARC";  // the ND arc mode
+inline constexpr const char* McduRootName = "DummyMCDU";   // the MCDU screen
+inline constexpr const char* EwdRootName = "DummyEWD";     // the E/WD picture
+
+scene::Node& buildPfdRoot(scene::Scene& scene);
+scene::Node& buildNdRoot(scene::Scene& scene);
+scene::Node& buildNdArcRoot(scene::Scene& scene);
+scene::Node& buildMcduRoot(scene::Scene& scene);
+scene::Node& buildEwdRoot(scene::Scene& scene);
+
+// Every root above, in that order, as children of the scene's root.
+void buildSceneRoots(scene::Scene& scene);
+
+// A root built above; throws std::logic_error when the scene lacks it.
+scene::Node& sceneRoot(const scene::Scene& scene, const char* name);
+
+} // namespace model

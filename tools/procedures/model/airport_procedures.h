@@ -1,0 +1,60 @@
+#pragma once
+// The procedures of the selected airport as the editor holds them, and which
+// of its files may be written over: a list is saved only into the file it was
+// read from, and not while that read stopped at a bad line, so that nothing
+// after that line is lost. A later read that reaches the end lifts the lock.
+
+#include "tools/procedures/model/airport.h"
+#include "tools/procedures/model/procedure_file.h"
+#include "tools/procedures/model/reader.h"
+#include "tools/procedures/model/records.h"
+#include "tools/procedures/model/writer.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace procedures {
+
+class AirportProcedures
+{
+public:
+    // `folder` holds the procedure files (the navdata folder).
+    explicit AirportProcedures(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    std::vector<TSIDroute> SidRoutes;
+    std::vector<TSTARroute> StarRoutes;
+    std::vector<TAPPR> ApprRoutes;
+
+    // Replaces the kind's list with the airport's file; the failure, if any,
+    // is also kept for readFailure().
+    const std::optional<ReadFailure>& read(ProcedureKind kind, const Tapt& airport);
+    const std::optional<ReadFailure>& readFailure(ProcedureKind kind) const;
+
+    // Writes the kind's list into the airport's file. Refused, with the reason,
+    // when the list was not read from that airport's file or that read
+    // failed, or when the list holds what a file cannot carry.
+    SaveResult save(ProcedureKind kind, const Tapt& airport) const;
+
+private:
+    struct FileState
+    {
+        bool read = false;
+        std::string icao; // the airport the list was read for
+        std::optional<ReadFailure> failure;
+    };
+    FileState& state(ProcedureKind kind) { return files_[static_cast<std::size_t>(kind)]; }
+    const FileState& state(ProcedureKind kind) const
+    {
+        return files_[static_cast<std::size_t>(kind)];
+    }
+
+    std::filesystem::path folder_;
+    std::array<FileState, 3> files_;
+};
+
+} // namespace procedures

@@ -1,0 +1,3 @@
+#include "tools/procedures/model/log.h"
+
+Q_LOGGING_CATEGORY(proceduresLog, "a320.procedures")

@@ -1,0 +1,62 @@
+#include "tools/procedures/model/procedure_file.h"
+
+#include "platform/text/files.h"
+
+#include <algorithm>
+
+namespace procedures {
+
+std::string_view fileSuffix(ProcedureKind kind)
+{
+    switch (kind) {
+    case ProcedureKind::Sid:
+        return ".SID.txt";
+    case ProcedureKind::Star:
+        return ".STAR.txt";
+    case ProcedureKind::Appr:
+        return ".APPR.txt";
+    }
+    return {};
+}
+
+std::string_view kindWord(ProcedureKind kind)
+{
+    switch (kind) {
+    case ProcedureKind::Sid:
+        return "SID";
+    case ProcedureKind::Star:
+        return "STAR";
+    case ProcedureKind::Appr:
+        return "APPR";
+    }
+    return {};
+}
+
+bool isPlainIcao(std::string_view icao)
+{
+    return !icao.empty() && std::all_of(icao.begin(), icao.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+std::optional<std::filesystem::path> findProcedureFile(const std::filesystem::path& folder,
+                                                       std::string_view icao, ProcedureKind kind)
+{
+    if (!isPlainIcao(icao)) return std::nullopt;
+    return text::findFileNoCase(folder, std::string(icao) + std::string(fileSuffix(kind)));
+}
+
+std::string_view LineFields::take() const
+{
+    const std::size_t bar = rest_.find('|');
+    return bar == std::string_view::npos ? std::string_view{} : rest_.substr(0, bar);
+}
+
+void LineFields::drop()
+{
+    const std::size_t bar = rest_.find('|');
+    rest_ = bar == std::string_view::npos ? rest_.substr(0, LineWindow)
+                                          : rest_.substr(bar + 1, LineWindow);
+}
+
+} // namespace procedures

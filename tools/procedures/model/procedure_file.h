@@ -1,0 +1,59 @@
+#pragma once
+// What the three procedure files of an airport have in common: their names,
+// and the field tokeniser every reader of them uses.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace procedures {
+
+enum class ProcedureKind { Sid, Star, Appr };
+
+// ".SID.txt", ".STAR.txt", ".APPR.txt": the spelling written for a new file.
+std::string_view fileSuffix(ProcedureKind kind);
+// "SID", "STAR", "APPR".
+std::string_view kindWord(ProcedureKind kind);
+
+// An ICAO code that may become part of a file name: letters and digits only.
+bool isPlainIcao(std::string_view icao);
+
+// The airport's file of that kind in `folder`, matched without regard to
+// case; nullopt when there is none or the code is not plain.
+std::optional<std::filesystem::path> findProcedureFile(const std::filesystem::path& folder,
+                                                       std::string_view icao, ProcedureKind kind);
+
+// Every reader sees a line as its first field, one "|" and the next
+// `LineWindow` characters: each drop keeps only that many of what follows.
+inline constexpr std::size_t LineWindow = 100;
+
+// A line consumed from the left. take() is the text before the first "|" of
+// the remainder, empty when it holds none (so a last field without its
+// closing "|" reads empty); drop() moves past that "|" and cuts the rest to
+// LineWindow characters, or only cuts when there is no "|".
+class LineFields
+{
+public:
+    explicit LineFields(std::string_view line) : rest_(line) {}
+
+    std::string_view take() const;
+    void drop();
+    std::string_view next()
+    {
+        const std::string_view f = take();
+        drop();
+        return f;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+inline bool startsWith(std::string_view line, std::string_view head)
+{
+    return line.substr(0, head.size()) == head;
+}
+
+} // namespace procedures

@@ -1,0 +1,53 @@
+#pragma once
+// Reading an airport's SID, STAR and approach files into the editor's lists,
+// with the positions of the points the files give only indirectly.
+//
+// Lines are classed in this order: a ";" comment and an empty line are
+// skipped; the kind's header ("SID|", "STAR|", "APPR|") starts a procedure;
+// inside a procedure a "TRANS|" line starts a transition (a VIA of an
+// approach) and any other line is a point of the current block; lines before
+// the first header are ignored. A point line with a kind word the reader does
+// not know keeps its name alone; a "HOLD" line attaches its hold to the point
+// before it in its block, and is ignored when there is none.
+
+#include "tools/procedures/model/airport.h"
+#include "tools/procedures/model/records.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace procedures {
+
+// A read that stopped at a number that does not convert.
+struct ReadFailure
+{
+    std::size_t lineNumber = 0; // 1-based; 0 when the file could not be opened at all
+    std::string message;        // "'270.5' is not a valid integer value"
+
+    bool operator==(const ReadFailure&) const = default;
+};
+
+// From the lines of a file (line ends removed). Each replaces the list; on a
+// failure the list holds what was read before the failing line, that line's
+// point partly filled, and the failure is returned.
+std::optional<ReadFailure> parseSidLines(const std::vector<std::string>& lines, const Tapt& airport,
+                                         std::vector<TSIDroute>& SidRoutes);
+std::optional<ReadFailure> parseStarLines(const std::vector<std::string>& lines,
+                                          const Tapt& airport, std::vector<TSTARroute>& StarRoutes);
+std::optional<ReadFailure> parseApprLines(const std::vector<std::string>& lines,
+                                          const Tapt& airport, std::vector<TAPPR>& ApprRoutes);
+
+// From the airport's file in `folder` (airport.Icao + ".SID.txt", ".STAR.txt"
+// or ".APPR.txt", matched without regard to case). A missing file gives an
+// empty list; a file that exists but cannot be read is a failure at line 0.
+std::optional<ReadFailure> ReadSidFile(const std::filesystem::path& folder, const Tapt& airport,
+                                       std::vector<TSIDroute>& SidRoutes);
+std::optional<ReadFailure> ReadStarFile(const std::filesystem::path& folder, const Tapt& airport,
+                                        std::vector<TSTARroute>& StarRoutes);
+std::optional<ReadFailure> ReadApprFile(const std::filesystem::path& folder, const Tapt& airport,
+                                        std::vector<TAPPR>& ApprRoutes);
+
+} // namespace procedures

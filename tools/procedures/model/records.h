@@ -1,0 +1,103 @@
+#pragma once
+// The editor's model of one airport's procedures: its SIDs, STARs and
+// approaches with their points, as the procedure files hold them plus the
+// positions the reader computes for display. Texts are Latin-1 bytes;
+// positions in degrees, north and east positive; distances in NM, altitudes
+// in feet, speeds in knots; courses and radials in degrees magnetic.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace procedures {
+
+// One point or leg of any procedure. Its kind is told by the Kind* flags: a
+// point read from a file has exactly one set, or none for a kind word the
+// reader did not know (such a point is not written back).
+struct TSIDPoints
+{
+    std::string Name;
+    std::string HoldTurn; // "L" or "R"; meaningful while HasHold
+    bool Overfly = false;
+    bool KindRwyHdg = false;    // climb on the runway heading until Altitude
+    bool KindLatLon = false;    // a position (shown as "Normal")
+    bool KindRdlDme = false;    // on Radial of the reference at Distance
+    bool KindIntcpt = false;    // heading CourseBefore until Radial of the reference
+    bool KindDmeIntcpt = false; // course CourseBefore until Distance from the reference
+    bool HasHold = false;
+    bool HoldByDistance = false; // outbound leg: 1 = NM, 0 = minutes
+    std::int32_t Altitude = 0;   // constraint, or the end altitude of a runway-heading leg
+    bool AltMin = false;
+    bool AltMax = false;
+    bool AltExact = false;
+    std::int32_t Speed = 0;
+    bool SpdMin = false;
+    bool SpdMax = false;
+    bool SpdExact = false;
+    // The point itself (position and runway points, the computed end of a
+    // runway-heading leg), or the reference of the radial, intercept and DME
+    // kinds.
+    long double Lat = 0;
+    long double Lon = 0;
+    // Where a radial/distance, radial-intercept or DME-intercept point lies;
+    // computed by the reader, never written. 0 when not computed, not a number
+    // when the geometry has no answer.
+    long double CalcLat = 0;
+    long double CalcLon = 0;
+    long double Radial = 0;
+    long double CourseBefore = 0; // heading before INTCPT, course before DMEINTCPT
+    long double Distance = 0;     // RDLDME distance, or the DME distance
+    long double HoldLeg = 0;
+    long double HoldInbound = 0;
+    bool KindRwy = false; // runway threshold; main route of an approach only
+
+    bool operator==(const TSIDPoints&) const = default;
+};
+
+// A transition of a SID or STAR, or a VIA of an approach.
+struct Ttrans
+{
+    std::string Name;
+    std::vector<TSIDPoints> Points;
+
+    bool operator==(const Ttrans&) const = default;
+};
+
+struct TSIDroute
+{
+    std::string Name;
+    std::string Runway; // as written in the file
+    std::vector<TSIDPoints> Points;
+    std::vector<Ttrans> Trans;
+    bool Preview = false; // drawn in the preview; 0 after every read
+
+    bool operator==(const TSIDroute&) const = default;
+};
+
+struct TSTARroute
+{
+    std::string Name;
+    std::vector<TSIDPoints> Points;
+    bool Preview = false;
+    std::vector<Ttrans> Trans;
+
+    bool operator==(const TSTARroute&) const = default;
+};
+
+struct TAPPR
+{
+    std::string Name;
+    std::string Runway;
+    // Kind, Course and Frequency pass from the file to memory and back
+    // unchanged; nothing converts or checks them.
+    std::string Kind;
+    std::string Course;
+    std::string Frequency;
+    std::vector<TSIDPoints> Points;
+    bool Preview = false;
+    std::vector<Ttrans> Vias;
+
+    bool operator==(const TAPPR&) const = default;
+};
+
+} // namespace procedures

@@ -1,0 +1,49 @@
+#pragma once
+// Writing the editor's lists back as procedure files: one empty line before
+// every header, each procedure's main-route points, then its transitions (or
+// VIAs), every line ended by CR LF; a list without procedures is an empty file.
+// A point is written by the first of its kind flags set, in the order
+// position, runway (approach main route only), runway heading,
+// radial/distance, radial intercept, DME intercept; a point with none is left
+// out together with its hold. Numbers are written in the general form with
+// "." as the point; fields every reader takes as integers (radials, courses,
+// hold inbound courses) are written rounded half to even.
+
+#include "tools/procedures/model/procedure_file.h"
+#include "tools/procedures/model/records.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace procedures {
+
+// The bytes of a file, or why the list cannot be written: a text holding
+// "|" or a line break, or a line whose part after its first "|" is longer
+// than every reader sees (LineWindow), either of which would lose data.
+struct FileText
+{
+    std::string bytes;
+    std::string refusal; // empty when the bytes can be written
+
+    bool ok() const { return refusal.empty(); }
+};
+
+FileText sidFileText(const std::vector<TSIDroute>& SidRoutes);
+FileText starFileText(const std::vector<TSTARroute>& StarRoutes);
+FileText apprFileText(const std::vector<TAPPR>& ApprRoutes);
+
+struct SaveResult
+{
+    bool saved = false;
+    std::string message; // why nothing was written, when saved is false
+};
+
+// Replaces the airport's file in `folder` (the spelling already on disk, else
+// icao + ".SID.txt", ".STAR.txt" or ".APPR.txt") with the text at once: it is
+// written beside the file and renamed over it, so a reader meets the old file
+// or the new one, never a part, and a failed write leaves the old one.
+SaveResult saveFileText(const std::filesystem::path& folder, const std::string& icao,
+                        ProcedureKind kind, const FileText& text);
+
+} // namespace procedures
