@@ -4,7 +4,6 @@
 
 #include "server/fpln/mcdu_keys.h"
 #include "server/model/fmgs.h"
-#include "server/model/mcdu_scratchpad_objects.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -12,11 +11,7 @@
 class McduFixture : public ::testing::Test
 {
 protected:
-    McduFixture()
-    {
-        model::buildMcduScratchpad(fmgs.scene.root());
-        fpln::startMcdu(fmgs);
-    }
+    McduFixture() { fpln::startMcdu(fmgs); }
 
     void press(std::initializer_list<fpln::McduKey> keys)
     {

@@ -2,6 +2,7 @@
 #include "platform/scene/objects.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/fpln/scratchpad.h"
+#include "server/model/mcdu_scratchpad_objects.h"
 
 #include <string>
 #include <vector>
