@@ -18,18 +18,13 @@ namespace core {
 namespace {
 
 // Shown without blocking the cycles, and logged.
-void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& message)
-{
-    qWarning("%s", qPrintable(message));
-    auto* box =
-        new QMessageBox(icon, QStringLiteral("A320 Server"), message, QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
 void reportError(QWidget* parent, const QString& message)
 {
-    showMessage(parent, QMessageBox::Critical, message);
+    qWarning("%s", qPrintable(message));
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("A320 Server"), message,
+                                QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace
@@ -111,7 +106,24 @@ void FmgsServer::readConfiguration()
 
 void FmgsServer::warn(const std::string& message)
 {
-    showMessage(serverWindow_.get(), QMessageBox::Warning, text::fromLatin1(message));
+    const QString text = text::fromLatin1(message);
+    qWarning("%s", qPrintable(text));
+    pendingWarnings_.push_back(text);
+    if (!shownWarning_) showNextWarning();
+}
+
+void FmgsServer::showNextWarning()
+{
+    // One box after the other, in the order they came, as the operator reads them.
+    shownWarning_ = nullptr;
+    if (pendingWarnings_.empty()) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("A320 Server"),
+                                pendingWarnings_.front(), QMessageBox::Ok, serverWindow_.get());
+    pendingWarnings_.pop_front();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, [this] { showNextWarning(); });
+    shownWarning_ = box;
+    box->open();
 }
 
 void FmgsServer::readLayoutFile()

@@ -25,6 +25,10 @@
 #include "server/model/fmgs.h"
 #include "server/navdb/database.h"
 
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -81,7 +85,9 @@ public:
 private:
     void createServerWindow();
     void readConfiguration();
+    // Logs the message and shows it once the warnings before it are closed.
     void warn(const std::string& message);
+    void showNextWarning();
     void readLayoutFile();
     void applyLayout();
     void close();
@@ -102,6 +108,8 @@ private:
     KeyPresses keyPresses_;
     ApuEngineTimers apuEngineTimers_;
     ClientMessages clientMessages_;
+    std::deque<QString> pendingWarnings_;
+    QPointer<QMessageBox> shownWarning_;
     int quartzFont_ = -1;
 
     std::unique_ptr<ServerWindow> serverWindow_;

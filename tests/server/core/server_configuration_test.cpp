@@ -1,5 +1,6 @@
 // The server's configuration at start, read from its home folder: the sample
-// files the demo ships, and a home with none of them.
+// files the demo ships, a home with none of them, and bad ones. Warnings show
+// one box at a time, in order.
 
 #include "platform/audio/recording_sample_library.h"
 #include "platform/simlink/memory_link.h"
@@ -95,6 +96,14 @@ protected:
         return texts;
     }
 
+    // The operator presses OK on the box shown.
+    void closeBox()
+    {
+        for (QMessageBox* b : server->serverWindow().findChildren<QMessageBox*>())
+            if (b->isVisible()) return b->accept();
+        ADD_FAILURE() << "no box shown";
+    }
+
     QTemporaryDir dir;
     fs::path home = dir.path().toStdString();
     quint16 port = 0;
@@ -172,9 +181,12 @@ TEST_F(ServerConfiguration, MissingFilesWarnASecondAfterStartTheThrottleFirst)
     clock->advance(999ms);
     EXPECT_EQ(messageBoxes(), QStringList{});
     clock->advance(1ms);
-    EXPECT_EQ(messageBoxes(),
-              (QStringList{core::NoThrottleSetupMessage, core::NoAircraftConfigMessage}));
+    EXPECT_EQ(messageBoxes(), QStringList{core::NoThrottleSetupMessage});
     EXPECT_FALSE(server->startupWarningTimer().enabled());
+    closeBox();
+    EXPECT_EQ(messageBoxes(), QStringList{core::NoAircraftConfigMessage});
+    closeBox();
+    EXPECT_EQ(messageBoxes(), QStringList{});
 }
 
 TEST_F(ServerConfiguration, BadFilesLeaveDefaultsAndTheStartGoesOn)
@@ -202,5 +214,7 @@ TEST_F(ServerConfiguration, BadFilesLeaveDefaultsAndTheStartGoesOn)
         << now[0].toStdString();
 
     clock->advance(1s);
-    EXPECT_EQ(messageBoxes(), (QStringList{now[0], core::NoThrottleSetupMessage}));
+    EXPECT_EQ(messageBoxes(), now);
+    closeBox();
+    EXPECT_EQ(messageBoxes(), QStringList{core::NoThrottleSetupMessage});
 }
