@@ -20,11 +20,11 @@ enum class ThrottleLimit {
 
 using ThrottleCalibration = std::array<std::int32_t, 8>;
 
-inline std::int32_t& at(ThrottleCalibration& c, ThrottleLimit limit)
+inline std::int32_t& valueAt(ThrottleCalibration& c, ThrottleLimit limit)
 {
     return c[static_cast<std::size_t>(limit)];
 }
-inline std::int32_t at(const ThrottleCalibration& c, ThrottleLimit limit)
+inline std::int32_t valueAt(const ThrottleCalibration& c, ThrottleLimit limit)
 {
     return c[static_cast<std::size_t>(limit)];
 }

@@ -155,11 +155,11 @@ TEST_F(ServerConfiguration, TheShippedFilesGiveACalibratedA320WithEverySample)
     for (std::size_t i = 1; i < c.size(); ++i)
         EXPECT_LT(c[i - 1], c[i]) << "calibration in axis order at " << i;
     const int parked = scenarioAxis("parked-at-gate.txt");
-    EXPECT_LE(core::at(c, ThrottleLimit::ReverseIdleLower), parked);
-    EXPECT_LT(parked, core::at(c, ThrottleLimit::IdleUpper));
+    EXPECT_LE(core::valueAt(c, ThrottleLimit::ReverseIdleLower), parked);
+    EXPECT_LT(parked, core::valueAt(c, ThrottleLimit::IdleUpper));
     const int cruise = scenarioAxis("cruise-fl350.txt");
-    EXPECT_LE(core::at(c, ThrottleLimit::ClLower), cruise);
-    EXPECT_LT(cruise, core::at(c, ThrottleLimit::MctLower));
+    EXPECT_LE(core::valueAt(c, ThrottleLimit::ClLower), cruise);
+    EXPECT_LT(cruise, core::valueAt(c, ThrottleLimit::MctLower));
 
     clock->advance(2s);
     EXPECT_EQ(messageBoxes(), QStringList{});
