@@ -28,10 +28,8 @@ McduWindow::McduWindow(model::Fmgs& fmgs, Actions actions)
         auto* b = new QPushButton(QString::fromUtf8(def.caption), this);
         b->setGeometry(def.left, def.top, def.width, def.height);
         const fpln::McduKey key = def.key;
-        connect(b, &QPushButton::clicked, this, [this, key] {
-            text::guarded("MCDU key", [&] { fpln::pressMcduKey(fmgs_, key); });
-            viewer_->update();
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, key] { text::guarded("MCDU key", [&] { pressKey(key); }); });
         b->installEventFilter(this);
         buttons_[static_cast<std::size_t>(key)] = b;
     }
@@ -65,8 +63,18 @@ void McduWindow::typeKey(const QKeyEvent& event)
 {
     const int code = ui::windowsVirtualKey(event.key(), event.modifiers());
     if (code == 0) return;
-    text::guarded("MCDU keyboard",
-                  [&] { fpln::mcduKeyDown(fmgs_, static_cast<std::uint16_t>(code)); });
+    text::guarded("MCDU keyboard", [&] { keyDown(static_cast<std::uint16_t>(code)); });
+}
+
+void McduWindow::pressKey(fpln::McduKey key)
+{
+    fpln::pressMcduKey(fmgs_, key);
+    viewer_->update();
+}
+
+void McduWindow::keyDown(std::uint16_t virtualKey)
+{
+    fpln::mcduKeyDown(fmgs_, virtualKey);
     viewer_->update();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QKeyEvent;
@@ -38,6 +39,11 @@ public:
 
     scene::SceneViewer& viewer() const { return *viewer_; }
     QAction& displayOnlyItem() const { return *displayOnly_; }
+    // The MCDU key entry points, for the buttons and the client key records:
+    // the key runs, then the screen is redrawn.
+    void pressKey(fpln::McduKey key);
+    void keyDown(std::uint16_t virtualKey);
+
     QPushButton& button(fpln::McduKey key) const
     {
         return *buttons_[static_cast<std::size_t>(key)];
