@@ -62,6 +62,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs_);
     mcduWindow_ = std::make_unique<McduWindow>(
         fmgs_, McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
+    keyPresses_.pressMcduKey = [this](McduKey key) { mcduWindow_->pressKey(key); };
+    keyPresses_.mcduKeyDown = [this](std::uint16_t code) { mcduWindow_->keyDown(code); };
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs_);
     ewdWindow_ = std::make_unique<EwdWindow>(fmgs_, EwdWindow::Actions{{}, {}, showMain});
     throttleSetupWindow_ = std::make_unique<ThrottleSetupWindow>(fmgs_);

@@ -3,6 +3,7 @@
 // entry points, installed by the server at start. A slot left empty drops the
 // key, so a test installs only what it watches.
 
+#include "server/fpln/mcdu_key.h"
 #include "server/model/fcu_key.h"
 
 #include <cstdint>
@@ -10,16 +11,7 @@
 
 namespace core {
 
-// The keys of the server's MCDU window that the MCDU key records press, named
-// by their key texts.
-// clang-format off
-enum class McduKey {
-    LSK1, LSK2, LSK3, LSK4, LSK5, LSK6,
-    RSK1, RSK2, RSK3, RSK4, RSK5, RSK6,
-    DIRTO, PROG, PERF, INIT, FPLN, RADNAV, FUELPRED, SECFPLN, MCDUMENU,
-    LEFT, UP, RIGHT, DOWN, DELTA,
-};
-// clang-format on
+using McduKey = fpln::McduKey;
 
 struct KeyPresses
 {
