@@ -3,11 +3,15 @@
 // Members come with the features that need them.
 
 #include <cstdint>
+#include <string>
 
 namespace cycle {
 
 struct State
 {
+    // "PREFLIGHT", "TAKEOFF", "CLIMB", "CRZ2", "CRZ", "DES", "APPR", "TOYMODE";
+    // empty at start.
+    std::string FlightPhase;
     // FCU push-buttons: autopilot 1 engaged, approach armed.
     bool Ap1Engaged = false;
     bool ApprArmed = false;
