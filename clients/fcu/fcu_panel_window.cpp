@@ -41,10 +41,8 @@ public:
     {
         setObjectName(text::fromLatin1(area.name));
         setGeometry(area.left, area.top, area.width, area.height);
-        QString label = text::fromLatin1(fcuKeyText(area.key));
-        if (area.pullKey) label += "\n" + text::fromLatin1(fcuKeyText(*area.pullKey));
-        setToolTip(label);
-        label_ = label;
+        label_ = text::fromLatin1(fcuKeyText(area.key));
+        if (area.pullKey) label_ += "\n" + text::fromLatin1(fcuKeyText(*area.pullKey));
     }
 
 protected:
