@@ -1,5 +1,7 @@
 #include "server/model/scene_roots.h"
 
+#include "server/model/mcdu_scratchpad_objects.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -22,7 +24,9 @@ scene::Node& buildNdArcRoot(scene::Scene& scene)
 
 scene::Node& buildMcduRoot(scene::Scene& scene)
 {
-    return scene.root().addChild(McduRootName);
+    scene::Node& root = scene.root().addChild(McduRootName);
+    buildMcduScratchpad(root);
+    return root;
 }
 
 scene::Node& buildEwdRoot(scene::Scene& scene)
