@@ -1,7 +1,9 @@
 #pragma once
 // The FCU and EFIS keys as the server knows them: each key the panel can
 // send, named by the key text its record carries (spelled as an identifier
-// where the text is not one), in the order of the server's key table.
+// where the text is not one: "+" reads "plus", "-" "minus", "/" is left out,
+// a selector position "1ADF" reads Sel1ADF), in the order of the server's key
+// table.
 
 #include <array>
 #include <string_view>
@@ -21,7 +23,7 @@ enum class FcuKey {
     QNHqnh, QNHstd,
     CSTR, WPT, NDB, VOR, ARPT,
     FD, ILS,
-    ADF1, OFF1, VOR1, ADF2, OFF2, VOR2,
+    Sel1ADF, Sel1OFF, Sel1VOR, Sel2ADF, Sel2OFF, Sel2VOR,
     inhg, mb,
 };
 // clang-format on

@@ -112,7 +112,7 @@ TEST_F(Panel, EveryServerKeyHasItsControl)
     EXPECT_EQ(texts, std::set<std::string_view>(kFcuKeyTexts.begin(), kFcuKeyTexts.end()));
     EXPECT_EQ(fcuKeyText(FcuKey::NDmodePlus), "NDmode+");
     EXPECT_EQ(fcuKeyText(FcuKey::VSminus), "V/S-");
-    EXPECT_EQ(fcuKeyText(FcuKey::ADF1), "1ADF");
+    EXPECT_EQ(fcuKeyText(FcuKey::Sel1ADF), "1ADF");
 }
 
 TEST_F(Panel, ClicksAndWheelFindTheirAreas)
