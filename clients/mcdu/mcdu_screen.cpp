@@ -34,7 +34,7 @@ void place(scene::Node& node, Point parentAt, Point at)
     node.position = {at.x - parentAt.x, at.y - parentAt.y, 0};
 }
 
-struct TextSpec
+struct TextElement
 {
     const char* name;
     Point at;
@@ -45,7 +45,7 @@ struct TextSpec
     std::string text;
 };
 
-scene::Text& addText(scene::Node& parent, Point parentAt, const TextSpec& s)
+scene::Text& addText(scene::Node& parent, Point parentAt, const TextElement& s)
 {
     auto& t = parent.addChild<scene::Text>(s.name);
     place(t, parentAt, s.at);
