@@ -119,10 +119,12 @@ std::vector<Point> boxCentres()
 McduScreen buildMcduScreen(scene::Node& parent)
 {
     McduScreen s;
-    auto& root = parent.addChild("DummyMCDU");
+    auto& dummy = parent.addChild("DummyMCDU");
+    s.DummyMCDU = &dummy;
+    // The elements lie in the plane of this face, which looks at the camera.
+    auto& root = dummy.addChild();
     root.setDirection({1, 0, 0});
     root.setUp({0, 1, 0});
-    s.DummyMCDU = &root;
     const Point origin{0, 0};
 
     s.fondnoirmcdu = &addSquare(root, "fondnoirmcdu", origin, 20, -1, {0, 0, 0, 1});

@@ -4,8 +4,9 @@
 // origin at the centre; 37.8 pixels per unit at display scale 1). The frame
 // sets their texts, colours and visibility; nothing here computes a page.
 //
-// The root faces a camera on +X: its direction is (1, 0, 0), so its pitch
-// angle turns the picture in the screen plane, and its local Z (towards the
+// A camera on +X looks at the root, whose pitch angle therefore turns the
+// picture in the screen plane. The elements lie in the plane of a face below
+// the root, turned towards that camera; the face's local Z (towards the
 // viewer) orders the black background behind and the cover in front.
 
 #include "platform/scene/scene.h"

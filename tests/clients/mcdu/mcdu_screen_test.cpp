@@ -62,7 +62,7 @@ std::string fplnFrame()
     std::vector<Triple> data = repeat(12, {"", "white", "0"});
     data[0] = {"LFPG", "green", "-1"};
     data[1] = {"LFMN", "green", "-1"};
-    data[6] = {"0000", "green", "-1"};
+    data[6] = {"0000", "white", "-1"};
     std::vector<Triple> labelsL = repeat(6, {"", "white", "-1"});
     labelsL[0] = {"FROM", "white", "-1"};
     std::vector<Triple> labelsR = repeat(6, {"", "white", "0"});
@@ -297,19 +297,28 @@ TEST_F(McduScreenFed, TheRenderedScreenIsBlackUntilPoweredThenShowsThePage)
     const std::vector<const scene::Node*> roots{screen.DummyMCDU};
     scene::Renderer renderer;
     const QSize size(kScreenWidthPx, kScreenHeightPx);
-    const auto greenPixels = [&] {
-        const QImage img = renderer.renderImage(roots, camera, size, {});
+    // Green pixels in the given part of the picture.
+    const auto greenPixels = [&](QSize picture, QRect area) {
+        const QImage img = renderer.renderImage(roots, camera, picture, {});
         int n = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
                 const QColor c = img.pixelColor(x, y);
                 n += c.green() > 150 && c.red() < 100 && c.blue() < 100;
             }
         return n;
     };
-    EXPECT_EQ(greenPixels(), 0);
+    const QRect whole(QPoint(0, 0), size);
+    EXPECT_EQ(greenPixels(size, whole), 0);
     feed(elec("-1", "1"));
-    EXPECT_GT(greenPixels(), 50);
+    // LFPG and LFMN on the left of the first lines...
+    EXPECT_GT(greenPixels(size, QRect(0, 0, 120, 120)), 50);
+    EXPECT_EQ(greenPixels(size, QRect(120, 0, 363, 362)), 0);
+    // ...and, turned a quarter clockwise, along the right edge at the top.
+    screen.DummyMCDU->setPitchAngle(90);
+    const QSize turned(362, 483);
+    EXPECT_GT(greenPixels(turned, QRect(242, 0, 120, 120)), 50);
+    EXPECT_EQ(greenPixels(turned, QRect(0, 0, 242, 483)), 0);
 }
 
 TEST_F(McduScreenFed, EveryReceivedTextIsSeenWholeBeforeItIsRead)
