@@ -254,6 +254,25 @@ TEST_F(FplnPage, EmptyScratchpadOpensLatRevOrTogglesOverflyAfterTheActiveLeg)
     EXPECT_EQ(s.RevisedIndex, 1);
 }
 
+TEST_F(FplnPage, TheSecondaryPageEditsTheSecondaryPlan)
+{
+    s.McduPage = "SECFPLN";
+    s.EditingSecondary = true;
+    s.SecondaryFplnCursor = {0, 0, -1};
+    enter("ABADO");
+    press({McduKey::LSK2});
+    ASSERT_EQ(s.SecondaryFpln.size(), 1u);
+    EXPECT_TRUE(s.ActiveFpln.empty());
+    // On the ground LSK2 flips the overfly of the TO element here, and opens
+    // no LAT REV.
+    s.SecondaryFplnCursor.firstLine = -1;
+    ctx.aircraft.LocApprArmInhibit = true;
+    press({McduKey::LSK2});
+    EXPECT_EQ(s.McduPage, "SECFPLN");
+    press({McduKey::DELTA, McduKey::LSK2});
+    EXPECT_TRUE(s.SecondaryFpln[0].Overfly);
+}
+
 TEST_F(FplnPage, OriginAndDestinationLinesOpenTheirRevisions)
 {
     planThrough({"P1"});
