@@ -11,6 +11,8 @@ struct State
     // "PREFLIGHT", "TAKEOFF", "CLIMB", "CRZ2", "CRZ", "DES", "APPR", "TOYMODE";
     // empty at start.
     std::string FlightPhase;
+    // ft: the highest radio altitude seen; a new origin/destination resets it.
+    long double GpwsMaxRadioAltitude = 0;
 };
 
 } // namespace cycle
