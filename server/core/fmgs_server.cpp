@@ -44,6 +44,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
         const auto& r = layouts_[static_cast<std::size_t>(LayoutWindow::Pfd)];
         move(LayoutWindow::Pfd, r.Top, r.Left);
     });
+    linkStarter_ = std::make_unique<LinkStarter>(*clock_, *link_, fmgs_.cycle);
     ndWindow_ = std::make_unique<NdWindow>(fmgs_, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs_);
     mcduWindow_ = std::make_unique<McduWindow>(

@@ -1,5 +1,8 @@
 #include "server/model/scene_roots.h"
 
+#include "server/model/mcdu_boxes.h"
+#include "server/model/pfd_attitude.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -7,7 +10,9 @@ namespace model {
 
 scene::Node& buildPfdRoot(scene::Scene& scene)
 {
-    return scene.root().addChild(PfdRootName);
+    scene::Node& root = scene.root().addChild(PfdRootName);
+    buildPfdAttitudeObjects(root);
+    return root;
 }
 
 scene::Node& buildNdRoot(scene::Scene& scene)
@@ -22,7 +27,9 @@ scene::Node& buildNdArcRoot(scene::Scene& scene)
 
 scene::Node& buildMcduRoot(scene::Scene& scene)
 {
-    return scene.root().addChild(McduRootName);
+    scene::Node& root = scene.root().addChild(McduRootName);
+    buildMcduBoxTemplate(root);
+    return root;
 }
 
 scene::Node& buildEwdRoot(scene::Scene& scene)
