@@ -91,6 +91,13 @@ AirportFiles::AirportFiles(const std::filesystem::path& folder)
 
 std::optional<Tapt> AirportFiles::findAirport(std::string_view code) const
 {
+    auto apt = findAirportPosition(code);
+    if (apt) addRunways(*apt);
+    return apt;
+}
+
+std::optional<Tapt> AirportFiles::findAirportPosition(std::string_view code) const
+{
     const auto hit = firstAirportLine_.find(upperAscii(code.substr(0, 4)));
     if (hit == firstAirportLine_.end()) return std::nullopt;
     const std::string_view line = airportLines_[hit->second];
@@ -98,13 +105,17 @@ std::optional<Tapt> AirportFiles::findAirport(std::string_view code) const
     apt.Icao = std::string(columns(line, 1, 4));
     apt.Lat = text::StrToFloatAnySep(columns(line, 5, 14));
     apt.Lon = text::StrToFloatAnySep(columns(line, 15, 24));
-    if (const auto runways = runwayLinesOf_.find(apt.Icao); runways != runwayLinesOf_.end()) {
-        for (std::size_t i : runways->second) {
-            apt.Runways.push_back(decodeRunwayLine(runwayLines_[i]));
-            apt.FullName = std::string(columns(runwayLines_[i], 1, 24));
-        }
-    }
     return apt;
+}
+
+void AirportFiles::addRunways(Tapt& airport) const
+{
+    const auto runways = runwayLinesOf_.find(airport.Icao);
+    if (runways == runwayLinesOf_.end()) return;
+    for (std::size_t i : runways->second) {
+        airport.Runways.push_back(decodeRunwayLine(runwayLines_[i]));
+        airport.FullName = std::string(columns(runwayLines_[i], 1, 24));
+    }
 }
 
 } // namespace procedures

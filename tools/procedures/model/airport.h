@@ -66,6 +66,12 @@ public:
     // Throws text::ConversionError for a bad number of its lines.
     std::optional<Tapt> findAirport(std::string_view code) const;
 
+    // The same airport without its runways.
+    std::optional<Tapt> findAirportPosition(std::string_view code) const;
+    // Appends the runways of `airport.Icao` and sets its FullName; a bad
+    // number throws with the runways before its line kept.
+    void addRunways(Tapt& airport) const;
+
 private:
     bool hasAirportFile_ = false;
     std::vector<std::string> airportLines_;

@@ -1,0 +1,249 @@
+#include "scratch_folder.h"
+#include "tools/procedures/model/add_airport_codes.h"
+#include "tools/procedures/model/airport_list.h"
+#include "tools/procedures/model/airport_text.h"
+#include "tools/procedures/model/procedure_manager.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace procedures;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The editor's texts are Latin-1: "°" becomes the single byte 0xB0.
+std::string latin1(std::string_view utf8)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        if (utf8.substr(i, 2) == "\xC2\xB0") {
+            out += '\xB0';
+            ++i;
+        } else
+            out += utf8[i];
+    return out;
+}
+
+} // namespace
+
+TEST(AirportTexts, PositionsAreCutNeverRounded)
+{
+    struct Case
+    {
+        long double degrees;
+        const char* latitude;
+        const char* longitude;
+    };
+    const Case cases[] = {
+        {48.7253L, "48°43'.5N", "048°43'.5E"},
+        {-2.5L, "02°30'.0S", "002°30'.0W"},
+        {-0.0L, "00°00'.0N", "000°00'.0E"},
+        {43.999999L, "43°59'.9N", "043°59'.9E"}, // 59.99994' stays 59'.9
+        {-123.456L, "123°27'.3S", "123°27'.3W"},
+        {std::numeric_limits<long double>::quiet_NaN(), "00°00'.0S", "000°00'.0W"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatLatitudeDeg(c.degrees), latin1(c.latitude)) << c.latitude;
+        EXPECT_EQ(FormatLongitudeDeg(c.degrees), latin1(c.longitude)) << c.longitude;
+    }
+}
+
+TEST(AirportTexts, RunwayWithAndWithoutIls)
+{
+    Tpistes r{"04L", "044", 0, 0, 2570, true, 109.95L, 44, 12};
+    EXPECT_EQ(runwayText(r), "04L   044   2570   ILS:109.95");
+    r.HasIls = false;
+    EXPECT_EQ(runwayText(r), "04L   044   2570");
+    r.HasIls = true;
+    r.IlsFrequency = 110.0L;
+    EXPECT_EQ(runwayText(r), "04L   044   2570   ILS:110");
+}
+
+class AirportListTest : public ScratchFolder
+{
+protected:
+    void touch(const std::string& name) { write(name, {}); }
+    void writeAirports()
+    {
+        write("Airports.dat", {"; comment", "LFXA 45.500000  -1.250000",
+                               "lfxb 46.000000   2.000000", "LFXC 47.000000   3.000000"});
+    }
+    static std::vector<std::string> codes(const AirportList& list)
+    {
+        std::vector<std::string> out;
+        for (const Tapt& a : list)
+            out.push_back(a.Icao);
+        return out;
+    }
+};
+
+TEST_F(AirportListTest, SidFileNamesInCaseBlindOrderGiveTheAirportsDatSpelling)
+{
+    writeAirports();
+    write("wpnavapt.txt",
+          {"XRAY FIELD              LFXA09 06562087 45.500000-001.250000000.0000000100",
+           "XRAY FIELD              LFXA27 06562267 45.510000-001.240000109.5026700100",
+           "YANKEE                  lfxb18 03281180 46.000000 002.000000000.0000000200"});
+    for (const char* name : {"LFXC.SID.txt", "lfxa.sid.txt", "LFXB.SID.txt", "LFXB.SID.txt.bak",
+                             "LFXA.STAR.txt", "LFXA1.SID.txt", "LFZZ.SID.txt", "LFXC.SIDS.txt"})
+        touch(name);
+    fs::create_directory(folder / "LFXC.SID.TXT.d"); // not an ordinary file
+
+    const AirportListBuild b = BuildAirportList(folder);
+    EXPECT_TRUE(b.messages.empty());
+    // A copy with a further extension lists its airport twice; a five-character
+    // prefix and a code airports.dat lacks list nothing.
+    EXPECT_EQ(codes(b.Airports), (std::vector<std::string>{"LFXA", "lfxb", "lfxb", "LFXC"}));
+    ASSERT_EQ(b.Airports[0].Runways.size(), 2u);
+    EXPECT_TRUE(b.Airports[0].Runways[1].HasIls);
+    EXPECT_EQ(b.Airports[0].FullName, "XRAY FIELD              ");
+    EXPECT_EQ(b.Airports[1].Runways.size(), 1u);
+    EXPECT_TRUE(b.Airports[3].Runways.empty());
+    EXPECT_DOUBLE_EQ(static_cast<double>(b.Airports[3].Lat), 47.0);
+}
+
+TEST_F(AirportListTest, MissingAirportsDatGivesItsMessageOncePerSidFile)
+{
+    for (const char* name : {"LFXA.SID.txt", "LFXA.STAR.txt", "LFXB.SID.txt", "LFXB.SID.txt.old"})
+        touch(name);
+    const AirportListBuild b = BuildAirportList(folder);
+    EXPECT_TRUE(b.Airports.empty());
+    EXPECT_EQ(b.messages, std::vector<std::string>(3, MissingAirportFileMessage));
+}
+
+TEST_F(AirportListTest, BadRunwayNumberEndsTheBuildThere)
+{
+    writeAirports();
+    write("wpNavAPT.txt",
+          {"XRAY FIELD              LFXA09 06562087 45.500000-001.250000000.0000000100",
+           "YANKEE                  lfxb18 03281180 46.000000 002.000000000.0000000200",
+           "YANKEE                  lfxb36 0328x360 46.010000 002.000000000.0000000200",
+           "YANKEE                  lfxb27 03281270 46.020000 002.000000000.0000000200",
+           "ZULU                    LFXC09 06562087 47.000000 003.000000000.0000000100"});
+    for (const char* name : {"LFXA.SID.txt", "LFXB.SID.txt", "LFXC.SID.txt"})
+        touch(name);
+    const AirportListBuild b = BuildAirportList(folder);
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_EQ(b.messages[0], "'0328x' is not a valid floating point value");
+    EXPECT_EQ(codes(b.Airports), (std::vector<std::string>{"LFXA", "lfxb", "LFXC"}));
+    EXPECT_EQ(b.Airports[0].Runways.size(), 1u);
+    EXPECT_EQ(b.Airports[1].Runways.size(), 1u); // the runway before the bad line
+    EXPECT_TRUE(b.Airports[2].Runways.empty());
+}
+
+TEST_F(AirportListTest, CreateKeepsExistingSpellingsAndDeleteRemovesEveryOne)
+{
+    write("lfxa.sid.txt", {"", "SID|DEP1|09|"});
+    ASSERT_EQ(createAirportFiles(folder, "LFXA"), std::nullopt);
+    EXPECT_EQ(bytes("lfxa.sid.txt"), "\r\nSID|DEP1|09|\r\n");
+    EXPECT_FALSE(fs::exists(folder / "LFXA.SID.txt"));
+    EXPECT_EQ(bytes("LFXA.STAR.txt"), "");
+    EXPECT_EQ(bytes("LFXA.APPR.txt"), "");
+
+    // What could leave the folder or split a name makes no file.
+    for (const char* bad : {"../X", "LF A", ""})
+        EXPECT_NE(createAirportFiles(folder, bad), std::nullopt) << bad;
+
+    touch("LFXA.Sid.txt");
+    touch("LFXA.SID.txt.bak");
+    touch("LFXB.SID.txt");
+    deleteAirportFiles(folder, "LFXA");
+    EXPECT_EQ(folderFileNames(folder),
+              (std::vector<std::string>{"LFXA.SID.txt.bak", "LFXB.SID.txt"}));
+}
+
+TEST(AirportSearch, PrefixesWithoutRegardToCaseInFileOrder)
+{
+    const std::vector<std::string> lines = {"; LFMN comment",
+                                            "LFMN 43.657981   7.215360",
+                                            "lfml 43.435892   5.213282",
+                                            "LFMN 43.000000   7.000000",
+                                            "LF",
+                                            "KLAX 33.942536-118.408075"};
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SearchAirportsByPrefix(lines, "lfm"), (V{"LFMN", "lfml", "LFMN"}));
+    EXPECT_EQ(SearchAirportsByPrefix(lines, "LFMN 4"), (V{"LFMN", "LFMN"}));
+    EXPECT_EQ(SearchAirportsByPrefix(lines, "LFMN 43.6"), (V{"LFMN"}));
+    EXPECT_EQ(SearchAirportsByPrefix(lines, "LFX"), V{});
+}
+
+TEST(AddAirportCodes, OkOnlyAfterAPickSpelledAsTheEdit)
+{
+    AddAirportCodes d;
+    d.setAirportLines(std::vector<std::string>{
+        "LFMN 43.657981   7.215360", "LFML 43.435892   5.213282", "LFML 43.000000   5.000000"});
+    EXPECT_EQ(d.accept(), UnknownIcaoMessage); // initial text, nothing listed
+
+    // A whole, existing code typed: listed, but nothing selected.
+    EXPECT_EQ(d.setCode("LFMN"), std::nullopt);
+    EXPECT_EQ(d.matches(), std::vector<std::string>{"LFMN"});
+    EXPECT_EQ(d.accept(), UnknownIcaoMessage);
+
+    d.setCode("lfm");
+    d.pick(1);
+    EXPECT_EQ(d.code(), "LFML");
+    EXPECT_EQ(d.matches(), (std::vector<std::string>{"LFML", "LFML"})); // held twice
+    EXPECT_EQ(d.selected(), 0);
+    EXPECT_EQ(d.accept(), std::nullopt);
+
+    d.setCode("");
+    EXPECT_TRUE(d.matches().empty());
+    EXPECT_EQ(d.accept(), UnknownIcaoMessage);
+    d.pick(0); // nothing listed: nothing happens
+    EXPECT_EQ(d.code(), "");
+
+    AddAirportCodes missing;
+    EXPECT_EQ(missing.setCode("LFMN"), MissingAirportFileMessage);
+    EXPECT_TRUE(missing.matches().empty());
+    EXPECT_EQ(missing.accept(), UnknownIcaoMessage);
+}
+
+TEST_F(AirportListTest, SelectingAnotherAirportMarksEveryProcedureForThePreview)
+{
+    writeAirports();
+    for (const char* name : {"LFXA.SID.txt", "LFXB.SID.txt", "LFXC.SID.txt"})
+        touch(name);
+    std::vector<std::string> shown;
+    ProcedureManager m(folder, [&](const std::string& s) { shown.push_back(s); });
+    m.reloadAirportList();
+    ASSERT_EQ(m.Airports.size(), 3u);
+    EXPECT_EQ(m.selectedRow(), -1);
+
+    auto clearFlags = [&] {
+        m.SidPreviewAllPending = m.StarPreviewAllPending = m.ApprPreviewAllPending = false;
+    };
+    auto allSet = [&] {
+        return m.SidPreviewAllPending && m.StarPreviewAllPending && m.ApprPreviewAllPending;
+    };
+    EXPECT_TRUE(allSet());
+    clearFlags();
+
+    bool setWhileTabsShown = true;
+    auto tabs = [&] { setWhileTabsShown = allSet(); };
+    m.selectAirport(0, tabs); // row 0 is the last index at start
+    EXPECT_FALSE(allSet());
+    m.selectAirport(2, tabs);
+    EXPECT_FALSE(setWhileTabsShown); // the tabs ran before the flags were set
+    EXPECT_TRUE(allSet());
+    EXPECT_EQ(m.LastAirportIndex, 2);
+    clearFlags();
+    m.selectAirport(2, tabs); // the same airport again keeps the user's choice
+    EXPECT_FALSE(allSet());
+    m.selectAirport(3, tabs); // no such row
+    EXPECT_EQ(m.selectedRow(), 2);
+
+    m.deleteAirport();
+    EXPECT_EQ(m.Airports.size(), 2u);
+    EXPECT_EQ(m.selectedRow(), -1);
+    EXPECT_TRUE(allSet());
+    m.deleteAirport(); // no selection: nothing
+    EXPECT_EQ(m.Airports.size(), 2u);
+
+    m.addAirport("LFXC");
+    EXPECT_EQ(m.Airports.size(), 3u);
+    m.addAirport("LF/C");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("LF/C"), std::string::npos);
+}

@@ -1,0 +1,135 @@
+#include "tools/procedures/model/airport_list.h"
+
+#include "platform/text/errors.h"
+#include "platform/text/files.h"
+#include "tools/procedures/model/log.h"
+#include "tools/procedures/model/procedure_file.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace procedures {
+
+namespace {
+
+char upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameNoCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return upper(x) == upper(y); });
+}
+
+bool lessNoCase(const std::string& a, const std::string& b)
+{
+    const bool less =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<unsigned char>(upper(x)) < static_cast<unsigned char>(upper(y));
+        });
+    if (less || !sameNoCase(a, b)) return less;
+    return a < b;
+}
+
+constexpr ProcedureKind Kinds[] = {ProcedureKind::Sid, ProcedureKind::Star, ProcedureKind::Appr};
+
+} // namespace
+
+std::vector<std::string> folderFileNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    if (ec) qCWarning(proceduresLog, "cannot list %s: %s", folder.c_str(), ec.message().c_str());
+    std::sort(names.begin(), names.end(), lessNoCase);
+    return names;
+}
+
+bool isSidFileName(std::string_view name)
+{
+    return name.size() >= 12 && sameNoCase(name.substr(4, 8), ".SID.TXT");
+}
+
+AirportListBuild BuildAirportList(const fs::path& folder)
+{
+    AirportListBuild build;
+    const std::vector<std::string> names = folderFileNames(folder);
+    const AirportFiles files(folder);
+    try {
+        for (const std::string& name : names) {
+            if (!isSidFileName(name)) continue;
+            if (!files.hasAirportFile()) {
+                build.messages.emplace_back(MissingAirportFileMessage);
+                continue;
+            }
+            if (auto apt = files.findAirportPosition(std::string_view(name).substr(0, 4)))
+                build.Airports.push_back(std::move(*apt));
+        }
+        for (Tapt& apt : build.Airports)
+            files.addRunways(apt);
+    } catch (const text::ConversionError& e) {
+        qCWarning(proceduresLog, "airport list of %s: %s", folder.c_str(), e.what());
+        build.messages.emplace_back(e.what());
+    }
+    return build;
+}
+
+std::optional<std::vector<std::string>> readAirportLines(const fs::path& folder)
+{
+    const auto file = text::findFileNoCase(folder, AirportFileName);
+    if (!file) return std::nullopt;
+    return text::readTextLines(*file);
+}
+
+std::vector<std::string> SearchAirportsByPrefix(const std::vector<std::string>& airportLines,
+                                                std::string_view text)
+{
+    std::vector<std::string> codes;
+    for (const std::string& line : airportLines) {
+        if (!line.empty() && line.front() == ';') continue;
+        if (line.size() >= text.size() &&
+            sameNoCase(std::string_view(line).substr(0, text.size()), text))
+            codes.push_back(line.substr(0, 4));
+    }
+    return codes;
+}
+
+std::optional<std::string> createAirportFiles(const fs::path& folder, std::string_view icao)
+{
+    if (!isPlainIcao(icao))
+        return "'" + std::string(icao) + "' cannot name procedure files: letters and digits only.";
+    for (ProcedureKind kind : Kinds) {
+        if (findProcedureFile(folder, icao, kind)) continue;
+        const std::string name = std::string(icao) + std::string(fileSuffix(kind));
+        std::ofstream created(folder / name, std::ios::binary | std::ios::trunc);
+        if (!created) {
+            qCWarning(proceduresLog, "cannot create %s in %s", name.c_str(), folder.c_str());
+            return "Cannot create " + name + ".";
+        }
+    }
+    return std::nullopt;
+}
+
+void deleteAirportFiles(const fs::path& folder, std::string_view icao)
+{
+    const std::vector<std::string> entries = folderFileNames(folder);
+    for (ProcedureKind kind : Kinds) {
+        const std::string name = std::string(icao) + std::string(fileSuffix(kind));
+        for (const std::string& entry : entries) {
+            if (!sameNoCase(entry, name)) continue;
+            std::error_code ec;
+            if (!fs::remove(folder / entry, ec) && ec)
+                qCWarning(proceduresLog, "cannot delete %s: %s", entry.c_str(),
+                          ec.message().c_str());
+        }
+    }
+}
+
+} // namespace procedures

@@ -1,0 +1,61 @@
+#include "tools/procedures/model/procedure_manager.h"
+
+#include "tools/procedures/model/airport_list.h"
+
+namespace procedures {
+
+ProcedureManager::ProcedureManager(std::filesystem::path folder,
+                                   std::function<void(const std::string&)> showMessage)
+    : folder_(std::move(folder)), showMessage_(std::move(showMessage))
+{
+}
+
+const Tapt* ProcedureManager::selectedAirport() const
+{
+    return selectedRow_ >= 0 ? &Airports[static_cast<std::size_t>(selectedRow_)] : nullptr;
+}
+
+void ProcedureManager::setPreviewAllPending()
+{
+    SidPreviewAllPending = true;
+    StarPreviewAllPending = true;
+    ApprPreviewAllPending = true;
+}
+
+void ProcedureManager::reloadAirportList()
+{
+    setPreviewAllPending();
+    selectedRow_ = -1;
+    Airports.clear();
+    AirportListBuild build = BuildAirportList(folder_);
+    Airports = std::move(build.Airports);
+    if (showMessage_)
+        for (const std::string& m : build.messages)
+            showMessage_(m);
+}
+
+void ProcedureManager::selectAirport(int row, const std::function<void()>& showProcedureTabs)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= Airports.size()) return;
+    selectedRow_ = row;
+    if (showProcedureTabs) showProcedureTabs();
+    if (row != LastAirportIndex) setPreviewAllPending();
+    LastAirportIndex = row;
+}
+
+void ProcedureManager::addAirport(std::string_view icao)
+{
+    if (auto failure = createAirportFiles(folder_, icao); failure && showMessage_)
+        showMessage_(*failure);
+    reloadAirportList();
+}
+
+void ProcedureManager::deleteAirport()
+{
+    const Tapt* apt = selectedAirport();
+    if (!apt) return;
+    deleteAirportFiles(folder_, apt->Icao);
+    reloadAirportList();
+}
+
+} // namespace procedures

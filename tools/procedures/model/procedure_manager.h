@@ -1,0 +1,64 @@
+#pragma once
+// What the editor's main window keeps between events: the listed airports,
+// the selection, and the flags that tell each procedure tab to show every
+// procedure of a new list in the preview. The window mirrors this state and
+// forwards the user's actions here.
+
+#include "tools/procedures/model/airport.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace procedures {
+
+class ProcedureManager
+{
+public:
+    // `folder` is the navdata folder; `showMessage` shows one message to the
+    // user. The list is not built until reloadAirportList().
+    ProcedureManager(std::filesystem::path folder,
+                     std::function<void(const std::string&)> showMessage);
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    AirportList Airports;
+    bool SidPreviewAllPending = false;
+    bool StarPreviewAllPending = false;
+    bool ApprPreviewAllPending = false;
+    // The row selected at the previous selection, 0 at start.
+    int LastAirportIndex = 0;
+
+    // Row of the selected airport, -1 when none is.
+    int selectedRow() const { return selectedRow_; }
+    const Tapt* selectedAirport() const;
+
+    // Every procedure tab shows all procedures at its next showing; the
+    // selection is cleared and the list built again from the folder, its
+    // messages shown.
+    void reloadAirportList();
+
+    // Selects a row (out of range selects nothing and does nothing else).
+    // `showProcedureTabs` runs before the flags are set for a row other than
+    // the last one selected, so the tabs shown by it keep the visibility they
+    // had, and the new airport's procedures all show at their next showing.
+    void selectAirport(int row, const std::function<void()>& showProcedureTabs = {});
+
+    // After the Add Airport dialog's OK: the code's missing files are made
+    // empty and the list reloaded (a Cancel only reloads).
+    void addAirport(std::string_view icao);
+
+    // Deletes the selected airport's three files and reloads the list;
+    // nothing happens without a selection.
+    void deleteAirport();
+
+private:
+    void setPreviewAllPending();
+
+    std::filesystem::path folder_;
+    std::function<void(const std::string&)> showMessage_;
+    int selectedRow_ = -1;
+};
+
+} // namespace procedures

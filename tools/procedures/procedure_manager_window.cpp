@@ -1,0 +1,217 @@
+#include "tools/procedures/procedure_manager_window.h"
+
+#include "platform/text/guard.h"
+#include "platform/text/latin1.h"
+#include "tools/procedures/model/airport_text.h"
+#include "tools/procedures/model/log.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace procedures {
+
+namespace {
+
+constexpr const char* Caption = "SID/STAR Manager";
+constexpr const char* SavedNote = "Please note that every change is automatically saved!!";
+
+QLabel* label(QWidget& parent, const char* text, int left, int top)
+{
+    auto* l = new QLabel(QString::fromLatin1(text), &parent);
+    l->move(left, top);
+    l->adjustSize();
+    return l;
+}
+
+void addSavedNote(QWidget& page, int left, int top)
+{
+    QLabel* note = label(page, SavedNote, left, top);
+    QFont f = note->font();
+    f.setUnderline(true);
+    note->setFont(f);
+    QPalette p = note->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    note->setPalette(p);
+    note->adjustSize();
+}
+
+void setLabelText(QLabel& l, const std::string& text)
+{
+    l.setText(text::fromLatin1(text));
+    l.adjustSize();
+}
+
+} // namespace
+
+ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
+    : manager_(std::move(folder),
+               [this](const std::string& message) { showMessage(this, message); })
+{
+    setWindowTitle(QString::fromLatin1(Caption));
+    setMinimumSize(817, 554);
+
+    tabs_ = new QTabWidget(this);
+    for (const char* title :
+         {"Airports", "SIDs", "STARs", "APPR", "Calculation Tools", "Preview"}) {
+        auto* page = new QWidget;
+        tabs_->addTab(page, QString::fromLatin1(title));
+        pages_.push_back(page);
+    }
+    buildAirportsTab(tab(Tab::Airports));
+    for (Tab t : {Tab::Sids, Tab::Stars, Tab::Appr})
+        addSavedNote(tab(t), 209, 60);
+    tabs_->setCurrentWidget(&tab(Tab::Preview));
+    resize(818, 554);
+
+    clearAirportDetails();
+    text::guarded("window setup", [this] { reloadAirportList(); });
+
+    addAirportDialog_ = new AddAirportDialog(this, &ProcedureManagerWindow::showMessage);
+    connect(addAirportDialog_, &QDialog::accepted, this,
+            [this] { text::guarded("Add Airport", [this] { addAirportClosed(true); }); });
+    connect(addAirportDialog_, &QDialog::rejected, this,
+            [this] { text::guarded("Add Airport", [this] { addAirportClosed(false); }); });
+}
+
+ProcedureManagerWindow::~ProcedureManagerWindow() = default;
+
+QWidget& ProcedureManagerWindow::tab(Tab which) const
+{
+    return *pages_[static_cast<std::size_t>(which)];
+}
+
+void ProcedureManagerWindow::buildAirportsTab(QWidget& page)
+{
+    airportList_ = new QListWidget(&page);
+    airportList_->setGeometry(8, 4, 233, 400);
+    airportList_->viewport()->installEventFilter(this);
+    connect(airportList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        rowChangedSincePress_ = true;
+        text::guarded("airport list", [&] { showAirport(row); });
+    });
+    connect(airportList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (rowChangedSincePress_) return;
+        text::guarded("airport list", [&] { showAirport(airportList_->row(item)); });
+    });
+
+    addAirportButton_ = new QPushButton(QStringLiteral("Add Airport"), &page);
+    addAirportButton_->setGeometry(260, 8, 121, 28);
+    connect(addAirportButton_, &QPushButton::clicked, this,
+            [this] { text::guarded("Add Airport", [this] { addAirport(); }); });
+    deleteAirportButton_ = new QPushButton(QStringLiteral("Delete Airport"), &page);
+    deleteAirportButton_->setGeometry(392, 8, 121, 28);
+    connect(deleteAirportButton_, &QPushButton::clicked, this,
+            [this] { text::guarded("Delete Airport", [this] { deleteAirport(); }); });
+    addSavedNote(page, 260, 52);
+
+    QLabel* details = label(page, "Selected Airport details:", 260, 100);
+    QFont bold = details->font();
+    bold.setBold(true);
+    details->setFont(bold);
+    details->adjustSize();
+    label(page, "Fullname:", 260, 130);
+    fullNameLabel_ = label(page, "", 380, 130);
+    label(page, "Position Lat/Lon:", 260, 150);
+    positionLabel_ = label(page, "", 380, 150);
+    label(page, "Number of RWYs:", 260, 170);
+    runwayCountLabel_ = label(page, "", 380, 170);
+}
+
+void ProcedureManagerWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    tabs_->setGeometry(0, 0, width() - 1, height() - 1);
+    const int H = tabs_->height();
+    airportList_->setGeometry(8, 4, airportList_->width(), std::max(0, H - 43));
+}
+
+bool ProcedureManagerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == airportList_->viewport() && event->type() == QEvent::MouseButtonPress)
+        rowChangedSincePress_ = false;
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProcedureManagerWindow::showMessage(QWidget* parent, const std::string& message)
+{
+    qCWarning(proceduresLog, "message: %s", message.c_str());
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(Caption),
+                                text::fromLatin1(message), QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void ProcedureManagerWindow::clearAirportDetails()
+{
+    for (QLabel* l : runwayLabels_)
+        delete l;
+    runwayLabels_.clear();
+    for (QLabel* l : {fullNameLabel_, runwayCountLabel_, positionLabel_})
+        setLabelText(*l, "");
+}
+
+void ProcedureManagerWindow::reloadAirportList()
+{
+    clearAirportDetails();
+    manager_.reloadAirportList();
+    mirrorAirportList();
+}
+
+void ProcedureManagerWindow::mirrorAirportList()
+{
+    const QSignalBlocker block(airportList_);
+    airportList_->clear();
+    for (const Tapt& apt : manager_.Airports)
+        airportList_->addItem(text::fromLatin1(apt.Icao));
+    airportList_->setCurrentRow(manager_.selectedRow());
+}
+
+void ProcedureManagerWindow::showAirport(int row)
+{
+    manager_.selectAirport(row);
+    const Tapt* apt = manager_.selectedAirport();
+    if (!apt || manager_.selectedRow() != row) return;
+    setLabelText(*fullNameLabel_, apt->FullName);
+    setLabelText(*positionLabel_, positionText(*apt));
+    setLabelText(*runwayCountLabel_, std::to_string(apt->Runways.size()));
+    for (QLabel* l : runwayLabels_)
+        delete l;
+    runwayLabels_.clear();
+    for (std::size_t i = 0; i < apt->Runways.size(); ++i) {
+        QLabel* l = label(tab(Tab::Airports), "", 260, 215 + 17 * static_cast<int>(i));
+        setLabelText(*l, runwayText(apt->Runways[i]));
+        l->show();
+        runwayLabels_.push_back(l);
+    }
+}
+
+void ProcedureManagerWindow::addAirport()
+{
+    addAirportDialog_->openFor(manager_.folder());
+}
+
+void ProcedureManagerWindow::addAirportClosed(bool accepted)
+{
+    clearAirportDetails();
+    if (accepted)
+        manager_.addAirport(addAirportDialog_->codes().code());
+    else
+        manager_.reloadAirportList();
+    mirrorAirportList();
+}
+
+void ProcedureManagerWindow::deleteAirport()
+{
+    if (!manager_.selectedAirport()) return;
+    clearAirportDetails();
+    manager_.deleteAirport();
+    mirrorAirportList();
+}
+
+} // namespace procedures

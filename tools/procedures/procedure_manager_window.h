@@ -1,0 +1,82 @@
+#pragma once
+// The editor's main window, "SID/STAR Manager": six tabs (Airports, SIDs,
+// STARs, APPR, Calculation Tools, Preview), opening on Preview. The Airports
+// tab lists the airports that have procedure files in the navdata folder,
+// shows the selected one's position and runways, and adds and deletes an
+// airport's files. Messages show above the window without blocking it and
+// are logged.
+
+#include "tools/procedures/add_airport_dialog.h"
+#include "tools/procedures/model/procedure_manager.h"
+
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+namespace procedures {
+
+class ProcedureManagerWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Tab { Airports, Sids, Stars, Appr, CalculationTools, Preview };
+
+    // `folder` is the navdata folder; the airport list is built at once.
+    explicit ProcedureManagerWindow(std::filesystem::path folder);
+    ~ProcedureManagerWindow() override;
+
+    ProcedureManager& manager() { return manager_; }
+    const ProcedureManager& manager() const { return manager_; }
+
+    QTabWidget& tabs() const { return *tabs_; }
+    QWidget& tab(Tab which) const;
+    QListWidget& airportList() const { return *airportList_; }
+    QPushButton& addAirportButton() const { return *addAirportButton_; }
+    QPushButton& deleteAirportButton() const { return *deleteAirportButton_; }
+    QLabel& fullNameLabel() const { return *fullNameLabel_; }
+    QLabel& positionLabel() const { return *positionLabel_; }
+    QLabel& runwayCountLabel() const { return *runwayCountLabel_; }
+    // One per runway of the selected airport, in file order.
+    const std::vector<QLabel*>& runwayLabels() const { return runwayLabels_; }
+    AddAirportDialog& addAirportDialog() const { return *addAirportDialog_; }
+
+    // Shows the message above `parent` without blocking, and logs it.
+    static void showMessage(QWidget* parent, const std::string& message);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildAirportsTab(QWidget& page);
+    void reloadAirportList();
+    void showAirport(int row);
+    void addAirport();
+    void addAirportClosed(bool accepted);
+    void deleteAirport();
+    void mirrorAirportList();
+    void clearAirportDetails();
+
+    ProcedureManager manager_;
+    QTabWidget* tabs_;
+    std::vector<QWidget*> pages_;
+    QListWidget* airportList_ = nullptr;
+    QPushButton* addAirportButton_ = nullptr;
+    QPushButton* deleteAirportButton_ = nullptr;
+    QLabel* fullNameLabel_ = nullptr;
+    QLabel* positionLabel_ = nullptr;
+    QLabel* runwayCountLabel_ = nullptr;
+    std::vector<QLabel*> runwayLabels_;
+    AddAirportDialog* addAirportDialog_ = nullptr;
+    // A mouse press that changed the current row already showed that
+    // airport; its click must not show it again.
+    bool rowChangedSincePress_ = false;
+};
+
+} // namespace procedures
