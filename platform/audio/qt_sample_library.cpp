@@ -18,7 +18,9 @@ void QtSampleLibrary::loaded(int index, const std::filesystem::path& file)
 
 void QtSampleLibrary::play(int index)
 {
-    if (!valid(index) || !effects_[index]) return;
+    // A silent sample has no effect, and may stand after the last one that has.
+    if (!valid(index) || static_cast<std::size_t>(index) >= effects_.size() || !effects_[index])
+        return;
     effects_[index]->play();
 }
 

@@ -20,6 +20,9 @@ public:
     // Adds the sample of `file` at index count(). Throws SampleError when the
     // file is missing or not a WAV file; nothing is added then.
     void add(const std::filesystem::path& file);
+    // Adds a sample of no length that plays nothing at index count(), in the
+    // place of one that could not be loaded, so the later ones keep their index.
+    void addSilent(std::string name) { addEntry(std::move(name), 0.0); }
 
     int count() const { return static_cast<int>(samples_.size()); }
     // Empty / 0 for an index out of range.

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <optional>
 
 namespace net {
 
@@ -60,8 +61,8 @@ void LinkServer::close()
 void LinkServer::accept()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        auto connection =
-            std::make_unique<Connection>(Connection{socket, ServerBoundFraming(keywords_)});
+        auto connection = std::make_unique<Connection>(
+            Connection{socket, ServerBoundFraming(keywords_), nextId_++});
         Connection* c = connection.get();
         connections_.push_back(std::move(connection));
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, c] { readFrom(*c); });
@@ -80,17 +81,26 @@ void LinkServer::drop(QTcpSocket* socket)
 {
     auto it = std::find_if(connections_.begin(), connections_.end(),
                            [socket](const auto& c) { return c->socket == socket; });
-    if (it != connections_.end()) connections_.erase(it);
+    std::optional<ConnectionId> id;
+    if (it != connections_.end()) {
+        id = (*it)->id;
+        connections_.erase(it);
+    }
     // Its framing is gone: nothing of the socket may call back any more.
     socket->disconnect();
     socket->deleteLater();
+    if (id && onClosed_) text::guarded("client connection closed", [&] { onClosed_(*id); });
 }
 
 void LinkServer::readFrom(Connection& connection)
 {
     const QByteArray records = connection.framing.feed(connection.socket->readAll());
+    const ConnectionId id = connection.id;
     // `connection` may be gone once the handler has run (it may close the server).
-    if (!records.isEmpty() && onReceived_)
+    if (records.isEmpty()) return;
+    if (onReceivedFrom_)
+        text::guarded("client message", [&] { onReceivedFrom_(id, records); });
+    else if (onReceived_)
         text::guarded("client message", [&] { onReceived_(records); });
 }
 

@@ -27,6 +27,11 @@ class LinkServer
 public:
     // Whole records of one read of one connection; runs inside the handler guard.
     using Received = std::function<void(const QByteArray& records)>;
+    // A connection, told apart from every other one of the run: numbers are
+    // never reused, so a peer that connects again is a new connection.
+    using ConnectionId = quint64;
+    using ReceivedFrom = std::function<void(ConnectionId from, const QByteArray& records)>;
+    using Closed = std::function<void(ConnectionId)>;
 
     // `keywords` open the records clients send (for reassembly after a broken read).
     explicit LinkServer(std::vector<QByteArray> keywords);
@@ -41,6 +46,10 @@ public:
     // Stops listening and drops every connection.
     void close();
     void setOnReceived(Received onReceived) { onReceived_ = std::move(onReceived); }
+    // Replaces setOnReceived's handler, for a reader that keeps state per connection.
+    void setOnReceivedFrom(ReceivedFrom onReceived) { onReceivedFrom_ = std::move(onReceived); }
+    // A connection went away (not called by close()).
+    void setOnClosed(Closed onClosed) { onClosed_ = std::move(onClosed); }
 
     // Sends `text` to every connection, in the order they connected.
     void sendToAll(const QByteArray& text);
@@ -56,6 +65,7 @@ private:
     {
         QPointer<QTcpSocket> socket;
         ServerBoundFraming framing;
+        ConnectionId id;
     };
     void accept();
     void drop(QTcpSocket* socket);
@@ -65,6 +75,9 @@ private:
     QTcpServer server_;
     std::vector<std::unique_ptr<Connection>> connections_;
     Received onReceived_;
+    ReceivedFrom onReceivedFrom_;
+    Closed onClosed_;
+    ConnectionId nextId_ = 1;
     quint64 skipped_ = 0;
 };
 

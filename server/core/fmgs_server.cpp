@@ -1,11 +1,14 @@
 #include "server/core/fmgs_server.h"
 
+#include "platform/audio/qt_sample_library.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/text/files.h"
+#include "platform/text/latin1.h"
 #include "platform/timing/qt_clock.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/stop_signals.h"
 #include "platform/ui/window_layout.h"
+#include "server/core/server_configuration.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,12 +30,22 @@ void reportError(QWidget* parent, const QString& message)
 } // namespace
 
 FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock> clock,
-                       std::unique_ptr<simlink::Link> link)
+                       std::unique_ptr<simlink::Link> link,
+                       std::unique_ptr<audio::SampleLibrary> samples)
     : home_(std::move(home)), clock_(std::move(clock)), link_(std::move(link)),
+      samples_(samples ? std::move(samples) : std::make_unique<audio::QtSampleLibrary>()),
       database_(text::resolveFileNoCase(home_, navdb::NavdataFolderName)),
       antiAliasing_(*clock_, [this](int level) { setViewerAntiAliasing(level); }),
       layoutTimer_(
-          *clock_, 10, [this] { applyLayout(); }, "layoutTimer")
+          *clock_, 10, [this] { applyLayout(); }, "layoutTimer"),
+      startupWarningTimer_(
+          *clock_, StartupWarningDelayMs,
+          [this] {
+              startupWarningTimer_.stop();
+              showStartupWarnings(fmgs_.core, [this](const std::string& m) { warn(m); });
+          },
+          "startupWarningTimer"),
+      apuEngineTimers_(fmgs_.core, *clock_), clientMessages_(fmgs_, apuEngineTimers_, keyPresses_)
 {
     const auto showMain = [this] { showMainWindow(); };
     const auto showSetup = [this] { throttleSetupWindow_->show(); };
@@ -44,11 +57,14 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
         const auto& r = layouts_[static_cast<std::size_t>(LayoutWindow::Pfd)];
         move(LayoutWindow::Pfd, r.Top, r.Left);
     });
+    readConfiguration();
     linkStarter_ = std::make_unique<LinkStarter>(*clock_, *link_, fmgs_.cycle);
     ndWindow_ = std::make_unique<NdWindow>(fmgs_, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs_);
     mcduWindow_ = std::make_unique<McduWindow>(
         fmgs_, McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
+    keyPresses_.pressMcduKey = [this](McduKey key) { mcduWindow_->pressKey(key); };
+    keyPresses_.mcduKeyDown = [this](std::uint16_t code) { mcduWindow_->keyDown(code); };
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs_);
     ewdWindow_ = std::make_unique<EwdWindow>(fmgs_, EwdWindow::Actions{{}, {}, showMain});
     throttleSetupWindow_ = std::make_unique<ThrottleSetupWindow>(fmgs_);
@@ -81,6 +97,36 @@ void FmgsServer::createServerWindow()
     if (quartzFont_ < 0)
         qWarning("cannot write or register Quartz.ttf in %s", home_.string().c_str());
     readLayoutFile();
+}
+
+void FmgsServer::readConfiguration()
+{
+    net::LinkServer& server = serverWindow_->linkServer();
+    clientMessages_.attach(server);
+    readServerConfiguration(home_, fmgs_.core, server, *samples_, startupWarningTimer_,
+                            [this](const std::string& m) { warn(m); });
+}
+
+void FmgsServer::warn(const std::string& message)
+{
+    const QString text = text::fromLatin1(message);
+    qWarning("%s", qPrintable(text));
+    pendingWarnings_.push_back(text);
+    if (!shownWarning_) showNextWarning();
+}
+
+void FmgsServer::showNextWarning()
+{
+    // One box after the other, in the order they came, as the operator reads them.
+    shownWarning_ = nullptr;
+    if (pendingWarnings_.empty()) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("A320 Server"),
+                                pendingWarnings_.front(), QMessageBox::Ok, serverWindow_.get());
+    pendingWarnings_.pop_front();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, [this] { showNextWarning(); });
+    shownWarning_ = box;
+    box->open();
 }
 
 void FmgsServer::readLayoutFile()

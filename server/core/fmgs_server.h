@@ -2,17 +2,21 @@
 // fmgs-server for the whole run: the context, the navigation database of the
 // home's navdata folder, the clock, the simulator link and the eight windows,
 // made in this order: server window, PFD, ND, FCU, MCDU, throttle detent,
-// E/WD, throttle axis setup. Only the server window shows at start; 10 ms
+// E/WD, throttle axis setup; the configuration files are read when the PFD
+// window has been made. Only the server window shows at start; 10 ms
 // later the saved layout (configA320.cfg in the home folder) places and shows
 // the display windows. Closing the server window writes the layout back and
 // ends the program. From the PFD window's creation on, the link starter tries
 // to open the simulator link and then runs the two 50 ms cycles.
 
+#include "platform/audio/sample_library.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
 #include "server/core/anti_aliasing.h"
+#include "server/core/client_messages.h"
 #include "server/core/ewd_window.h"
 #include "server/core/fcu_window.h"
+#include "server/core/key_presses.h"
 #include "server/core/link_starter.h"
 #include "server/core/mcdu_window.h"
 #include "server/core/nd_window.h"
@@ -23,6 +27,10 @@
 #include "server/model/fmgs.h"
 #include "server/navdb/database.h"
 
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <deque>
 #include <filesystem>
 #include <memory>
 
@@ -31,9 +39,11 @@ namespace core {
 class FmgsServer : public LayoutWindows
 {
 public:
-    // Needs a QApplication. `home` holds the program's files.
+    // Needs a QApplication. `home` holds the program's files. Without a
+    // sample library the samples play through Qt Multimedia.
     FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock> clock,
-               std::unique_ptr<simlink::Link> link);
+               std::unique_ptr<simlink::Link> link,
+               std::unique_ptr<audio::SampleLibrary> samples = {});
     ~FmgsServer() override;
     FmgsServer(const FmgsServer&) = delete;
     FmgsServer& operator=(const FmgsServer&) = delete;
@@ -46,6 +56,12 @@ public:
     LinkStarter& linkStarter() { return *linkStarter_; }
     const WindowLayouts& layouts() const { return layouts_; }
     AntiAliasingSelector& antiAliasing() { return antiAliasing_; }
+    audio::SampleLibrary& samples() { return *samples_; }
+    // Where the key records of the clients go; the FCU and MCDU logic install
+    // their entry points here.
+    KeyPresses& keyPresses() { return keyPresses_; }
+    ApuEngineTimers& apuEngineTimers() { return apuEngineTimers_; }
+    timing::Timer& startupWarningTimer() { return startupWarningTimer_; }
     // The Quartz face registered at start, -1 when that failed.
     int quartzFont() const { return quartzFont_; }
 
@@ -71,6 +87,10 @@ public:
 
 private:
     void createServerWindow();
+    void readConfiguration();
+    // Logs the message and shows it once the warnings before it are closed.
+    void warn(const std::string& message);
+    void showNextWarning();
     void readLayoutFile();
     void applyLayout();
     void close();
@@ -81,11 +101,18 @@ private:
     std::filesystem::path home_;
     std::unique_ptr<timing::Clock> clock_;
     std::unique_ptr<simlink::Link> link_;
+    std::unique_ptr<audio::SampleLibrary> samples_;
     model::Fmgs fmgs_;
     navdb::Database database_;
     WindowLayouts layouts_{};
     AntiAliasingSelector antiAliasing_;
     timing::Timer layoutTimer_;
+    timing::Timer startupWarningTimer_;
+    KeyPresses keyPresses_;
+    ApuEngineTimers apuEngineTimers_;
+    ClientMessages clientMessages_;
+    std::deque<QString> pendingWarnings_;
+    QPointer<QMessageBox> shownWarning_;
     int quartzFont_ = -1;
 
     std::unique_ptr<ServerWindow> serverWindow_;

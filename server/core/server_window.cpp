@@ -1,5 +1,6 @@
 #include "server/core/server_window.h"
 
+#include "common/wire/keywords.h"
 #include "platform/text/guard.h"
 #include "platform/text/latin1.h"
 
@@ -12,11 +13,23 @@
 
 namespace core {
 
+namespace {
+
+std::vector<QByteArray> clientRecordKeywords()
+{
+    std::vector<QByteArray> keywords;
+    for (std::string_view k : wire::kClientRecordKeywords)
+        keywords.emplace_back(k.data(), static_cast<qsizetype>(k.size()));
+    return keywords;
+}
+
+} // namespace
+
 ServerWindow::ServerWindow(AntiAliasingSelector& antiAliasing, const QString& information)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      antiAliasing_(antiAliasing), linkServer_({})
+      antiAliasing_(antiAliasing), linkServer_(clientRecordKeywords())
 {
     setWindowTitle(QStringLiteral("FMGS server"));
     setFixedSize(376, 382);

@@ -18,9 +18,6 @@ class QSlider;
 
 namespace core {
 
-// The port the client socket is preset to.
-inline constexpr quint16 PresetServerPort = 8003;
-
 class ServerWindow : public QWidget
 {
     Q_OBJECT

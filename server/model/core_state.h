@@ -2,13 +2,76 @@
 // State of the server core: configuration, simulator values, link and socket
 // bookkeeping. Members come with the features that need them.
 
+#include "server/model/throttle_calibration.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
 namespace core {
+
+// The thrust ratings of AIRCRAFT.cfg, in the order ThrustLimits keeps them.
+enum class ThrustRating { Toga, Mct, Cl, Max };
+
+struct ThrustLimit
+{
+    long double N1 = 0;  // percent
+    long double Epr = 0; // engine pressure ratio
+};
+
+// What the key records of one client connection must carry to be executed:
+// the lowest number the next FCU or MCDU key may have. Wider than the 32-bit
+// numbers on the wire, so the number after the highest one still fits.
+struct KeySequences
+{
+    std::int64_t FcuKeyExpectedSeq = 0;
+    std::int64_t McduKeyExpectedSeq = 0;
+};
 
 struct State
 {
-    // The captain's baro unit is inHg (else hPa); set by the FCU keys "inhg"
-    // and "mb", false from start.
+    // Aircraft configuration (AIRCRAFT.cfg), read once at start.
+    bool ThrustRefN1 = false;                     // thrust reference N1, else EPR
+    std::array<ThrustLimit, 4> ThrustLimits{};    // by ThrustRating
+    std::array<long double, 5> FlapSpeedLimits{}; // VFE, kt: flaps 1, 1+F, 2, 3, 4
+    long double Vle = 0;                          // gear extended limit speed, kt
+    std::array<long double, 6> FlapsPositions{};  // per flap lever position 0..5
+    std::array<long double, 6> SlatsPositions{};  // per flap lever position 0..5
+
+    // The live throttle axis calibration; all zero while none exists.
+    ThrottleCalibration CurrentThrottleCalibration{};
+    // Set at start when throttle.cfg or AIRCRAFT.cfg was not there.
+    bool ThrottleCfgMissing = false;
+    bool AircraftCfgMissing = false;
+
+    // Baro units, inHg (else hPa). The captain's comes from AIRCRAFT.cfg and
+    // the FCU keys "inhg" and "mb"; the first officer's from "#FOEFIS@".
     bool CaptBaroInHg = false;
+    bool FoBaroInHg = false;
+
+    // Terrain alerts, from the ND client's "#EGPWS@" and the terrain worker
+    // alike; the last writer wins.
+    bool TerrainWarning = false;
+    bool TerrainCaution = false;
+    bool TooLowTerrain = false;
+
+    // Overhead switches ("#OVHDkeys@"). The GPWS mode flags are true when the
+    // mode is switched off (its push-button out of the normal position).
+    bool GpwsFlapModeOff = false;
+    bool GpwsGsModeOff = false;
+    bool GpwsSysOff = false;
+    bool ApuStartSwitch = false;
+    bool EngStartSwitch = false;
+    // Set with the engine start switch, cleared 10 s after it went off.
+    bool EngStartLatch = false;
+    // Set 10 s after the APU ran at 95 % with its start switch on.
+    bool ApuAvailable = false;
+
+    // APU speed, percent (simulator).
+    long double ApuN = 0;
+
+    // Per client connection, from its first key record until it closes.
+    std::unordered_map<std::uint64_t, KeySequences> ClientKeySequences;
 };
 
 } // namespace core

@@ -18,6 +18,10 @@ using NavSelectorFlags = std::array<bool, 3>; // indexed by NavSelectorPosition
 
 struct State
 {
+    // "PREFLIGHT", "TAKEOFF", "CLIMB", "CRZ2", "CRZ", "DES", "APPR", "TOYMODE";
+    // empty at start.
+    std::string FlightPhase;
+
     // --- Values the program starts from (the rest start at zero) ---------
     // The system display page, chosen by the flight phase while SdPageAuto.
     bool SdPageAuto = true;

@@ -45,4 +45,10 @@ ConstPlanRef editedPlan(const State& s)
     return s.EditingSecondary ? secondaryPlan(s) : activePlan(s);
 }
 
+model::ListSelections editedSelections(State& s)
+{
+    return s.EditingSecondary ? model::secondarySelections(s.McduListIndexes)
+                              : model::activeSelections(s.McduListIndexes);
+}
+
 } // namespace fpln

@@ -6,10 +6,12 @@
 
 #include "common/plan/records.h"
 #include "server/model/init_perf.h"
+#include "server/model/mcdu_state.h"
 #include "server/model/navdb_records.h"
 #include "server/model/procedures.h"
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -62,6 +64,20 @@ struct State
     // The secondary plan is the one the keys edit.
     bool EditingSecondary = false;
 
+    // The MCDU page shown, by name ("INITA", "FPLN", "SECINDEX", ...).
+    std::string McduPage = "INITA";
+    // What the pilot typed, or a message a refused entry put there.
+    std::string Scratchpad;
+    // The message line: while pending, McduMessage is shown and the next CLR
+    // removes it, leaving the scratchpad as it is.
+    bool McduMessagePending = false;
+    std::string McduMessage;
+    model::McduListIndexes McduListIndexes;
+    // Element of the edited plan under LAT REV or VERT REV.
+    std::int32_t RevisedIndex = 0;
+    // The PERF pages' approach-phase activation is armed.
+    bool ApprPhaseConfirm = false;
+
     // --- Values the program starts from (the rest start at zero) ---------
     SpeedLimitSetting SpeedLimit;
     // Set by a direct-to insertion: NAV is not engaged until the main cycle
@@ -94,5 +110,7 @@ PlanRef editedPlan(State& s); // by EditingSecondary
 ConstPlanRef activePlan(const State& s);
 ConstPlanRef secondaryPlan(const State& s);
 ConstPlanRef editedPlan(const State& s);
+// The list selections of the edited plan (by EditingSecondary).
+model::ListSelections editedSelections(State& s);
 
 } // namespace fpln

@@ -1,6 +1,7 @@
 #include "server/model/scene_roots.h"
 
 #include "server/model/mcdu_boxes.h"
+#include "server/model/mcdu_scratchpad_objects.h"
 #include "server/model/pfd_attitude.h"
 
 #include <stdexcept>
@@ -28,6 +29,7 @@ scene::Node& buildNdArcRoot(scene::Scene& scene)
 scene::Node& buildMcduRoot(scene::Scene& scene)
 {
     scene::Node& root = scene.root().addChild(McduRootName);
+    buildMcduScratchpad(root);
     buildMcduBoxTemplate(root);
     return root;
 }

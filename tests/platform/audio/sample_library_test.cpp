@@ -123,3 +123,25 @@ TEST(SampleLibrary, RecordingLibraryRecordsWhenEachSampleWasPlayed)
     using P = audio::RecordingSampleLibrary::Played;
     EXPECT_EQ(library.played(), (std::vector<P>{{0, 0}, {250, 1}, {250, 0}}));
 }
+
+TEST(SampleLibrary, ASilentSampleKeepsTheIndexesAfterItAndPlaysNothing)
+{
+    int argc = 1;
+    char name[] = "sample_library_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    audio::QtSampleLibrary library;
+    library.add(kSounds / "sink rate.wav");
+    library.addSilent("pull up.wav");
+    library.add(kSounds / "terrain.wav");
+    library.addSilent("dont sink.wav");
+    ASSERT_EQ(library.count(), 4);
+    EXPECT_EQ(library.name(2), "terrain.wav");
+    EXPECT_EQ(library.lengthSeconds(1), 0.0);
+    EXPECT_EQ(library.name(3), "dont sink.wav");
+    // The last one, silent, lies past every loaded sound.
+    library.play(1);
+    library.play(3);
+    library.play(2);
+}

@@ -184,3 +184,38 @@ TEST_F(Loopback, AClientThatNeverReadsStaysUnderTheBacklogCap)
     EXPECT_EQ(received % frame.size(), 0);
     ::close(stalled);
 }
+
+TEST_F(Loopback, EachConnectionHasItsOwnNumberAndItsEndIsReported)
+{
+    std::vector<std::pair<LinkServer::ConnectionId, QByteArray>> received;
+    std::vector<LinkServer::ConnectionId> closed;
+    server.setOnReceivedFrom([&](LinkServer::ConnectionId from, const QByteArray& r) {
+        received.emplace_back(from, r);
+    });
+    server.setOnClosed([&](LinkServer::ConnectionId id) { closed.push_back(id); });
+
+    auto sendFrom = [&](LinkClient& c, const QByteArray& record) {
+        c.open("127.0.0.1", server.port());
+        EXPECT_TRUE(waitFor([&] { return c.isConnected(); }));
+        EXPECT_TRUE(c.send(record));
+        EXPECT_TRUE(waitFor([&] { return !received.empty() && received.back().second == record; }));
+        return received.back().first;
+    };
+    LinkClient fcu, mcdu;
+    const auto fcuId = sendFrom(fcu, "#FCUkey@0@HDG+@fin#");
+    const auto mcduId = sendFrom(mcdu, "#MCDUkey@0@LSK1#");
+    EXPECT_NE(fcuId, mcduId);
+
+    fcu.close();
+    ASSERT_TRUE(waitFor([&] { return closed.size() == 1; }));
+    EXPECT_EQ(closed[0], fcuId);
+    // The same program connecting again is a new connection.
+    const auto againId = sendFrom(fcu, "#FCUkey@0@HDG-@fin#");
+    EXPECT_NE(againId, fcuId);
+    EXPECT_NE(againId, mcduId);
+
+    // close() ends every connection without reporting each.
+    server.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed.size(), 1u);
+}

@@ -1,6 +1,7 @@
 // The server started in a scratch home on a manual clock: what the saved
 // layout does to the windows, and what the close writes back.
 
+#include "platform/audio/recording_sample_library.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "platform/ui/window_layout.h"
@@ -12,6 +13,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +64,14 @@ void writeBytes(const fs::path& file, const Bytes& bytes)
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A port of its own, so runs side by side do not contend for the default one.
+void writeFreePort(const fs::path& home)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    std::ofstream(home / "network.cfg") << "Port=" << probe.serverPort() << "\r\n";
 }
 
 ui::WindowLayout record(int top, int left, int width, int height, int shown)
@@ -125,9 +135,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         const fs::path home = dir.path().toStdString();
         if (r.file) writeBytes(home / "configA320.cfg", *r.file);
+        writeFreePort(home);
         auto clockOwner = std::make_unique<timing::ManualClock>();
         timing::ManualClock& clock = *clockOwner;
-        FmgsServer server(home, std::move(clockOwner), std::make_unique<simlink::MemoryLink>());
+        FmgsServer server(home, std::move(clockOwner), std::make_unique<simlink::MemoryLink>(),
+                          std::make_unique<audio::RecordingSampleLibrary>(clock));
         r.beforeLayout(server);
         clock.advance(10ms);
         if (r.afterLayout) r.afterLayout(server, clock);
@@ -391,6 +403,7 @@ TEST_F(FmgsServerTest, AnUnreadableLayoutIsNotAppliedAndTheRunGoesOn)
     QTemporaryDir dir;
     const fs::path home = dir.path().toStdString();
     fs::create_directory(home / "configA320.cfg");
+    writeFreePort(home);
     auto clockOwner = std::make_unique<timing::ManualClock>();
     timing::ManualClock& clock = *clockOwner;
     FmgsServer server(home, std::move(clockOwner), std::make_unique<simlink::MemoryLink>());
@@ -407,6 +420,7 @@ TEST_F(FmgsServerTest, AnUnreadableLayoutIsNotAppliedAndTheRunGoesOn)
 TEST_F(FmgsServerTest, ServerWindowAndDisplayMenusShowTheirWindows)
 {
     QTemporaryDir dir;
+    writeFreePort(dir.path().toStdString());
     FmgsServer server(dir.path().toStdString(), std::make_unique<timing::ManualClock>(),
                       std::make_unique<simlink::MemoryLink>());
     const struct

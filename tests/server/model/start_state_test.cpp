@@ -47,10 +47,16 @@ TEST(StartState, ValuesTheProgramStartsFrom)
         std::int64_t actual;
         std::int64_t expected;
     };
+    const auto& k = f.core;
     const auto& c = f.cycle;
     const auto& p = f.fpln;
     const auto& n = f.ndmap;
     const Case cases[] = {
+        {"TerrainWarning", k.TerrainWarning, 0},
+        {"TerrainCaution", k.TerrainCaution, 0},
+        {"TooLowTerrain", k.TooLowTerrain, 0},
+        {"ThrottleCfgMissing", k.ThrottleCfgMissing, 0},
+        {"AircraftCfgMissing", k.AircraftCfgMissing, 0},
         {"SdPageAuto", c.SdPageAuto, 1},
         {"GpwsAlertState", c.GpwsAlertState, 0},
         {"HoldState", c.HoldState, 0},
@@ -74,8 +80,8 @@ TEST(StartState, ValuesTheProgramStartsFrom)
         {"MapPassCounter", n.MapPassCounter, 0},
         {"RaActive", n.RaActive, 0},
     };
-    for (const Case& k : cases)
-        EXPECT_EQ(k.actual, k.expected) << k.what;
+    for (const Case& v : cases)
+        EXPECT_EQ(v.actual, v.expected) << v.what;
     EXPECT_EQ(c.SdPage, "DOOR");
 
     for (const model::McduPerf* perf : {&p.ActivePerf, &p.SecondaryPerf})

@@ -1,0 +1,73 @@
+#pragma once
+// What the server does with the records its clients send: terrain alert
+// flags from the ND, the first officer's baro unit, FCU and MCDU keys, the
+// overhead's switch states, and four overhead records relayed to every
+// connection, the sender included.
+//
+// Each read is cut at "##" into parts, handled strictly in order; a part
+// matching no keyword is ignored. A key record carries a number, and is
+// executed only when that number is at least the one its connection expects
+// next; each connection counts on its own from 0, from when it opens. A field
+// that does not convert ends the handling of the read with a log line: what
+// was stored and pressed before it stays, the parts after it are lost.
+
+#include "platform/timing/timer.h"
+#include "server/core/key_presses.h"
+#include "server/model/fmgs.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace net {
+class LinkServer;
+}
+
+namespace core {
+
+// The APU and engine-start timers the overhead switches start, both 10 s
+// one-shots: the first makes the APU available, the second ends the
+// engine-start latch. Starting one that runs does not restart it.
+class ApuEngineTimers
+{
+public:
+    ApuEngineTimers(core::State& state, timing::Clock& clock);
+
+    timing::Timer apuAvailableTimer;
+    timing::Timer engineStartTimer;
+};
+
+class ClientMessages
+{
+public:
+    using ConnectionId = std::uint64_t;
+    // Sends a part, whole, to every connection.
+    using Relay = std::function<void(std::string_view part)>;
+
+    ClientMessages(model::Fmgs& fmgs, ApuEngineTimers& timers, const KeyPresses& keys,
+                   Relay relay = {});
+
+    // The text of one read from connection `from`.
+    void handleRead(ConnectionId from, std::string_view text);
+    // Forgets the key numbers of a connection that went away.
+    void connectionClosed(ConnectionId from);
+
+    // Reads what `server` receives and relays through it.
+    void attach(net::LinkServer& server);
+
+private:
+    void handlePart(ConnectionId from, std::string_view part);
+    void terrainAlerts(std::string_view part);
+    void fcuKey(ConnectionId from, std::string_view part);
+    void mcduKey(ConnectionId from, std::string_view part);
+    void overheadKeys(std::string_view part);
+
+    model::Fmgs& fmgs_;
+    ApuEngineTimers& timers_;
+    const KeyPresses& keys_;
+    Relay relay_;
+    std::vector<std::string_view> parts_; // reused from read to read
+};
+
+} // namespace core

@@ -1,0 +1,3 @@
+#include "server/core/log.h"
+
+Q_LOGGING_CATEGORY(coreLog, "a320.core")

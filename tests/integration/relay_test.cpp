@@ -1,0 +1,176 @@
+// The real fmgs-server in a scratch home, with no simulator (so it sends no
+// frame), and raw client sockets: overhead records come back to every
+// connection, the sender included, whatever else the clients send.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+struct Client
+{
+    QTcpSocket socket;
+    QByteArray received;
+
+    bool open(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket,
+                         [this] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(2000);
+    }
+    void send(const QByteArray& text)
+    {
+        socket.write(text);
+        socket.flush();
+    }
+};
+
+class RunningServer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "relay_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+        probe.close();
+        std::ofstream(home.filePath("network.cfg").toStdString()) << "Port=" << port << "\r\n";
+
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("A320_SIM_SPACE", home.filePath("no-simulator"));
+        server.setProcessEnvironment(env);
+        server.setProcessChannelMode(QProcess::ForwardedChannels);
+        server.start(FMGS_SERVER, {"--home", home.path()});
+        ASSERT_TRUE(server.waitForStarted());
+    }
+
+    void TearDown() override
+    {
+        if (server.state() == QProcess::NotRunning) return;
+        server.terminate();
+        if (!server.waitForFinished(20000)) server.kill();
+    }
+
+    // A client connected to the server, once it listens.
+    std::unique_ptr<Client> connect()
+    {
+        auto c = std::make_unique<Client>();
+        QElapsedTimer t;
+        t.start();
+        while (!c->open(port)) {
+            if (t.elapsed() > 30000 || server.state() != QProcess::Running) return nullptr;
+            c = std::make_unique<Client>();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        }
+        return c;
+    }
+
+    bool running() const { return server.state() == QProcess::Running; }
+
+    QTemporaryDir home;
+    quint16 port = 0;
+    QProcess server;
+};
+
+} // namespace
+
+TEST_F(RunningServer, OverheadRecordsReachEveryConnectionThroughAnyGarbage)
+{
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(connect());
+        ASSERT_TRUE(clients.back()) << "client " << i << " could not connect";
+    }
+    Client& overhead = *clients[0];
+    Client& other = *clients[2];
+
+    // Sent back whole, in order, to all three; the keys record is kept.
+    const QByteArray frame =
+        "#OVHDsd1@1@fin##OVHDsd2@2@fin##OVHDewd@-1@fin##OVHDkeys@-1@-1@-1@0@0@fin#"
+        "#OVHDelec@-1@2@-1@fin#";
+    const QByteArray relayed =
+        "#OVHDsd1@1@fin##OVHDsd2@2@fin##OVHDewd@-1@fin##OVHDelec@-1@2@-1@fin#";
+    overhead.send(frame);
+    for (auto& c : clients) {
+        ASSERT_TRUE(waitFor([&] { return c->received.size() >= relayed.size(); }));
+        EXPECT_EQ(c->received, relayed);
+        c->received.clear();
+    }
+
+    struct Abuse
+    {
+        const char* what;
+        std::function<void()> send;
+    };
+    const QByteArray hashes(100 * 1024, '#');
+    const Abuse abuses[] = {
+        {"garbage", [&] { other.send("hello\r\n\x01\x02 world"); }},
+        {"an empty read",
+         [&] {
+             Client quiet;
+             quiet.open(port);
+             quiet.socket.disconnectFromHost();
+         }},
+        {"a 100 KiB run of #", [&] { other.send(hashes); }},
+        {"a half record", [&] { other.send("#OVHDelec@-1@2"); }},
+        {"a bad boolean", [&] { other.send("#EGPWS@maybe@0@0@fin##OVHDkeys@1@1@x@1@1@fin#"); }},
+        {"a key record with a huge number", [&] { other.send("#FCUkey@99999999999@HDG+@fin#"); }},
+    };
+    int round = 0;
+    for (const Abuse& a : abuses) {
+        a.send();
+        // From the overhead's own connection. The half record waits on its
+        // connection and is dropped when the next read there begins a record:
+        // else it would come back with the bad boolean's round.
+        const QByteArray probe = "#OVHDelec@0@" + QByteArray::number(++round) + "@0@fin#";
+        overhead.send(probe);
+        for (auto& c : clients) {
+            ASSERT_TRUE(waitFor([&] { return c->received.contains(probe); }))
+                << a.what << ": " << c->received.left(200).toStdString();
+            EXPECT_EQ(c->received, probe) << a.what;
+            c->received.clear();
+        }
+        EXPECT_TRUE(running()) << a.what;
+    }
+
+    // Its sender gets its own record too, from any connection.
+    other.send("#OVHDewd@0@fin#");
+    for (auto& c : clients)
+        ASSERT_TRUE(waitFor([&] { return c->received == "#OVHDewd@0@fin#"; }));
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(20000));
+    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.exitCode(), 0);
+}

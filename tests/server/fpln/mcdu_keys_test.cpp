@@ -1,0 +1,141 @@
+#include "mcdu_fixture.h"
+#include "server/fpln/mcdu_pages.h"
+#include "server/fpln/scratchpad.h"
+
+#include <string>
+#include <vector>
+
+using fpln::McduKey;
+
+namespace {
+
+struct PageKeyCase
+{
+    McduKey key;
+    const char* page;
+    bool editingSecondary;
+};
+
+class PageKeys : public McduFixture
+{
+};
+
+TEST_F(PageKeys, EachPageKeyOpensItsPageAndChoosesThePlanEdited)
+{
+    const std::vector<PageKeyCase> cases{
+        {McduKey::DIRTO, "DIRTO", false},   {McduKey::PROG, "PROG", false},
+        {McduKey::INIT, "INITA", false},    {McduKey::FPLN, "FPLN", false},
+        {McduKey::RADNAV, "RADNAV", false}, {McduKey::SECFPLN, "SECINDEX", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        s.McduPage = "HOLD";
+        s.EditingSecondary = !c.editingSecondary;
+        press({c.key});
+        EXPECT_EQ(s.McduPage, c.page);
+        EXPECT_EQ(s.EditingSecondary, c.editingSecondary);
+        EXPECT_NE(fpln::findMcduPage(s.McduPage), nullptr);
+    }
+}
+
+TEST_F(PageKeys, McduMenuKeepsThePlanEdited)
+{
+    for (bool secondary : {false, true}) {
+        s.EditingSecondary = secondary;
+        press({McduKey::MCDUMENU});
+        EXPECT_EQ(s.McduPage, "MCDUMENU");
+        EXPECT_EQ(s.EditingSecondary, secondary);
+    }
+}
+
+TEST_F(PageKeys, PerfOpensThePageOfTheFlightPhaseAndDisarmsTheApproachPhase)
+{
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"PREFLIGHT", "PERFTO"}, {"TAKEOFF", "PERFTO"}, {"CLIMB", "PERFCLB"},
+        {"CRZ", "PERFCRZ"},      {"DES", "PERFDES"},    {"APPR", "PERFAPPR"},
+        {"GOAROUND", "HOLD"},    {"TOYMODE", "HOLD"},   {"", "HOLD"},
+    };
+    for (const auto& [phase, page] : cases) {
+        SCOPED_TRACE(phase);
+        s.McduPage = "HOLD";
+        s.EditingSecondary = true;
+        s.ApprPhaseConfirm = true;
+        fmgs.cycle.FlightPhase = phase;
+        press({McduKey::PERF});
+        EXPECT_EQ(s.McduPage, page);
+        EXPECT_FALSE(s.EditingSecondary);
+        EXPECT_FALSE(s.ApprPhaseConfirm);
+    }
+}
+
+TEST_F(PageKeys, KeysWithoutActionAndLineKeysOfAPageWithoutThemChangeNothing)
+{
+    s.McduPage = "SECINITA";
+    s.EditingSecondary = true;
+    s.Scratchpad = "ABC";
+    fpln::setOverflyShown(fmgs, true);
+    press({McduKey::DATA, McduKey::FUELPRED, McduKey::ATCCOMM, McduKey::AIRPORT, McduKey::BlankTop,
+           McduKey::BlankBottom, McduKey::LSK1, McduKey::RSK6, McduKey::UP, McduKey::DOWN});
+    EXPECT_EQ(s.McduPage, "SECINITA");
+    EXPECT_TRUE(s.EditingSecondary);
+    EXPECT_EQ(s.Scratchpad, "ABC");
+    EXPECT_TRUE(fpln::overflyShown(fmgs));
+}
+
+struct ArrowCase
+{
+    const char* from;
+    McduKey key;
+    const char* to;
+};
+
+TEST_F(PageKeys, ArrowsSwapTheInitPagesOncePerPress)
+{
+    const std::vector<ArrowCase> cases{
+        {"INITA", McduKey::LEFT, "INITB"},        {"INITB", McduKey::LEFT, "INITA"},
+        {"SECINITA", McduKey::LEFT, "SECINITB"},  {"SECINITB", McduKey::LEFT, "SECINITA"},
+        {"INITA", McduKey::RIGHT, "INITB"},       {"INITB", McduKey::RIGHT, "INITA"},
+        {"SECINITA", McduKey::RIGHT, "SECINITA"}, {"SECINITB", McduKey::RIGHT, "SECINITB"},
+        {"FPLN", McduKey::LEFT, "FPLN"},          {"PERFTO", McduKey::RIGHT, "PERFTO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + (c.key == McduKey::LEFT ? " left" : " right"));
+        s.McduPage = c.from;
+        press({c.key});
+        EXPECT_EQ(s.McduPage, c.to);
+    }
+}
+
+TEST_F(PageKeys, FplnKeyShowsTheFromElementFirstOnceThePlanHasMoreThanItsAirports)
+{
+    struct Case
+    {
+        std::size_t length;
+        std::int32_t toIndex;
+        std::int32_t firstLine;
+    };
+    // A TO index past the end (a loaded situation) leaves the first line as it was.
+    const std::vector<Case> cases{{0, 0, -1}, {2, 1, -1}, {3, 1, 0}, {6, 3, 2}, {6, 9, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        s.ActiveFpln.assign(c.length, plan::TFPLN{});
+        s.ActiveFplnCursor.toIndex = c.toIndex;
+        s.ActiveFplnCursor.firstLine = 4;
+        press({McduKey::FPLN});
+        EXPECT_EQ(s.ActiveFplnCursor.firstLine, c.firstLine);
+    }
+}
+
+TEST_F(PageKeys, StartValues)
+{
+    EXPECT_EQ(s.McduPage, "INITA");
+    EXPECT_EQ(s.ActiveInitA.Tropo, 36090);
+    EXPECT_EQ(s.SecondaryInitA.Tropo, 36090);
+    for (const model::McduPerf* perf : {&s.ActivePerf, &s.SecondaryPerf}) {
+        EXPECT_EQ(perf->flaps, -1);
+        EXPECT_EQ(perf->thrRedFt, 2000);
+        EXPECT_EQ(perf->accFt, 2000);
+    }
+}
+
+} // namespace
