@@ -21,6 +21,8 @@ struct State
     // "PREFLIGHT", "TAKEOFF", "CLIMB", "CRZ2", "CRZ", "DES", "APPR", "TOYMODE";
     // empty at start.
     std::string FlightPhase;
+    // ft: the highest radio altitude seen; a new origin/destination resets it.
+    long double GpwsMaxRadioAltitude = 0;
 
     // --- Values the program starts from (the rest start at zero) ---------
     // The system display page, chosen by the flight phase while SdPageAuto.

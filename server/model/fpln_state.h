@@ -10,6 +10,7 @@
 #include "server/model/navdb_records.h"
 #include "server/model/procedures.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -54,6 +55,19 @@ struct State
     model::TSID SecondaryDeparture;
     model::TselAPPR ActiveArrival;
     model::TselAPPR SecondaryArrival;
+
+    // The CLIMB WIND page's working lines; stored into the plan's INIT A by
+    // its insert key.
+    std::array<model::ClimbWindLine, 5> ClimbWindEdit{};
+    // The insertion the DUPLICATE page finishes: the chosen point goes to
+    // DuplicateInsertIndex (elements from there move down), or at the end when
+    // DuplicateInsertBefore is false; a discontinuity may follow it.
+    std::int32_t DuplicateInsertIndex = 0;
+    bool DuplicateInsertBefore = false;
+    bool DuplicateAddDiscontinuity = false;
+    // The approach label is shown for the plan's inserted approach.
+    bool ApprLabelOn = false;
+    bool SecApprLabelOn = false;
 
     // Pilot-defined waypoints, shared by both plans; they only grow.
     std::vector<plan::TFPLN> PilotWaypoints;
