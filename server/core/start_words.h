@@ -2,8 +2,8 @@
 // The user-area words and bytes the server writes once when the simulator
 // link opens, so that the first input/output pass reads back the FCU state the
 // server starts with instead of a zero-filled area (which would turn the ND to
-// ILS at 10 NM and the EFIS filter off). Each is encoded as the FCU window and
-// its panel exchange encode it every pass.
+// ILS at 10 NM). Each is encoded as the FCU window and its panel exchange
+// encode it every pass.
 
 #include "platform/simlink/link.h"
 #include "server/model/cycle_state.h"
