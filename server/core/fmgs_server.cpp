@@ -58,6 +58,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
         move(LayoutWindow::Pfd, r.Top, r.Left);
     });
     readConfiguration();
+    linkStarter_ = std::make_unique<LinkStarter>(*clock_, *link_, fmgs_.cycle);
     ndWindow_ = std::make_unique<NdWindow>(fmgs_, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs_);
     mcduWindow_ = std::make_unique<McduWindow>(

@@ -25,6 +25,13 @@ struct FplnCursor
     std::int32_t firstLine = 0; // first element shown on the F-PLN page; -1 = the origin
 };
 
+// The speed limit of the managed speed and the flight level below which it applies.
+struct SpeedLimitSetting
+{
+    std::int32_t SpeedKt = 250;
+    std::int32_t FlightLevel = 100;
+};
+
 struct State
 {
     std::vector<plan::TFPLN> ActiveFpln;
@@ -84,6 +91,12 @@ struct State
     std::int32_t RevisedIndex = 0;
     // The PERF pages' approach-phase activation is armed.
     bool ApprPhaseConfirm = false;
+
+    // --- Values the program starts from (the rest start at zero) ---------
+    SpeedLimitSetting SpeedLimit;
+    // Set by a direct-to insertion: NAV is not engaged until the main cycle
+    // clears it.
+    bool NavEngageInhibit = false;
 };
 
 // The members of one plan, active or secondary, under slot-free names.

@@ -1,6 +1,8 @@
 #include "server/model/scene_roots.h"
 
+#include "server/model/mcdu_boxes.h"
 #include "server/model/mcdu_scratchpad_objects.h"
+#include "server/model/pfd_attitude.h"
 
 #include <stdexcept>
 #include <string>
@@ -9,7 +11,9 @@ namespace model {
 
 scene::Node& buildPfdRoot(scene::Scene& scene)
 {
-    return scene.root().addChild(PfdRootName);
+    scene::Node& root = scene.root().addChild(PfdRootName);
+    buildPfdAttitudeObjects(root);
+    return root;
 }
 
 scene::Node& buildNdRoot(scene::Scene& scene)
@@ -26,6 +30,7 @@ scene::Node& buildMcduRoot(scene::Scene& scene)
 {
     scene::Node& root = scene.root().addChild(McduRootName);
     buildMcduScratchpad(root);
+    buildMcduBoxTemplate(root);
     return root;
 }
 
