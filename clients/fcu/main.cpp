@@ -1,3 +1,48 @@
-#include "platform/ui/placeholder.h"
+// fcu-panel: the FCU and EFIS control panel, sending its keys to fmgs-server,
+// with the link in its about window and the altimeter setting polled from the
+// simulator. The panel pictures and displays join the window later.
 
-int main(int argc, char** argv) { return ui::runPlaceholder(argc, argv, "fcu-panel"); }
+#include "clients/fcu/fcu_panel_window.h"
+#include "clients/link/client_link.h"
+#include "clients/link/link_window.h"
+#include "platform/simlink/shared_space.h"
+#include "platform/text/files.h"
+#include "platform/timing/qt_clock.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("FCU");
+    const auto home = text::homeFolder(argc, argv);
+    timing::QtClock clock;
+
+    simlink::SharedSpace simulator(simlink::SharedSpace::defaultPath());
+    fcu::FcuPanel panel(clock, simulator);
+    fcu::FcuPanelWindow window(panel);
+
+    clientlink::ClientLink link(clock, clientlink::ClientProgram::Fcu, home,
+                                text::programName(argc, argv));
+    clientlink::LinkWindow linkWindow(link);
+    panel.FcuKeySeq = 0;
+    panel.setSend([&](std::string_view record) { return link.connection().send(record); });
+
+    clientlink::placeOnFirstShow(window, link.layout()[1]);
+    link.setOnRestore([&] { window.move(link.layout()[1].Left, link.layout()[1].Top); });
+    window.addMenuItem("About...", [&] { linkWindow.showOptions({&window}); });
+    window.addCloseItem();
+    window.setOnClose([&] {
+        linkWindow.closeSequence([&] { panel.closeSimulator(); },
+                                 [&](clientlink::LayoutTable& table) {
+                                     ui::WindowLayout& r = table[1];
+                                     r.Top = window.y();
+                                     r.Left = window.x();
+                                     r.Width = window.width();
+                                     r.Height = window.height();
+                                     r.Shown = window.isVisible() ? 1 : 0;
+                                 });
+    });
+    window.show();
+    return app.exec();
+}

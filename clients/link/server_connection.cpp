@@ -40,8 +40,9 @@ void ServerConnection::close()
 
 void ServerConnection::takeRecords(const QByteArray& records)
 {
-    wire::SplitMessageParts(std::string_view(records.constData(), std::size_t(records.size())),
-                            wire::Incomplete::Blank, parts_);
+    const std::string_view text(records.constData(), std::size_t(records.size()));
+    if (onText_) text::guarded("received text", [&] { onText_(text); });
+    wire::SplitMessageParts(text, wire::Incomplete::Blank, parts_);
     for (const std::string_view part : parts_) {
         if (part.empty()) continue;
         if (part.starts_with(kConnectedMarker)) {

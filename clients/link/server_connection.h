@@ -38,6 +38,8 @@ public:
     ServerConnection& operator=(const ServerConnection&) = delete;
 
     void setPartReader(PartReader reader) { reader_ = std::move(reader); }
+    // Sees each received text whole, before it is split (a program's log).
+    void setOnText(std::function<void(std::string_view text)> f) { onText_ = std::move(f); }
     // Runs after each refresh of the connection text.
     void setOnConnectionText(std::function<void()> f) { onConnectionText_ = std::move(f); }
 
@@ -72,6 +74,7 @@ private:
     net::LinkClient client_;
     std::string connectionText_;
     PartReader reader_;
+    std::function<void(std::string_view)> onText_;
     std::function<void()> onConnectionText_;
     std::vector<std::string_view> parts_;
     timing::Timer connectionTextTimer_;

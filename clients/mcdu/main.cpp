@@ -1,13 +1,14 @@
-// mcdu-terminal: the MCDU keypad and the link to fmgs-server. The screen
-// joins the keypad in the same window.
+// mcdu-terminal: the MCDU screen mirrored from fmgs-server above its keypad,
+// and the link that carries the frames in and the keys out.
 
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
-#include "clients/mcdu/keypad_buttons.h"
 #include "clients/mcdu/mcdu_keypad.h"
+#include "clients/mcdu/mcdu_window.h"
+#include "clients/mcdu/receive_log.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
-#include "platform/ui/display_window.h"
+#include "platform/ui/stop_signals.h"
 
 #include <QApplication>
 
@@ -18,11 +19,9 @@ int main(int argc, char** argv)
     const auto home = text::homeFolder(argc, argv);
     timing::QtClock clock;
 
-    ui::DisplayWindow window(ui::DisplayWindow::CloseAction::EndProgram);
-    window.setWindowTitle("MCDU");
-    window.resize(671, 561);
     mcdu::McduKeypad keypad;
-    mcdu::KeypadButtons buttons(window, keypad);
+    keypad.McduKeySeq = 0;
+    mcdu::McduWindow window(keypad);
 
     clientlink::ClientLink link(clock, clientlink::ClientProgram::Mcdu, home,
                                 text::programName(argc, argv));
@@ -30,10 +29,27 @@ int main(int argc, char** argv)
     keypad.McduKeySeq = 0;
     keypad.setSend([&](std::string_view record) { return link.connection().send(record); });
 
+    mcdu::ReceiveLog log(home);
+    link.connection().setOnText([&](std::string_view text) { log.append(text); });
+    link.connection().setPartReader([&](std::string_view part) { window.reader().readPart(part); });
+    if (auto* aa = link.antiAliasing())
+        aa->setOnApply([&](int level) { window.viewer().setAntiAliasing(level); });
+
+    link.setOnRestore([&] {
+        const auto& records = link.layout();
+        window.restoreLayout(records[1]);
+        linkWindow.restoreWithAntiAliasing(records[0], records[0].AntiAliasing);
+    });
+
     clientlink::placeOnFirstShow(window, link.layout()[1]);
     window.addMenuItem("Show options", [&] { linkWindow.showOptions({&window}); });
     window.addCloseItem();
-    window.setOnClose([&] { link.connection().close(); });
+    window.setOnClose([&] {
+        linkWindow.closeSequence(
+            {}, [&](clientlink::LayoutTable& table) { window.fillLayoutRecord(table[1]); });
+    });
+    // Ended by a signal, it closes as its user would close it, saving its layout.
+    ui::StopSignals stop([&window] { window.close(); });
     window.show();
     return app.exec();
 }

@@ -1,12 +1,30 @@
 #include "platform/audio/qt_sample_library.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSoundEffect>
+#include <QThread>
 #include <QUrl>
 
 namespace audio {
 
 QtSampleLibrary::QtSampleLibrary() = default;
-QtSampleLibrary::~QtSampleLibrary() = default;
+QtSampleLibrary::~QtSampleLibrary()
+{
+    // Qt loads the samples on a thread of its own that must not outlive the
+    // effects or the application: wait (a little) for loads still running.
+    auto loading = [this] {
+        for (const auto& e : effects_)
+            if (e && e->status() == QSoundEffect::Loading) return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (loading() && waited.elapsed() < 3000) {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
 
 void QtSampleLibrary::loaded(int index, const std::filesystem::path& file)
 {

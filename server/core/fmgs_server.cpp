@@ -58,10 +58,11 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
         move(LayoutWindow::Pfd, r.Top, r.Left);
     });
     readConfiguration();
+    linkStarter_ = std::make_unique<LinkStarter>(*clock_, *link_, fmgs_.cycle);
     ndWindow_ = std::make_unique<NdWindow>(fmgs_, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs_);
     mcduWindow_ = std::make_unique<McduWindow>(
-        fmgs_, McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
+        fmgs_, database_, *link_, McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
     keyPresses_.pressMcduKey = [this](McduKey key) { mcduWindow_->pressKey(key); };
     keyPresses_.mcduKeyDown = [this](std::uint16_t code) { mcduWindow_->keyDown(code); };
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs_);

@@ -6,7 +6,8 @@
 // window has been made. Only the server window shows at start; 10 ms
 // later the saved layout (configA320.cfg in the home folder) places and shows
 // the display windows. Closing the server window writes the layout back and
-// ends the program.
+// ends the program. From the PFD window's creation on, the link starter tries
+// to open the simulator link and then runs the two 50 ms cycles.
 
 #include "platform/audio/sample_library.h"
 #include "platform/simlink/link.h"
@@ -16,6 +17,7 @@
 #include "server/core/ewd_window.h"
 #include "server/core/fcu_window.h"
 #include "server/core/key_presses.h"
+#include "server/core/link_starter.h"
 #include "server/core/mcdu_window.h"
 #include "server/core/nd_window.h"
 #include "server/core/pfd_window.h"
@@ -51,6 +53,7 @@ public:
     navdb::Database& database() { return database_; }
     timing::Clock& clock() { return *clock_; }
     simlink::Link& link() { return *link_; }
+    LinkStarter& linkStarter() { return *linkStarter_; }
     const WindowLayouts& layouts() const { return layouts_; }
     AntiAliasingSelector& antiAliasing() { return antiAliasing_; }
     audio::SampleLibrary& samples() { return *samples_; }
@@ -114,6 +117,7 @@ private:
 
     std::unique_ptr<ServerWindow> serverWindow_;
     std::unique_ptr<PfdWindow> pfdWindow_;
+    std::unique_ptr<LinkStarter> linkStarter_;
     std::unique_ptr<NdWindow> ndWindow_;
     std::unique_ptr<FcuWindow> fcuWindow_;
     std::unique_ptr<McduWindow> mcduWindow_;

@@ -13,8 +13,9 @@
 
 namespace core {
 
-McduWindow::McduWindow(model::Fmgs& fmgs, Actions actions)
-    : DisplayWindow(CloseAction::Hide), fmgs_(fmgs)
+McduWindow::McduWindow(model::Fmgs& fmgs, navdb::Database& database, simlink::Link& link,
+                       Actions actions)
+    : DisplayWindow(CloseAction::Hide), fmgs_(fmgs), database_(database), link_(link)
 {
     setWindowTitle(QStringLiteral("MCDU"));
     fpln::startMcdu(fmgs_);
@@ -66,9 +67,17 @@ void McduWindow::typeKey(const QKeyEvent& event)
     text::guarded("MCDU keyboard", [&] { keyDown(static_cast<std::uint16_t>(code)); });
 }
 
+// The aircraft values stay at their defaults until the simulator pass
+// provides them.
+fpln::McduContext McduWindow::context() const
+{
+    return {fmgs_, database_, link_};
+}
+
 void McduWindow::pressKey(fpln::McduKey key)
 {
-    fpln::pressMcduKey(fmgs_, key);
+    fpln::McduContext ctx = context();
+    fpln::pressMcduKey(ctx, key);
     viewer_->update();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/scene/scene_viewer.h"
 #include "platform/ui/display_window.h"
+#include "server/fpln/mcdu_context.h"
 #include "server/fpln/mcdu_key.h"
 #include "server/model/fmgs.h"
 
@@ -35,7 +36,7 @@ public:
         std::function<void()> showMainWindow;
     };
     // Gives the MCDU state its start values.
-    McduWindow(model::Fmgs& fmgs, Actions actions);
+    McduWindow(model::Fmgs& fmgs, navdb::Database& database, simlink::Link& link, Actions actions);
 
     scene::SceneViewer& viewer() const { return *viewer_; }
     QAction& displayOnlyItem() const { return *displayOnly_; }
@@ -56,7 +57,11 @@ protected:
 private:
     void typeKey(const QKeyEvent& event);
 
+    fpln::McduContext context() const;
+
     model::Fmgs& fmgs_;
+    navdb::Database& database_;
+    simlink::Link& link_;
     scene::SceneViewer* viewer_;
     QAction* displayOnly_;
     std::array<QPushButton*, fpln::McduKeyCount> buttons_{};

@@ -93,8 +93,9 @@ void startMcdu(model::Fmgs& fmgs)
     s.ApprPhaseConfirm = false;
 }
 
-void pressMcduKey(model::Fmgs& fmgs, McduKey key)
+void pressMcduKey(McduContext& ctx, McduKey key)
 {
+    model::Fmgs& fmgs = ctx.fmgs;
     fpln::State& s = fmgs.fpln;
     switch (key) {
     case McduKey::DATA:
@@ -139,7 +140,7 @@ void pressMcduKey(model::Fmgs& fmgs, McduKey key)
         setOverflyShown(fmgs, true);
         break;
     default:
-        dispatchMcduPageKey(fmgs, key);
+        dispatchMcduPageKey(ctx, key);
         break; // line keys, UP, DOWN
     }
     showScratchpad(fmgs);

@@ -3,6 +3,7 @@
 // messages and the hardware key codes all end here; each call runs to its end
 // on the window thread before the next key.
 
+#include "server/fpln/mcdu_context.h"
 #include "server/fpln/mcdu_key.h"
 #include "server/model/fmgs.h"
 
@@ -18,7 +19,7 @@ void startMcdu(model::Fmgs& fmgs);
 // One key of the MCDU keypad. DATA, FUEL PRED, ATC COMM, AIRPORT and the two
 // blank keys do nothing. A line key or a slew key acts as the current page
 // says; on a page without that key it does nothing.
-void pressMcduKey(model::Fmgs& fmgs, McduKey key);
+void pressMcduKey(McduContext& ctx, McduKey key);
 
 // A keyboard key, as its Windows virtual-key code: scratchpad typing
 // (A..Z 65..90, 0..9 48..57 and keypad 96..105, CLR 8, space 32, keypad

@@ -1,6 +1,7 @@
 #include "server/fpln/mcdu_pages.h"
 
 #include "server/fpln/list_scroll.h"
+#include "server/fpln/page_handlers.h"
 
 #include <array>
 
@@ -10,11 +11,11 @@ namespace {
 
 // clang-format off
 constexpr std::array<McduPageKeys, 30> Pages{{
-    {"INITA"},
-    {"INITB"},
-    {"SECINITA"},
-    {"SECINITB"},
-    {"CLIMBWIND"},
+    {"INITA", initALineKey},
+    {"INITB", initBLineKey},
+    {"SECINITA", initALineKey},
+    {"SECINITB", initBLineKey},
+    {"CLIMBWIND", climbWindLineKey},
     {"PERFTO"},
     {"PERFCLB"},
     {"PERFCRZ"},
@@ -25,9 +26,9 @@ constexpr std::array<McduPageKeys, 30> Pages{{
     {"TCAS"},
     {"SECINDEX"},
     {"MCDUMENU"},
-    {"FPLN", nullptr, scrollFplnUp, scrollFplnDown},
-    {"SECFPLN", nullptr, scrollSecFplnUp, scrollSecFplnDown},
-    {"DUPLICATE"},
+    {"FPLN", fplnLineKey, scrollFplnUp, scrollFplnDown},
+    {"SECFPLN", fplnLineKey, scrollSecFplnUp, scrollSecFplnDown},
+    {"DUPLICATE", duplicateLineKey},
     {"LATREV"},
     {"VERTREV"},
     {"LATREVARR"},
@@ -57,12 +58,13 @@ const McduPageKeys* findMcduPage(std::string_view page)
     return nullptr;
 }
 
-void dispatchMcduPageKey(model::Fmgs& fmgs, McduKey key)
+void dispatchMcduPageKey(McduContext& ctx, McduKey key)
 {
+    model::Fmgs& fmgs = ctx.fmgs;
     const McduPageKeys* page = findMcduPage(fmgs.fpln.McduPage);
     if (!page) return;
     if (isLineKey(key)) {
-        if (page->lineKey) page->lineKey(fmgs, key);
+        if (page->lineKey) page->lineKey(ctx, key);
     } else if (key == McduKey::UP) {
         if (page->up) page->up(fmgs);
     } else if (key == McduKey::DOWN) {

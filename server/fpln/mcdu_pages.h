@@ -5,6 +5,7 @@
 // tries its branches in a fixed order and runs the first whose conditions
 // hold.
 
+#include "server/fpln/mcdu_context.h"
 #include "server/fpln/mcdu_key.h"
 #include "server/model/fmgs.h"
 
@@ -14,7 +15,7 @@
 namespace fpln {
 
 // `key` is a line key, LSK1..RSK6.
-using LineKeyHandler = void (*)(model::Fmgs& fmgs, McduKey key);
+using LineKeyHandler = void (*)(McduContext& ctx, McduKey key);
 using SlewHandler = void (*)(model::Fmgs& fmgs);
 
 struct McduPageKeys
@@ -31,6 +32,6 @@ std::span<const McduPageKeys> mcduPages();
 const McduPageKeys* findMcduPage(std::string_view page);
 
 // The current page's handler for a line key or a slew key (UP, DOWN).
-void dispatchMcduPageKey(model::Fmgs& fmgs, McduKey key);
+void dispatchMcduPageKey(McduContext& ctx, McduKey key);
 
 } // namespace fpln

@@ -2,16 +2,79 @@
 // State of the main cycle: flight phase, modes, FCU targets, display flags.
 // Members come with the features that need them.
 
+#include "platform/scene/objects.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cycle {
+
+// A VOR/ADF selector of the FCU window: exactly one entry is true once the
+// window exists (all false before).
+enum class NavSelectorPosition { Adf = 0, Off = 1, Vor = 2 };
+using NavSelectorFlags = std::array<bool, 3>; // indexed by NavSelectorPosition
 
 struct State
 {
     // "PREFLIGHT", "TAKEOFF", "CLIMB", "CRZ2", "CRZ", "DES", "APPR", "TOYMODE";
     // empty at start.
     std::string FlightPhase;
+    // ft: the highest radio altitude seen; a new origin/destination resets it.
+    long double GpwsMaxRadioAltitude = 0;
+
+    // --- Values the program starts from (the rest start at zero) ---------
+    // The system display page, chosen by the flight phase while SdPageAuto.
+    bool SdPageAuto = true;
+    std::string SdPage = "DOOR";
+    // Aural ground-proximity alert being called, 0 = none.
+    std::int32_t GpwsAlertState = 0;
+    // Where the aircraft is in the hold it flies.
+    std::int32_t HoldState = 0;
+
+    // FCU window. Speed and altitude start managed, heading selected; the
+    // window's own creation then picks HDG-V/S, ND mode NAV and 10 NM.
+    bool MachMode = false; // the speed window shows Mach
+    bool SpdSelected = false;
+    bool HdgSelected = true;
+    bool AltSelected = false;
+    bool HdgVsMode = false; // true: HDG-V/S, false: TRK-FPA
+    bool BaroStd = false;
+    bool LsOn = false;
+    long double FcuSpeedWindow = 0;   // kt
+    long double FcuMachWindow = 0;    // Mach
+    long double FcuHdgWindow = 0;     // degrees, HDG-V/S
+    long double FcuTrkWindow = 0;     // degrees, TRK-FPA
+    std::int32_t FcuAltWindow = 5000; // ft
+    std::int32_t FcuVsWindow = 0;     // ft/min
+    // ND mode 1 ILS, 2 VOR, 3 NAV, 4 ARC, 5 PLAN; range 10 .. 320 NM.
+    std::int32_t NdMode = 2;
+    std::int32_t NdRange = 0;
+    // EFIS filter 0 CSTR, 1 WPT, 2 NDB, 3 VOR, 4 ARPT, and terrain on the ND.
+    std::int32_t EfisFilter = 1;
+    bool TerrainOnNd = false;
+    NavSelectorFlags NavSelector1{};
+    NavSelectorFlags NavSelector2{};
+    // Active vertical mode of the annunciator ("V/S", "CLB", ...).
+    std::string FmaVerticalActive;
+
+    // --- Scene objects built at start, moved and relabelled every pass ---
+    // Pointers into the context's scene; the objects live as long as it.
+    // MCDU amber entry boxes, in the order of the frame's box flags.
+    std::vector<scene::Lines*> McduBoxes;
+    // PFD pools, each in creation order (see pfd_pools.h for the layout).
+    std::vector<scene::Text*> AltitudeDrumLabels;
+    std::vector<scene::Lines*> AltitudeScaleTicks;
+    std::vector<scene::Text*> AltitudeScaleLabels;
+    std::vector<scene::Text*> SpeedScaleLabels;
+    std::vector<scene::Lines*> SpeedScaleTicks;
+    std::vector<scene::Lines*> HeadingScaleTicks;
+    std::vector<scene::Text*> HeadingScaleLabels;
+    std::vector<scene::Lines*> HorizonHeadingTicks;
+    std::vector<scene::Node*> PitchLadder; // lines and texts
+
+    // --- Read and set by the input/output pass ---------------------------
     // FCU push-buttons: autopilot 1 engaged, approach armed.
     bool Ap1Engaged = false;
     bool ApprArmed = false;

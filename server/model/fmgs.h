@@ -15,7 +15,8 @@ namespace model {
 
 struct Fmgs
 {
-    // The scene starts with its declared objects (scene_roots.h).
+    // The scene starts with its declared objects (scene_roots.h), then the
+    // start-up's values and run-time objects are set (start_values.h).
     Fmgs();
     Fmgs(const Fmgs&) = delete;
     Fmgs& operator=(const Fmgs&) = delete;

@@ -10,6 +10,7 @@
 #include "server/model/navdb_records.h"
 #include "server/model/procedures.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -22,6 +23,13 @@ struct FplnCursor
     std::int32_t spare = 0;     // carried by copies and saves
     std::int32_t toIndex = 0;   // the element flown to (the TO waypoint)
     std::int32_t firstLine = 0; // first element shown on the F-PLN page; -1 = the origin
+};
+
+// The speed limit of the managed speed and the flight level below which it applies.
+struct SpeedLimitSetting
+{
+    std::int32_t SpeedKt = 250;
+    std::int32_t FlightLevel = 100;
 };
 
 struct State
@@ -48,6 +56,19 @@ struct State
     model::TselAPPR ActiveArrival;
     model::TselAPPR SecondaryArrival;
 
+    // The CLIMB WIND page's working lines; stored into the plan's INIT A by
+    // its insert key.
+    std::array<model::ClimbWindLine, 5> ClimbWindEdit{};
+    // The insertion the DUPLICATE page finishes: the chosen point goes to
+    // DuplicateInsertIndex (elements from there move down), or at the end when
+    // DuplicateInsertBefore is false; a discontinuity may follow it.
+    std::int32_t DuplicateInsertIndex = 0;
+    bool DuplicateInsertBefore = false;
+    bool DuplicateAddDiscontinuity = false;
+    // The approach label is shown for the plan's inserted approach.
+    bool ApprLabelOn = false;
+    bool SecApprLabelOn = false;
+
     // Pilot-defined waypoints, shared by both plans; they only grow.
     std::vector<plan::TFPLN> PilotWaypoints;
     // The hold being prepared on the HOLD page.
@@ -70,6 +91,12 @@ struct State
     std::int32_t RevisedIndex = 0;
     // The PERF pages' approach-phase activation is armed.
     bool ApprPhaseConfirm = false;
+
+    // --- Values the program starts from (the rest start at zero) ---------
+    SpeedLimitSetting SpeedLimit;
+    // Set by a direct-to insertion: NAV is not engaged until the main cycle
+    // clears it.
+    bool NavEngageInhibit = false;
 };
 
 // The members of one plan, active or secondary, under slot-free names.

@@ -3,8 +3,12 @@
 // Members come with the features that need them.
 
 #include "platform/scene/image.h"
+#include "server/model/terrain_tiles.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ndmap {
 
@@ -14,6 +18,22 @@ struct State
 {
     // The terrain picture the terrain worker draws; made at start, freed at close.
     std::unique_ptr<scene::Image> TerrainBitmap;
+
+    // --- Values the program starts from (the rest start at zero) ---------
+    // Terrain tiles the terrain worker loads and frees; every grid empty and
+    // every flag false at start. Indexed by terrainTileIndex().
+    std::vector<model::TTileData> TerrainTiles =
+        std::vector<model::TTileData>(model::TerrainTileCount);
+    std::vector<bool> TerrainTileLoaded = std::vector<bool>(model::TerrainTileCount, false);
+    // A worker of that kind may be started; each run clears its flag and sets
+    // it again when it ends.
+    std::atomic<bool> TerrainThreadDone{true};
+    std::atomic<bool> MapThreadDone{true};
+    // ND map worker launches: the run number and the passes since the last launch.
+    std::int32_t MapRunCounter = 0;
+    std::int32_t MapPassCounter = 0;
+    // A TCAS resolution advisory is present.
+    bool RaActive = false;
 };
 
 } // namespace ndmap

@@ -1,6 +1,8 @@
 #include "server/model/scene_roots.h"
 
+#include "server/model/mcdu_boxes.h"
 #include "server/model/mcdu_scratchpad_objects.h"
+#include "server/model/pfd_attitude.h"
 #include "server/model/pfd_radio_objects.h"
 
 #include <stdexcept>
@@ -11,6 +13,7 @@ namespace model {
 scene::Node& buildPfdRoot(scene::Scene& scene)
 {
     scene::Node& root = scene.root().addChild(PfdRootName);
+    buildPfdAttitudeObjects(root);
     buildPfdRadioObjects(root);
     return root;
 }
@@ -29,6 +32,7 @@ scene::Node& buildMcduRoot(scene::Scene& scene)
 {
     scene::Node& root = scene.root().addChild(McduRootName);
     buildMcduScratchpad(root);
+    buildMcduBoxTemplate(root);
     return root;
 }
 

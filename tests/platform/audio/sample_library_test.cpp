@@ -63,14 +63,23 @@ std::map<std::string, double> measuredLengths()
     return lengths;
 }
 
+// Sound effects load on a thread of their own that asks the application for
+// its plugin paths, so the application must outlive every effect: one for the
+// whole test program, never destroyed.
+void ensureApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "sample_library_test";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
 } // namespace
 
 TEST(SampleLibrary, LoadsEveryShippedSampleWithItsLengthAndPlaysWithoutADevice)
 {
-    int argc = 1;
-    char name[] = "sample_library_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    ensureApplication();
 
     const auto lengths = measuredLengths();
     ASSERT_EQ(lengths.size(), std::size(kSamples));
@@ -126,10 +135,7 @@ TEST(SampleLibrary, RecordingLibraryRecordsWhenEachSampleWasPlayed)
 
 TEST(SampleLibrary, ASilentSampleKeepsTheIndexesAfterItAndPlaysNothing)
 {
-    int argc = 1;
-    char name[] = "sample_library_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    ensureApplication();
 
     audio::QtSampleLibrary library;
     library.add(kSounds / "sink rate.wav");

@@ -23,7 +23,8 @@ int gArgc = 1;
 char gName[] = "net_tests";
 char* gArgv[] = {gName, nullptr};
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
+// Generous: the sanitised build on a loaded two-core machine is slow.
+bool waitFor(const std::function<bool()>& done, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();

@@ -475,3 +475,20 @@ TEST_F(FmgsServerTest, ServerWindowAndDisplayMenusShowTheirWindows)
     EXPECT_EQ(server.mcduWindow().viewer().pos(), QPoint(84, 21));
     server.serverWindow().close();
 }
+
+TEST_F(FmgsServerTest, TheLinkOpensHalfASecondAfterStartWithTheNdOnNav)
+{
+    ServerRun r;
+    r.afterLayout = [](FmgsServer& s, timing::ManualClock& clock) {
+        auto& link = dynamic_cast<simlink::MemoryLink&>(s.link());
+        EXPECT_EQ(s.fmgs().cycle.NdMode, 3) << "the FCU window comes after the PFD's start";
+        clock.advance(489ms);
+        EXPECT_FALSE(link.isOpen());
+        clock.advance(1ms);
+        EXPECT_TRUE(link.isOpen());
+        EXPECT_TRUE(s.linkStarter().mainCycleTimer().enabled());
+        EXPECT_EQ(link.get<std::uint8_t>(0x78EC), 2) << "NAV, not ILS";
+        EXPECT_EQ(link.get<std::uint16_t>(0x66C4), 5000);
+    };
+    run(r);
+}

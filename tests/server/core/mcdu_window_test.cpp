@@ -1,6 +1,7 @@
 // The MCDU window's keys and keyboard on a fresh context.
 
 #include "platform/scene/objects.h"
+#include "platform/simlink/memory_link.h"
 #include "server/core/mcdu_window.h"
 #include "server/fpln/scratchpad.h"
 #include "server/model/mcdu_scratchpad_objects.h"
@@ -41,7 +42,9 @@ protected:
 
     static QApplication* app_;
     model::Fmgs fmgs;
-    core::McduWindow window{fmgs, {}};
+    navdb::Database database{A320_FIXTURES "/navdata"};
+    simlink::MemoryLink link;
+    core::McduWindow window{fmgs, database, link, {}};
     fpln::State& s = fmgs.fpln;
 };
 

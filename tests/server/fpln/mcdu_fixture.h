@@ -1,12 +1,15 @@
 #pragma once
-// A fresh server context with the MCDU's start values, keys pressed by their
+// A fresh server context with the MCDU's start values over the sample
+// navigation database and an in-memory simulator link, keys pressed by their
 // texts' names.
 
+#include "platform/simlink/memory_link.h"
 #include "server/fpln/mcdu_keys.h"
 #include "server/model/fmgs.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string_view>
 
 class McduFixture : public ::testing::Test
 {
@@ -16,7 +19,7 @@ protected:
     void press(std::initializer_list<fpln::McduKey> keys)
     {
         for (fpln::McduKey k : keys)
-            fpln::pressMcduKey(fmgs, k);
+            fpln::pressMcduKey(ctx, k);
     }
     void type(std::initializer_list<int> codes)
     {
@@ -24,6 +27,22 @@ protected:
             fpln::mcduKeyDown(fmgs, static_cast<std::uint16_t>(c));
     }
 
+    // Types the text on the keyboard: letters, digits, blank and / . - +.
+    void enter(std::string_view text)
+    {
+        for (char c : text) {
+            int code = c;
+            if (c == '/') code = 111;
+            if (c == '.') code = 110;
+            if (c == '-') code = 109;
+            if (c == '+') code = 107;
+            fpln::mcduKeyDown(fmgs, static_cast<std::uint16_t>(code));
+        }
+    }
+
     model::Fmgs fmgs;
     fpln::State& s = fmgs.fpln;
+    navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
+    simlink::MemoryLink link;
+    fpln::McduContext ctx{fmgs, database, link};
 };

@@ -70,13 +70,13 @@ TEST_F(PageKeys, PerfOpensThePageOfTheFlightPhaseAndDisarmsTheApproachPhase)
 
 TEST_F(PageKeys, KeysWithoutActionAndLineKeysOfAPageWithoutThemChangeNothing)
 {
-    s.McduPage = "SECINITA";
+    s.McduPage = "TCAS";
     s.EditingSecondary = true;
     s.Scratchpad = "ABC";
     fpln::setOverflyShown(fmgs, true);
     press({McduKey::DATA, McduKey::FUELPRED, McduKey::ATCCOMM, McduKey::AIRPORT, McduKey::BlankTop,
            McduKey::BlankBottom, McduKey::LSK1, McduKey::RSK6, McduKey::UP, McduKey::DOWN});
-    EXPECT_EQ(s.McduPage, "SECINITA");
+    EXPECT_EQ(s.McduPage, "TCAS");
     EXPECT_TRUE(s.EditingSecondary);
     EXPECT_EQ(s.Scratchpad, "ABC");
     EXPECT_TRUE(fpln::overflyShown(fmgs));

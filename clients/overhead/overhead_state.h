@@ -1,0 +1,112 @@
+#pragma once
+// Everything the overhead panel program knows of its panels and of the
+// aircraft systems behind them, in one record. The models, the panels and the
+// records sent to the server all work on it; members come with the features
+// that need them. Reals are double; a member's default is its start value.
+
+#include <cstdint>
+
+namespace overhead {
+
+// Crossbleed selector positions (XbleedSel).
+inline constexpr std::int32_t kXbleedShut = 0, kXbleedAuto = 1, kXbleedOpen = 2;
+
+struct OverheadState
+{
+    // Air: bleed, packs, cargo, pressurisation.
+    std::int32_t XbleedSel = 0;
+    bool ApuBleedOn = false;
+    bool Eng1BleedOn = false, Eng2BleedOn = false;
+    bool WingAntiIceOn = false;
+    bool GndHpConnected = false;
+    double Eng1BleedPsi = 0, Eng2BleedPsi = 0;
+    bool Pack1On = false, Pack2On = false;
+    std::int32_t Pack1FlowPct = 0, Pack2FlowPct = 0;
+    double Pack1OutletTemp = 0, Pack2OutletTemp = 0; // degrees C
+    double Pack1Demand = 0, Pack2Demand = 0;
+    bool RamAirOn = false, HotAirOn = false;
+    // Selected and actual zone temperatures, degrees C.
+    std::int32_t CockpitTempSel = 24, FwdCabinTempSel = 24, AftCabinTempSel = 24;
+    double CockpitTemp = 24.0, FwdCabinTemp = 24.0, AftCabinTemp = 24.0;
+    bool CargoHotAirOn = false, FwdIsolOn = false, AftIsolOn = false;
+    std::int32_t CargoFwdTempSel = 24, CargoAftTempSel = 24;
+    double CargoFwdTemp = 24.0, CargoAftTemp = 24.0;
+    double LdgElev = 0; // ft, the landing elevation in use (the server sets it)
+    bool LdgElevAuto = true;
+    bool PressModeMan = false;
+    bool PressSysAlternate = false;
+    double CabinAlt = 0;        // ft
+    double CabinVs = 0;         // ft/min
+    std::int32_t CabinVsSw = 1; // 0 UP, 1 neutral, 2 DN
+    // Tick count (ms) of the last cabin pressure step.
+    std::uint32_t LastTickMs = 0;
+
+    // Electrics.
+    bool ApuMasterOn = false;
+    bool ApuAvailable = false;
+    bool ExtPwrOn = false;
+    bool RatPowerOn = false;
+    bool RatDeployed = false; // once true it stays true
+    bool AcBus1Powered = false, AcBus2Powered = false;
+    std::int32_t AcBus1Source = 0,
+                 AcBus2Source = 0; // 0 none, 1 GEN 1, 2 GEN 2, 3 EXT PWR, 4 APU GEN
+    bool AcEssPowered = false;
+    std::int32_t AcEssSource = 0; // 0 none, 1 AC BUS 1, 2 AC BUS 2, 3 emergency generator
+    bool EssBusFlag = false;
+    std::int32_t ElecCaseCodeA = 0, ElecCaseCodeB = 0;
+    bool AcSupplyFlagA = false, AcSupplyFlagB = false, AcSupplyFlagC = false;
+    bool DcBus1Powered = false, DcBus2Powered = false;
+    bool BusTieOn = false;
+    bool GalleyShed = false;
+    bool AcEssFeedAltn = false;
+    double Bat1Volts = 28.0, Bat2Volts = 28.0;
+    std::int32_t Bat1State = 0, Bat2State = 0; // 0 full, 1 charging, 2 discharging
+    bool Bat1On = false, Bat2On = false;
+
+    // Fuel.
+    bool FuelXfeedSw = false, FuelXfeedOpen = false;
+    bool CtrPump1Run = false, CtrPump2Run = false;
+    bool LtkPump1Run = false, LtkPump2Run = false;
+    bool RtkPump1Run = false, RtkPump2Run = false;
+
+    // Hydraulics and brakes.
+    bool Eng1PumpSw = false, Eng2PumpSw = false, YellowElecPumpSw = false;
+    bool BluePumpSw = true, PtuSw = true;
+    bool BluePumpRun = false;
+    // 0 off, 1 armed, 2 powering green from yellow, 3 powering yellow from green
+    std::int32_t PtuState = 0;
+    double GreenPsi = 0, YellowPsi = 0, BluePsi = 0;
+    std::int32_t YellowAccuPsi = 0;
+    bool AntiSkidOn = true;
+    std::int32_t AutoBrakeMode = 0; // 0 off, 1 LO, 2 MED, 3 MAX
+    bool GroundSpoilersOut = false; // the server sets it
+
+    // Engine start.
+    std::int32_t EngModeSel = 1; // 0 CRANK, 1 NORM, 2 IGN/START
+    bool EngStartSeq = false;
+    bool ManStart1On = false, ManStart2On = false;
+    bool Eng1StartValveOpen = false, Eng2StartValveOpen = false;
+    bool IgnitionOn = false;
+
+    // Push-buttons that only reach the server.
+    bool GpwsFlapModeOn = false, GpwsGsModeOn = false, GpwsSysOn = false;
+    bool LdgFlap3On = false;
+
+    // Guards, true while closed over their push-buttons.
+    bool ManStart1GuardClosed = true, ManStart2GuardClosed = true;
+    bool DitchingGuardClosed = true, EmerGenGuardClosed = true, RamAirGuardClosed = true;
+    bool RatGuardClosed = true, BluePumpGuardClosed = true;
+
+    // The hardware lamp item the next lamp word carries, 1 to 49.
+    std::int32_t LampItem = 1;
+};
+
+// The state the program starts with; `tickMs` is the tick count at start.
+inline OverheadState overheadStartState(std::uint32_t tickMs)
+{
+    OverheadState s;
+    s.LastTickMs = tickMs;
+    return s;
+}
+
+} // namespace overhead

@@ -1,0 +1,33 @@
+#pragma once
+// What a key press of the MCDU works on: the server context, the navigation
+// database, the simulator link (INIT B reads and sets the fuel through it) and
+// the aircraft values the caller took from the last simulator pass.
+
+#include "platform/simlink/link.h"
+#include "server/model/fmgs.h"
+#include "server/navdb/database.h"
+
+namespace fpln {
+
+struct AircraftValues
+{
+    long double AircraftLat = 0;       // degrees, north positive
+    long double AircraftLon = 0;       // degrees, east positive
+    long double MagVar = 0;            // degrees, east positive
+    long double CruiseDesignSpeed = 0; // kt
+    long double FuelRate = 0;          // kg/h
+    bool LocApprArmInhibit = false;    // on the ground
+};
+
+struct McduContext
+{
+    model::Fmgs& fmgs;
+    navdb::Database& database;
+    simlink::Link& link;
+    AircraftValues aircraft{};
+};
+
+// The trip distance, time and fuel of both plans, after a plan edit.
+void recomputeLegDistances(McduContext& ctx);
+
+} // namespace fpln

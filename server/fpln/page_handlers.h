@@ -1,0 +1,23 @@
+#pragma once
+// Line-key handlers of the pages the page table names. Each acts only on the
+// page it serves; the table calls it for that page alone.
+
+#include "server/fpln/mcdu_context.h"
+#include "server/fpln/mcdu_key.h"
+
+namespace fpln {
+
+// INIT A and SEC INIT A: FROM/TO, flight number, cost index, cruise level and
+// temperature, tropopause, IRS alignment, the CLIMB WIND page.
+void initALineKey(McduContext& ctx, McduKey key);
+// INIT B and SEC INIT B: taxi fuel, route reserve, final time, CG/ZFW, block
+// fuel, and the weights and fuel read from the simulator.
+void initBLineKey(McduContext& ctx, McduKey key);
+// CLIMB WIND: five wind lines edited, stored or discarded.
+void climbWindLineKey(McduContext& ctx, McduKey key);
+// F-PLN and SEC F-PLN: insertion, deletion, overfly, revisions, hold stepping.
+void fplnLineKey(McduContext& ctx, McduKey key);
+// DUPLICATE: one of the first five ident matches finishes the insertion.
+void duplicateLineKey(McduContext& ctx, McduKey key);
+
+} // namespace fpln

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Starts fmgs-server while no offset space exists, then makes the space with
+# sim-offsets and checks that the server opens it within a second and writes
+# its start words (the FCU windows, the EFIS filter, ND mode and range).
+set -u
+program=$1
+offsets=$2
+home=$(mktemp -d)
+export A320_SIM_SPACE=$home/offsets
+pid=
+trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+get() { "$offsets" get "$1" "$2" 2>/dev/null; }
+
+"$program" --home "$home" &
+pid=$!
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended early"
+[ -z "$(get 0x66C4 u16)" ] || fail "an offset space exists before it was made"
+
+"$offsets" create || fail "sim-offsets create failed"
+start=$(date +%s%N)
+until [ "$(get 0x66C4 u16)" = 5000 ]; do
+  [ $(( ($(date +%s%N) - start) / 1000000 )) -lt 1000 ] ||
+    fail "0x66C4 reads '$(get 0x66C4 u16)' a second after the space was made"
+  sleep 0.05
+done
+
+expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
+expect 0x66C0 u16 999
+expect 0x66C2 s16 0
+expect 0x66C6 s16 9999
+expect 0x66CA u8 2
+expect 0x78EC u8 2
+expect 0x78ED u8 0
+echo "ok"
