@@ -18,34 +18,22 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_wait.h"
+
 using namespace std::chrono_literals;
 using fcu::FcuArea;
 using fcu::FcuKey;
 
 namespace {
 
+using testsupport::waitFor;
+using testsupport::clientKeywords;
+
 int gArgc = 1;
 char gName[] = "fcu_keys_at_server_test";
 char* gArgv[] = {gName, nullptr};
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
-std::vector<QByteArray> clientKeywords()
-{
-    std::vector<QByteArray> k;
-    for (auto w : wire::kClientRecordKeywords)
-        k.emplace_back(w.data(), qsizetype(w.size()));
-    return k;
-}
 
 void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
 {

@@ -13,18 +13,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_wait.h"
+
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 QByteArray readAll(const QString& path)
 {

@@ -16,22 +16,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_wait.h"
+
 namespace {
 
 int gArgc = 1;
 char gName[] = "overhead_relay_test";
 char* gArgv[] = {gName, nullptr};
 
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 quint16 freePort()
 {

@@ -14,18 +14,12 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/qt_wait.h"
+
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testsupport::waitFor;
+
 
 struct Client
 {

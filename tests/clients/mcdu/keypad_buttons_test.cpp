@@ -15,33 +15,21 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_wait.h"
+
 using namespace mcdu;
 using namespace std::chrono_literals;
 
 namespace {
 
+using testsupport::waitFor;
+using testsupport::clientKeywords;
+
 int gArgc = 1;
 char gName[] = "mcdu_tests";
 char* gArgv[] = {gName, nullptr};
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
-std::vector<QByteArray> clientKeywords()
-{
-    std::vector<QByteArray> k;
-    for (auto w : wire::kClientRecordKeywords)
-        k.emplace_back(w.data(), qsizetype(w.size()));
-    return k;
-}
 
 void keyPress(QWidget* target, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

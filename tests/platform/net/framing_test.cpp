@@ -6,18 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qt_wait.h"
+
 using namespace net;
 using Records = std::vector<std::string>;
 
 namespace {
 
-std::vector<QByteArray> clientKeywords()
-{
-    std::vector<QByteArray> k;
-    for (auto w : wire::kClientRecordKeywords)
-        k.emplace_back(w.data(), qsizetype(w.size()));
-    return k;
-}
+using testsupport::clientKeywords;
+
 
 // The records the record splitting makes of each text handed on, empty texts
 // and parts left out.

@@ -15,33 +15,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/support/qt_wait.h"
+
 using namespace net;
 
 namespace {
+
+using testsupport::waitFor;
+using testsupport::clientKeywords;
 
 int gArgc = 1;
 char gName[] = "net_tests";
 char* gArgv[] = {gName, nullptr};
 
-// Generous: the sanitised build on a loaded two-core machine is slow.
-bool waitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
-std::vector<QByteArray> clientKeywords()
-{
-    std::vector<QByteArray> k;
-    for (auto w : wire::kClientRecordKeywords)
-        k.emplace_back(w.data(), qsizetype(w.size()));
-    return k;
-}
 
 // Every message Qt or the link logs while a test runs.
 QStringList gLog;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qt_wait.h"
+
 using core::ClientMessages;
 using core::McduKey;
 using cycle::FcuKey;
@@ -24,28 +26,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using testsupport::waitFor;
+using testsupport::clientKeywords;
+
 int gArgc = 1;
 char gName[] = "client_messages_test";
 char* gArgv[] = {gName, nullptr};
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
-std::vector<QByteArray> clientKeywords()
-{
-    std::vector<QByteArray> k;
-    for (auto w : wire::kClientRecordKeywords)
-        k.emplace_back(w.data(), qsizetype(w.size()));
-    return k;
-}
 
 // What reached the key slots, in order; keyboard keys as their codes.
 struct Pressed

@@ -18,20 +18,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "tests/support/qt_wait.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testsupport::waitFor;
 
 TEST(McduKeyRecords, AClientsKeyAndKeyboardRecordsChangeThePageAndTheScratchpad)
 {

@@ -1,0 +1,36 @@
+#pragma once
+// Helpers of the tests that talk over real sockets.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
+#include <vector>
+
+#include "common/wire/keywords.h"
+
+namespace testsupport {
+
+// Runs the event loop until `done` holds; false after `ms`. Generous, as the
+// sanitised build on a loaded two-core machine is slow.
+inline bool waitFor(const std::function<bool()>& done, int ms = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The keywords a server resynchronises on, as the socket layer takes them.
+inline std::vector<QByteArray> clientKeywords()
+{
+    std::vector<QByteArray> k;
+    for (auto w : wire::kClientRecordKeywords)
+        k.emplace_back(w.data(), qsizetype(w.size()));
+    return k;
+}
+
+} // namespace testsupport
