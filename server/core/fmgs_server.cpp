@@ -45,7 +45,10 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
               showStartupWarnings(fmgs_.core, [this](const std::string& m) { warn(m); });
           },
           "startupWarningTimer"),
-      apuEngineTimers_(fmgs_.core, *clock_), clientMessages_(fmgs_, apuEngineTimers_, keyPresses_)
+      apuEngineTimers_(fmgs_.core, *clock_), clientMessages_(fmgs_, apuEngineTimers_, keyPresses_),
+      ioCycle_(fmgs_, *link_, *clock_),
+      fctlPageTimer_(
+          *clock_, FctlPageTimerMs, [this] { fctlPageTimer_.stop(); }, "fctlPageTimer")
 {
     const auto showMain = [this] { showMainWindow(); };
     const auto showSetup = [this] { throttleSetupWindow_->show(); };
@@ -59,6 +62,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     });
     readConfiguration();
     linkStarter_ = std::make_unique<LinkStarter>(*clock_, *link_, fmgs_.cycle);
+    linkStarter_->setIoPass([this] { ioCycle_.pass(); });
+    ioCycle_.steps().enableFctlPageTimer = [this] { fctlPageTimer_.start(); };
     ndWindow_ = std::make_unique<NdWindow>(fmgs_, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs_);
     mcduWindow_ = std::make_unique<McduWindow>(

@@ -7,7 +7,8 @@
 // later the saved layout (configA320.cfg in the home folder) places and shows
 // the display windows. Closing the server window writes the layout back and
 // ends the program. From the PFD window's creation on, the link starter tries
-// to open the simulator link and then runs the two 50 ms cycles.
+// to open the simulator link and then runs the two 50 ms cycles, the first
+// of them the input/output pass.
 
 #include "platform/audio/sample_library.h"
 #include "platform/simlink/link.h"
@@ -16,6 +17,7 @@
 #include "server/core/client_messages.h"
 #include "server/core/ewd_window.h"
 #include "server/core/fcu_window.h"
+#include "server/core/io_cycle.h"
 #include "server/core/key_presses.h"
 #include "server/core/link_starter.h"
 #include "server/core/mcdu_window.h"
@@ -62,6 +64,11 @@ public:
     KeyPresses& keyPresses() { return keyPresses_; }
     ApuEngineTimers& apuEngineTimers() { return apuEngineTimers_; }
     timing::Timer& startupWarningTimer() { return startupWarningTimer_; }
+    IoCycle& ioCycle() { return ioCycle_; }
+    // Runs for 20 s once a control axis moves in ECAM phase 2 (a running one
+    // keeps its count); the flight-control page shows while it runs.
+    timing::Timer& fctlPageTimer() { return fctlPageTimer_; }
+    static constexpr int FctlPageTimerMs = 20000;
     // The Quartz face registered at start, -1 when that failed.
     int quartzFont() const { return quartzFont_; }
 
@@ -111,6 +118,8 @@ private:
     KeyPresses keyPresses_;
     ApuEngineTimers apuEngineTimers_;
     ClientMessages clientMessages_;
+    IoCycle ioCycle_;
+    timing::Timer fctlPageTimer_;
     std::deque<QString> pendingWarnings_;
     QPointer<QMessageBox> shownWarning_;
     int quartzFont_ = -1;

@@ -2,6 +2,7 @@
 // State of the server core: configuration, simulator values, link and socket
 // bookkeeping. Members come with the features that need them.
 
+#include "server/model/sim_values.h"
 #include "server/model/throttle_calibration.h"
 
 #include <array>
@@ -28,7 +29,7 @@ struct KeySequences
     std::int64_t McduKeyExpectedSeq = 0;
 };
 
-struct State
+struct State : SimValues
 {
     // Aircraft configuration (AIRCRAFT.cfg), read once at start.
     bool ThrustRefN1 = false;                     // thrust reference N1, else EPR
@@ -66,9 +67,6 @@ struct State
     bool EngStartLatch = false;
     // Set 10 s after the APU ran at 95 % with its start switch on.
     bool ApuAvailable = false;
-
-    // APU speed, percent (simulator).
-    long double ApuN = 0;
 
     // Per client connection, from its first key record until it closes.
     std::unordered_map<std::uint64_t, KeySequences> ClientKeySequences;

@@ -73,6 +73,21 @@ struct State
     std::vector<scene::Text*> HeadingScaleLabels;
     std::vector<scene::Lines*> HorizonHeadingTicks;
     std::vector<scene::Node*> PitchLadder; // lines and texts
+
+    // --- Read and set by the input/output pass ---------------------------
+    // FCU push-buttons: autopilot 1 engaged, approach armed.
+    bool Ap1Engaged = false;
+    bool ApprArmed = false;
+    // Descent path kinds; both cleared while on the ground.
+    bool IdlePath = false;
+    bool GeomPath = false;
+    // ECAM flight phase number, 1 and up.
+    std::int32_t EcamPhase = 1;
+    // Below this IAS (kt) an armed autothrust goes to alpha floor.
+    long double AlphaFloorSpeed = 0;
+    // The speed-tape marker at DesignSpeedA is hidden; the input/output pass
+    // clears it on every pass.
+    bool DesignSpeedAMarkerOff = false;
 };
 
 } // namespace cycle

@@ -492,3 +492,33 @@ TEST_F(FmgsServerTest, TheLinkOpensHalfASecondAfterStartWithTheNdOnNav)
     };
     run(r);
 }
+
+TEST_F(FmgsServerTest, TheInputOutputPassRunsEvery50msOnceTheLinkIsOpen)
+{
+    ServerRun r;
+    r.afterLayout = [](FmgsServer& s, timing::ManualClock& clock) {
+        auto& link = dynamic_cast<simlink::MemoryLink&>(s.link());
+        link.set<std::int32_t>(0x02BC, 180 * 128);
+        link.set<std::int16_t>(0x332A, 4000); // the stick moved
+        s.fmgs().cycle.EcamPhase = 2;
+        clock.advance(490ms);
+        ASSERT_TRUE(link.isOpen());
+        EXPECT_EQ(link.get<std::uint8_t>(0x310A), 0) << "no pass yet";
+        clock.advance(50ms);
+        EXPECT_EQ(link.get<std::uint8_t>(0x310A), 255);
+        EXPECT_EQ(s.fmgs().core.Ias, 180);
+        EXPECT_EQ(s.fmgs().core.PassTick, 550u);
+        EXPECT_TRUE(s.fctlPageTimer().enabled());
+
+        // The timer keeps its first count while the stick keeps moving.
+        link.set<std::int32_t>(0x02BC, 200 * 128);
+        clock.advance(50ms);
+        EXPECT_EQ(s.fmgs().core.Ias, 200);
+        link.set<std::int16_t>(0x332A, 0);
+        clock.advance(std::chrono::milliseconds(core::FmgsServer::FctlPageTimerMs - 60));
+        EXPECT_TRUE(s.fctlPageTimer().enabled());
+        clock.advance(10ms);
+        EXPECT_FALSE(s.fctlPageTimer().enabled());
+    };
+    run(r);
+}

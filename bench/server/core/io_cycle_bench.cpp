@@ -1,0 +1,97 @@
+// One 50 ms input/output pass against the shared offset space, lock and all,
+// with the aircraft in cruise: panel exchange, the main read of every value,
+// conversions and the disconnect writes. The budget is the 50 ms period; the
+// pass should take well under 1% of it. "allocs" counts heap allocations per
+// pass once the pass has run once (it should stay 0).
+
+#include "platform/simlink/shared_space.h"
+#include "platform/timing/manual_clock.h"
+#include "server/core/io_cycle.h"
+#include "server/core/sim_write.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+void setCruise(simlink::Link& link)
+{
+    using core::writeNow;
+    writeNow<std::int64_t>(link, 0x0560, 21430864366214256);
+    writeNow<std::int64_t>(link, 0x0568, 302321638985795456);
+    writeNow<std::int32_t>(link, 0x3324, 35000);
+    writeNow<std::int32_t>(link, 0x02BC, 270 * 128);
+    writeNow<std::uint16_t>(link, 0x11C6, 15974);
+    writeNow<std::uint32_t>(link, 0x0580, 1610612736);
+    writeNow<std::uint16_t>(link, 0x0350, 0x1350);
+    writeNow<std::uint16_t>(link, 0x0352, 0x1475);
+    const std::uint8_t ident[6] = {'M', 'T', 'L', 0, 0, 0};
+    link.write(0x3000, 6, ident);
+    link.process();
+    writeNow<double>(link, 0x2010, 85.0);
+    writeNow<std::int32_t>(link, 0x0810, 1);
+    writeNow<std::int32_t>(link, 0x0BDC, 0);
+}
+
+void IoPassInCruise(benchmark::State& state)
+{
+    const std::string file = "/tmp/a320-bench-io." + std::to_string(::getpid());
+    std::string error;
+    if (!simlink::SharedSpace::create(file, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        simlink::SharedSpace link(file);
+        if (!link.open()) {
+            state.SkipWithError("cannot open the space");
+        } else {
+            setCruise(link);
+            timing::ManualClock clock;
+            model::Fmgs fmgs;
+            fmgs.core.SlatsPositions = {0, 18, 18, 22, 22, 27};
+            fmgs.core.FlapsPositions = {0, 0, 10, 15, 20, 35};
+            core::IoCycle cycle(fmgs, link, clock);
+            cycle.pass();
+            const long before = allocations.load();
+            long passes = 0;
+            for (auto _ : state) {
+                clock.advance(std::chrono::milliseconds(50));
+                cycle.pass();
+                benchmark::DoNotOptimize(fmgs.core.Ias);
+                ++passes;
+            }
+            state.counters["allocs"] = benchmark::Counter(
+                static_cast<double>(allocations.load() - before) / static_cast<double>(passes));
+            link.close();
+        }
+    }
+    simlink::SharedSpace::remove(file, error);
+}
+BENCHMARK(IoPassInCruise);
+
+} // namespace

@@ -1,0 +1,15 @@
+#include "server/model/pfd_radio_objects.h"
+
+#include "platform/scene/objects.h"
+
+namespace model {
+
+void buildPfdRadioObjects(scene::Node& pfdRoot)
+{
+    pfdRoot.addChild<scene::Text>(IlsFrequencyTextName);
+    pfdRoot.addChild<scene::Text>(IlsIdentTextName);
+    pfdRoot.addChild<scene::Text>(IlsDmeTextName).visible = false;
+    pfdRoot.addChild<scene::Lines>(LocDeviationBarName);
+}
+
+} // namespace model

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# fmgs-server runs its input/output pass once the simulator link opens: the
+# server starts without a simulator; when the offset space appears it opens it
+# (its start words show it), and within a second of that its pass has set the
+# control-disconnect byte 0x310A to 255 and made the panel exchange's fixed
+# writes. A flap lever moved from 0 to 1 at rest then comes back as 1+F.
+set -u
+program=$1
+offsets=$2
+home=$(mktemp -d)
+export A320_SIM_SPACE=$home/offsets
+pid=
+trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+get() { "$offsets" get "$1" "$2" 2>/dev/null; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Waits until offset $1 (type $2) reads $3, at most $4 ms after $5 (ms).
+wait_for() {
+  until [ "$(get "$1" "$2")" = "$3" ]; do
+    [ $(($(now_ms) - $5)) -lt "$4" ] ||
+      fail "$1 reads '$(get "$1" "$2")', not $3, $4 ms on"
+    sleep 0.02
+  done
+}
+
+"$program" --home "$home" &
+pid=$!
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended early"
+[ -z "$(get 0x310A u8)" ] || fail "an offset space exists before it was made"
+
+"$offsets" create || fail "sim-offsets create failed"
+made=$(now_ms)
+wait_for 0x66C4 u16 5000 1000 "$made" # the start words: the link is open
+opened=$(now_ms)
+wait_for 0x310A u8 255 1000 "$opened"
+echo "0x310A = 255 $(($(now_ms) - opened)) ms after the link opened"
+
+expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
+expect 0x07C8 s32 1
+expect 0x07D0 s32 1
+expect 0x2EE0 s32 1
+
+"$offsets" set 0x0BDC s32 3277 || fail "sim-offsets set failed"
+wait_for 0x0BDC s32 6553 1000 "$(now_ms)"
+kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended while its passes ran"
+echo "ok"
