@@ -71,7 +71,14 @@ void McduWindow::typeKey(const QKeyEvent& event)
 // provides them.
 fpln::McduContext McduWindow::context() const
 {
-    return {fmgs_, database_, link_};
+    // The aircraft position is the main cycle's to compute; until it runs the
+    // keys see 0, 0.
+    fpln::AircraftValues aircraft;
+    aircraft.MagVar = fmgs_.core.MagVar;
+    aircraft.CruiseDesignSpeed = fmgs_.core.CruiseDesignSpeed;
+    aircraft.FuelRate = fmgs_.core.FuelRate;
+    aircraft.LocApprArmInhibit = fmgs_.core.LocApprArmInhibit;
+    return {fmgs_, database_, link_, aircraft};
 }
 
 void McduWindow::pressKey(fpln::McduKey key)
