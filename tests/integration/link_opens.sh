@@ -5,12 +5,7 @@
 set -u
 program=$1
 offsets=$2
-home=$(mktemp -d)
-export A320_SIM_SPACE=$home/offsets
-pid=
-trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-get() { "$offsets" get "$1" "$2" 2>/dev/null; }
+. "$(dirname "$0")/server_space.sh"
 
 "$program" --home "$home" &
 pid=$!
