@@ -46,7 +46,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
           },
           "startupWarningTimer"),
       apuEngineTimers_(fmgs_.core, *clock_), clientMessages_(fmgs_, apuEngineTimers_, keyPresses_),
-      ioCycle_(fmgs_, *link_, *clock_),
+      ioCycle_(fmgs_, *link_, *clock_), mainCycle_(fmgs_, *link_, *clock_),
       fctlPageTimer_(
           *clock_, FctlPageTimerMs, [this] { fctlPageTimer_.stop(); }, "fctlPageTimer")
 {
@@ -63,6 +63,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     readConfiguration();
     linkStarter_ = std::make_unique<LinkStarter>(*clock_, *link_, fmgs_.cycle);
     linkStarter_->setIoPass([this] { ioCycle_.pass(); });
+    linkStarter_->setMainPass([this] { mainCycle_.pass(); });
     ioCycle_.steps().enableFctlPageTimer = [this] { fctlPageTimer_.start(); };
     ndWindow_ = std::make_unique<NdWindow>(fmgs_, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs_);

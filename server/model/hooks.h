@@ -12,8 +12,11 @@ struct Hooks
 {
     // Copy the map worker's inputs and start it.
     std::function<void()> launchNdMapWorker;
-    // The FCU heading knob pulled, as the DIR TO radial modes do.
+    // The FCU knobs pulled (selected speed, heading, altitude), as the DIR TO
+    // radial modes and the toy-mode start do.
+    std::function<void()> pullSpeedKnob;
     std::function<void()> pullHeadingKnob;
+    std::function<void()> pullAltitudeKnob;
 
     static void call(const std::function<void()>& hook)
     {

@@ -1,0 +1,66 @@
+#pragma once
+// The 50 ms main cycle: one pass reads what the input/output pass last stored,
+// runs every block of cockpit logic in a fixed order, draws the displays into
+// the scene and ends with the broadcast frame. Each block sees what the blocks
+// before it wrote in the same pass; none returns early. The pass is timed and
+// an overrun of its 50 ms logged.
+
+#include "platform/simlink/link.h"
+#include "platform/timing/timer.h"
+#include "server/model/fmgs.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace cycle {
+
+class MainCycle
+{
+public:
+    static constexpr std::chrono::microseconds Budget{50'000};
+
+    MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock);
+    MainCycle(const MainCycle&) = delete;
+    MainCycle& operator=(const MainCycle&) = delete;
+
+    // One pass; the body of the 50 ms main-cycle timer.
+    void pass();
+    // How long the last pass took, wall time.
+    std::chrono::microseconds lastPassDuration() const { return lastPassDuration_; }
+    std::uint64_t overruns() const { return overruns_; }
+
+private:
+    // The blocks, in the order of a pass.
+    void radioAltitudeCallout();   // 1
+    void highestRadioAltitude();   // 2
+    void gpwsModes();              // 3
+    void auralCycle();             // 4
+    void memoFlags();              // 5
+    void groundSpoilers();         // 6
+    void irsAlignment();           // 7
+    void navEngageInhibitReset();  // 8
+    void verticalDeviationDisk();  // 9
+    void fcuLamps();               // 10
+    void groundRollCrossAndFuel(); // 11
+    void ewdFlapsAndSlats();       // 12
+    void speedLimits();            // 13
+    void ewdEngines();             // 14
+    void aircraftPosition();       // 15
+    void pfd();                    // 16
+    void flightModeLogic();        // 17
+    void fma();                    // 18
+    void nd();                     // 19
+    void fcuPanelOutput();         // 20
+    void mcduPages();              // 21
+    void holdReindexTrigger();     // 22
+    void guidance();               // 23
+    void broadcastFrame();         // 24
+
+    model::Fmgs& fmgs_;
+    simlink::Link& link_;
+    timing::Clock& clock_;
+    std::chrono::microseconds lastPassDuration_{0};
+    std::uint64_t overruns_ = 0;
+};
+
+} // namespace cycle
