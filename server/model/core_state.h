@@ -68,6 +68,17 @@ struct State : SimValues
     // Set 10 s after the APU ran at 95 % with its start switch on.
     bool ApuAvailable = false;
 
+    // Thrust lever detents of lever 1, set by the thrust-lever step of every
+    // input/output pass (only one is true, or none between detents).
+    bool ThrLeverRev = false;
+    bool ThrLeverIdleDetent = false;
+    bool ThrLeverManual = false; // between IDLE and CL
+    bool ThrLeverCl = false;
+    bool ThrLeverFlxMct = false;
+    bool ThrLeverToga = false;
+    // Autothrust active (armed and flying the speed).
+    bool AthrActive = false;
+
     // Per client connection, from its first key record until it closes.
     std::unordered_map<std::uint64_t, KeySequences> ClientKeySequences;
 };

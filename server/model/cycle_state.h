@@ -56,8 +56,17 @@ struct State
     bool TerrainOnNd = false;
     NavSelectorFlags NavSelector1{};
     NavSelectorFlags NavSelector2{};
-    // Active vertical mode of the annunciator ("V/S", "CLB", ...).
+    // The four mode strings of the annunciator, empty = no mode ("NAV",
+    // "HDG", "CLB", "V/S", ...).
+    std::string FmaLateralActive;
+    std::string FmaLateralArmed;
     std::string FmaVerticalActive;
+    std::string FmaVerticalArmed;
+
+    // Speed limits of the speed tape (kt), from the speed-limit block.
+    long double VsReference = 0;
+    long double SpeedLowerLimit = 0;
+    long double SpeedUpperLimit = 0;
 
     // --- Scene objects built at start, moved and relabelled every pass ---
     // Pointers into the context's scene; the objects live as long as it.

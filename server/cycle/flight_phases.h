@@ -1,0 +1,27 @@
+#pragma once
+// The flight-management phase (cycle::State::FlightPhase) and the gates that
+// change it. The mode logic and the guidance call them at their places in
+// the pass; the FCU altitude knob and the MCDU change the phase themselves.
+
+#include "server/model/fmgs.h"
+
+namespace cycle {
+
+// Start of the mode logic: an empty phase, or "PREFLIGHT" in the air, gives
+// "TOYMODE" and pulls the FCU speed, heading and altitude knobs.
+void toyModeGate(model::Fmgs& fmgs);
+// On the ground below 90 kt: "PREFLIGHT".
+void preflightGate(model::Fmgs& fmgs);
+// Above 90 kt, levers in TO/GA, below THR RED under the FCU altitude: "TAKEOFF".
+void takeoffGate(model::Fmgs& fmgs);
+// "TAKEOFF" to "CLIMB" above ACC with the levers out of TO/GA; true when it did.
+bool climbGate(model::Fmgs& fmgs);
+// "CLIMB" within 1000 ft of the cruise level: "CRZ2".
+void topOfClimbGate(model::Fmgs& fmgs);
+// "CRZ2" to "CRZ"; true when it did (the caller sets the cruise speed first).
+bool cruiseGate(model::Fmgs& fmgs);
+// Guidance: "DES" at the top of descent, then "APPR" at the deceleration point.
+void topOfDescentGate(model::Fmgs& fmgs);
+void decelerationPointGate(model::Fmgs& fmgs);
+
+} // namespace cycle
