@@ -63,6 +63,20 @@ struct State
     std::string FmaVerticalActive;
     std::string FmaVerticalArmed;
 
+    // Aircraft position (degrees, north and east positive), converted from
+    // the simulator's raw values once per pass.
+    long double AircraftLat = 0;
+    long double AircraftLon = 0;
+
+    // Targets (kt, ft). ApSpeedTarget is a simulator value (core::State).
+    long double SpeedTarget = 0;
+    long double ManagedSpeed = 0;
+    std::int32_t FcuAltTarget = 0;
+    bool LocArmed = false; // FCU LOC push-button on
+    // A descent just started on the idle path, and the passes counted since.
+    bool DescentPathPending = false;
+    std::int32_t DescentPathCounter = 0;
+
     // Speed limits of the speed tape (kt), from the speed-limit block.
     long double VsReference = 0;
     long double SpeedLowerLimit = 0;
