@@ -1,5 +1,7 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/mode_logic.h"
+
 #include <QtGlobal>
 
 namespace cycle {
@@ -63,7 +65,6 @@ void MainCycle::speedLimits() {}
 void MainCycle::ewdEngines() {}
 void MainCycle::aircraftPosition() {}
 void MainCycle::pfd() {}
-void MainCycle::flightModeLogic() {}
 void MainCycle::fma() {}
 void MainCycle::nd() {}
 void MainCycle::fcuPanelOutput() {}
@@ -71,5 +72,10 @@ void MainCycle::mcduPages() {}
 void MainCycle::holdReindexTrigger() {}
 void MainCycle::guidance() {}
 void MainCycle::broadcastFrame() {}
+
+void MainCycle::flightModeLogic()
+{
+    RunModeLogic(fmgs_, link_);
+}
 
 } // namespace cycle
