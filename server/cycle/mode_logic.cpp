@@ -6,6 +6,8 @@
 #include "server/model/fma_modes.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace cycle {
@@ -85,7 +87,7 @@ void beamCaptures(cycle::State& c, const core::SimValues& sim)
         c.FmaLateralArmed = mode::Loc;
     }
     if (c.ApprArmed && c.FmaVerticalArmed == mode::Gs && !sim.GsCaptured &&
-        std::abs(sim.GsDeviation) < 50 && sim.Nav1CodeBit6 == 1) {
+        std::abs(std::int64_t{sim.GsDeviation}) < 50 && sim.Nav1CodeBit6 == 1) {
         c.FmaVerticalActive = mode::GsStar;
         c.FmaVerticalArmed = mode::Gs;
     }
