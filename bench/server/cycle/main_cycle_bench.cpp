@@ -66,13 +66,16 @@ void MainPassInCruise(benchmark::State& state)
     cruisePlan(fmgs);
     cycle::MainCycle main(fmgs, link, clock);
     main.pass();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         main.pass();
         benchmark::DoNotOptimize(fmgs.cycle.FlightPhase);
     }
-    const auto perPass = std::chrono::duration<double, std::micro>(main.lastPassDuration());
+    const std::chrono::duration<double, std::micro> elapsed =
+        std::chrono::steady_clock::now() - start;
+    const double perPass = elapsed.count() / static_cast<double>(state.iterations());
     state.counters["budget"] =
-        benchmark::Counter(perPass.count() / static_cast<double>(cycle::MainCycle::Budget.count()));
+        benchmark::Counter(perPass / static_cast<double>(cycle::MainCycle::Budget.count()));
     if (fmgs.cycle.FlightPhase != "CRZ") state.SkipWithError("the pass left the cruise");
 }
 BENCHMARK(MainPassInCruise);
