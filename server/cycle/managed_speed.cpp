@@ -3,6 +3,7 @@
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/flight_phases.h"
+#include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ void climbGateWithSpeed(model::Fmgs& fmgs, simlink::Link& link)
 void managedClimbSpeed(model::Fmgs& fmgs, simlink::Link& link)
 {
     auto& c = fmgs.cycle;
-    if (c.FlightPhase != "CLIMB") return;
+    if (c.FlightPhase != phase::Climb) return;
     topOfClimbGate(fmgs);
     if (c.SpdSelected) return;
     const std::int64_t s = clampToSpeedLimits(climbSpeed(fmgs, activeSpeedConstraint(fmgs)), c);
@@ -122,7 +123,7 @@ void managedClimbSpeed(model::Fmgs& fmgs, simlink::Link& link)
 void cruiseEntrySpeed(model::Fmgs& fmgs, simlink::Link& link)
 {
     auto& c = fmgs.cycle;
-    if (c.FlightPhase != "CRZ2") return;
+    if (c.FlightPhase != phase::Crz2) return;
     const std::int64_t barberKt = text::roundHalfEven32(fmgs.core.MaxSpeed);
     const std::int64_t s = clampToSpeedLimits(barberKt, c);
     const auto kt = static_cast<long double>(s);
@@ -156,8 +157,8 @@ void speedMachSwitching(model::Fmgs& fmgs, simlink::Link& link)
         std::int32_t machRaw = 0;
         if (!c.SpdSelected && readMachRaw(link, machRaw))
             writeNow<std::int32_t>(link, ApMachOffset, std::min(machRaw, ManagedMachCeilingRaw));
-    } else if (core.Mach < MachHoldFrom && !climbOrDescent && c.FlightPhase != "PREFLIGHT" &&
-               c.FlightPhase != "TAKEOFF") {
+    } else if (core.Mach < MachHoldFrom && !climbOrDescent && c.FlightPhase != phase::Preflight &&
+               c.FlightPhase != phase::Takeoff) {
         if (!c.SpdSelected) c.MachMode = false;
         core.AthrMachHold = false;
         core.AthrSpeedHold = true;

@@ -3,6 +3,7 @@
 #include "platform/scene/node.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/managed_speed.h"
+#include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ bool lateralFollowsPlanOrBeam(const std::string& la)
 // distance to the autopilot altitude (nothing changes exactly at it).
 void toyModeAutopilot(cycle::State& c, const Inputs& in)
 {
-    if (c.FlightPhase != "TOYMODE" || !c.Ap1Engaged) return;
+    if (c.FlightPhase != phase::ToyMode || !c.Ap1Engaged) return;
     c.FmaLateralActive = mode::Hdg;
     const long double t = in.targetFt;
     const long double a = in.altitudeFt;
@@ -121,9 +122,9 @@ void verticalModes(model::Fmgs& fmgs, const Inputs& in)
     const long double a = in.altitudeFt;
     const long double away = std::abs(t - a);
 
-    if (la == mode::Nav && phase == "CLIMB" && away > 100) vv = mode::Clb;
-    if (la == mode::Nav && phase != "APPR" && phase != "DES" && away > 100 && vv == mode::Clb &&
-        va != mode::Gs && va != mode::Vs) {
+    if (la == mode::Nav && phase == phase::Climb && away > 100) vv = mode::Clb;
+    if (la == mode::Nav && phase != phase::Appr && phase != phase::Des && away > 100 &&
+        vv == mode::Clb && va != mode::Gs && va != mode::Vs) {
         va = mode::Clb;
         vv = mode::Alt;
     }
@@ -139,14 +140,14 @@ void verticalModes(model::Fmgs& fmgs, const Inputs& in)
         if (vv != mode::Final) vv = mode::None;
     }
     const bool altitudeActive = va == mode::Alt || va == mode::AltStar;
-    if (altitudeActive && phase == "CLIMB" && t - a > 1100) {
+    if (altitudeActive && phase == phase::Climb && t - a > 1100) {
         va = mode::Clb;
         vv = mode::Alt;
     }
     if (static_cast<long double>(c.FcuAltWindow) - a < -100 && lateralFollowsPlanOrBeam(la) &&
-        phase != "TAKEOFF" && va != mode::Des)
+        phase != phase::Takeoff && va != mode::Des)
         vv = mode::Des;
-    if ((va == mode::Alt || va == mode::AltStar) && phase == "DES" && t - a < -1100) {
+    if ((va == mode::Alt || va == mode::AltStar) && phase == phase::Des && t - a < -1100) {
         va = mode::Des;
         vv = mode::Alt;
     }
@@ -160,7 +161,7 @@ void descentPath(model::Fmgs& fmgs, const Inputs& in)
     // Never reset: only the first descent after start-up waits for it.
     if (c.DescentPathPending && c.DescentPathCounter < std::numeric_limits<std::int32_t>::max())
         ++c.DescentPathCounter;
-    if (c.FlightPhase == "DES" && c.DescentPathCounter >= 5 &&
+    if (c.FlightPhase == phase::Des && c.DescentPathCounter >= 5 &&
         (c.FmaVerticalActive == mode::Alt || c.FmaVerticalActive == mode::AltStar)) {
         c.IdlePath = false;
         c.GeomPath = true;
@@ -175,7 +176,8 @@ void descentPath(model::Fmgs& fmgs, const Inputs& in)
 // The V1 and VR marks of the speed tape belong to the take-off.
 void vSpeedMarks(model::Fmgs& fmgs)
 {
-    const bool shown = fmgs.cycle.FlightPhase == "PREFLIGHT" || fmgs.cycle.FlightPhase == "TAKEOFF";
+    const bool shown =
+        fmgs.cycle.FlightPhase == phase::Preflight || fmgs.cycle.FlightPhase == phase::Takeoff;
     for (const char* name : {"Vrdisk", "V1text"})
         if (scene::Node* mark = fmgs.scene.find(name)) mark->visible = shown;
 }

@@ -166,6 +166,7 @@ TEST_F(ModeLogicTest, SpeedAndMachHoldSwitchAtMach076)
         setModes({"HDG", "", k.verticalActive, ""});
         sim.Mach = k.mach;
         c.SpdSelected = k.spdSelected;
+        sim.ThrLeverToga = true; // keeps a take-off a take-off
         // Mach hold before the pass.
         c.MachMode = true;
         sim.AthrSpeedHold = false;

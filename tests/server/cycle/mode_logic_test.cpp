@@ -253,13 +253,31 @@ TEST_F(ModeLogicTest, VSpeedMarksShowOnlyBeforeTheClimbAndOpenClimbSelectsAltitu
     scene::Node& pfd = model::sceneRoot(fmgs.scene, model::PfdRootName);
     scene::Node& vr = pfd.addChild("Vrdisk");
     scene::Node& v1 = pfd.addChild("V1text");
-    for (const char* phase : {"PREFLIGHT", "TAKEOFF", "CLIMB", "TOYMODE"}) {
-        c.FlightPhase = phase;
-        fly(1000, 5000);
+    fmgs.fpln.ActivePerf.thrRedFt = 1500;
+    fmgs.fpln.ActivePerf.accFt = 2000;
+    const struct
+    {
+        const char* phase;
+        bool onGround;
+        long double altitudeFt;
+        bool toga;
+        bool shown;
+    } steps[] = {
+        {"PREFLIGHT", true, 0, false, true},
+        {"TAKEOFF", false, 1000, true, true},
+        {"CLIMB", false, 3000, false, false},
+        {"TOYMODE", false, 3000, false, false},
+    };
+    for (const auto& k : steps) {
+        c.FlightPhase = k.phase;
+        fly(k.altitudeFt, 5000);
+        sim.LocApprArmInhibit = k.onGround;
+        sim.GroundSpeed = k.onGround ? 0 : 150;
+        sim.ThrLeverToga = k.toga;
         run();
-        const bool expected = std::string(phase) == "PREFLIGHT" || std::string(phase) == "TAKEOFF";
-        EXPECT_EQ(vr.visible, expected) << phase;
-        EXPECT_EQ(v1.visible, expected) << phase;
+        EXPECT_EQ(c.FlightPhase, k.phase);
+        EXPECT_EQ(vr.visible, k.shown) << k.phase;
+        EXPECT_EQ(v1.visible, k.shown) << k.phase;
     }
 
     fly(1000, 5000);

@@ -7,6 +7,8 @@
 #include "tests/server/cycle/mode_logic_fixture.h"
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -29,29 +31,39 @@ protected:
 
 TEST_F(ModeScenarioTest, TakeOffThenManagedClimbToTheFcuAltitude)
 {
-    // Lined up with NAV armed by the FCU, 10000 ft on the FCU.
-    c.FlightPhase = "PREFLIGHT";
+    // Started on the ground, lined up with NAV armed by the FCU, 10000 ft
+    // on the FCU; clean, gear up once airborne.
+    std::vector<std::string> pulls;
+    fmgs.hooks.pullSpeedKnob = [&] { pulls.push_back("speed"); };
+    fmgs.hooks.pullHeadingKnob = [&] { pulls.push_back("heading"); };
+    fmgs.hooks.pullAltitudeKnob = [&] { pulls.push_back("altitude"); };
+    c.FlightPhase = "";
     fly(0, 10000);
     sim.LocApprArmInhibit = true;
+    sim.MaxSpeed = 350;
+    sim.DesignSpeedA = 120;
+    sim.Vle = 280;
     c.FmaLateralArmed = "NAV";
     fmgs.fpln.ActiveInitA.CruiseFl = 350;
     fmgs.fpln.ActivePerf.thrRedFt = 1500;
     fmgs.fpln.ActivePerf.accFt = 2000;
-    c.SpeedLowerLimit = 0;
-    c.SpeedUpperLimit = 350;
     pass();
+    EXPECT_EQ(c.FlightPhase, "PREFLIGHT");
+    EXPECT_EQ(pulls, (std::vector<std::string>{"speed", "heading", "altitude"}));
     EXPECT_EQ(modes(), (Modes{"", "NAV", "", "CLB"}));
 
-    // Airborne in the take-off: NAV engages above 30 ft, then the managed climb.
-    c.FlightPhase = "TAKEOFF";
+    // Airborne with the levers in TO/GA: NAV engages above 30 ft and the
+    // managed climb is active with the FCU altitude armed.
     sim.ThrLeverToga = true;
-    fly(400, 10000, 2000);
+    sim.GearUp = true;
     sim.GroundSpeed = 160;
+    fly(400, 10000, 2000);
     pass();
+    EXPECT_EQ(c.FlightPhase, "TAKEOFF");
     EXPECT_EQ(modes(), (Modes{"NAV", "", "CLB", "ALT"}));
 
-    // Levers back to CL above the acceleration altitude: the climb speed.
-    c.FlightPhase = "CLIMB";
+    // Levers back to CL above the acceleration altitude: the climb, and its
+    // speed in the same pass.
     sim.ThrLeverToga = false;
     sim.ThrLeverCl = true;
     fly(2500, 10000, 2000);
@@ -84,6 +96,34 @@ TEST_F(ModeScenarioTest, TakeOffThenManagedClimbToTheFcuAltitude)
         EXPECT_EQ(modes(), s.modes) << s.altitudeFt;
         EXPECT_EQ(sim.ApSpeedTarget, s.speedKt) << s.altitudeFt;
     }
+}
+
+TEST_F(ModeScenarioTest, StartedInTheAirTheAutopilotFliesToyMode)
+{
+    int pulls = 0;
+    fmgs.hooks.pullSpeedKnob = [&] { ++pulls; };
+    fmgs.hooks.pullHeadingKnob = [&] { ++pulls; };
+    fmgs.hooks.pullAltitudeKnob = [&] { ++pulls; };
+    c.FlightPhase = "";
+    c.Ap1Engaged = true;
+    fly(8000, 10000, 1500);
+    pass();
+    EXPECT_EQ(c.FlightPhase, "TOYMODE");
+    EXPECT_EQ(pulls, 3);
+    EXPECT_EQ(c.FmaLateralActive, "HDG");
+    EXPECT_EQ(c.FmaVerticalActive, "CLB");
+
+    fly(9000, 10000, 1500);
+    pass();
+    EXPECT_EQ(c.FmaVerticalActive, "ALT*");
+    EXPECT_EQ(pulls, 3);
+
+    // Toy mode lasts until the aircraft is on the ground below 90 kt.
+    fly(0, 10000);
+    sim.LocApprArmInhibit = true;
+    sim.GroundSpeed = 60;
+    pass();
+    EXPECT_EQ(c.FlightPhase, "PREFLIGHT");
 }
 
 TEST_F(ModeScenarioTest, IlsApproachArmsThenCapturesLocAndGlideslope)
