@@ -1,5 +1,7 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/fcu_panel.h"
+
 #include <QtGlobal>
 
 namespace cycle {
@@ -66,10 +68,14 @@ void MainCycle::pfd() {}
 void MainCycle::flightModeLogic() {}
 void MainCycle::fma() {}
 void MainCycle::nd() {}
-void MainCycle::fcuPanelOutput() {}
 void MainCycle::mcduPages() {}
 void MainCycle::holdReindexTrigger() {}
 void MainCycle::guidance() {}
 void MainCycle::broadcastFrame() {}
+
+void MainCycle::fcuPanelOutput()
+{
+    if (fcuPanel_) fcuPanel_->UpdateFcuPanel();
+}
 
 } // namespace cycle

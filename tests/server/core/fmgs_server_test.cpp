@@ -522,3 +522,28 @@ TEST_F(FmgsServerTest, TheInputOutputPassRunsEvery50msOnceTheLinkIsOpen)
     };
     run(r);
 }
+
+TEST_F(FmgsServerTest, FcuKeysPullHooksAndTheMainCycleReachTheFcuPanel)
+{
+    ServerRun r;
+    r.afterLayout = [](FmgsServer& s, timing::ManualClock& clock) {
+        auto& link = dynamic_cast<simlink::MemoryLink&>(s.link());
+        cycle::State& c = s.fmgs().cycle;
+        model::Hooks::call(s.fmgs().hooks.pullSpeedKnob);
+        EXPECT_TRUE(c.SpdSelected);
+        model::Hooks::call(s.fmgs().hooks.pullAltitudeKnob);
+        EXPECT_TRUE(c.AltSelected);
+        s.keyPresses().pressFcuKey(cycle::FcuKey::HDGMANAGED);
+        EXPECT_FALSE(c.HdgSelected);
+        model::Hooks::call(s.fmgs().hooks.pullHeadingKnob);
+        EXPECT_TRUE(c.HdgSelected);
+        s.keyPresses().pressFcuKey(cycle::FcuKey::HDGplus);
+        EXPECT_EQ(c.FcuHdgWindow, 1);
+
+        clock.advance(540ms); // the link opens, then the first passes run
+        ASSERT_TRUE(link.isOpen());
+        EXPECT_EQ(c.FcuAltitudeText, "05000");
+        EXPECT_EQ(link.get<std::int16_t>(0x66C2), 1);
+    };
+    run(r);
+}
