@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -539,6 +540,19 @@ TEST_F(FmgsServerTest, FcuKeysPullHooksAndTheMainCycleReachTheFcuPanel)
         EXPECT_TRUE(c.HdgSelected);
         s.keyPresses().pressFcuKey(cycle::FcuKey::HDGplus);
         EXPECT_EQ(c.FcuHdgWindow, 1);
+
+        // The window's controls go to the same panel, and it mirrors it.
+        for (QPushButton* b : s.fcuWindow().findChildren<QPushButton*>())
+            if (b->text() == "AP1") b->click();
+        EXPECT_TRUE(c.Ap1Engaged);
+        for (QRadioButton* b : s.fcuWindow().findChildren<QRadioButton*>())
+            if (b->text() == "ARC") b->click();
+        EXPECT_EQ(c.NdMode, 4);
+        for (QRadioButton* b : s.fcuWindow().findChildren<QRadioButton*>()) {
+            if (b->text() == "ARC" || b->text() == "NAV") {
+                EXPECT_EQ(b->isChecked(), b->text() == "ARC");
+            }
+        }
 
         clock.advance(540ms); // the link opens, then the first passes run
         ASSERT_TRUE(link.isOpen());
