@@ -1,6 +1,7 @@
 #include "server/cycle/main_cycle.h"
 
 #include "server/cycle/driver_steps.h"
+#include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/mode_logic.h"
 #include "server/cycle/speed_limits.h"
@@ -89,7 +90,6 @@ void MainCycle::nd()
     const std::int32_t mode = fmgs_.cycle.NdMode;
     if (mode >= 1 && mode <= 5) launchMapWorkerWhenDue(fmgs_);
 }
-void MainCycle::fcuPanelOutput() {}
 void MainCycle::mcduPages() {}
 void MainCycle::holdReindexTrigger()
 {
@@ -102,5 +102,10 @@ void MainCycle::guidance()
     decelerationPointGate(fmgs_);
 }
 void MainCycle::broadcastFrame() {}
+
+void MainCycle::fcuPanelOutput()
+{
+    if (fcuPanel_) fcuPanel_->UpdateFcuPanel();
+}
 
 } // namespace cycle

@@ -1,8 +1,9 @@
 #include "server/cycle/managed_speed.h"
 
-#include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/flight_phases.h"
+#include "server/cycle/sim_writes.h"
+#include "server/model/fcu_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
@@ -12,9 +13,7 @@ namespace cycle {
 
 namespace {
 
-constexpr std::uint32_t ApSpeedOffset = 0x07E2;      // 2 bytes, kt
-constexpr std::uint32_t ApMachOffset = 0x07E8;       // 4 bytes, Mach x 65536
-constexpr std::uint32_t FcuSpeedWordOffset = 0x66C0; // 2 bytes, kt, for outside FCU hardware
+constexpr std::uint32_t ApSpeedOffset = 0x07E2; // 2 bytes, kt
 // Managed climb speed above the speed-limit level.
 constexpr std::int64_t HighClimbSpeedKt = 300;
 // Above this autopilot Mach the Mach governs the climb, not the speed.
@@ -24,30 +23,10 @@ constexpr long double MachHoldFrom = 0.76L;
 // Autopilot speed below the barber pole while the Mach is below the cruise Mach.
 constexpr std::int64_t CruiseSpeedMarginKt = 15;
 
-template <simlink::SpaceValue T> void writeNow(simlink::Link& link, std::uint32_t offset, T value)
-{
-    std::uint8_t bytes[sizeof(T)];
-    simlink::encodeLE(value, bytes);
-    // The exchange runs even after a failed queue call, so the failed chain
-    // ends here; a failure is not reported and a later pass writes again.
-    link.write(offset, sizeof(T), bytes);
-    link.process();
-}
-
-bool readMachRaw(simlink::Link& link, std::int32_t& raw)
-{
-    std::uint8_t bytes[4] = {};
-    const bool queued = link.read(ApMachOffset, 4, bytes);
-    if (!(link.process() && queued)) return false;
-    raw = simlink::decodeLE<std::int32_t>(bytes);
-    return true;
-}
-
 // A speed word: the low 16 bits of the 32-bit value.
 void writeSpeedWord(simlink::Link& link, std::uint32_t offset, std::int64_t kt)
 {
-    const auto word = static_cast<std::uint32_t>(text::saturate32(kt));
-    writeNow<std::uint16_t>(link, offset, static_cast<std::uint16_t>(word));
+    writeNow<std::uint16_t>(link, offset, low16(text::saturate32(kt)));
 }
 
 std::int64_t clampToSpeedLimits(std::int64_t kt, const cycle::State& c)
@@ -100,7 +79,7 @@ void climbGateWithSpeed(model::Fmgs& fmgs, simlink::Link& link)
     c.FcuSpeedWindow = presel;
     const std::int64_t s = clampToSpeedLimits(presel, c);
     fmgs.core.ApSpeedTarget = static_cast<long double>(s);
-    writeSpeedWord(link, FcuSpeedWordOffset, s);
+    writeSpeedWord(link, model::FcuSpeedWordOffset, s);
     c.SpeedTarget = presel;
     writeSpeedWord(link, ApSpeedOffset, s);
 }
@@ -133,7 +112,7 @@ void cruiseEntrySpeed(model::Fmgs& fmgs, simlink::Link& link)
     c.ManagedSpeed = kt;
     writeSpeedWord(link, ApSpeedOffset, s);
     std::int32_t machRaw = 0;
-    if (readMachRaw(link, machRaw)) {
+    if (readNow<std::int32_t>(link, ApMachOffset, machRaw)) {
         if (static_cast<long double>(machRaw) / 65536 < CruiseMach)
             writeSpeedWord(link, ApSpeedOffset, barberKt - CruiseSpeedMarginKt);
         else
@@ -155,7 +134,7 @@ void speedMachSwitching(model::Fmgs& fmgs, simlink::Link& link)
             core.AthrSpeedHold = false;
         }
         std::int32_t machRaw = 0;
-        if (!c.SpdSelected && readMachRaw(link, machRaw))
+        if (!c.SpdSelected && readNow<std::int32_t>(link, ApMachOffset, machRaw))
             writeNow<std::int32_t>(link, ApMachOffset, std::min(machRaw, ManagedMachCeilingRaw));
     } else if (core.Mach < MachHoldFrom && !climbOrDescent && c.FlightPhase != phase::Preflight &&
                c.FlightPhase != phase::Takeoff) {
