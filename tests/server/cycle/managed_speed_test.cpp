@@ -110,6 +110,21 @@ TEST_F(ModeLogicTest, CruiseEntryFliesTheBarberPoleOrTheCruiseMach)
     }
 }
 
+TEST_F(ModeLogicTest, ReachingTheCruiseLevelSetsTheCruiseSpeedInTheSamePass)
+{
+    c.FlightPhase = "CLIMB";
+    fmgs.fpln.ActiveInitA.CruiseFl = 350;
+    fly(34100, 35000);
+    sim.MaxSpeed = 330;
+    c.SpeedUpperLimit = 330;
+    link.set<std::int32_t>(ApMach, machRaw(0.78));
+    run();
+    EXPECT_EQ(c.FlightPhase, "CRZ");
+    EXPECT_EQ(c.ManagedSpeed, 330);
+    // The climb speed first, then the cruise speed and the speed under it.
+    EXPECT_EQ(writesAt(ApSpeed), (std::vector<std::uint32_t>{300, 330, 315}));
+}
+
 TEST_F(ModeLogicTest, CruiseEntryWithoutABarberPoleStaysWithinTheLimits)
 {
     c.FlightPhase = "CRZ2";
