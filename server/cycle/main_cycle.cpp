@@ -1,5 +1,7 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/broadcast_frame.h"
+
 #include <QtGlobal>
 
 namespace cycle {
@@ -70,6 +72,15 @@ void MainCycle::fcuPanelOutput() {}
 void MainCycle::mcduPages() {}
 void MainCycle::holdReindexTrigger() {}
 void MainCycle::guidance() {}
-void MainCycle::broadcastFrame() {}
+
+void MainCycle::broadcastFrame()
+{
+    frame_.clear();
+    appendFrameUpToAthr(fmgs_, frame_);
+    // The flight-warning phase and the automatic SD page are updated here,
+    // so that "#SD@" sends the page of this pass.
+    appendFrameFromSd(fmgs_, frame_);
+    if (frameSink_) frameSink_(frame_);
+}
 
 } // namespace cycle

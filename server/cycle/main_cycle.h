@@ -11,6 +11,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace cycle {
 
@@ -28,6 +31,13 @@ public:
     // How long the last pass took, wall time.
     std::chrono::microseconds lastPassDuration() const { return lastPassDuration_; }
     std::uint64_t overruns() const { return overruns_; }
+
+    // Where each pass's frame goes: the program sends it to every client
+    // connection. Without one the frame is built and dropped.
+    using FrameSink = std::function<void(std::string_view frame)>;
+    void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
+    // The frame of the last pass (the buffer is reused by the next one).
+    const std::string& lastFrame() const { return frame_; }
 
 private:
     // The blocks, in the order of a pass.
@@ -61,6 +71,8 @@ private:
     timing::Clock& clock_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
+    std::string frame_;
+    FrameSink frameSink_;
 };
 
 } // namespace cycle

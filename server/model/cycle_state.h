@@ -63,6 +63,20 @@ struct State
     std::string FmaVerticalActive;
     std::string FmaVerticalArmed;
 
+    // The FCU window's display texts as shown (dashes and signs included),
+    // redrawn from the window values every pass; the frame sends them as they stand.
+    std::string FcuBaroLabel;  // baro: "1013", "29.92", "STd "
+    std::string FcuSpeedLabel; // speed or Mach, "---" when managed
+    std::string FcuHdgLabel;   // heading or track, "---" when managed
+    std::string FcuAltLabel;   // altitude, "05000"
+    std::string FcuVsLabel;    // vertical speed, "-----" when not in V/S
+
+    // Vertical guidance: profile altitude minus altitude (ft, positive below
+    // the profile; kept outside descent), and the constraint altitude that
+    // limits the autopilot altitude this pass (ft, 0 = none).
+    long double VerticalDeviation = 0;
+    std::int32_t AltConstraintTarget = 0;
+
     // Aircraft position (degrees, north and east positive), converted from
     // the simulator's raw values once per pass.
     long double AircraftLat = 0;
@@ -73,6 +87,7 @@ struct State
     long double ManagedSpeed = 0;
     std::int32_t FcuAltTarget = 0;
     bool LocArmed = false; // FCU LOC push-button on
+    bool FdOn = false;     // FCU FD push-button on (captain's flight director)
     // A descent just started on the idle path, and the passes counted since.
     bool DescentPathPending = false;
     std::int32_t DescentPathCounter = 0;
