@@ -1,5 +1,6 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/broadcast_frame.h"
 #include "server/cycle/driver_steps.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_phases.h"
@@ -101,7 +102,16 @@ void MainCycle::guidance()
     topOfDescentGate(fmgs_);
     decelerationPointGate(fmgs_);
 }
-void MainCycle::broadcastFrame() {}
+
+void MainCycle::broadcastFrame()
+{
+    frame_.clear();
+    appendFrameUpToAthr(fmgs_, frame_);
+    // The flight-warning phase and the automatic SD page are updated here,
+    // so that "#SD@" sends the page of this pass.
+    appendFrameFromSd(fmgs_, frame_);
+    if (frameSink_) frameSink_(frame_);
+}
 
 void MainCycle::fcuPanelOutput()
 {

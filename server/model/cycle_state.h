@@ -42,7 +42,7 @@ struct State
     bool HdgVsMode = false; // true: HDG-V/S, false: TRK-FPA
     bool BaroStd = false;
     bool LsOn = false;
-    bool FdOn = false;
+    bool FdOn = false; // FCU FD push-button on (captain's flight director)
     // Heading knob pushed: managed lateral guidance.
     bool HdgManaged = false;
     // hPa: the setting the QNH button gives back after STD.
@@ -79,6 +79,12 @@ struct State
     std::string FmaLateralArmed;
     std::string FmaVerticalActive;
     std::string FmaVerticalArmed;
+
+    // Vertical guidance: profile altitude minus altitude (ft, positive below
+    // the profile; kept outside descent), and the constraint altitude that
+    // limits the autopilot altitude this pass (ft, 0 = none).
+    long double VerticalDeviation = 0;
+    std::int32_t AltConstraintTarget = 0;
 
     // Aircraft position (degrees, north and east positive), converted from
     // the simulator's raw values once per pass.
