@@ -117,13 +117,13 @@ void verticalModes(model::Fmgs& fmgs, const Inputs& in)
     auto& va = c.FmaVerticalActive;
     auto& vv = c.FmaVerticalArmed;
     const auto& la = c.FmaLateralActive;
-    const auto& phase = c.FlightPhase;
+    const auto& flightPhase = c.FlightPhase;
     const long double t = in.targetFt;
     const long double a = in.altitudeFt;
     const long double away = std::abs(t - a);
 
-    if (la == mode::Nav && phase == phase::Climb && away > 100) vv = mode::Clb;
-    if (la == mode::Nav && phase != phase::Appr && phase != phase::Des && away > 100 &&
+    if (la == mode::Nav && flightPhase == phase::Climb && away > 100) vv = mode::Clb;
+    if (la == mode::Nav && flightPhase != phase::Appr && flightPhase != phase::Des && away > 100 &&
         vv == mode::Clb && va != mode::Gs && va != mode::Vs) {
         va = mode::Clb;
         vv = mode::Alt;
@@ -140,14 +140,14 @@ void verticalModes(model::Fmgs& fmgs, const Inputs& in)
         if (vv != mode::Final) vv = mode::None;
     }
     const bool altitudeActive = va == mode::Alt || va == mode::AltStar;
-    if (altitudeActive && phase == phase::Climb && t - a > 1100) {
+    if (altitudeActive && flightPhase == phase::Climb && t - a > 1100) {
         va = mode::Clb;
         vv = mode::Alt;
     }
     if (static_cast<long double>(c.FcuAltWindow) - a < -100 && lateralFollowsPlanOrBeam(la) &&
-        phase != phase::Takeoff && va != mode::Des)
+        flightPhase != phase::Takeoff && va != mode::Des)
         vv = mode::Des;
-    if ((va == mode::Alt || va == mode::AltStar) && phase == phase::Des && t - a < -1100) {
+    if ((va == mode::Alt || va == mode::AltStar) && flightPhase == phase::Des && t - a < -1100) {
         va = mode::Des;
         vv = mode::Alt;
     }
