@@ -1,6 +1,7 @@
 #include "server/cycle/main_cycle.h"
 
 #include "server/cycle/broadcast_frame.h"
+#include "server/cycle/flight_mode_annunciator.h"
 
 #include <QtGlobal>
 
@@ -66,12 +67,16 @@ void MainCycle::ewdEngines() {}
 void MainCycle::aircraftPosition() {}
 void MainCycle::pfd() {}
 void MainCycle::flightModeLogic() {}
-void MainCycle::fma() {}
 void MainCycle::nd() {}
 void MainCycle::fcuPanelOutput() {}
 void MainCycle::mcduPages() {}
 void MainCycle::holdReindexTrigger() {}
 void MainCycle::guidance() {}
+
+void MainCycle::fma()
+{
+    DrawFma(fmgs_);
+}
 
 void MainCycle::broadcastFrame()
 {
