@@ -2,6 +2,7 @@
 
 #include "server/cycle/broadcast_frame.h"
 #include "server/cycle/driver_steps.h"
+#include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/speed_limits.h"
@@ -99,7 +100,6 @@ void MainCycle::nd()
     const std::int32_t mode = fmgs_.cycle.NdMode;
     if (mode >= 1 && mode <= 5) launchMapWorkerWhenDue(fmgs_);
 }
-void MainCycle::fcuPanelOutput() {}
 void MainCycle::mcduPages() {}
 void MainCycle::holdReindexTrigger()
 {
@@ -119,6 +119,11 @@ void MainCycle::broadcastFrame()
     // so that "#SD@" sends the page of this pass.
     appendFrameFromSd(fmgs_, frame_);
     if (frameSink_) frameSink_(frame_);
+}
+
+void MainCycle::fcuPanelOutput()
+{
+    if (fcuPanel_) fcuPanel_->UpdateFcuPanel();
 }
 
 } // namespace cycle

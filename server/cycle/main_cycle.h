@@ -17,6 +17,8 @@
 
 namespace cycle {
 
+class FcuPanel;
+
 class MainCycle
 {
 public:
@@ -31,6 +33,9 @@ public:
     // How long the last pass took, wall time.
     std::chrono::microseconds lastPassDuration() const { return lastPassDuration_; }
     std::uint64_t overruns() const { return overruns_; }
+    // The FCU panel whose words and texts the FCU block keeps; none: the
+    // block does nothing.
+    void setFcuPanel(FcuPanel* panel) { fcuPanel_ = panel; }
 
     // Where each pass's frame goes: the program sends it to every client
     // connection. Without one the frame is built and dropped.
@@ -71,6 +76,7 @@ private:
     timing::Clock& clock_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
+    FcuPanel* fcuPanel_ = nullptr;
     std::string frame_;
     FrameSink frameSink_;
 };

@@ -4,6 +4,7 @@
 
 #include "common/wire/split.h"
 #include "common/wire/walk.h"
+#include "tests/support/qt_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,8 +23,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/qt_wait.h"
-
 namespace {
 
 using testsupport::waitFor;
@@ -36,6 +35,7 @@ struct FrameClient
 {
     QTcpSocket socket;
     QByteArray pending;
+    qint64 receivedBytes = 0;
     std::vector<QByteArray> frames;
     std::vector<qint64> arrivedMs;
     QElapsedTimer clock;
@@ -49,7 +49,9 @@ struct FrameClient
     }
     void take()
     {
-        pending += socket.readAll();
+        const QByteArray chunk = socket.readAll();
+        receivedBytes += chunk.size();
+        pending += chunk;
         for (qsizetype end; (end = pending.indexOf(kFrameEnd.data())) >= 0;) {
             const qsizetype size = end + qsizetype(kFrameEnd.size());
             frames.push_back(pending.left(size));
@@ -72,7 +74,8 @@ std::vector<std::string> fcuFields(const QByteArray& frame)
         if (!part.starts_with("#FCU@")) continue;
         wire::FieldWalk walk(part, 5, wire::kNoCut);
         std::vector<std::string> fields;
-        while (!walk.atFin() && walk.hasField()) fields.emplace_back(walk.next());
+        while (!walk.atFin() && walk.hasField())
+            fields.emplace_back(walk.next());
         return fields;
     }
     return {};
@@ -207,31 +210,55 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
 
     // Relayed overhead records fill every connection's queue much faster than
-    // the frames; 32 MiB go to the connection that never reads.
+    // the frames; 48 MiB go to the connection that never reads.
     auto pump = connect();
     ASSERT_TRUE(pump);
+    // Each burst comes back to the pump before the next goes out, so what is
+    // in flight stays small and the growth is what the server keeps queued.
     const QByteArray record = "#OVHDsd1@" + QByteArray(3000, 'x') + "@fin#";
     QByteArray burst;
-    for (int i = 0; i < 100; ++i) burst += record;
+    for (int i = 0; i < 30; ++i)
+        burst += record;
     waitFor([] { return false; }, 500);
     const qint64 baseline = residentKiB(server.processId());
     ASSERT_GT(baseline, 0);
     qint64 peak = baseline;
-    for (qint64 sent = 0; sent < 32 * 1024 * 1024; sent += burst.size()) {
+    for (qint64 sent = 0; sent < 48 * 1024 * 1024;) {
         pump->send(burst);
-        pump->pending.clear(); // the relays coming back are not looked at
-        waitFor([&] { return pump->socket.bytesToWrite() == 0; }, 5000);
-        QCoreApplication::processEvents();
+        sent += burst.size();
+        ASSERT_TRUE(waitFor([&] {
+            pump->pending.clear(); // the relays are only counted
+            pump->frames.clear();
+            return pump->receivedBytes >= sent;
+        }));
         peak = std::max(peak, residentKiB(server.processId()));
     }
     ::close(stalled);
 
-    // The queue stops at 1 MiB; a copy of each skipped record or frame would
-    // have been 32 MiB.
-    EXPECT_LT(peak - baseline, 12 * 1024) << "resident KiB grew from " << baseline << " to "
-                                          << peak;
+    // Each of the three queues stops at 1 MiB (the rest is allocator and
+    // sanitizer overhead); keeping every skipped record or frame would have
+    // cost more than the 48 MiB sent.
+    EXPECT_LT(peak - baseline, 12 * 1024)
+        << "resident KiB grew from " << baseline << " to " << peak;
     // The reading connection still gets whole frames.
     reader->frames.clear();
     ASSERT_TRUE(waitFor([&] { return reader->frames.size() >= 3; }));
-    for (const QByteArray& f : reader->frames) EXPECT_EQ(fcuFields(f).size(), 22u);
+    for (const QByteArray& f : reader->frames)
+        EXPECT_EQ(fcuFields(f).size(), 22u);
+}
+
+TEST_F(ParkedServer, AnFcuKeyShowsInTheHeadingWindowOfTheNextFrames)
+{
+    auto client = connect();
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(waitFor([&] { return !client->frames.empty(); }));
+    EXPECT_EQ(fcuFields(client->frames.back()).at(1), "000");
+
+    client->send("#FCUkey@0@HDG+@fin#");
+    ASSERT_TRUE(waitFor([&] {
+        return !client->frames.empty() && fcuFields(client->frames.back()).at(1) != "000";
+    })) << "the heading window field never changed";
+    const auto fields = fcuFields(client->frames.back());
+    EXPECT_EQ(fields.at(1), "001");
+    EXPECT_EQ(fields.size(), 22u);
 }

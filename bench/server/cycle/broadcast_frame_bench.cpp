@@ -17,11 +17,11 @@ void cruise(model::Fmgs& fmgs)
     c.FlightPhase = "CRZ";
     c.FmaVerticalActive = "ALT";
     c.FmaLateralActive = "NAV";
-    c.FcuSpeedLabel = "---";
-    c.FcuHdgLabel = "---";
-    c.FcuAltLabel = "35000";
-    c.FcuVsLabel = "-----";
-    c.FcuBaroLabel = "STd ";
+    c.FcuSpeedText = "---";
+    c.FcuHeadingText = "---";
+    c.FcuAltitudeText = "35000";
+    c.FcuVsText = "-----";
+    c.FcuBaroText = "STd ";
     c.Ap1Engaged = c.FdOn = true;
     c.NdRange = 80;
     c.VerticalDeviation = -123.4L;

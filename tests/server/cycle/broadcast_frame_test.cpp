@@ -154,11 +154,11 @@ TEST_F(FrameTest, RecordsComeInTheirOrderAndTheFrameEndsConnected)
 TEST_F(FrameTest, FcuRecordCarriesTheWindowAsShown)
 {
     cycle::State& c = fmgs.cycle;
-    c.FcuSpeedLabel = "250";
-    c.FcuHdgLabel = "---";
-    c.FcuAltLabel = "05000";
-    c.FcuVsLabel = "-1@00"; // an "@" in a text costs no field
-    c.FcuBaroLabel = "29.92";
+    c.FcuSpeedText = "250";
+    c.FcuHeadingText = "---";
+    c.FcuAltitudeText = "05000";
+    c.FcuVsText = "-1@00"; // an "@" in a text costs no field
+    c.FcuBaroText = "29.92";
     c.MachMode = false;
     c.HdgVsMode = true;
     c.SpdSelected = true;
@@ -268,7 +268,7 @@ TEST(MainCycleFrame, EveryPassSendsItsFrameWholeAndReusesTheBuffer)
     std::vector<std::string> sent;
     cycle.setFrameSink([&](std::string_view f) { sent.emplace_back(f); });
     cycle.pass();
-    fmgs.cycle.FcuHdgLabel = "045";
+    fmgs.cycle.FcuHeadingText = "045";
     cycle.pass();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_TRUE(sent[0].starts_with("#FCU@")) << sent[0];
