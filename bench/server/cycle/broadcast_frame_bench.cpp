@@ -65,7 +65,8 @@ void DrawFmaOnIlsApproach(benchmark::State& state)
     fmgs.fpln.ActivePerf.dhFt = 200;
     fmgs.core.GsCaptured = fmgs.core.LocCaptured = true;
     fmgs.core.RadioAltitude = 300;
-    for (auto _ : state) cycle::DrawFma(fmgs);
+    for (auto _ : state)
+        cycle::DrawFma(fmgs);
 }
 BENCHMARK(DrawFmaOnIlsApproach);
 
