@@ -111,6 +111,7 @@ void MainCycle::guidance()
     topOfDescentGate(fmgs_);
     decelerationPointGate(fmgs_);
 }
+
 void MainCycle::broadcastFrame()
 {
     frame_.clear();

@@ -42,7 +42,7 @@ struct State
     bool HdgVsMode = false; // true: HDG-V/S, false: TRK-FPA
     bool BaroStd = false;
     bool LsOn = false;
-    bool FdOn = false;
+    bool FdOn = false; // FCU FD push-button on (captain's flight director)
     // Heading knob pushed: managed lateral guidance.
     bool HdgManaged = false;
     // hPa: the setting the QNH button gives back after STD.
