@@ -5,7 +5,7 @@
 namespace cycle {
 
 MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
-    : fmgs_(fmgs), link_(link), clock_(clock)
+    : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs))
 {
 }
 
@@ -67,9 +67,13 @@ void MainCycle::flightModeLogic() {}
 void MainCycle::fma() {}
 void MainCycle::nd() {}
 void MainCycle::fcuPanelOutput() {}
-void MainCycle::mcduPages() {}
 void MainCycle::holdReindexTrigger() {}
 void MainCycle::guidance() {}
 void MainCycle::broadcastFrame() {}
+
+void MainCycle::mcduPages()
+{
+    renderMcduScreen(mcduScreen_, fmgs_);
+}
 
 } // namespace cycle
