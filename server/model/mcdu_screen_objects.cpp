@@ -31,7 +31,7 @@ scene::Text& addText(scene::Node& parent, const TextDecl& d)
     t.position = d.position;
     t.scale = {d.scale, d.scale, d.scale};
     t.hAlign = d.align;
-    t.vAlign = scene::VAlign::Baseline;
+    t.vAlign = scene::VAlign::Center; // the boxes of a data line sit on its middle
     t.material.emission = d.colour;
     return t;
 }
