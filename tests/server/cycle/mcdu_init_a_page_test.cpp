@@ -105,21 +105,23 @@ TEST_F(InitAPage, TheSecondaryPageShowsBracketsInsteadOfBoxesAndASmallerBigFont)
 
 TEST_F(InitAPage, ThePositionLineFollowsTheAircraftAndIsStoredAsTheAlignPosition)
 {
+    // The simulator's raw position; the cycle converts it before the pages.
+    constexpr long double TwoTo32 = 65536.0L * 65536.0L;
+    fmgs.core.RawLatitude = 45.5L * TwoTo32;
+    fmgs.core.RawLongitude = -3.25L * TwoTo32 * 65536.0L / 360;
     for (const char* page : {"INITA", "SECINITA"}) {
         SCOPED_TRACE(page);
         s.McduPage = page;
-        fmgs.cycle.AircraftLat = 45.5L;
-        fmgs.cycle.AircraftLon = -3.25L;
         pass();
         EXPECT_EQ(text("DATA4L").text, "4530.0N");
         EXPECT_EQ(text("DATA4R").text, "00315.0W");
         const model::TMCDUinitA& init = s.McduPage == "INITA" ? s.ActiveInitA : s.SecondaryInitA;
         EXPECT_EQ(init.AlignLat, 45.5L);
-        EXPECT_EQ(init.AlignLon, -3.25L);
+        EXPECT_NEAR(static_cast<double>(init.AlignLon), -3.25, 1e-12);
     }
     // Another page leaves the last position shown in the block.
     s.McduPage = "FPLN";
-    fmgs.cycle.AircraftLat = 10;
+    fmgs.core.RawLatitude = 10 * TwoTo32;
     pass();
     EXPECT_EQ(s.ActiveInitA.AlignLat, 45.5L);
 }
