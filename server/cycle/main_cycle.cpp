@@ -1,6 +1,8 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/broadcast_frame.h"
 #include "server/cycle/driver_steps.h"
+#include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/speed_limits.h"
 
@@ -94,7 +96,6 @@ void MainCycle::nd()
     const std::int32_t mode = fmgs_.cycle.NdMode;
     if (mode >= 1 && mode <= 5) launchMapWorkerWhenDue(fmgs_);
 }
-void MainCycle::fcuPanelOutput() {}
 void MainCycle::mcduPages()
 {
     renderMcduScreen(mcduScreen_, fmgs_);
@@ -109,6 +110,20 @@ void MainCycle::guidance()
     topOfDescentGate(fmgs_);
     decelerationPointGate(fmgs_);
 }
-void MainCycle::broadcastFrame() {}
+
+void MainCycle::broadcastFrame()
+{
+    frame_.clear();
+    appendFrameUpToAthr(fmgs_, frame_);
+    // The flight-warning phase and the automatic SD page are updated here,
+    // so that "#SD@" sends the page of this pass.
+    appendFrameFromSd(fmgs_, frame_);
+    if (frameSink_) frameSink_(frame_);
+}
+
+void MainCycle::fcuPanelOutput()
+{
+    if (fcuPanel_) fcuPanel_->UpdateFcuPanel();
+}
 
 } // namespace cycle

@@ -93,7 +93,7 @@ void resetScreen(McduScreen& s, const fpln::State& f)
 
 } // namespace
 
-McduScreen bindMcduScreen(model::Fmgs& fmgs)
+McduScreen bindMcduScreen(const model::Fmgs& fmgs)
 {
     const scene::Scene& sc = fmgs.scene;
     McduScreen s{};
@@ -120,7 +120,7 @@ McduScreen bindMcduScreen(model::Fmgs& fmgs)
     s.carreorange = need<scene::Lines>(sc, model::McduBoxTemplateName);
     s.carreZFW = need<scene::Plane>(sc, model::ZfwMarkName);
     s.carreBLOCK = need<scene::Plane>(sc, model::BlockMarkName);
-    s.boxes = fmgs.cycle.McduBoxes;
+    s.boxes = std::span<scene::Lines* const>(fmgs.cycle.McduBoxes);
     if (s.boxes.size() != model::McduBoxCount)
         throw std::logic_error("MCDU screen boxes missing: " + std::to_string(s.boxes.size()) +
                                " of " + std::to_string(model::McduBoxCount));

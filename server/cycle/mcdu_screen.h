@@ -9,7 +9,7 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
+#include <span>
 
 namespace cycle {
 
@@ -41,18 +41,19 @@ struct McduScreen
     scene::Lines* flechegauche;
     scene::Lines* flechedroite;
     scene::Lines* carreorange;
-    // The 39 amber entry boxes; boxes[0] is box 1.
-    std::vector<scene::Lines*> boxes;
+    // The 39 amber entry boxes the start-up made; boxes[0] is box 1.
+    std::span<scene::Lines* const> boxes;
     scene::Plane* carreZFW;
     scene::Plane* carreBLOCK;
 
     // Box n, 1 .. 39, in the frame's numbering.
-    scene::Lines& box(std::size_t number) const { return *boxes.at(number - 1); }
+    scene::Lines& box(std::size_t number) const { return *boxes[number - 1]; }
 };
 
 // Finds every screen object in the context's scene (the declared objects and
 // the boxes the start-up made). Throws std::logic_error when one is missing.
-McduScreen bindMcduScreen(model::Fmgs& fmgs);
+// The objects live as long as the context.
+McduScreen bindMcduScreen(const model::Fmgs& fmgs);
 
 // One pass of the MCDU screen: the resets every page starts from, then the
 // block of the page that McduPage names exactly (none for an unknown name).

@@ -4,7 +4,7 @@
 
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/main_cycle.h"
-#include "server/cycle/mcdu_records.h"
+#include "server/cycle/frame_mcdu_records.h"
 #include "tests/server/fpln/mcdu_fixture.h"
 
 #include <chrono>

@@ -13,6 +13,16 @@ namespace {
 
 class McduScreen : public McduCycleFixture
 {
+protected:
+    // The MCDU records of the last pass's frame, "#TITLE@" to "#MCDUcarres@".
+    std::string mcduRecords() const
+    {
+        const std::string& frame = mainCycle.lastFrame();
+        const std::size_t from = frame.find("#TITLE@");
+        const std::size_t last = frame.find("#MCDUcarres@", from);
+        if (from == std::string::npos || last == std::string::npos) return {};
+        return frame.substr(from, frame.find("fin#", last) + 4 - from);
+    }
 };
 
 TEST_F(McduScreen, AMessageShowsInOrangeInsteadOfTheTypedTextUntilItIsCleared)
@@ -147,8 +157,7 @@ std::vector<std::vector<std::string>> splitRecords(const std::string& frame)
 TEST_F(McduScreen, RecordsCarryEveryTextWithColourAndVisibilityThenTheBoxes)
 {
     pass(); // fresh INIT A
-    std::string frame;
-    cycle::appendMcduScreenRecords(frame, cycle::bindMcduScreen(fmgs));
+    const std::string frame = mcduRecords();
     const auto records = splitRecords(frame);
     ASSERT_EQ(records.size(), 5u);
 
@@ -194,9 +203,7 @@ TEST_F(McduScreen, RecordsCarryEveryTextWithColourAndVisibilityThenTheBoxes)
 
     s.ActiveInitA.Tropo = 39000; // the big font
     pass();
-    frame.clear();
-    cycle::appendMcduScreenRecords(frame, cycle::bindMcduScreen(fmgs));
-    EXPECT_NE(frame.find("@39000@turq@-1@big@fin#"), std::string::npos);
+    EXPECT_NE(mcduRecords().find("@39000@turq@-1@big@fin#"), std::string::npos);
 }
 
 } // namespace
