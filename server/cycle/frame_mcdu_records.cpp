@@ -1,9 +1,81 @@
-// MCDU screen records, copied from the MCDU texts of the scene as this pass rendered them.
-// Not built yet: the records keep their place in the frame.
+// MCDU screen records, copied from the MCDU texts of the scene as this pass
+// rendered them: each text as its text, colour name and visibility.
+#include "server/cycle/frame_mcdu_records.h"
+
 #include "server/cycle/broadcast_frame.h"
+#include "server/cycle/frame_writer.h"
+#include "server/cycle/mcdu_screen.h"
+
+#include <cmath>
+#include <initializer_list>
 
 namespace cycle {
 
-void appendMcduRecords(const model::Fmgs& /*fmgs*/, std::string& /*frame*/) {}
+namespace {
+
+// The whole part of a 32-bit colour component times `factor`, the product
+// taken wider than the component so that 0.53f x 100 stays below 53.
+long double wholePart(float component, long double factor)
+{
+    return std::trunc(static_cast<long double>(component) * factor);
+}
+
+void triple(frame::Record& record, const scene::Text& text)
+{
+    record.t(text.text).c(TextColorName(text)).b(text.visible);
+}
+
+} // namespace
+
+const char* TextColorName(const scene::Node& text)
+{
+    const scene::Rgba& c = text.material.emission;
+    if (wholePart(c.r, 1e6L) == 196078 && wholePart(c.g, 10) == 8 && wholePart(c.b, 1e6L) == 196078)
+        return "green";
+    if (c.r == 1 && c.g == 0 && c.b == 1) return "purple";
+    if (c.r == 1 && c.g == 1 && c.b == 0) return "yellow";
+    if (wholePart(c.r, 100) == 85 && wholePart(c.g, 100) == 52 && wholePart(c.b, 10) == 1)
+        return "orange";
+    if (c.r == 1 && c.g == 1 && c.b == 1) return "white";
+    if (wholePart(c.r, 1e6L) == 439215 && wholePart(c.g, 1e6L) == 858824 &&
+        wholePart(c.b, 1e6L) == 858824)
+        return "turq";
+    return "white";
+}
+
+void appendMcduRecords(const model::Fmgs& fmgs, std::string& frame)
+{
+    const McduScreen s = bindMcduScreen(fmgs);
+
+    frame::Record title(frame, "#TITLE@");
+    for (const scene::Text* t : {s.TitleLine, s.TitleLeft, s.TitleRight, s.scratchTxt, s.holdPt,
+                                 s.ViaText, s.ViaLabel, s.PROGto, s.awytxt, s.awyfromtxt})
+        triple(title, *t);
+    for (const scene::Lines* mark :
+         {s.ovfyDelta, s.flechehaut, s.flechebas, s.flechegauche, s.flechedroite})
+        title.b(mark->visible);
+    title.fin();
+
+    frame::Record data(frame, "#DATA1L@");
+    for (const McduLine& line : s.lines)
+        triple(data, *line.dataLeft);
+    for (const McduLine& line : s.lines)
+        triple(data, *line.dataRight);
+    data.word(s.lines[5].dataRight->scale.y == 1.5f ? "big" : "small").fin();
+
+    frame::Record labelsLeft(frame, "#LABEL1L@");
+    for (const McduLine& line : s.lines)
+        triple(labelsLeft, *line.labelLeft);
+    labelsLeft.fin();
+    frame::Record labelsRight(frame, "#LABEL1R@");
+    for (const McduLine& line : s.lines)
+        triple(labelsRight, *line.labelRight);
+    labelsRight.fin();
+
+    frame::Record boxes(frame, "#MCDUcarres@");
+    for (const scene::Lines* box : s.boxes)
+        boxes.b(box->visible);
+    boxes.b(s.carreZFW->visible).b(s.carreBLOCK->visible).fin();
+}
 
 } // namespace cycle

@@ -13,7 +13,7 @@
 namespace cycle {
 
 MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
-    : fmgs_(fmgs), link_(link), clock_(clock)
+    : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs))
 {
 }
 
@@ -95,7 +95,10 @@ void MainCycle::nd()
     const std::int32_t mode = fmgs_.cycle.NdMode;
     if (mode >= 1 && mode <= 5) launchMapWorkerWhenDue(fmgs_);
 }
-void MainCycle::mcduPages() {}
+void MainCycle::mcduPages()
+{
+    renderMcduScreen(mcduScreen_, fmgs_);
+}
 void MainCycle::holdReindexTrigger()
 {
     triggerHoldReindex(fmgs_);

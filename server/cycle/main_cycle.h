@@ -7,6 +7,7 @@
 
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
+#include "server/cycle/mcdu_screen.h"
 #include "server/model/fmgs.h"
 
 #include <chrono>
@@ -74,6 +75,7 @@ private:
     model::Fmgs& fmgs_;
     simlink::Link& link_;
     timing::Clock& clock_;
+    McduScreen mcduScreen_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
     FcuPanel* fcuPanel_ = nullptr;

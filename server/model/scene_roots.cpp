@@ -2,6 +2,7 @@
 
 #include "server/model/mcdu_boxes.h"
 #include "server/model/mcdu_scratchpad_objects.h"
+#include "server/model/mcdu_screen_objects.h"
 #include "server/model/pfd_attitude.h"
 #include "server/model/pfd_fma_objects.h"
 #include "server/model/pfd_radio_objects.h"
@@ -33,6 +34,7 @@ scene::Node& buildNdArcRoot(scene::Scene& scene)
 scene::Node& buildMcduRoot(scene::Scene& scene)
 {
     scene::Node& root = scene.root().addChild(McduRootName);
+    buildMcduScreenObjects(root);
     buildMcduScratchpad(root);
     buildMcduBoxTemplate(root);
     return root;

@@ -140,8 +140,10 @@ TEST_F(FrameTest, RecordsComeInTheirOrderAndTheFrameEndsConnected)
     const std::string f = build();
     EXPECT_TRUE(std::string_view(f).ends_with("#CONNECTED#fin#"));
     const auto p = parts(f);
-    ASSERT_EQ(p.size(), 6u) << f;
-    const char* keywords[] = {"#FCU@", "#FOEFIS@", "#IRS@", "#QNH@", "#SPEEDS@", "#CONNECTED#fin#"};
+    ASSERT_EQ(p.size(), 11u) << f;
+    const char* keywords[] = {"#FCU@",     "#FOEFIS@",     "#IRS@",          "#QNH@",
+                              "#SPEEDS@",  "#TITLE@",      "#DATA1L@",       "#LABEL1L@",
+                              "#LABEL1R@", "#MCDUcarres@", "#CONNECTED#fin#"};
     for (std::size_t k = 0; k < p.size(); ++k)
         EXPECT_TRUE(p[k].starts_with(keywords[k])) << p[k];
     EXPECT_EQ(fields(p[0], "#FCU@").size(), 22u);

@@ -1,0 +1,185 @@
+// The real fmgs-server over a private offset space with the parked-at-gate
+// scenario, and a raw client that sends the MCDU terminal's exact key bytes:
+// the MCDU records of the server's frames show the pages the keys lead to.
+
+#include "tests/support/qt_wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::waitFor;
+
+const std::string EndAfterOrigin = std::string(17, ' ') + "--- END OF F-PLN ---";
+
+QProcessEnvironment environment(const QTemporaryDir& sim)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("A320_SIM_SPACE", sim.filePath("offsets"));
+    return env;
+}
+
+bool runOffsets(const QTemporaryDir& sim, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment(sim));
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(SIM_OFFSETS, args);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The fields of the last whole `keyword` record ("#TITLE@") of the last whole
+// frame in `received`; empty when none has come yet.
+std::vector<std::string> lastRecord(const QByteArray& received, const std::string& keyword)
+{
+    const std::string all = received.toStdString();
+    const std::size_t frameEnd = all.rfind("#CONNECTED#fin#");
+    if (frameEnd == std::string::npos) return {};
+    const std::size_t at = all.rfind(keyword, frameEnd);
+    if (at == std::string::npos) return {};
+    const std::size_t end = all.find("@fin#", at);
+    std::vector<std::string> fields;
+    std::size_t from = at + keyword.size();
+    while (from <= end) {
+        const std::size_t next = all.find('@', from);
+        fields.push_back(all.substr(from, next - from));
+        from = next + 1;
+    }
+    return fields;
+}
+
+std::vector<std::string> slice(const std::vector<std::string>& v, std::size_t from, std::size_t n)
+{
+    if (v.size() < from + n) return {};
+    return {v.begin() + static_cast<std::ptrdiff_t>(from),
+            v.begin() + static_cast<std::ptrdiff_t>(from + n)};
+}
+
+class McduFrame : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "mcdu_frame_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid() && sim.isValid());
+        ASSERT_TRUE(runOffsets(sim, {"create"}));
+        ASSERT_TRUE(
+            runOffsets(sim, {"load", A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"}));
+        std::filesystem::copy(A320_SOURCE_DIR "/data/sample/navdata",
+                              home.filePath("navdata").toStdString(),
+                              std::filesystem::copy_options::recursive);
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+        probe.close();
+        std::ofstream(home.filePath("network.cfg").toStdString()) << "Port=" << port << "\r\n";
+
+        server.setProcessEnvironment(environment(sim));
+        server.setProcessChannelMode(QProcess::ForwardedChannels);
+        server.start(FMGS_SERVER, {"--home", home.path()});
+        ASSERT_TRUE(server.waitForStarted());
+        QObject::connect(&client, &QTcpSocket::readyRead, &client, [this] {
+            received += client.readAll();
+            // Keeps the last frames only.
+            if (received.size() > 1'000'000) received = received.right(200'000);
+        });
+        ASSERT_TRUE(waitFor([&] {
+            if (client.state() == QAbstractSocket::ConnectedState) return true;
+            client.abort();
+            client.connectToHost(QHostAddress::LocalHost, port);
+            client.waitForConnected(500);
+            return false;
+        }));
+    }
+
+    void TearDown() override
+    {
+        if (server.state() == QProcess::NotRunning) return;
+        server.terminate();
+        if (!server.waitForFinished(20000)) server.kill();
+    }
+
+    void send(const std::string& record)
+    {
+        client.write(record.data(), static_cast<qint64>(record.size()));
+        client.flush();
+    }
+    // The terminal's records: a key by its text, a keyboard key by its code.
+    void key(const char* keyText)
+    {
+        send("#MCDUkey@" + std::to_string(seq++) + "@" + keyText + "#");
+    }
+    void typed(const std::string& text)
+    {
+        for (char c : text)
+            send("#MCDUkey@" + std::to_string(seq++) + "@KEY@" +
+                 std::to_string(c == '/' ? 111 : static_cast<int>(c)) + "@fin#");
+    }
+
+    // Waits for a frame whose `keyword` record holds `expected` from field
+    // `from` on.
+    void expectRecord(const std::string& keyword, std::size_t from,
+                      const std::vector<std::string>& expected)
+    {
+        received.clear();
+        const bool seen = waitFor([&] {
+            return slice(lastRecord(received, keyword), from, expected.size()) == expected;
+        });
+        EXPECT_TRUE(seen) << keyword << " field " << from << ": "
+                          << received.right(400).toStdString();
+    }
+
+    QTemporaryDir home, sim;
+    quint16 port = 0;
+    QProcess server;
+    QTcpSocket client;
+    QByteArray received;
+    int seq = 0;
+};
+
+} // namespace
+
+TEST_F(McduFrame, TheKeysOfTheTerminalLeadToTheInitAAndFplnRecords)
+{
+    // The start page: INIT A, with the FROM/TO prompt in orange.
+    expectRecord("#TITLE@", 0, {"INIT", "white", "-1"});
+    expectRecord("#DATA1L@", 18, {"/         ", "orange", "-1"});
+    expectRecord("#LABEL1R@", 0, {"FROM/TO  ", "white", "-1"});
+
+    key("FPLN");
+    expectRecord("#DATA1L@", 3, {EndAfterOrigin, "white", "-1"});
+    key("INIT");
+    expectRecord("#TITLE@", 0, {"INIT", "white", "-1"});
+
+    typed("LFPG/LFMN");
+    expectRecord("#TITLE@", 9, {"LFPG/LFMN", "white", "-1"}); // the scratchpad
+    key("RSK1");
+    expectRecord("#DATA1L@", 18, {"LFPG/LFMN", "turq", "-1"});
+    expectRecord("#TITLE@", 9, {"", "white", "-1"});
+
+    key("FPLN");
+    expectRecord("#DATA1L@", 0,
+                 {"LFPG", "green", "-1", EndAfterOrigin, "white", "-1", "", "turq", "-1"});
+    expectRecord("#DATA1L@", 15, {"LFMN", "white", "-1"});
+    expectRecord("#TITLE@", 0, {"", "green", "-1"});
+    expectRecord("#MCDUcarres@", 0, std::vector<std::string>(41, "0"));
+    EXPECT_EQ(server.state(), QProcess::Running);
+}
