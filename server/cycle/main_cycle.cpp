@@ -1,5 +1,7 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/guidance.h"
+
 #include <QtGlobal>
 
 namespace cycle {
@@ -69,7 +71,11 @@ void MainCycle::nd() {}
 void MainCycle::fcuPanelOutput() {}
 void MainCycle::mcduPages() {}
 void MainCycle::holdReindexTrigger() {}
-void MainCycle::guidance() {}
 void MainCycle::broadcastFrame() {}
+
+void MainCycle::guidance()
+{
+    RunGuidance(fmgs_, link_);
+}
 
 } // namespace cycle

@@ -73,6 +73,21 @@ struct State
     long double ManagedSpeed = 0;
     std::int32_t FcuAltTarget = 0;
     bool LocArmed = false; // FCU LOC push-button on
+    // Heading knob pushed: the guidance steers the plan (HdgSelected is the
+    // pulled knob; a restored situation sets this one alone).
+    bool HdgManaged = false;
+    // Degrees, heading minus track; computed by the PFD block.
+    long double DriftAngle = 0;
+
+    // Guidance. The radial of the direct-to leg can be intercepted.
+    bool RadialInterceptable = false;
+    // Sequencing would have passed the last element: no NAV heading is written.
+    bool PlanEndReached = false;
+    // ft: the descent profile's altitude minus the aircraft's, written in
+    // "DES" only (may be infinite or not a number on a degenerate profile).
+    long double VerticalDeviation = 0;
+    // ft: the constraint that limits the autopilot altitude, 0 = none.
+    std::int32_t AltConstraintTarget = 0;
     // A descent just started on the idle path, and the passes counted since.
     bool DescentPathPending = false;
     std::int32_t DescentPathCounter = 0;
