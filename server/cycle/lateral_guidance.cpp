@@ -1,6 +1,7 @@
 #include "server/cycle/lateral_guidance.h"
 
 #include "common/plan/kinds.h"
+#include "platform/scene/objects.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/fpln/mcdu_messages.h"
@@ -38,6 +39,8 @@ constexpr long double RadialToleranceDeg = 2;
 
 constexpr std::string_view InboundIdent = "IN-BND";
 constexpr std::string_view OutboundManualIdent = "MANUAL";
+// The ND's approach message names the approach kind.
+constexpr std::string_view ApproachTextName = "APPtext";
 constexpr std::string_view LocApproachText = "LOC APP";
 
 geo::TLatLon aircraftPosition(const model::Fmgs& fmgs)
@@ -256,7 +259,7 @@ void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
     if (!cycle.HdgManaged || cycle.PlanEndReached) return;
     // An armed ILS or LOC approach with a NAV1 signal is flown by the
     // input/output pass.
-    const auto* approachText = fmgs.scene.find<scene::Text>("APPtext");
+    const auto* approachText = fmgs.scene.find<scene::Text>(ApproachTextName);
     const bool locApproach = approachText && approachText->text == LocApproachText;
     if (cycle.ApprArmed && (fmgs.fpln.ActiveArrival.IlsApproach || locApproach) &&
         fmgs.core.Nav1ToFrom != 0)

@@ -4,6 +4,7 @@
 #include "server/cycle/lateral_guidance.h"
 
 #include "guidance_fixture.h"
+#include "platform/scene/objects.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/model/fma_modes.h"
 
@@ -191,6 +192,7 @@ TEST_F(Sequencing, AltitudeTerminatedElements)
 
 TEST_F(Sequencing, NavHeadingWord)
 {
+    auto& approachText = fmgs.scene.root().addChild<scene::Text>("APPtext");
     struct Case
     {
         const char* name;
@@ -198,6 +200,7 @@ TEST_F(Sequencing, NavHeadingWord)
         bool planEnd = false;
         bool apprArmed = false;
         bool ils = false;
+        const char* approachText = "";
         std::int32_t nav1ToFrom = 0;
         bool discontinuityActive = false;
         bool written = true;
@@ -209,7 +212,10 @@ TEST_F(Sequencing, NavHeadingWord)
         {.name = "ILS armed with a signal", .apprArmed = true, .ils = true, .nav1ToFrom = 1,
          .written = false},
         {.name = "ILS armed, no signal", .apprArmed = true, .ils = true},
-        {.name = "approach armed, not an ILS", .apprArmed = true, .nav1ToFrom = 1},
+        {.name = "LOC approach armed with a signal", .apprArmed = true, .approachText = "LOC APP",
+         .nav1ToFrom = 1, .written = false},
+        {.name = "approach armed, neither ILS nor LOC", .apprArmed = true,
+         .approachText = "RNAV APP", .nav1ToFrom = 1},
         {.name = "discontinuity: present heading", .discontinuityActive = true},
     };
     for (const Case& c : cases) {
@@ -220,6 +226,7 @@ TEST_F(Sequencing, NavHeadingWord)
         fmgs.cycle.PlanEndReached = c.planEnd;
         fmgs.cycle.ApprArmed = c.apprArmed;
         fmgs.fpln.ActiveArrival.IlsApproach = c.ils;
+        approachText.text = c.approachText;
         fmgs.core.Nav1ToFrom = c.nav1ToFrom;
         fmgs.core.MagVar = 2;
         fmgs.cycle.DriftAngle = 3;
