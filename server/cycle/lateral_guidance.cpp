@@ -4,6 +4,7 @@
 #include "platform/scene/objects.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
+#include "server/cycle/flight_phases.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/model/fma_modes.h"
 
@@ -48,7 +49,10 @@ geo::TLatLon aircraftPosition(const model::Fmgs& fmgs)
     return {fmgs.cycle.AircraftLat, fmgs.cycle.AircraftLon};
 }
 
-geo::TLatLon positionOf(const plan::TFPLpoint& p) { return {p.Lat, p.Lon}; }
+geo::TLatLon positionOf(const plan::TFPLpoint& p)
+{
+    return {p.Lat, p.Lon};
+}
 
 long double distanceNm(geo::TLatLon a, geo::TLatLon b)
 {
@@ -68,7 +72,10 @@ std::optional<std::size_t> activeIndex(const fpln::State& s)
     return static_cast<std::size_t>(a);
 }
 
-bool isHoldPart(const plan::TFPLN& e) { return e.HoldEntry || plan::isHoldLeg(e); }
+bool isHoldPart(const plan::TFPLN& e)
+{
+    return e.HoldEntry || plan::isHoldLeg(e);
+}
 
 // After the active index moved forward: held at the last element when it
 // passed it, which marks the end of the plan.
@@ -118,7 +125,8 @@ long double angleDifference(long double a, long double b)
 long double turnRadiusNm(long double ias, long double groundSpeed)
 {
     if (ias > BankedTurnIas)
-        return groundSpeed * groundSpeed / (GravityKt2PerNm * std::tan(geo::degToRad(BankAngleDeg)));
+        return groundSpeed * groundSpeed /
+               (GravityKt2PerNm * std::tan(geo::degToRad(BankAngleDeg)));
     return groundSpeed / RateTurnKtPerNm;
 }
 
@@ -126,17 +134,9 @@ long double anticipationDistanceNm(long double radiusNm, long double turnAngleDe
                                    long double groundSpeed, bool apMasterOn)
 {
     const long double leadSeconds = apMasterOn ? 15 : 2;
-    const long double turn = turnAngleDeg >= 90
-                                 ? radiusNm / std::tan(geo::degToRad(turnAngleDeg) / 2)
-                                 : radiusNm;
+    const long double turn =
+        turnAngleDeg >= 90 ? radiusNm / std::tan(geo::degToRad(turnAngleDeg) / 2) : radiusNm;
     return turn + groundSpeed * leadSeconds / 3600;
-}
-
-long double alongTrackDistanceNm(geo::TLatLon aircraft, geo::TLatLon to, geo::TLatLon from)
-{
-    const long double c1 = bearingDeg(to, from);
-    const long double c2 = bearingDeg(to, aircraft);
-    return std::cos(geo::degToRad(c1 - c2)) * distanceNm(aircraft, to);
 }
 
 std::uint16_t headingWord(long double headingDeg)
@@ -163,8 +163,9 @@ void interceptDirectToRadial(model::Fmgs& fmgs)
     const auto& dirTo = fmgs.fpln.DirToState;
     const long double radial = dirTo.InsertedRadial; // magnetic
     const geo::TLatLon waypoint = positionOf(dirTo.ChosenPoint);
-    const geo::TLatLon ahead = geo::DestinationPoint(
-        aircraft.lat, aircraft.lon, core.Heading - fmgs.cycle.DriftAngle, InterceptLineNm, core.MagVar);
+    const geo::TLatLon ahead =
+        geo::DestinationPoint(aircraft.lat, aircraft.lon, core.Heading - fmgs.cycle.DriftAngle,
+                              InterceptLineNm, core.MagVar);
     const geo::TLatLon onRadial =
         geo::DestinationPoint(waypoint.lat, waypoint.lon, radial, InterceptLineNm, core.MagVar);
     std::optional<geo::TLatLon> crossing =
@@ -179,15 +180,15 @@ void interceptDirectToRadial(model::Fmgs& fmgs)
 
     const long double interceptAngle =
         angleDifference(core.Heading + core.MagVar, bearingDeg(x, waypoint));
-    const bool interceptable =
-        std::fabs(interceptAngle) <= MaxInterceptAngleDeg &&
-        std::fabs(angleDifference(bearingDeg(waypoint, x) - core.MagVar, radial)) <
-            RadialToleranceDeg;
+    const bool interceptable = std::fabs(interceptAngle) <= MaxInterceptAngleDeg &&
+                               std::fabs(angleDifference(bearingDeg(waypoint, x) - core.MagVar,
+                                                         radial)) < RadialToleranceDeg;
 
     elements[*a].Lat = x.lat;
     elements[*a].Lon = x.lon;
     if (outbound) {
-        const geo::TLatLon end = geo::DestinationPoint(x.lat, x.lon, radial, OutboundLineNm, core.MagVar);
+        const geo::TLatLon end =
+            geo::DestinationPoint(x.lat, x.lon, radial, OutboundLineNm, core.MagVar);
         elements[*a + 1].Lat = end.lat;
         elements[*a + 1].Lon = end.lon;
     }
@@ -216,17 +217,16 @@ void sequenceActiveWaypoint(model::Fmgs& fmgs)
     const long double distance = distanceNm(aircraft, waypoint);
     bool passed = false;
     if (!to.Overfly) {
-        const long double turnAngle =
-            geo::radToDeg(std::acos(std::cos(geo::degToRad(
-                bearingDeg(waypoint, aircraft) - bearingDeg(waypoint, positionOf(elements[*a + 1]))))));
+        const long double turnAngle = geo::radToDeg(std::acos(std::cos(geo::degToRad(
+            bearingDeg(waypoint, aircraft) - bearingDeg(waypoint, positionOf(elements[*a + 1]))))));
         const long double radius = turnRadiusNm(core.Ias, core.GroundSpeed);
-        passed = distance <
-                 anticipationDistanceNm(radius, turnAngle, core.GroundSpeed, core.ApMasterOn);
+        passed =
+            distance < anticipationDistanceNm(radius, turnAngle, core.GroundSpeed, core.ApMasterOn);
     } else {
-        const long double along = elements.size() > 2 && *a > 0
-                                      ? alongTrackDistanceNm(aircraft, waypoint,
-                                                             positionOf(elements[*a - 1]))
-                                      : 0;
+        const long double along =
+            elements.size() > 2 && *a > 0
+                ? alongTrackDistance(aircraft, positionOf(elements[*a - 1]), waypoint)
+                : 0;
         passed = distance < OverflyDistanceNm && along < OverflyAlongNm;
     }
     if (!passed) return;

@@ -32,9 +32,6 @@ long double turnRadiusNm(long double ias, long double groundSpeed);
 // waypoint from any distance.
 long double anticipationDistanceNm(long double radiusNm, long double turnAngleDeg,
                                    long double groundSpeed, bool apMasterOn);
-// Distance (NM) from the aircraft's abeam point on the leg from `from` to
-// `to` up to `to`; negative once the aircraft is past it.
-long double alongTrackDistanceNm(geo::TLatLon aircraft, geo::TLatLon to, geo::TLatLon from);
 // The autopilot heading word for a magnetic heading: the low 16 bits of the
 // truncated value (a heading that is not a number gives 0).
 std::uint16_t headingWord(long double headingDeg);

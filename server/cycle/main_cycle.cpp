@@ -1,6 +1,10 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/driver_steps.h"
+#include "server/cycle/fcu_panel.h"
+#include "server/cycle/flight_phases.h"
 #include "server/cycle/guidance.h"
+#include "server/cycle/speed_limits.h"
 
 #include <QtGlobal>
 
@@ -56,26 +60,58 @@ void MainCycle::auralCycle() {}
 void MainCycle::memoFlags() {}
 void MainCycle::groundSpoilers() {}
 void MainCycle::irsAlignment() {}
-void MainCycle::navEngageInhibitReset() {}
+void MainCycle::navEngageInhibitReset()
+{
+    resetNavEngageInhibit(fmgs_);
+}
 void MainCycle::verticalDeviationDisk() {}
 void MainCycle::fcuLamps() {}
 void MainCycle::groundRollCrossAndFuel() {}
 void MainCycle::ewdFlapsAndSlats() {}
-void MainCycle::speedLimits() {}
+void MainCycle::speedLimits()
+{
+    updateSpeedLimits(fmgs_);
+}
 void MainCycle::ewdEngines() {}
-void MainCycle::aircraftPosition() {}
+// Blocks before this one see the position of the previous pass.
+void MainCycle::aircraftPosition()
+{
+    convertAircraftPosition(fmgs_);
+}
 void MainCycle::pfd() {}
-void MainCycle::flightModeLogic() {}
+// The phase gates stand where the mode logic will call them.
+void MainCycle::flightModeLogic()
+{
+    toyModeGate(fmgs_);
+    preflightGate(fmgs_);
+    takeoffGate(fmgs_);
+    climbGate(fmgs_);
+    topOfClimbGate(fmgs_);
+    cruiseGate(fmgs_);
+}
 void MainCycle::fma() {}
-void MainCycle::nd() {}
-void MainCycle::fcuPanelOutput() {}
+// Every ND mode reaches the map-worker launch once per pass.
+void MainCycle::nd()
+{
+    const std::int32_t mode = fmgs_.cycle.NdMode;
+    if (mode >= 1 && mode <= 5) launchMapWorkerWhenDue(fmgs_);
+}
 void MainCycle::mcduPages() {}
-void MainCycle::holdReindexTrigger() {}
-void MainCycle::broadcastFrame() {}
-
+void MainCycle::holdReindexTrigger()
+{
+    triggerHoldReindex(fmgs_);
+}
+// Sequencing, the top of descent and deceleration gates, the autopilot
+// heading and altitude.
 void MainCycle::guidance()
 {
     RunGuidance(fmgs_, link_);
+}
+void MainCycle::broadcastFrame() {}
+
+void MainCycle::fcuPanelOutput()
+{
+    if (fcuPanel_) fcuPanel_->UpdateFcuPanel();
 }
 
 } // namespace cycle

@@ -14,6 +14,8 @@
 
 namespace cycle {
 
+class FcuPanel;
+
 class MainCycle
 {
 public:
@@ -28,6 +30,9 @@ public:
     // How long the last pass took, wall time.
     std::chrono::microseconds lastPassDuration() const { return lastPassDuration_; }
     std::uint64_t overruns() const { return overruns_; }
+    // The FCU panel whose words and texts the FCU block keeps; none: the
+    // block does nothing.
+    void setFcuPanel(FcuPanel* panel) { fcuPanel_ = panel; }
 
 private:
     // The blocks, in the order of a pass.
@@ -61,6 +66,7 @@ private:
     timing::Clock& clock_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
+    FcuPanel* fcuPanel_ = nullptr;
 };
 
 } // namespace cycle

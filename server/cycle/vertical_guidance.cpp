@@ -3,6 +3,7 @@
 #include "common/geo/geodesy.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
+#include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
@@ -27,7 +28,10 @@ long double distanceNm(Point a, Point b)
     return geo::GreatCircleDistance(a.lat, a.lon, b.lat, b.lon);
 }
 
-bool phaseIs(const cycle::State& c, std::string_view phase) { return c.FlightPhase == phase; }
+bool phaseIs(const cycle::State& c, std::string_view phase)
+{
+    return c.FlightPhase == phase;
+}
 
 bool levelling(const cycle::State& c)
 {
@@ -67,7 +71,7 @@ void computeVerticalDeviation(model::Fmgs& fmgs)
     const auto& elements = fmgs.fpln.ActiveFpln;
     const std::int32_t a = fmgs.fpln.ActiveFplnCursor.toIndex;
     const auto length = static_cast<std::int32_t>(elements.size());
-    if (!phaseIs(fmgs.cycle, "DES") || length <= 2 || a < 0 || a >= length - 1) return;
+    if (!phaseIs(fmgs.cycle, phase::Des) || length <= 2 || a < 0 || a >= length - 1) return;
 
     const plan::ComputedBlock& profile = elements[0].computed;
     const std::int32_t tod = profile.topOfDescent.index;
@@ -125,14 +129,15 @@ std::int32_t autopilotAltitudeTarget(model::Fmgs& fmgs)
 {
     const auto& c = fmgs.cycle;
     std::int32_t t = 0;
-    if (c.FmaVerticalActive == mode::Clb || phaseIs(c, "TAKEOFF") || phaseIs(c, "PREFLIGHT") ||
-        (phaseIs(c, "CLIMB") && levelling(c)))
+    if (c.FmaVerticalActive == mode::Clb || phaseIs(c, phase::Takeoff) ||
+        phaseIs(c, phase::Preflight) || (phaseIs(c, phase::Climb) && levelling(c)))
         t = limitByConstraints(fmgs, true);
-    if (c.FmaVerticalActive == mode::Des || (phaseIs(c, "DES") && levelling(c)) ||
-        phaseIs(c, "APPR"))
+    if (c.FmaVerticalActive == mode::Des || (phaseIs(c, phase::Des) && levelling(c)) ||
+        phaseIs(c, phase::Appr))
         t = limitByConstraints(fmgs, false);
-    if (phaseIs(c, "CRZ") || phaseIs(c, "CRZ2")) t = text::saturate32(100LL * fmgs.fpln.ActiveInitA.CruiseFl);
-    if (t == 0 && c.FcuAltTarget != 0 && !(phaseIs(c, "APPR") && !c.AltSelected))
+    if (phaseIs(c, phase::Crz) || phaseIs(c, phase::Crz2))
+        t = text::saturate32(100LL * fmgs.fpln.ActiveInitA.CruiseFl);
+    if (t == 0 && c.FcuAltTarget != 0 && !(phaseIs(c, phase::Appr) && !c.AltSelected))
         t = c.FcuAltTarget;
     return t;
 }

@@ -78,6 +78,10 @@ struct State : SimValues
     bool ThrLeverToga = false;
     // Autothrust active (armed and flying the speed).
     bool AthrActive = false;
+    // Attitude the autopilot law holds (degrees); AP1 takes the present bank
+    // and pitch angles.
+    long double ApBankReference = 0;
+    long double ApPitchReference = 0;
 
     // Per client connection, from its first key record until it closes.
     std::unordered_map<std::uint64_t, KeySequences> ClientKeySequences;

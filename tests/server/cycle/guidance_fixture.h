@@ -9,8 +9,8 @@
 #include "server/model/fmgs.h"
 
 #include <cstdint>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 

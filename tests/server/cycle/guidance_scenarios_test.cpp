@@ -2,16 +2,16 @@
 // autopilot flies the heading the guidance wrote, and the next position is
 // given to the next pass.
 
+#include "guidance_fixture.h"
+#include "platform/timing/manual_clock.h"
 #include "server/cycle/lateral_guidance.h"
 #include "server/cycle/main_cycle.h"
 #include "server/cycle/vertical_guidance.h"
 
-#include "guidance_fixture.h"
-#include "platform/timing/manual_clock.h"
-
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace guidance_test;
@@ -76,7 +76,8 @@ protected:
     std::uint16_t headingWordTowards(std::size_t i) const
     {
         const geo::TLatLon p = aircraft(), w = at(element(i));
-        return cycle::headingWord(geo::InitialBearing(p.lat, p.lon, w.lat, w.lon) - fmgs.core.MagVar);
+        return cycle::headingWord(geo::InitialBearing(p.lat, p.lon, w.lat, w.lon) -
+                                  fmgs.core.MagVar);
     }
 
     timing::ManualClock clock;
@@ -121,11 +122,11 @@ TEST_F(Flight, ThreeWaypointsFlyByAndOverfly)
     EXPECT_LT(distanceTo(4), 0.5);
 }
 
-// A descent along a line of arrival points, 30 NM apart, with the profile
-// the map worker predicted: cruise level at the top of descent (45 NM),
-// STAR1 16,000 ft (60 NM), 10,000 ft at the FL100 point (75 NM), STAR2
-// 8,000 ft (90 NM), APP1 3,000 ft (120 NM). The aircraft keeps 500 ft below
-// the profile.
+// A descent along a line of arrival points with the profile the map worker
+// predicted: the cruise level at the top of descent (45 NM), STAR1 16,000 ft
+// (60 NM), 10,000 ft at the FL100 point (75 NM), STAR2 8,000 ft (90 NM),
+// APP1 3,000 ft (120 NM); the deceleration point at 113 NM. Once descending,
+// the aircraft keeps 500 ft below the profile.
 class Descent : public Flight
 {
 protected:
@@ -164,15 +165,15 @@ protected:
         auto& profile = elements[0].computed;
         profile.topOfDescent = {85, along(45).lat, along(45).lon, 2};
         profile.fl100 = {55, along(75).lat, along(75).lon, 3};
+        profile.decel = {along(113).lat, along(113).lon, true, 4};
         setPlan(std::move(elements), 2);
 
         fmgs.fpln.ActiveInitA.CruiseFl = 350;
         fmgs.cycle.FcuAltWindow = 2000;
-        fmgs.cycle.FcuAltTarget = 2000;
-        fmgs.cycle.FlightPhase = "DES";
-        fmgs.cycle.FmaVerticalActive = "DES";
+        fmgs.cycle.FcuAltTarget = 35000;
+        fmgs.cycle.FlightPhase = "CRZ";
+        fmgs.cycle.FmaVerticalActive = "ALT";
         fmgs.cycle.FmaLateralActive = "NAV";
-        fmgs.cycle.IdlePath = true;
         fmgs.core.Ias = 250;
         fmgs.core.GroundSpeed = 300;
         fmgs.core.MagVar = 0;
@@ -185,10 +186,10 @@ protected:
         for (std::size_t i = 0; i < predicted.size(); ++i)
             fmgs.fpln.ActiveFpln[i].PassAltitude = predicted[i];
     }
-    std::vector<std::int32_t> predicted;
     // The profile altitude `nm` along the line.
     static long double profile(long double nm)
     {
+        if (nm < 45) return 35000;
         if (nm < 60) return 16000 + (60 - nm) * 19000 / 15;
         if (nm < 75) return 10000 + (75 - nm) * 400;
         if (nm < 90) return 8000 + (90 - nm) * 2000 / 15;
@@ -198,25 +199,43 @@ protected:
     {
         return geo::GreatCircleDistance(Base.lat, Base.lon, p.lat, p.lon);
     }
+    std::vector<std::int32_t> predicted;
 };
 
 TEST_F(Descent, ConstraintsHoldTheTargetAndTheDeviationFollowsTheProfile)
 {
-    const auto altitudeAt = [](geo::TLatLon p) { return profile(nmAlong(p)) - 500; };
-    placeAircraft(along(48));
-    fmgs.core.Altitude = altitudeAt(aircraft());
+    const auto altitudeAt = [this](geo::TLatLon p) {
+        return fmgs.cycle.FlightPhase == "CRZ" ? 35000 : profile(nmAlong(p)) - 500;
+    };
+    placeAircraft(along(40));
+    fmgs.core.Altitude = 35000;
     headFor(at(element(2)));
 
-    // Mid-leg samples of each case of the profile.
-    const long double samples[] = {52, 70, 82, 105};
+    // Mid-leg samples of each case of the profile, with the descent path.
+    struct Sample
+    {
+        long double nm;
+        bool idlePath;
+    };
+    const Sample samples[] = {{52, true}, {70, false}, {82, false}, {105, false}};
     std::size_t next = 0;
+    long double descentStart = 0;
+    std::string phaseSeen;
+    std::vector<std::string> phases;
     fly(
         [&] {
+            if (fmgs.cycle.FlightPhase != phaseSeen) {
+                phaseSeen = fmgs.cycle.FlightPhase;
+                phases.push_back(phaseSeen);
+                if (phaseSeen == "DES") descentStart = nmAlong(aircraft());
+            }
             publishPredictions();
-            if (next < std::size(samples) && nmAlong(aircraft()) >= samples[next]) {
-                SCOPED_TRACE(testing::Message() << "at " << samples[next] << " NM");
+            if (next < std::size(samples) && nmAlong(aircraft()) >= samples[next].nm) {
+                SCOPED_TRACE(testing::Message() << "at " << samples[next].nm << " NM");
                 cycle.pass();
                 EXPECT_NEAR(fmgs.cycle.VerticalDeviation, 500, 2);
+                EXPECT_EQ(fmgs.cycle.IdlePath, samples[next].idlePath);
+                EXPECT_EQ(fmgs.cycle.GeomPath, !samples[next].idlePath);
                 ++next;
             }
             return active() == 5;
@@ -224,12 +243,17 @@ TEST_F(Descent, ConstraintsHoldTheTargetAndTheDeviationFollowsTheProfile)
         2000, altitudeAt);
     EXPECT_EQ(next, std::size(samples));
 
-    // The highest arrival constraint ahead, then the FCU once all are passed.
-    const std::vector<std::uint32_t> expected{cycle::altitudeWord(15000), cycle::altitudeWord(7000),
+    // The descent starts abeam the top of descent, the approach abeam the
+    // deceleration point.
+    EXPECT_EQ(phases, (std::vector<std::string>{"CRZ", "DES", "APPR"}));
+    EXPECT_NEAR(descentStart, 45, 1);
+    EXPECT_EQ(fmgs.cycle.FcuAltTarget, 2000);
+    // The cruise level, then the highest arrival constraint ahead, then the
+    // FCU once all are passed.
+    const std::vector<std::uint32_t> expected{cycle::altitudeWord(35000),
+                                              cycle::altitudeWord(15000), cycle::altitudeWord(7000),
                                               cycle::altitudeWord(3000), cycle::altitudeWord(2000)};
     EXPECT_EQ(altitudeWords, expected);
-    EXPECT_FALSE(fmgs.cycle.IdlePath);
-    EXPECT_TRUE(fmgs.cycle.GeomPath);
     ASSERT_EQ(sequenced.size(), 3u);
 }
 

@@ -1,10 +1,9 @@
 // Lateral guidance: turn anticipation, fly-by and overfly sequencing, the NAV
 // heading word, holds and direct-to radial intercepts.
 
-#include "server/cycle/lateral_guidance.h"
-
 #include "guidance_fixture.h"
 #include "platform/scene/objects.h"
+#include "server/cycle/lateral_guidance.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/model/fma_modes.h"
 
@@ -28,7 +27,7 @@ TEST(TurnAnticipation, RadiusAndDistance)
     };
     const long double r300 = 300.0L * 300 / (68625.37L * std::tan(geo::degToRad(27.0L)));
     const Case cases[] = {
-        {250, 300, 90, false, r300, r300 + 300.0L * 2 / 3600},  // about 2.74 NM
+        {250, 300, 90, false, r300, r300 + 300.0L * 2 / 3600}, // about 2.74 NM
         {250, 300, 90, true, r300, r300 + 300.0L * 15 / 3600}, // about 3.82 NM
         {180, 188.4L, 90, false, 1, 1 + 188.4L * 2 / 3600},
         {180, 188.4L, 120, false, 1, 1 / std::sqrt(3.0L) + 188.4L * 2 / 3600},
@@ -42,7 +41,8 @@ TEST(TurnAnticipation, RadiusAndDistance)
         SCOPED_TRACE(testing::Message() << c.ias << " kt, turn angle " << c.turnAngle);
         const long double r = cycle::turnRadiusNm(c.ias, c.gs);
         EXPECT_NEAR(r, c.radius, 1e-9);
-        EXPECT_NEAR(cycle::anticipationDistanceNm(r, c.turnAngle, c.gs, c.apMaster), c.distance, 1e-9);
+        EXPECT_NEAR(cycle::anticipationDistanceNm(r, c.turnAngle, c.gs, c.apMaster), c.distance,
+                    1e-9);
     }
     EXPECT_NEAR(r300, 2.57, 0.01);
 }
@@ -76,7 +76,8 @@ protected:
         std::vector<plan::TFPLN> elements{waypoint("ORIG", Base.lat, Base.lon),
                                           waypoint("WPT1", wpt1.lat, wpt1.lon),
                                           waypoint("WPT2", wpt2.lat, wpt2.lon)};
-        for (std::size_t i = 0; i < extra; ++i) elements.push_back(waypoint("MORE", 46, 6));
+        for (std::size_t i = 0; i < extra; ++i)
+            elements.push_back(waypoint("MORE", 46, 6));
         setPlan(std::move(elements), 1);
         fmgs.core.Ias = 180;
         fmgs.core.GroundSpeed = 188.4L; // turn radius 1 NM
@@ -108,7 +109,10 @@ TEST_F(Sequencing, FlyByOverflyAndTheHeadingCheck)
         {.name = "fly-by outside D", .before = 1.2, .sequenced = false},
         {.name = "fly-by inside D", .before = 1.0, .sequenced = true},
         {.name = "fly-by heading 40 off", .before = 1.0, .headingOff = 40, .sequenced = false},
-        {.name = "hold exit heading 40 off", .before = 1.0, .headingOff = 40, .holdExit = true,
+        {.name = "hold exit heading 40 off",
+         .before = 1.0,
+         .headingOff = 40,
+         .holdExit = true,
          .sequenced = true},
         {.name = "leg doubles back, far", .turn = 180, .before = 5, .sequenced = false},
         {.name = "leg doubles back, near", .turn = 180, .before = 1.0, .sequenced = true},
@@ -116,9 +120,15 @@ TEST_F(Sequencing, FlyByOverflyAndTheHeadingCheck)
         {.name = "north", .course = 2, .before = 1.0, .headingOff = -4, .sequenced = true},
         {.name = "large variation", .before = 1.0, .magVar = 30, .sequenced = true},
         {.name = "overfly at 2.5 NM", .before = 2.5, .overfly = true, .sequenced = false},
-        {.name = "overfly at 1.5 NM, abeam 1.2 before", .before = 1.2, .off = 0.9, .overfly = true,
+        {.name = "overfly at 1.5 NM, abeam 1.2 before",
+         .before = 1.2,
+         .off = 0.9,
+         .overfly = true,
          .sequenced = false},
-        {.name = "overfly at 1.5 NM, abeam 0.9 before", .before = 0.9, .off = 1.2, .overfly = true,
+        {.name = "overfly at 1.5 NM, abeam 0.9 before",
+         .before = 0.9,
+         .off = 1.2,
+         .overfly = true,
          .sequenced = true},
     };
     for (const Case& c : cases) {
@@ -209,13 +219,21 @@ TEST_F(Sequencing, NavHeadingWord)
         {.name = "managed"},
         {.name = "selected", .hdgManaged = false, .written = false},
         {.name = "plan end", .planEnd = true, .written = false},
-        {.name = "ILS armed with a signal", .apprArmed = true, .ils = true, .nav1ToFrom = 1,
+        {.name = "ILS armed with a signal",
+         .apprArmed = true,
+         .ils = true,
+         .nav1ToFrom = 1,
          .written = false},
         {.name = "ILS armed, no signal", .apprArmed = true, .ils = true},
-        {.name = "LOC approach armed with a signal", .apprArmed = true, .approachText = "LOC APP",
-         .nav1ToFrom = 1, .written = false},
-        {.name = "approach armed, neither ILS nor LOC", .apprArmed = true,
-         .approachText = "RNAV APP", .nav1ToFrom = 1},
+        {.name = "LOC approach armed with a signal",
+         .apprArmed = true,
+         .approachText = "LOC APP",
+         .nav1ToFrom = 1,
+         .written = false},
+        {.name = "approach armed, neither ILS nor LOC",
+         .apprArmed = true,
+         .approachText = "RNAV APP",
+         .nav1ToFrom = 1},
         {.name = "discontinuity: present heading", .discontinuityActive = true},
     };
     for (const Case& c : cases) {
@@ -238,9 +256,8 @@ TEST_F(Sequencing, NavHeadingWord)
         ASSERT_EQ(word.has_value(), c.written);
         if (!c.written) continue;
         const geo::TLatLon p = aircraft(), w = at(element(1));
-        const long double h = c.discontinuityActive
-                                  ? 123
-                                  : geo::InitialBearing(p.lat, p.lon, w.lat, w.lon) + 3 - 2;
+        const long double h =
+            c.discontinuityActive ? 123 : geo::InitialBearing(p.lat, p.lon, w.lat, w.lon) + 3 - 2;
         EXPECT_EQ(*word, cycle::headingWord(h));
         EXPECT_EQ(link.get<std::uint16_t>(cycle::ApHeadingOffset), *word); // exchanged
     }
@@ -369,8 +386,8 @@ TEST_F(RadialIntercept, InboundInterceptAndItsMessages)
 
         cycle::interceptDirectToRadial(fmgs);
         EXPECT_EQ(fmgs.cycle.RadialInterceptable, c.interceptable);
-        EXPECT_EQ(fmgs.fpln.Scratchpad, c.interceptable ? fpln::AdjustDesiredHdgTrkText
-                                                        : fpln::NoNavInterceptText);
+        EXPECT_EQ(fmgs.fpln.Scratchpad,
+                  c.interceptable ? fpln::AdjustDesiredHdgTrkText : fpln::NoNavInterceptText);
         EXPECT_TRUE(fmgs.fpln.NavEngageInhibit);
         EXPECT_NEAR(element(1).Lat, fmgs.cycle.AircraftLat, 1e-12);
         EXPECT_NEAR(element(1).Lon, fmgs.cycle.AircraftLon, 1e-12);

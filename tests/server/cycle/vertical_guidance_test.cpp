@@ -1,9 +1,8 @@
 // Vertical guidance: the deviation from the descent profile, the descent path
 // switch and the autopilot altitude target with its constraints.
 
-#include "server/cycle/vertical_guidance.h"
-
 #include "guidance_fixture.h"
+#include "server/cycle/vertical_guidance.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -190,7 +189,8 @@ TEST_F(AltitudeTarget, ConstraintsOfTheProcedures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (auto& e : fmgs.fpln.ActiveFpln) e = waypoint(e.Ident, e.Lat, e.Lon);
+        for (auto& e : fmgs.fpln.ActiveFpln)
+            e = waypoint(e.Ident, e.Lat, e.Lon);
         plan::TFPLN& e = fmgs.fpln.ActiveFpln[c.at];
         e.AltCstr = c.constraint;
         e.AltCstrKind = c.kind;
