@@ -11,6 +11,7 @@
 #include "server/core/server_configuration.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QMessageBox>
 
 namespace core {
@@ -65,6 +66,11 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     linkStarter_ = std::make_unique<LinkStarter>(*clock_, *link_, fmgs_.cycle);
     linkStarter_->setIoPass([this] { ioCycle_.pass(); });
     linkStarter_->setMainPass([this] { mainCycle_.pass(); });
+    // One copy of the frame per pass, shared by every connection's queue.
+    mainCycle_.setFrameSink([this](std::string_view frame) {
+        serverWindow_->linkServer().sendToAll(
+            QByteArray(frame.data(), static_cast<qsizetype>(frame.size())));
+    });
     ioCycle_.steps().enableFctlPageTimer = [this] { fctlPageTimer_.start(); };
     ndWindow_ = std::make_unique<NdWindow>(fmgs_, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs_, fcuPanel_);

@@ -1,9 +1,11 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/broadcast_frame.h"
 #include "server/cycle/driver_steps.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/guidance.h"
+#include "server/cycle/mode_logic.h"
 #include "server/cycle/speed_limits.h"
 
 #include <QtGlobal>
@@ -79,15 +81,9 @@ void MainCycle::aircraftPosition()
     convertAircraftPosition(fmgs_);
 }
 void MainCycle::pfd() {}
-// The phase gates stand where the mode logic will call them.
 void MainCycle::flightModeLogic()
 {
-    toyModeGate(fmgs_);
-    preflightGate(fmgs_);
-    takeoffGate(fmgs_);
-    climbGate(fmgs_);
-    topOfClimbGate(fmgs_);
-    cruiseGate(fmgs_);
+    RunModeLogic(fmgs_, link_);
 }
 void MainCycle::fma() {}
 // Every ND mode reaches the map-worker launch once per pass.
@@ -107,7 +103,16 @@ void MainCycle::guidance()
 {
     RunGuidance(fmgs_, link_);
 }
-void MainCycle::broadcastFrame() {}
+
+void MainCycle::broadcastFrame()
+{
+    frame_.clear();
+    appendFrameUpToAthr(fmgs_, frame_);
+    // The flight-warning phase and the automatic SD page are updated here,
+    // so that "#SD@" sends the page of this pass.
+    appendFrameFromSd(fmgs_, frame_);
+    if (frameSink_) frameSink_(frame_);
+}
 
 void MainCycle::fcuPanelOutput()
 {

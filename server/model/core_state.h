@@ -76,6 +76,9 @@ struct State : SimValues
     bool ThrLeverCl = false;
     bool ThrLeverFlxMct = false;
     bool ThrLeverToga = false;
+    // The idle-descent laws are flying (thrust at idle); set and cleared by
+    // those laws, read by the annunciator and the frame.
+    bool ThrLeverIdle = false;
     // Autothrust active (armed and flying the speed).
     bool AthrActive = false;
     // Attitude the autopilot law holds (degrees); AP1 takes the present bank

@@ -42,7 +42,7 @@ struct State
     bool HdgVsMode = false; // true: HDG-V/S, false: TRK-FPA
     bool BaroStd = false;
     bool LsOn = false;
-    bool FdOn = false;
+    bool FdOn = false; // FCU FD push-button on (captain's flight director)
     // Heading knob pushed: managed lateral guidance.
     bool HdgManaged = false;
     // hPa: the setting the QNH button gives back after STD.
@@ -80,6 +80,12 @@ struct State
     std::string FmaVerticalActive;
     std::string FmaVerticalArmed;
 
+    // Vertical guidance: profile altitude minus altitude (ft, positive below
+    // the profile; kept outside descent), and the constraint altitude that
+    // limits the autopilot altitude this pass (ft, 0 = none).
+    long double VerticalDeviation = 0;
+    std::int32_t AltConstraintTarget = 0;
+
     // Aircraft position (degrees, north and east positive), converted from
     // the simulator's raw values once per pass.
     long double AircraftLat = 0;
@@ -98,11 +104,6 @@ struct State
     bool RadialInterceptable = false;
     // Sequencing would have passed the last element: no NAV heading is written.
     bool PlanEndReached = false;
-    // ft: the descent profile's altitude minus the aircraft's, written in
-    // "DES" only (may be infinite or not a number on a degenerate profile).
-    long double VerticalDeviation = 0;
-    // ft: the constraint that limits the autopilot altitude, 0 = none.
-    std::int32_t AltConstraintTarget = 0;
     // A descent just started on the idle path, and the passes counted since.
     bool DescentPathPending = false;
     std::int32_t DescentPathCounter = 0;
