@@ -5,6 +5,7 @@
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/flight_phases.h"
+#include "server/cycle/guidance.h"
 #include "server/cycle/mode_logic.h"
 #include "server/cycle/speed_limits.h"
 
@@ -103,11 +104,11 @@ void MainCycle::holdReindexTrigger()
 {
     triggerHoldReindex(fmgs_);
 }
-// The phase gates stand where the guidance will call them.
+// Sequencing, the top of descent and deceleration gates, the autopilot
+// heading and altitude.
 void MainCycle::guidance()
 {
-    topOfDescentGate(fmgs_);
-    decelerationPointGate(fmgs_);
+    RunGuidance(fmgs_, link_);
 }
 
 void MainCycle::broadcastFrame()

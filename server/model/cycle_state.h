@@ -99,6 +99,11 @@ struct State
     long double ManagedSpeed = 0;
     std::int32_t FcuAltTarget = 0;
     bool LocArmed = false; // FCU LOC push-button on
+
+    // Guidance. The radial of the direct-to leg can be intercepted.
+    bool RadialInterceptable = false;
+    // Sequencing would have passed the last element: no NAV heading is written.
+    bool PlanEndReached = false;
     // A descent just started on the idle path, and the passes counted since.
     bool DescentPathPending = false;
     std::int32_t DescentPathCounter = 0;

@@ -5,6 +5,7 @@
 // by EditingSecondary; editedPlan() gives that plan's members.
 
 #include "common/plan/records.h"
+#include "server/model/dirto_state.h"
 #include "server/model/init_perf.h"
 #include "server/model/mcdu_state.h"
 #include "server/model/navdb_records.h"
@@ -97,6 +98,8 @@ struct State
     // Set by a direct-to insertion: NAV is not engaged until the main cycle
     // clears it.
     bool NavEngageInhibit = false;
+    // The DIR TO page and the direct-to leg it inserted last.
+    model::TMCDUdirto DirToState;
 };
 
 // The members of one plan, active or secondary, under slot-free names.

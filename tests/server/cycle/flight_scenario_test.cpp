@@ -34,6 +34,9 @@ protected:
         fmgs.fpln.ActivePerf.accFt = 3000;
         fmgs.fpln.ActivePerf.vappKt = 140;
         fmgs.fpln.ActiveInitA.CruiseFl = 350;
+        // The guidance gives the simulator's autopilot this altitude every
+        // pass, and the take-off gate reads it back from there.
+        fmgs.cycle.FcuAltTarget = 35000;
         fmgs.hooks.pullSpeedKnob = [&] { pulls.push_back("speed"); };
         fmgs.hooks.pullHeadingKnob = [&] { pulls.push_back("heading"); };
         fmgs.hooks.pullAltitudeKnob = [&] { pulls.push_back("altitude"); };

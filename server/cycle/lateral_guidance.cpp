@@ -1,0 +1,312 @@
+#include "server/cycle/lateral_guidance.h"
+
+#include "common/plan/kinds.h"
+#include "platform/scene/objects.h"
+#include "platform/simlink/values.h"
+#include "platform/text/numbers.h"
+#include "server/cycle/flight_phases.h"
+#include "server/fpln/mcdu_messages.h"
+#include "server/model/fma_modes.h"
+
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cycle {
+
+namespace {
+
+// Gravity in kt^2 per NM, for the radius of a banked turn.
+constexpr long double GravityKt2PerNm = 68625.37L;
+constexpr long double BankAngleDeg = 27;
+// Below this IAS a turn is flown at 188.4 kt per NM of radius.
+constexpr long double BankedTurnIas = 210;
+constexpr long double RateTurnKtPerNm = 188.4L;
+// The heading must point within this of the waypoint for it to be sequenced.
+constexpr long double HeadingCheckDeg = 25;
+// Overfly: within this distance, with the abeam point within OverflyAlongNm.
+constexpr long double OverflyDistanceNm = 2;
+constexpr long double OverflyAlongNm = 1;
+constexpr long double HoldCaptureNm = 0.5L;
+// Points that define the two lines of a radial intercept.
+constexpr long double InterceptLineNm = 50;
+constexpr long double OutboundLineNm = 1000;
+// Intercept angle beyond which the radial cannot be joined, and how close
+// the intercept's bearing from the waypoint must be to the radial.
+constexpr long double MaxInterceptAngleDeg = 120;
+constexpr long double RadialToleranceDeg = 2;
+
+constexpr std::string_view InboundIdent = "IN-BND";
+constexpr std::string_view OutboundManualIdent = "MANUAL";
+// The ND's approach message names the approach kind.
+constexpr std::string_view ApproachTextName = "APPtext";
+constexpr std::string_view LocApproachText = "LOC APP";
+
+geo::TLatLon aircraftPosition(const model::Fmgs& fmgs)
+{
+    return {fmgs.cycle.AircraftLat, fmgs.cycle.AircraftLon};
+}
+
+geo::TLatLon positionOf(const plan::TFPLpoint& p)
+{
+    return {p.Lat, p.Lon};
+}
+
+long double distanceNm(geo::TLatLon a, geo::TLatLon b)
+{
+    return geo::GreatCircleDistance(a.lat, a.lon, b.lat, b.lon);
+}
+
+long double bearingDeg(geo::TLatLon from, geo::TLatLon to)
+{
+    return geo::InitialBearing(from.lat, from.lon, to.lat, to.lon);
+}
+
+// The active index when it names an element of the plan.
+std::optional<std::size_t> activeIndex(const fpln::State& s)
+{
+    const std::int32_t a = s.ActiveFpln.empty() ? -1 : s.ActiveFplnCursor.toIndex;
+    if (a < 0 || static_cast<std::size_t>(a) >= s.ActiveFpln.size()) return std::nullopt;
+    return static_cast<std::size_t>(a);
+}
+
+bool isHoldPart(const plan::TFPLN& e)
+{
+    return e.HoldEntry || plan::isHoldLeg(e);
+}
+
+// After the active index moved forward: held at the last element when it
+// passed it, which marks the end of the plan.
+void endCheck(model::Fmgs& fmgs)
+{
+    auto& cursor = fmgs.fpln.ActiveFplnCursor;
+    const auto length = static_cast<std::int32_t>(fmgs.fpln.ActiveFpln.size());
+    if (cursor.toIndex >= length) {
+        cursor.toIndex = length - 1;
+        fmgs.cycle.PlanEndReached = true;
+    } else {
+        fmgs.cycle.PlanEndReached = false;
+    }
+}
+
+// The heading that makes good the direct track to `target`, magnetic.
+long double headingTowards(const model::Fmgs& fmgs, geo::TLatLon target)
+{
+    return bearingDeg(aircraftPosition(fmgs), target) + fmgs.cycle.DriftAngle - fmgs.core.MagVar;
+}
+
+void writeHeading(simlink::Link& link, long double headingDeg)
+{
+    std::uint8_t bytes[2];
+    simlink::encodeLE(headingWord(headingDeg), bytes);
+    link.write(ApHeadingOffset, 2, bytes);
+    link.process();
+}
+
+// Heading and bearing in one reference (true), by the shortest way round.
+bool headingPointsAt(const model::Fmgs& fmgs, long double trueBearingDeg)
+{
+    const long double trueHeading = fmgs.core.Heading + fmgs.core.MagVar;
+    return std::fabs(angleDifference(trueHeading, trueBearingDeg)) <= HeadingCheckDeg;
+}
+
+} // namespace
+
+long double angleDifference(long double a, long double b)
+{
+    long double d = std::fmod(a - b, 360.0L);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
+}
+
+long double turnRadiusNm(long double ias, long double groundSpeed)
+{
+    if (ias > BankedTurnIas)
+        return groundSpeed * groundSpeed /
+               (GravityKt2PerNm * std::tan(geo::degToRad(BankAngleDeg)));
+    return groundSpeed / RateTurnKtPerNm;
+}
+
+long double anticipationDistanceNm(long double radiusNm, long double turnAngleDeg,
+                                   long double groundSpeed, bool apMasterOn)
+{
+    const long double leadSeconds = apMasterOn ? 15 : 2;
+    const long double turn =
+        turnAngleDeg >= 90 ? radiusNm / std::tan(geo::degToRad(turnAngleDeg) / 2) : radiusNm;
+    return turn + groundSpeed * leadSeconds / 3600;
+}
+
+std::uint16_t headingWord(long double headingDeg)
+{
+    return static_cast<std::uint16_t>(text::truncToInt(headingDeg * 65536 / 360) & 0xFFFF);
+}
+
+void interceptDirectToRadial(model::Fmgs& fmgs)
+{
+    auto& elements = fmgs.fpln.ActiveFpln;
+    const auto a = activeIndex(fmgs.fpln);
+    if (!a || *a == 0) return; // the direct-to's first element stands before it
+    const bool inbound = elements[*a].Ident == InboundIdent;
+    const bool outbound = elements[*a].Ident == OutboundManualIdent;
+    if (!inbound && !outbound) return;
+    if (outbound && *a + 1 >= elements.size()) return; // no discontinuity to place
+
+    const geo::TLatLon aircraft = aircraftPosition(fmgs);
+    elements[*a - 1].Lat = aircraft.lat;
+    elements[*a - 1].Lon = aircraft.lon;
+    fmgs.fpln.NavEngageInhibit = true;
+
+    const auto& core = fmgs.core;
+    const auto& dirTo = fmgs.fpln.DirToState;
+    const long double radial = dirTo.InsertedRadial; // magnetic
+    const geo::TLatLon waypoint = positionOf(dirTo.ChosenPoint);
+    const geo::TLatLon ahead =
+        geo::DestinationPoint(aircraft.lat, aircraft.lon, core.Heading - fmgs.cycle.DriftAngle,
+                              InterceptLineNm, core.MagVar);
+    const geo::TLatLon onRadial =
+        geo::DestinationPoint(waypoint.lat, waypoint.lon, radial, InterceptLineNm, core.MagVar);
+    std::optional<geo::TLatLon> crossing =
+        geo::GreatCircleCrossing(aircraft, ahead, waypoint, onRadial);
+    // Flying along the radial's own great circle: no single intercept point.
+    if (!crossing) return;
+    // Two great circles cross twice; the intercept is the crossing near the
+    // aircraft, not the one on the far side of the earth.
+    const geo::TLatLon far = geo::Antipode(*crossing);
+    if (distanceNm(aircraft, far) < distanceNm(aircraft, *crossing)) crossing = far;
+    const geo::TLatLon x = *crossing;
+
+    const long double interceptAngle =
+        angleDifference(core.Heading + core.MagVar, bearingDeg(x, waypoint));
+    const bool interceptable = std::fabs(interceptAngle) <= MaxInterceptAngleDeg &&
+                               std::fabs(angleDifference(bearingDeg(waypoint, x) - core.MagVar,
+                                                         radial)) < RadialToleranceDeg;
+
+    elements[*a].Lat = x.lat;
+    elements[*a].Lon = x.lon;
+    if (outbound) {
+        const geo::TLatLon end =
+            geo::DestinationPoint(x.lat, x.lon, radial, OutboundLineNm, core.MagVar);
+        elements[*a + 1].Lat = end.lat;
+        elements[*a + 1].Lon = end.lon;
+    }
+    if (interceptable && !fmgs.cycle.RadialInterceptable)
+        fmgs.fpln.Scratchpad = std::string(fpln::AdjustDesiredHdgTrkText);
+    if (!interceptable && fmgs.cycle.RadialInterceptable)
+        fmgs.fpln.Scratchpad = std::string(fpln::NoNavInterceptText);
+    fmgs.cycle.RadialInterceptable = interceptable;
+}
+
+void sequenceActiveWaypoint(model::Fmgs& fmgs)
+{
+    auto& elements = fmgs.fpln.ActiveFpln;
+    auto& cursor = fmgs.fpln.ActiveFplnCursor;
+    const auto a = activeIndex(fmgs.fpln);
+    if (!a || *a + 1 >= elements.size()) return;
+    const plan::TFPLN& to = elements[*a];
+    if (isHoldPart(to)) return;
+
+    const auto& core = fmgs.core;
+    const geo::TLatLon aircraft = aircraftPosition(fmgs);
+    const geo::TLatLon waypoint = positionOf(to);
+    const bool holdExit = elements.size() > 2 && to.HoldExit;
+    if (!holdExit && !headingPointsAt(fmgs, bearingDeg(aircraft, waypoint))) return;
+
+    const long double distance = distanceNm(aircraft, waypoint);
+    bool passed = false;
+    if (!to.Overfly) {
+        const long double turnAngle = geo::radToDeg(std::acos(std::cos(geo::degToRad(
+            bearingDeg(waypoint, aircraft) - bearingDeg(waypoint, positionOf(elements[*a + 1]))))));
+        const long double radius = turnRadiusNm(core.Ias, core.GroundSpeed);
+        passed =
+            distance < anticipationDistanceNm(radius, turnAngle, core.GroundSpeed, core.ApMasterOn);
+    } else {
+        const long double along =
+            elements.size() > 2 && *a > 0
+                ? alongTrackDistance(aircraft, positionOf(elements[*a - 1]), waypoint)
+                : 0;
+        passed = distance < OverflyDistanceNm && along < OverflyAlongNm;
+    }
+    if (!passed) return;
+
+    elements[*a].PassAltitude = text::roundHalfEven32(core.Altitude);
+    const bool flyBy = !to.Overfly;
+    cursor.toIndex = static_cast<std::int32_t>(*a + 1);
+    if (flyBy && plan::isDiscontinuity(elements[*a + 1]) && fmgs.cycle.Ap1Engaged)
+        fmgs.cycle.FmaLateralActive = std::string(mode::Nav);
+    endCheck(fmgs);
+    const auto length = static_cast<std::int32_t>(elements.size());
+    if (length - 1 - cursor.toIndex >= 4 && cursor.firstLine == cursor.toIndex - 2)
+        cursor.firstLine = cursor.toIndex - 1;
+}
+
+void sequenceAltitudeTerminated(model::Fmgs& fmgs)
+{
+    const auto& elements = fmgs.fpln.ActiveFpln;
+    const auto a = activeIndex(fmgs.fpln);
+    if (!a || elements.size() <= 2 || *a == 0) return;
+    const plan::TFPLN& to = elements[*a];
+    if (!to.ComputedPoint || !(fmgs.core.Altitude > to.AltCstr)) return;
+    ++fmgs.fpln.ActiveFplnCursor.toIndex;
+    endCheck(fmgs);
+}
+
+void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
+{
+    const auto& cycle = fmgs.cycle;
+    if (!cycle.HdgManaged || cycle.PlanEndReached) return;
+    // An armed ILS or LOC approach with a NAV1 signal is flown by the
+    // input/output pass.
+    const auto* approachText = fmgs.scene.find<scene::Text>(ApproachTextName);
+    const bool locApproach = approachText && approachText->text == LocApproachText;
+    if (cycle.ApprArmed && (fmgs.fpln.ActiveArrival.IlsApproach || locApproach) &&
+        fmgs.core.Nav1ToFrom != 0)
+        return;
+    const auto a = activeIndex(fmgs.fpln);
+    if (!a) return;
+    const plan::TFPLN& to = fmgs.fpln.ActiveFpln[*a];
+    const bool steerable = !plan::isDiscontinuity(to) && !isHoldPart(to);
+    writeHeading(link, steerable ? headingTowards(fmgs, positionOf(to)) : fmgs.core.Heading);
+}
+
+void skipHoldFix(model::Fmgs& fmgs)
+{
+    const auto a = activeIndex(fmgs.fpln);
+    // A hold fix as the last element has no hold leg to go on to.
+    if (!a || !fmgs.fpln.ActiveFpln[*a].HoldEntry || *a + 1 >= fmgs.fpln.ActiveFpln.size()) return;
+    ++fmgs.fpln.ActiveFplnCursor.toIndex;
+}
+
+void flyHold(model::Fmgs& fmgs, simlink::Link& link)
+{
+    const auto a = activeIndex(fmgs.fpln);
+    if (!a) return;
+    const plan::TFPLN& leg = fmgs.fpln.ActiveFpln[*a];
+    if (!plan::isHoldLeg(leg)) return;
+    const auto& holds = fmgs.fpln.ActiveHolds;
+    // A cleared hold (Unset) or a stale index has no circuit to fly.
+    if (leg.HoldIndex < 0 || static_cast<std::size_t>(leg.HoldIndex) >= holds.size()) return;
+    const plan::THold& hold = holds[static_cast<std::size_t>(leg.HoldIndex)];
+    const geo::TLatLon aircraft = aircraftPosition(fmgs);
+    const geo::TLatLon fix{hold.FixLat, hold.FixLon};
+    const geo::TLatLon turnEnd{hold.PatternPoints[0].lat, hold.PatternPoints[0].lon};
+    const geo::TLatLon outboundEnd{hold.PatternPoints[1].lat, hold.PatternPoints[1].lon};
+
+    auto& state = fmgs.cycle.HoldState;
+    geo::TLatLon target = fix;
+    if (state == 0) {
+        if (!(distanceNm(aircraft, fix) > HoldCaptureNm)) {
+            state = 1;
+            target = turnEnd;
+        }
+    } else if (distanceNm(aircraft, outboundEnd) > HoldCaptureNm) {
+        target = outboundEnd;
+    } else {
+        state = 0;
+    }
+    writeHeading(link, headingTowards(fmgs, target));
+}
+
+} // namespace cycle
