@@ -2,6 +2,7 @@
 
 #include "common/plan/kinds.h"
 #include "platform/scene/objects.h"
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/flight_phases.h"
@@ -99,10 +100,7 @@ long double headingTowards(const model::Fmgs& fmgs, geo::TLatLon target)
 
 void writeHeading(simlink::Link& link, long double headingDeg)
 {
-    std::uint8_t bytes[2];
-    simlink::encodeLE(headingWord(headingDeg), bytes);
-    link.write(ApHeadingOffset, 2, bytes);
-    link.process();
+    simlink::writeNow(link, ApHeadingOffset, headingWord(headingDeg));
 }
 
 // Heading and bearing in one reference (true), by the shortest way round.

@@ -1,6 +1,7 @@
 #include "server/cycle/vertical_guidance.h"
 
 #include "common/geo/geodesy.h"
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/model/flight_phase_names.h"
@@ -151,10 +152,7 @@ std::uint32_t altitudeWord(std::int32_t altitudeFt)
 
 void writeAutopilotAltitude(model::Fmgs& fmgs, simlink::Link& link)
 {
-    std::uint8_t bytes[4];
-    simlink::encodeLE(altitudeWord(autopilotAltitudeTarget(fmgs)), bytes);
-    link.write(ApAltitudeOffset, 4, bytes);
-    link.process();
+    simlink::writeNow(link, ApAltitudeOffset, altitudeWord(autopilotAltitudeTarget(fmgs)));
 }
 
 } // namespace cycle
