@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 
     mcdu::ReceiveLog log(home);
     link.connection().setOnText([&](std::string_view text) { log.append(text); });
-    link.connection().setPartReader([&](std::string_view part) { window.reader().readPart(part); });
+    link.connection().setPartReader([&](std::string_view part) { window.readPart(part); });
     if (auto* aa = link.antiAliasing())
         aa->setOnApply([&](int level) { window.viewer().setAntiAliasing(level); });
 

@@ -81,6 +81,12 @@ void McduWindow::placeScreenNow()
     viewer_->update();
 }
 
+void McduWindow::readPart(std::string_view part)
+{
+    viewer_->update();
+    reader_.readPart(part);
+}
+
 void McduWindow::resizeEvent(QResizeEvent* event)
 {
     ui::DisplayWindow::resizeEvent(event);

@@ -27,6 +27,9 @@ public:
     McduReader& reader() { return reader_; }
     scene::SceneViewer& viewer() { return *viewer_; }
     KeypadButtons& keypad() { return buttons_; }
+    // One received part into the screen; the picture is redrawn from the
+    // event loop afterwards (also when the part was bad).
+    void readPart(std::string_view part);
 
     bool displayOnly() const { return displayOnly_; }
     void setDisplayOnly(bool on);

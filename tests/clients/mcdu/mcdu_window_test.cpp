@@ -130,3 +130,36 @@ TEST_F(McduWindowTest, LayoutRecordReopensDisplayOnlyAtItsSizeRotationAndPlace)
     EXPECT_EQ(keypadLayout.size(), QSize(679, 595));
     EXPECT_FALSE(keypadLayout.isVisible());
 }
+
+namespace {
+
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(McduWindowTest, EveryReceivedPartRedrawsTheScreenEvenABadOne)
+{
+    McduWindow w(keypad);
+    w.show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    w.viewer().installEventFilter(&counter);
+
+    w.readPart("#OVHDelec@-1@1@-1@fin#");
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_FALSE(w.screen().NOELEC->visible);
+
+    counter.paints = 0;
+    EXPECT_ANY_THROW(w.readPart("#OVHDelec@-1@x@-1@fin#"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+}
