@@ -1,6 +1,7 @@
 #include "server/cycle/flight_phases.h"
 
 #include "platform/text/numbers.h"
+#include "server/cycle/plan_geometry.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
@@ -18,21 +19,6 @@ constexpr long double CruiseLevelBand = 1000;  // ft
 constexpr long double AlongTrackTolerance = 1; // NM
 constexpr long double PointCapture = 5;        // NM
 
-geo::TLatLon aircraftPosition(const model::Fmgs& fmgs)
-{
-    return {fmgs.cycle.AircraftLat, fmgs.cycle.AircraftLon};
-}
-
-geo::TLatLon position(const plan::TFPLpoint& p)
-{
-    return {p.Lat, p.Lon};
-}
-
-long double distance(geo::TLatLon a, geo::TLatLon b)
-{
-    return geo::GreatCircleDistance(a.lat, a.lon, b.lat, b.lon);
-}
-
 // The guidance test of the top-of-descent and deceleration points: the
 // aircraft flies to the element just after the point, and is both abeam the
 // point along the active leg (within 1 NM) and near it (within 5 NM). False
@@ -43,10 +29,10 @@ bool abeamOnActiveLeg(const model::Fmgs& fmgs, geo::TLatLon point)
     const std::int32_t to = fmgs.fpln.ActiveFplnCursor.toIndex;
     if (to < 1 || static_cast<std::size_t>(to) >= plan.size()) return false;
     const geo::TLatLon a = aircraftPosition(fmgs);
-    const geo::TLatLon t = position(plan[static_cast<std::size_t>(to)]);
-    const geo::TLatLon p = position(plan[static_cast<std::size_t>(to) - 1]);
-    return std::abs(alongTrackDistance(a, p, t) - distance(t, point)) < AlongTrackTolerance &&
-           distance(a, point) < PointCapture;
+    const geo::TLatLon t = positionOf(plan[static_cast<std::size_t>(to)]);
+    const geo::TLatLon p = positionOf(plan[static_cast<std::size_t>(to) - 1]);
+    return std::abs(alongTrackDistance(a, p, t) - distanceNm(t, point)) < AlongTrackTolerance &&
+           distanceNm(a, point) < PointCapture;
 }
 
 bool toIndexIs(const model::Fmgs& fmgs, std::int32_t index)
@@ -60,7 +46,7 @@ long double alongTrackDistance(geo::TLatLon aircraft, geo::TLatLon from, geo::TL
 {
     const long double toFrom = geo::InitialBearing(to.lat, to.lon, from.lat, from.lon);
     const long double toAircraft = geo::InitialBearing(to.lat, to.lon, aircraft.lat, aircraft.lon);
-    return distance(aircraft, to) * std::cos(geo::degToRad(toFrom - toAircraft));
+    return distanceNm(aircraft, to) * std::cos(geo::degToRad(toFrom - toAircraft));
 }
 
 void toyModeGate(model::Fmgs& fmgs)
@@ -132,7 +118,7 @@ void topOfDescentGate(model::Fmgs& fmgs)
         // the cruise level: never on the ground, in the approach or in a
         // descent already started.
         const bool mayDescend = c.FlightPhase == phase::Crz || c.FlightPhase == phase::Climb;
-        reached = mayDescend && distance(aircraftPosition(fmgs), point) < PointCapture;
+        reached = mayDescend && distanceNm(aircraftPosition(fmgs), point) < PointCapture;
     }
     if (!reached) return;
     c.FlightPhase = phase::Des;

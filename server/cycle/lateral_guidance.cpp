@@ -6,6 +6,7 @@
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/flight_phases.h"
+#include "server/cycle/plan_geometry.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/model/fma_modes.h"
 
@@ -44,21 +45,6 @@ constexpr std::string_view OutboundManualIdent = "MANUAL";
 // The ND's approach message names the approach kind.
 constexpr std::string_view ApproachTextName = "APPtext";
 constexpr std::string_view LocApproachText = "LOC APP";
-
-geo::TLatLon aircraftPosition(const model::Fmgs& fmgs)
-{
-    return {fmgs.cycle.AircraftLat, fmgs.cycle.AircraftLon};
-}
-
-geo::TLatLon positionOf(const plan::TFPLpoint& p)
-{
-    return {p.Lat, p.Lon};
-}
-
-long double distanceNm(geo::TLatLon a, geo::TLatLon b)
-{
-    return geo::GreatCircleDistance(a.lat, a.lon, b.lat, b.lon);
-}
 
 long double bearingDeg(geo::TLatLon from, geo::TLatLon to)
 {
