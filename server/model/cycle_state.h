@@ -71,6 +71,14 @@ struct State
     // Targets (kt, ft). ApSpeedTarget is a simulator value (core::State).
     long double SpeedTarget = 0;
     long double ManagedSpeed = 0;
+    // Lateral targets of the guidance (degrees, magnetic), and the drift
+    // (heading minus track) that turns a track into a heading.
+    long double HeadingTarget = 0;
+    long double TrackTarget = 0;
+    long double DriftAngle = 0;
+    bool HdgManaged = false; // the lateral target comes from the flight plan
+    // ft from the descent profile, read by the managed descent speed law.
+    long double VerticalDeviation = 0;
     std::int32_t FcuAltTarget = 0;
     bool LocArmed = false; // FCU LOC push-button on
     // A descent just started on the idle path, and the passes counted since.
