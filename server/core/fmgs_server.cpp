@@ -99,7 +99,10 @@ FmgsServer::~FmgsServer() = default;
 void FmgsServer::installPassSteps()
 {
     IoCycle::Steps& steps = ioCycle_.steps();
-    steps.thrustDetents = [this](IoPass& pass) { thrustDetents(fmgs_, pass); };
+    steps.thrustDetents = [this](IoPass& pass) {
+        thrustDetents(fmgs_, pass);
+        thrustGauges(fmgs_);
+    };
     steps.throttleSetupAxis = [this](IoPass&) {
         throttleSetupWindow_->showAxisValue(fmgs_.core.ThrottleAxisRaw);
     };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace core {
 
@@ -165,6 +166,61 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
         if (cy.FmaVerticalActive.empty() && s.ApAltitudeTarget > fmgs.fpln.ActivePerf.accFt)
             cy.FmaVerticalActive = cycle::mode::Climb;
         WriteChain(link).put<std::int32_t>(kAthrArm, 1).process();
+    }
+}
+
+long double needleAngle(long double percent) { return 135 - percent / 100 * 180; }
+
+void thrustGauges(model::Fmgs& fmgs)
+{
+    State& s = fmgs.core;
+    scene::Scene& scene = fmgs.scene;
+    struct Engine
+    {
+        long double n1;
+        const char *needle, *value, *mark, *arc;
+    };
+    const Engine engines[] = {{s.N1Left, "N1Lline", "N1Ltext", "LVRposL", "N1transientL"},
+                              {s.N1Right, "N1Rline", "N1Rtext", "LVRposR", "N1transientR"}};
+    for (const Engine& e : engines) {
+        if (auto* n = scene.find(e.needle)) n->setRollAngle(static_cast<float>(needleAngle(e.n1)));
+        setText(scene, e.value, thrustValueText(e.n1));
+    }
+    if (!s.AthrArmed) showArcs(scene, false);
+
+    if (!s.ThrottleCfgMissing) {
+        // The marks stand at the N1 the lever's detent commands.
+        std::optional<long double> commanded;
+        if (s.ThrLeverRev || s.ThrLeverIdleDetent) {
+            showArcs(scene, false);
+            showMarks(scene, false);
+        } else if (s.ThrLeverManual) {
+            commanded = s.ManualN1;
+        } else if (s.ThrLeverCl) {
+            commanded = ratingN1(s, ThrustRating::Cl);
+        } else if (s.ThrLeverFlxMct) {
+            commanded = ratingN1(s, ThrustRating::Mct);
+        } else if (s.ThrLeverToga) {
+            commanded = ratingN1(s, ThrustRating::Toga);
+        }
+        if (commanded) {
+            for (const Engine& e : engines) {
+                if (auto* n = scene.find(e.mark)) {
+                    n->setRollAngle(static_cast<float>(needleAngle(*commanded)));
+                    n->visible = true;
+                }
+            }
+        }
+    }
+
+    // A shown arc spans from the engine's N1 to its mark.
+    for (const Engine& e : engines) {
+        auto* arc = scene.find<scene::Disk>(e.arc);
+        const auto* mark = scene.find(e.mark);
+        if (!arc || !arc->visible || !mark) continue;
+        const long double markN1 = (135 - static_cast<long double>(mark->rollAngle())) * 100 / 180;
+        arc->startAngle = static_cast<float>(-needleAngle(e.n1));
+        arc->sweepAngle = static_cast<float>(-((-markN1 + e.n1) / 100 * 180));
     }
 }
 

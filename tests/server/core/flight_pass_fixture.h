@@ -26,7 +26,10 @@ protected:
         link.open();
         clock.advance(std::chrono::seconds(1000));
         auto& st = cycle.steps();
-        st.thrustDetents = [this](core::IoPass& p) { core::thrustDetents(fmgs, p); };
+        st.thrustDetents = [this](core::IoPass& p) {
+            core::thrustDetents(fmgs, p);
+            core::thrustGauges(fmgs);
+        };
         st.controlLaws = [this](core::IoPass& p) { core::runControlLaws(fmgs, p); };
         st.thrustActuation = [this](core::IoPass& p) { core::thrustActuation(fmgs, p); };
         st.autopilotLaws = [this](core::IoPass& p) { core::runAutopilotLaws(fmgs, p); };

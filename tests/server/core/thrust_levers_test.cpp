@@ -3,6 +3,7 @@
 // to the simulator, the N1 lever law, and the speed target synchronisation.
 
 #include "flight_pass_fixture.h"
+#include "platform/scene/objects.h"
 #include "server/model/fma_modes.h"
 
 #include <string>
@@ -267,6 +268,39 @@ TEST_F(FlightPassTest, InMachTheSimulatorsSpeedEquivalentIsTakenOnlyWhenItsReadS
     link.clearFailures();
     core::speedSync(fmgs, p);
     EXPECT_EQ(s.ApSpeedTarget, 290);
+}
+
+TEST_F(ThrustLeversTest, TheEwdShowsTheN1TheCommandedThrustAndTheArcBetween)
+{
+    scene::Node& ewd = *fmgs.scene.find("DummyEWD");
+    auto& needle = ewd.addChild<scene::Lines>("N1Lline");
+    auto& value = ewd.addChild<scene::Text>("N1Ltext");
+    auto& mark = ewd.addChild<scene::Lines>("LVRposL");
+    auto& arc = ewd.addChild<scene::Disk>("N1transientL");
+    auto& rating = ewd.addChild<scene::Text>("ThrustRatingText");
+    auto& maxThrust = ewd.addChild<scene::Text>("MaxThrustText");
+    auto& idle = ewd.addChild<scene::Text>("idletext");
+
+    setAthrArmSwitch(true);
+    setThrottleAxis(kClAxis);
+    setN1Left(60);
+    c.FmaVerticalActive = std::string(mode::Clb);
+    passes(3); // N1 converts after the gauges: one pass behind
+    EXPECT_FLOAT_EQ(needle.rollAngle(), 135 - 60 * 1.8f);
+    EXPECT_EQ(value.text, "60.0");
+    EXPECT_FLOAT_EQ(mark.rollAngle(), 135 - 89 * 1.8f);
+    EXPECT_TRUE(mark.visible);
+    EXPECT_EQ(rating.text, "CLB");
+    EXPECT_EQ(maxThrust.text, "89.0");
+    ASSERT_TRUE(arc.visible);
+    EXPECT_FLOAT_EQ(arc.startAngle, -(135 - 60 * 1.8f));
+    EXPECT_NEAR(arc.sweepAngle, (89 - 60) * 1.8f, 1e-3) << "from the N1 to the mark";
+
+    setThrottleAxis(-6000);
+    pass();
+    EXPECT_TRUE(idle.visible);
+    EXPECT_FALSE(mark.visible);
+    EXPECT_FALSE(arc.visible);
 }
 
 } // namespace
