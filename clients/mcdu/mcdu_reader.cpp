@@ -1,5 +1,6 @@
 #include "clients/mcdu/mcdu_reader.h"
 
+#include "clients/overhead/overhead_records.h"
 #include "common/wire/walk.h"
 #include "platform/text/numbers.h"
 
@@ -30,7 +31,6 @@ constexpr std::string_view kLabelsRight = "#LABEL1R@";
 constexpr std::string_view kTitle = "#TITLE@";
 constexpr std::string_view kBoxes = "#MCDUcarres@";
 constexpr std::string_view kConnected = "#CONNECTED#";
-constexpr std::string_view kElec = "#OVHDelec@";
 
 // The walks keep the whole rest of the part: MCDU records can be long.
 wire::FieldWalk walkAfter(std::string_view part, std::string_view keyword)
@@ -107,11 +107,10 @@ void McduReader::readPartFields(std::string_view part)
         s.carreBLOCK->visible = text::parseBool(walk.next());
     } else if (part.starts_with(kConnected)) {
         // The link sets its connected flag from this record.
-    } else if (part.starts_with(kElec)) {
-        auto walk = walkAfter(part, kElec);
-        AcEssPowered = text::parseBool(walk.next());
-        AcEssSource = text::parseInt(walk.next());
-        AcBus2Powered = text::parseBool(walk.next());
+    } else if (const auto elec = overhead::readOverheadElec(part, wire::kNoCut)) {
+        AcEssPowered = elec->AcEssPowered;
+        AcEssSource = elec->AcEssSource;
+        AcBus2Powered = elec->AcBus2Powered;
     }
 }
 
