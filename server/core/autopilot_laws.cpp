@@ -40,7 +40,10 @@ constexpr long double kBelow10000Speed = 250;
 constexpr long double kAbove10000Speed = 300;
 constexpr long double kMachCappedSpeed = 280;
 
-bool is(const std::string& value, std::string_view text) { return value == text; }
+bool is(const std::string& value, std::string_view text)
+{
+    return value == text;
+}
 
 void writeHeadingTarget(simlink::Link& link, long double deg)
 {
@@ -155,13 +158,13 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         apMasterOn();
     if (clAthr && c.ApprArmed && s.Nav1ToFrom == 1 && c.Ap1Engaged && s.GsTrackLatch) {
         const long double limit = d > kFarNm ? 9 : 7.2L;
-        const long double step = lawStep(s.GsCorrection, {0.5L, 1e6L, 0.01L, -limit, limit},
-                                         pass.h, 0, s.GsDeviation);
+        const long double step =
+            lawStep(s.GsCorrection, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.GsDeviation);
         s.GsCorrection = static_cast<long double>(text::roundHalfEven(kOutputFactor * step));
         // Flight path angle (up positive) against the corrected glide path.
         const long double path = s.GlideslopeAngle - s.GsCorrection;
-        const std::int16_t elevator = controlP(lawStep(0, kAttitudeToElevator, pass.h, -path,
-                                                       -s.PitchAttitude - s.AngleOfAttack));
+        const std::int16_t elevator = controlP(
+            lawStep(0, kAttitudeToElevator, pass.h, -path, -s.PitchAttitude - s.AngleOfAttack));
         WriteChain(link)
             .put<std::int16_t>(kElevator, elevator)
             .put<std::int32_t>(kSpeedHold, 1)
@@ -187,8 +190,7 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         (s.ThrLeverToga && s.AthrArmed && takeoff)) {
         s.PitchTarget = 0.4L * lawStep(s.PitchTarget, kClimbSpeed, pass.h, s.ApSpeedTarget, s.Ias);
         const std::int16_t elevator = attitudeElevator(s, pass.h);
-        const std::int16_t vs =
-            round16(s.VerticalSpeed - (s.PitchTarget - s.PitchAttitude) * 50);
+        const std::int16_t vs = round16(s.VerticalSpeed - (s.PitchTarget - s.PitchAttitude) * 50);
         if (c.Ap1Engaged)
             WriteChain(link)
                 .put<std::int16_t>(kElevator, elevator)

@@ -76,8 +76,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     keyPresses_.mcduKeyDown = [this](std::uint16_t code) { mcduWindow_->keyDown(code); };
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs_);
     ewdWindow_ = std::make_unique<EwdWindow>(fmgs_, EwdWindow::Actions{{}, {}, showMain});
-    throttleSetupWindow_ = std::make_unique<ThrottleSetupWindow>(
-        fmgs_, home_, [this](const std::string& message) {
+    throttleSetupWindow_ =
+        std::make_unique<ThrottleSetupWindow>(fmgs_, home_, [this](const std::string& message) {
             reportError(throttleSetupWindow_.get(), QString::fromStdString(message));
         });
     installPassSteps();

@@ -29,7 +29,10 @@ constexpr LawGains kBankHoldFirm{2000, 1e8L, 1e-4L, -kControlLimit, kControlLimi
 constexpr LawGains kRollRate{800, 1e13L, 1e-11L, -16383, 16383};
 constexpr LawGains kYawDamper{300, 1000, 1e-5L, -kControlLimit, kControlLimit};
 
-int sign(long double v) { return (v > 0) - (v < 0); }
+int sign(long double v)
+{
+    return (v > 0) - (v < 0);
+}
 
 bool insidePitchLimits(long double theta)
 {
@@ -100,7 +103,10 @@ void manualPitchLaw(model::Fmgs& fmgs, IoPass& pass)
             s.PitchHoldTarget = theta;
         }
     }
-    WriteChain(pass.link).put<std::int16_t>(0x0BB2, elevator).put<std::uint8_t>(0x310A, 255).process();
+    WriteChain(pass.link)
+        .put<std::int16_t>(0x0BB2, elevator)
+        .put<std::uint8_t>(0x310A, 255)
+        .process();
 }
 
 void manualRollLaw(model::Fmgs& fmgs, IoPass& pass)
@@ -117,7 +123,8 @@ void manualRollLaw(model::Fmgs& fmgs, IoPass& pass)
     if (std::abs(phi) > kBankProtection) {
         s.BankLimitLatch = true;
         // Holding against the bank keeps the bank reached; otherwise back to 33.
-        s.BankHoldTarget = sign(p) == -sign(phi) ? sign(phi) * kBankProtection : sign(phi) * kBankHold;
+        s.BankHoldTarget =
+            sign(p) == -sign(phi) ? sign(phi) * kBankProtection : sign(phi) * kBankHold;
     } else if (s.BankLimitLatch && !(sign(p) != 0 && sign(p) != sign(phi))) {
         s.BankLimitLatch = false;
         s.BankHoldTarget = sign(phi) * kBankHold;
@@ -134,7 +141,10 @@ void manualRollLaw(model::Fmgs& fmgs, IoPass& pass)
     } else {
         aileron = controlE(lawStep(0, kBankHoldFirm, pass.h, s.BankHoldTarget, phi));
     }
-    WriteChain(pass.link).put<std::int16_t>(0x0BB6, aileron).put<std::uint8_t>(0x310A, 255).process();
+    WriteChain(pass.link)
+        .put<std::int16_t>(0x0BB6, aileron)
+        .put<std::uint8_t>(0x310A, 255)
+        .process();
 }
 
 void yawDamper(model::Fmgs& fmgs, IoPass& pass)

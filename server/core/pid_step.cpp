@@ -13,9 +13,9 @@ constexpr long double kOutputFactor = 1.0L / 1.8L;
 
 std::int16_t saturate16(std::int32_t v)
 {
-    return static_cast<std::int16_t>(std::min<std::int32_t>(
-        std::max<std::int32_t>(v, std::numeric_limits<std::int16_t>::min()),
-        std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(
+        std::min<std::int32_t>(std::max<std::int32_t>(v, std::numeric_limits<std::int16_t>::min()),
+                               std::numeric_limits<std::int16_t>::max()));
 }
 
 } // namespace
@@ -32,17 +32,28 @@ long double PIDStep(long double u, long double K, long double b, long double h, 
     return std::min(std::max(v, lo), hi);
 }
 
-long double lawStep(long double u, const LawGains& g, long double h, long double r1,
-                    long double y1)
+long double lawStep(long double u, const LawGains& g, long double h, long double r1, long double y1)
 {
     return PIDStep(u, g.K, 1, h, g.Ti, g.Td, 0.1L, 0, g.lo, g.hi, 0, r1, 0, y1, 0, 0);
 }
 
-std::int16_t round16(long double x) { return saturate16(text::roundHalfEven32(x)); }
-std::int16_t controlP(long double x) { return round16(x * kOutputFactor); }
+std::int16_t round16(long double x)
+{
+    return saturate16(text::roundHalfEven32(x));
+}
+std::int16_t controlP(long double x)
+{
+    return round16(x * kOutputFactor);
+}
 // Half-even rounding is symmetric, so negating first is negating the result.
-std::int16_t controlE(long double x) { return round16(-(x * kOutputFactor)); }
-std::int16_t controlR(long double x) { return round16(-x); }
+std::int16_t controlE(long double x)
+{
+    return round16(-(x * kOutputFactor));
+}
+std::int16_t controlR(long double x)
+{
+    return round16(-x);
+}
 
 long double wrap360(long double deg)
 {

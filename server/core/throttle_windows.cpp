@@ -14,16 +14,18 @@ namespace {
 
 // Bottom of the axis to top, in the order of the calibration record.
 constexpr std::array<const char*, 8> kCaptions = {
-    "Reverse MAX",  "Reverse Idle lower limit", "Reverse Idle upper limit",
-    "Idle upper limit", "CL lower limit",        "MCT lower limit",
-    "TOGA lower limit", "TOGA Max",
+    "Reverse MAX",    "Reverse Idle lower limit", "Reverse Idle upper limit", "Idle upper limit",
+    "CL lower limit", "MCT lower limit",          "TOGA lower limit",         "TOGA Max",
 };
 constexpr std::array<const char*, 8> kLabelNames = {
     "REVmaxlbl", "REVidleLOlbl", "REVidleHIlbl", "idleHIlbl",
     "CLOlbl",    "MCTlolbl",     "TOGAlolbl",    "TOGAmaxlbl",
 };
 
-std::size_t indexOf(ThrottleLimit limit) { return static_cast<std::size_t>(limit); }
+std::size_t indexOf(ThrottleLimit limit)
+{
+    return static_cast<std::size_t>(limit);
+}
 
 } // namespace
 
@@ -71,7 +73,8 @@ ThrottleSetupWindow::ThrottleSetupWindow(model::Fmgs& fmgs, std::filesystem::pat
         connect(button, &QPushButton::clicked, this, [this, limit] { capture(limit); });
     }
     layout->addLayout(grid);
-    layout->addWidget(new QLabel(QStringLiteral("Notches are adjacent,\ni.e. TOGA lower = MCT upper")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Notches are adjacent,\ni.e. TOGA lower = MCT upper")));
 
     auto* buttons = new QHBoxLayout;
     okButton_ = new QPushButton(QStringLiteral("Ok"));
@@ -136,6 +139,9 @@ void ThrottleSetupWindow::accept()
     s.ThrottleCfgMissing = false;
 }
 
-void ThrottleSetupWindow::cancel() { close(); }
+void ThrottleSetupWindow::cancel()
+{
+    close();
+}
 
 } // namespace core

@@ -85,8 +85,8 @@ std::int32_t reverseLeverValue(std::int32_t axis, std::int32_t reverseMax,
                                std::int32_t reverseIdleLower)
 {
     if (axis <= reverseMax) return static_cast<std::int32_t>(kFullReverse);
-    const long double fraction =
-        (static_cast<long double>(axis) - reverseMax) / (static_cast<long double>(reverseIdleLower) - reverseMax);
+    const long double fraction = (static_cast<long double>(axis) - reverseMax) /
+                                 (static_cast<long double>(reverseIdleLower) - reverseMax);
     return text::roundHalfEven32((1 - fraction) * kFullReverse);
 }
 
@@ -128,7 +128,10 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
         showArcs(scene, false);
         showMarks(scene, false);
         s.AthrActive = false;
-        WriteChain(link).put<std::int16_t>(kLever2, lever).put<std::int16_t>(kLever1, lever).process();
+        WriteChain(link)
+            .put<std::int16_t>(kLever2, lever)
+            .put<std::int16_t>(kLever1, lever)
+            .process();
         WriteChain(link).put<std::int32_t>(kAthrArm, 0).process();
         pass.throttle1Lever = lever;
     } else if (x < valueAt(c, L::IdleUpper)) {
@@ -169,7 +172,10 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
     }
 }
 
-long double needleAngle(long double percent) { return 135 - percent / 100 * 180; }
+long double needleAngle(long double percent)
+{
+    return 135 - percent / 100 * 180;
+}
 
 void thrustGauges(model::Fmgs& fmgs)
 {
@@ -318,9 +324,10 @@ void speedSync(model::Fmgs& fmgs, IoPass& pass)
     if (!c.SpdSelected) return;
     simlink::Link& link = pass.link;
     if (c.MachMode) {
-        const bool written = WriteChain(link)
-                                 .put<std::int32_t>(kMachTarget, text::roundHalfEven32(s.ApMachTarget * 65536))
-                                 .process();
+        const bool written =
+            WriteChain(link)
+                .put<std::int32_t>(kMachTarget, text::roundHalfEven32(s.ApMachTarget * 65536))
+                .process();
         // The simulator turns the Mach into its speed target.
         std::uint8_t bytes[2] = {};
         const bool queued = link.read(kSpeedTarget, 2, bytes);

@@ -86,12 +86,12 @@ struct State : SimValues
 
     // Flight control laws, kept from pass to pass. Never reset by a mode
     // change; the AP1 push-button sets the two hold targets to the attitude.
-    long double PitchStickInput = 0;  // elevator axis input the pitch law took
-    long double PitchHoldTarget = 0;  // deg, pitch attitude held
-    bool PitchLimitLatch = false;     // the attitude protection holds a limit
-    long double RollRateCommand = 0;  // deg/s, from the aileron axis
-    long double BankHoldTarget = 0;   // deg, bank held
-    bool BankLimitLatch = false;      // the bank angle protection holds
+    long double PitchStickInput = 0;   // elevator axis input the pitch law took
+    long double PitchHoldTarget = 0;   // deg, pitch attitude held
+    bool PitchLimitLatch = false;      // the attitude protection holds a limit
+    long double RollRateCommand = 0;   // deg/s, from the aileron axis
+    long double BankHoldTarget = 0;    // deg, bank held
+    bool BankLimitLatch = false;       // the bank angle protection holds
     long double LocInterceptAngle = 0; // deg, whole, added to the localiser course
     long double GsCorrection = 0;      // deg, whole, off the glideslope angle
     long double BankCommand = 0;       // deg, the heading law's bank (flight director)

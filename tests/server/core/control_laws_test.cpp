@@ -156,11 +156,11 @@ TEST_F(AutopilotLawsTest, HeadingSelectTurnsTowardsTheTargetWithinTheBankLimit)
         double bankLimit;
     };
     const Case cases[] = {
-        {90, 120, 250, false, 27},  // right turn, 27 deg cap
-        {90, 60, 250, false, 27},   // left turn
-        {350, 20, 250, false, 27},  // right through north
-        {90, 120, 60, false, 9},    // 0.15 x TAS
-        {90, 120, 250, true, 15},   // close to the glideslope transmitter
+        {90, 120, 250, false, 27}, // right turn, 27 deg cap
+        {90, 60, 250, false, 27},  // left turn
+        {350, 20, 250, false, 27}, // right through north
+        {90, 120, 60, false, 9},   // 0.15 x TAS
+        {90, 120, 250, true, 15},  // close to the glideslope transmitter
     };
     for (const Case& k : cases) {
         s.BankCommand = 0;
@@ -182,7 +182,8 @@ TEST_F(AutopilotLawsTest, HeadingSelectTurnsTowardsTheTargetWithinTheBankLimit)
         }
         EXPECT_NEAR(static_cast<double>(s.BankCommand), right ? -k.bankLimit : k.bankLimit, 1e-9)
             << "a large error commands the limit";
-        EXPECT_EQ(lastWriteAt(0x07CC), static_cast<std::int16_t>(std::lround(k.target * 65536 / 360)));
+        EXPECT_EQ(lastWriteAt(0x07CC),
+                  static_cast<std::int16_t>(std::lround(k.target * 65536 / 360)));
     }
 }
 
@@ -257,8 +258,8 @@ TEST_F(VerticalLawsTest, GlideslopeTrackingPitchesOntoThePathAndLeavesSpeedToThe
         bool noseUp;
     };
     const Case cases[] = {
-        {0, 0, false},  // level on the glideslope: down onto the 3 deg path
-        {6, 0, true},   // 6 deg down: up onto it
+        {0, 0, false},   // level on the glideslope: down onto the 3 deg path
+        {6, 0, true},    // 6 deg down: up onto it
         {-3, 60, false}, // climbing and high: down
     };
     for (const Case& k : cases) {
@@ -296,7 +297,7 @@ TEST_F(VerticalLawsTest, ManagedDescentCapsTheSpeedBelow10000FtAndFliesItNoseDow
     c.IdlePath = true;
     c.SpeedUpperLimit = 320;
     c.SpeedLowerLimit = 200;
-    link.set<std::int32_t>(0x3324, 8000); // altitude
+    link.set<std::int32_t>(0x3324, 8000);      // altitude
     link.set<std::int32_t>(0x02C4, 340 * 128); // max speed
     setSimSpeedTarget(300);
     setIas(300);

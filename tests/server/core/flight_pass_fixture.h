@@ -59,9 +59,15 @@ protected:
         for (const auto& c : link.calls()) {
             if (c.kind != simlink::MemoryLink::Call::Kind::Write || c.offset != offset) continue;
             switch (c.data.size()) {
-            case 1: out.push_back(static_cast<std::int8_t>(c.data[0])); break;
-            case 2: out.push_back(simlink::decodeLE<std::int16_t>(c.data.data())); break;
-            default: out.push_back(simlink::decodeLE<std::int32_t>(c.data.data())); break;
+            case 1:
+                out.push_back(static_cast<std::int8_t>(c.data[0]));
+                break;
+            case 2:
+                out.push_back(simlink::decodeLE<std::int16_t>(c.data.data()));
+                break;
+            default:
+                out.push_back(simlink::decodeLE<std::int32_t>(c.data.data()));
+                break;
             }
         }
         return out;

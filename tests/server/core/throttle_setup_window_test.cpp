@@ -153,9 +153,9 @@ TEST_F(ThrottleSetupWindowTest, AFailedSaveLeavesTheWindowOpenWithTheNewCalibrat
     w.captureButton(ThrottleLimit::TogaLower)->click();
     w.okButton()->click();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(core::valueAt(server->fmgs().core.CurrentThrottleCalibration,
-                            ThrottleLimit::TogaLower),
-              7000);
+    EXPECT_EQ(
+        core::valueAt(server->fmgs().core.CurrentThrottleCalibration, ThrottleLimit::TogaLower),
+        7000);
     EXPECT_TRUE(server->fmgs().core.ThrottleCfgMissing);
     EXPECT_TRUE(fs::is_directory(home / "throttle.cfg"));
 }

@@ -61,14 +61,14 @@ TEST_F(ThrustLeversTest, DetentsAcrossTheCalibratedRange)
     };
     // Calibration: -16000 -8000 -7000 -4000 4000 9000 14000 16383.
     const Case cases[] = {
-        {-16384, Rev, -4096, 0, false},   // below reverse MAX: full reverse
-        {-12000, Rev, -2048, 0, false},   // halfway through the reverse range
-        {-8000, Idle, 0, 0, false},       // exactly the reverse idle limit
+        {-16384, Rev, -4096, 0, false}, // below reverse MAX: full reverse
+        {-12000, Rev, -2048, 0, false}, // halfway through the reverse range
+        {-8000, Idle, 0, 0, false},     // exactly the reverse idle limit
         {-4001, Idle, 0, 0, false},
-        {-4000, Manual, {}, {}, false},   // exactly the idle upper limit
-        {4000, Cl, {}, {}, false},        // exactly CL: not armed, so nothing armed
-        {9000, FlxMct, {}, 1, true},      // FLX/MCT arms
-        {14000, Toga, {}, 1, true},       // exactly TOGA lower
+        {-4000, Manual, {}, {}, false}, // exactly the idle upper limit
+        {4000, Cl, {}, {}, false},      // exactly CL: not armed, so nothing armed
+        {9000, FlxMct, {}, 1, true},    // FLX/MCT arms
+        {14000, Toga, {}, 1, true},     // exactly TOGA lower
         {16383, Toga, {}, 1, true},
     };
     for (const Case& k : cases) {
@@ -154,15 +154,15 @@ TEST_F(ThrustLeversTest, ActiveAutothrustHandsTheSpeedToTheSimulatorByVerticalMo
     {
         std::string_view vertical;
         bool idlePath;
-        std::vector<std::int64_t> n1Hold;      // 0x07F4
-        std::vector<std::int64_t> n1Target;    // 0x07FA
-        std::vector<std::int64_t> speedHold;   // 0x07DC (thrust step, then the CL-ATHR mode)
-        std::vector<std::int64_t> lever1;      // 0x088C
+        std::vector<std::int64_t> n1Hold;    // 0x07F4
+        std::vector<std::int64_t> n1Target;  // 0x07FA
+        std::vector<std::int64_t> speedHold; // 0x07DC (thrust step, then the CL-ATHR mode)
+        std::vector<std::int64_t> lever1;    // 0x088C
     };
     const Case cases[] = {
-        {mode::Clb, false, {1}, {14582}, {1}, {}},  // N1 hold at CL N1 89
-        {mode::Des, true, {0}, {}, {1}, {0}},       // idle descent
-        {mode::Alt, false, {}, {}, {1, 1}, {}},     // speed hold
+        {mode::Clb, false, {1}, {14582}, {1}, {}}, // N1 hold at CL N1 89
+        {mode::Des, true, {0}, {}, {1}, {0}},      // idle descent
+        {mode::Alt, false, {}, {}, {1, 1}, {}},    // speed hold
     };
     for (const Case& k : cases) {
         c.FmaVerticalActive = std::string(k.vertical);
