@@ -3,6 +3,7 @@
 // commands to the simulator.
 
 #include "flight_pass_fixture.h"
+#include "platform/scene/objects.h"
 #include "server/core/pid_step.h"
 #include "server/model/fma_modes.h"
 
@@ -199,6 +200,47 @@ TEST_F(AutopilotLawsTest, TrackModeFliesTheTrackPlusTheDriftAndStaysOffWhileLocI
     EXPECT_FALSE(lastWriteAt(0x07CC));
 }
 
+TEST_F(AutopilotLawsTest, LocaliserInterceptAngleNarrowsNearTheGlideslopeTransmitter)
+{
+    c.HdgSelected = false;
+    c.ApprArmed = true;
+    link.set<std::int8_t>(0x0C4B, 1);       // NAV1 "to"
+    link.set<std::uint16_t>(0x0870, 49152); // inverse course 270: localiser 090
+    const auto placeTransmitterNm = [&](double nm) {
+        link.set<std::int32_t>(0x0874, static_cast<std::int32_t>(nm / 60 * 10001750 / 90));
+    };
+    struct Case
+    {
+        double distanceNm;
+        std::int8_t deviation;
+        long double interceptAngle;
+    };
+    const Case cases[] = {
+        {20, 100, -20},               // 36 before the 1/1.8
+        {6, 100, -8},                 // 13.5
+        {4, 100, -3},                 // 5.4
+        {4, -100, 3},   {2, -100, 0}, // within 3 NM a small angle is dropped
+    };
+    for (bool viaText : {false, true}) {
+        fmgs.fpln.ActiveArrival.IlsApproach = !viaText;
+        if (viaText)
+            fmgs.scene.find("GLDummyCube2")->addChild<scene::Text>("APPtext").text = "LOC APP";
+        for (const Case& k : cases) {
+            s.LocInterceptAngle = 0;
+            placeTransmitterNm(k.distanceNm);
+            link.set<std::int8_t>(0x0C48, k.deviation);
+            passes(5);
+            EXPECT_EQ(s.LocInterceptAngle, k.interceptAngle) << k.distanceNm << " NM";
+            EXPECT_EQ(lastWriteAt(0x07CC),
+                      std::lround(static_cast<double>(90 - k.interceptAngle) * 65536 / 360));
+        }
+    }
+    fmgs.scene.find<scene::Text>("APPtext")->text = "RNAV";
+    fmgs.fpln.ActiveArrival.IlsApproach = false;
+    pass();
+    EXPECT_FALSE(lastWriteAt(0x07CC)) << "neither an ILS nor a LOC approach";
+}
+
 // Lever in CL with the autothrust armed: CL-ATHR.
 class VerticalLawsTest : public FlightPassTest
 {
@@ -271,6 +313,7 @@ TEST_F(VerticalLawsTest, GlideslopeTrackingPitchesOntoThePathAndLeavesSpeedToThe
         const auto elevator = lastWriteAt(0x0BB2);
         ASSERT_TRUE(elevator);
         EXPECT_EQ(*elevator > 0, k.noseUp) << "pitch " << k.pitch;
+        EXPECT_LE(std::abs(*elevator), 16383);
         EXPECT_LE(std::abs(s.GsCorrection), 4) << "at most 7.2 / 1.8";
         EXPECT_EQ(lastWriteAt(0x07DC), 1);
         EXPECT_EQ(lastWriteAt(0x07BC), 0);
