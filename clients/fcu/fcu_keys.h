@@ -5,6 +5,8 @@
 // a selector position "1ADF" reads Sel1ADF), in the order of the server's key
 // table.
 
+#include "common/wire/fcu_key_texts.h"
+
 #include <array>
 #include <string_view>
 
@@ -28,10 +30,11 @@ enum class FcuKey {
 };
 // clang-format on
 
-inline constexpr int kFcuKeyCount = 56;
+inline constexpr int kFcuKeyCount = static_cast<int>(wire::FcuKeyTexts.size());
 
 // "IAS+", "SPDMANAGED", "1ADF", ... in enum order.
-extern const std::array<std::string_view, kFcuKeyCount> kFcuKeyTexts;
+inline constexpr const std::array<std::string_view, kFcuKeyCount>& kFcuKeyTexts = wire::FcuKeyTexts;
+static_assert(static_cast<int>(FcuKey::mb) + 1 == kFcuKeyCount);
 
 inline std::string_view fcuKeyText(FcuKey key)
 {

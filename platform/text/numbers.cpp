@@ -61,11 +61,20 @@ void throwNotBoolean(std::string_view t)
     throw ConversionError("'" + std::string(t) + "' is not a valid boolean value");
 }
 
-std::string formatFloat(long double value, char separator)
+void appendFloat(std::string& out, long double value, char separator)
 {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
+    if (std::isnan(value)) {
+        out += "NAN";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-INF" : "INF";
+        return;
+    }
+    if (value == 0) {
+        out += '0';
+        return;
+    }
 
     // 15 significant digits, correctly rounded: "d.ddddddddddddddde+XX".
     char buf[64];
@@ -77,13 +86,15 @@ std::string formatFloat(long double value, char separator)
     int exponent = 0;
     std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
                     exponent);
-    std::string digits;
-    digits.reserve(16);
+    // The significant digits without trailing zeros, kept on the stack: the
+    // broadcast frame formats many reals every pass.
+    char digitBuf[20];
+    std::size_t count = 0;
     for (char c : sci.substr(0, ePos))
-        if (isDigit(c)) digits += c;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        if (isDigit(c)) digitBuf[count++] = c;
+    while (count > 1 && digitBuf[count - 1] == '0') --count;
+    const std::string_view digits(digitBuf, count);
 
-    std::string out;
     if (negative) out += '-';
     if (exponent >= -5 && exponent < 15) {
         if (exponent < 0) {
@@ -97,20 +108,28 @@ std::string formatFloat(long double value, char separator)
                 out += digits;
                 out.append(whole - digits.size(), '0');
             } else {
-                out.append(digits, 0, whole);
+                out += digits.substr(0, whole);
                 out += separator;
-                out.append(digits, whole, std::string::npos);
+                out += digits.substr(whole);
             }
         }
     } else {
         out += digits[0];
         if (digits.size() > 1) {
             out += separator;
-            out.append(digits, 1, std::string::npos);
+            out += digits.substr(1);
         }
         out += 'E';
-        out += std::to_string(exponent);
+        char expBuf[8];
+        auto e = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent);
+        out.append(expBuf, e.ptr);
     }
+}
+
+std::string formatFloat(long double value, char separator)
+{
+    std::string out;
+    appendFloat(out, value, separator);
     return out;
 }
 

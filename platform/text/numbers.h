@@ -16,6 +16,8 @@ namespace text {
 // separator and the magnitude is at least 0.00001, else "1.5E-7" / "1E15".
 // NaN gives "NAN", infinities "INF" and "-INF".
 std::string formatFloat(long double value, char separator = '.');
+// The same text appended to `out`, with no allocation beyond `out`'s growth.
+void appendFloat(std::string& out, long double value, char separator = '.');
 
 // Blanks around the number are allowed; an optional sign, digits with an
 // optional fraction after `separator`, an optional exponent after E or e.

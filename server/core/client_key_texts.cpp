@@ -1,5 +1,7 @@
 #include "server/core/client_key_texts.h"
 
+#include "common/wire/fcu_key_texts.h"
+
 #include <array>
 
 namespace core {
@@ -7,76 +9,6 @@ namespace core {
 namespace {
 
 using cycle::FcuKey;
-
-struct FcuRow
-{
-    std::string_view text;
-    FcuKeyAction action;
-};
-
-constexpr FcuKeyAction press(FcuKey key)
-{
-    return {FcuKeyAction::Press, key};
-}
-
-constexpr FcuRow kFcuRows[] = {
-    {"IAS+", press(FcuKey::IASplus)},
-    {"IAS-", press(FcuKey::IASminus)},
-    {"SPDMANAGED", press(FcuKey::SPDMANAGED)},
-    {"SPDSEL", press(FcuKey::SPDSEL)},
-    {"HDG+", press(FcuKey::HDGplus)},
-    {"HDG-", press(FcuKey::HDGminus)},
-    {"HDGMANAGED", press(FcuKey::HDGMANAGED)},
-    {"HDGSEL", press(FcuKey::HDGSEL)},
-    {"ALT+", press(FcuKey::ALTplus)},
-    {"ALT-", press(FcuKey::ALTminus)},
-    {"ALTMANAGED", press(FcuKey::ALTMANAGED)},
-    {"ALTSEL", press(FcuKey::ALTSEL)},
-    {"ALTcent", press(FcuKey::ALTcent)},
-    {"ALTmill", press(FcuKey::ALTmill)},
-    {"V/S+", press(FcuKey::VSplus)},
-    {"V/S-", press(FcuKey::VSminus)},
-    {"VSpush", press(FcuKey::VSpush)},
-    {"VSpull", press(FcuKey::VSpull)},
-    {"HDGTK", press(FcuKey::HDGTK)},
-    {"SPDMACH", press(FcuKey::SPDMACH)},
-    {"AP1", press(FcuKey::AP1)},
-    {"ATHR", press(FcuKey::ATHR)},
-    {"APPR", press(FcuKey::APPR)},
-    {"LOC", press(FcuKey::LOC)},
-    {"ILSmode", press(FcuKey::ILSmode)},
-    {"VORmode", press(FcuKey::VORmode)},
-    {"NAVmode", press(FcuKey::NAVmode)},
-    {"ARCmode", press(FcuKey::ARCmode)},
-    {"PLANmode", press(FcuKey::PLANmode)},
-    {"NDmode+", press(FcuKey::NDmodePlus)},
-    {"NDmode-", press(FcuKey::NDmodeMinus)},
-    {"NDscale10", press(FcuKey::NDscale10)},
-    {"NDscale20", press(FcuKey::NDscale20)},
-    {"NDscale40", press(FcuKey::NDscale40)},
-    {"NDscale80", press(FcuKey::NDscale80)},
-    {"NDscale160", press(FcuKey::NDscale160)},
-    {"NDscale320", press(FcuKey::NDscale320)},
-    {"NDscale+", press(FcuKey::NDscalePlus)},
-    {"NDscale-", press(FcuKey::NDscaleMinus)},
-    {"QNHqnh", press(FcuKey::QNHqnh)},
-    {"QNHstd", press(FcuKey::QNHstd)},
-    {"CSTR", press(FcuKey::CSTR)},
-    {"WPT", press(FcuKey::WPT)},
-    {"NDB", press(FcuKey::NDB)},
-    {"VOR", press(FcuKey::VOR)},
-    {"ARPT", press(FcuKey::ARPT)},
-    {"FD", press(FcuKey::FD)},
-    {"ILS", press(FcuKey::ILS)},
-    {"1ADF", press(FcuKey::Sel1ADF)},
-    {"1OFF", press(FcuKey::Sel1OFF)},
-    {"1VOR", press(FcuKey::Sel1VOR)},
-    {"2ADF", press(FcuKey::Sel2ADF)},
-    {"2OFF", press(FcuKey::Sel2OFF)},
-    {"2VOR", press(FcuKey::Sel2VOR)},
-    {"inhg", {FcuKeyAction::BaroInHg, FcuKey::IASplus}},
-    {"mb", {FcuKeyAction::BaroHpa, FcuKey::IASplus}},
-};
 
 struct McduRow
 {
@@ -129,9 +61,20 @@ auto findRow(const Row (&rows)[N], std::string_view keyText) -> std::optional<de
 
 } // namespace
 
+// The wire's texts stand in the order of FcuKey, then the two baro units.
+static_assert(static_cast<std::size_t>(FcuKey::Sel2VOR) + 3 == wire::FcuKeyTexts.size());
+static_assert(wire::FcuKeyTexts[static_cast<std::size_t>(FcuKey::Sel2VOR)] == "2VOR");
+
 std::optional<FcuKeyAction> findFcuKeyText(std::string_view keyText)
 {
-    return findRow(kFcuRows, keyText);
+    const auto& texts = wire::FcuKeyTexts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!keyText.starts_with(texts[i])) continue;
+        if (texts[i] == "inhg") return FcuKeyAction{FcuKeyAction::BaroInHg, FcuKey::IASplus};
+        if (texts[i] == "mb") return FcuKeyAction{FcuKeyAction::BaroHpa, FcuKey::IASplus};
+        return FcuKeyAction{FcuKeyAction::Press, static_cast<FcuKey>(i)};
+    }
+    return std::nullopt;
 }
 
 std::optional<McduKeyAction> findMcduKeyText(std::string_view keyText)

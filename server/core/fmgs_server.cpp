@@ -14,6 +14,7 @@
 #include "server/core/thrust_levers.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QMessageBox>
 
 namespace core {
@@ -49,7 +50,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
           },
           "startupWarningTimer"),
       apuEngineTimers_(fmgs_.core, *clock_), clientMessages_(fmgs_, apuEngineTimers_, keyPresses_),
-      ioCycle_(fmgs_, *link_, *clock_), mainCycle_(fmgs_, *link_, *clock_),
+      ioCycle_(fmgs_, *link_, *clock_), fcuPanel_(fmgs_, *link_, *clock_),
+      mainCycle_(fmgs_, *link_, *clock_),
       fctlPageTimer_(
           *clock_, FctlPageTimerMs, [this] { fctlPageTimer_.stop(); }, "fctlPageTimer")
 {
@@ -67,9 +69,26 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     linkStarter_ = std::make_unique<LinkStarter>(*clock_, *link_, fmgs_.cycle);
     linkStarter_->setIoPass([this] { ioCycle_.pass(); });
     linkStarter_->setMainPass([this] { mainCycle_.pass(); });
+    // One copy of the frame per pass, shared by every connection's queue.
+    mainCycle_.setFrameSink([this](std::string_view frame) {
+        serverWindow_->linkServer().sendToAll(
+            QByteArray(frame.data(), static_cast<qsizetype>(frame.size())));
+    });
     ioCycle_.steps().enableFctlPageTimer = [this] { fctlPageTimer_.start(); };
     ndWindow_ = std::make_unique<NdWindow>(fmgs_, showMain);
-    fcuWindow_ = std::make_unique<FcuWindow>(fmgs_);
+    fcuWindow_ = std::make_unique<FcuWindow>(fmgs_, fcuPanel_);
+    mainCycle_.setFcuPanel(&fcuPanel_);
+    keyPresses_.pressFcuKey = [this](cycle::FcuKey key) {
+        fcuPanel_.pressFcuKey(key);
+        fcuWindow_->refresh();
+    };
+    fmgs_.hooks.pullSpeedKnob = [this] { fcuPanel_.pullSpeedKnob(); };
+    fmgs_.hooks.pullHeadingKnob = [this] { fcuPanel_.pullHeadingKnob(); };
+    fmgs_.hooks.pullAltitudeKnob = [this] { fcuPanel_.pullAltitudeKnob(); };
+    linkStarter_->setFcuPreselection([this] {
+        return FcuPreselection{fcuPanel_.speedTimer().enabled(), fcuPanel_.headingTimer().enabled(),
+                               fcuPanel_.vsTimer().enabled()};
+    });
     mcduWindow_ = std::make_unique<McduWindow>(
         fmgs_, database_, *link_, McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
     keyPresses_.pressMcduKey = [this](McduKey key) { mcduWindow_->pressKey(key); };

@@ -26,6 +26,7 @@
 #include "server/core/server_window.h"
 #include "server/core/throttle_windows.h"
 #include "server/core/window_layouts.h"
+#include "server/cycle/fcu_panel.h"
 #include "server/cycle/main_cycle.h"
 #include "server/model/fmgs.h"
 #include "server/navdb/database.h"
@@ -67,6 +68,9 @@ public:
     timing::Timer& startupWarningTimer() { return startupWarningTimer_; }
     IoCycle& ioCycle() { return ioCycle_; }
     cycle::MainCycle& mainCycle() { return mainCycle_; }
+    // The FCU panel model behind the FCU window, the FCU key records and the
+    // FCU words of the main cycle.
+    cycle::FcuPanel& fcuPanel() { return fcuPanel_; }
     // Runs for 20 s once a control axis moves in ECAM phase 2 (a running one
     // keeps its count); the flight-control page shows while it runs.
     timing::Timer& fctlPageTimer() { return fctlPageTimer_; }
@@ -123,6 +127,7 @@ private:
     ApuEngineTimers apuEngineTimers_;
     ClientMessages clientMessages_;
     IoCycle ioCycle_;
+    cycle::FcuPanel fcuPanel_;
     cycle::MainCycle mainCycle_;
     timing::Timer fctlPageTimer_;
     std::deque<QString> pendingWarnings_;

@@ -17,14 +17,6 @@ void manualRollLaw(model::Fmgs& fmgs, IoPass& pass);
 // ground and below 15 ft.
 void yawDamper(model::Fmgs& fmgs, IoPass& pass);
 
-// The AP1 push-button, pressed either way: the manual laws resume from the
-// attitude of that moment.
-inline void holdPresentAttitude(State& s)
-{
-    s.BankHoldTarget = s.BankAngle;
-    s.PitchHoldTarget = s.PitchAttitude;
-}
-
 // The flight control step of the pass: the manual laws while autopilot 1 is
 // off, then the yaw damper.
 void runControlLaws(model::Fmgs& fmgs, IoPass& pass);

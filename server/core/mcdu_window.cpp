@@ -68,12 +68,12 @@ void McduWindow::typeKey(const QKeyEvent& event)
 }
 
 // The aircraft values stay at their defaults until the simulator pass
-// provides them.
+// provides them; the position is the one the main cycle last converted.
 fpln::McduContext McduWindow::context() const
 {
-    // The aircraft position is the main cycle's to compute; until it runs the
-    // keys see 0, 0.
     fpln::AircraftValues aircraft;
+    aircraft.AircraftLat = fmgs_.cycle.AircraftLat;
+    aircraft.AircraftLon = fmgs_.cycle.AircraftLon;
     aircraft.MagVar = fmgs_.core.MagVar;
     aircraft.CruiseDesignSpeed = fmgs_.core.CruiseDesignSpeed;
     aircraft.FuelRate = fmgs_.core.FuelRate;

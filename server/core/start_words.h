@@ -7,20 +7,21 @@
 
 #include "platform/simlink/link.h"
 #include "server/model/cycle_state.h"
+#include "server/model/fcu_offsets.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace core {
 
-inline constexpr std::uint32_t FcuSpeedWordOffset = 0x66C0;    // 2 bytes
-inline constexpr std::uint32_t FcuHeadingWordOffset = 0x66C2;  // 2 bytes, signed
-inline constexpr std::uint32_t FcuAltitudeWordOffset = 0x66C4; // 2 bytes
-inline constexpr std::uint32_t FcuVsWordOffset = 0x66C6;       // 2 bytes, signed
-inline constexpr std::uint32_t EfisFilterOffset = 0x66CA;      // 1 byte
-inline constexpr std::uint32_t NdModeOffset = 0x78EC;          // 1 byte, 0..4
-inline constexpr std::uint32_t NdRangeOffset = 0x78ED;         // 1 byte, 0..5
-inline constexpr std::uint32_t NavSelectorOffset = 0x78EE;     // 1 byte
+using model::EfisFilterOffset;
+using model::FcuAltitudeWordOffset;
+using model::FcuHeadingWordOffset;
+using model::FcuSpeedWordOffset;
+using model::FcuVsWordOffset;
+using model::NavSelectorOffset;
+using model::NdModeOffset;
+using model::NdRangeOffset;
 
 // Which of the FCU's 10 s preselection windows (speed, heading, V/S) are open.
 struct FcuPreselection

@@ -1,20 +1,167 @@
 #include "server/cycle/flight_phases.h"
 
+#include "platform/text/numbers.h"
+#include "server/model/flight_phase_names.h"
+#include "server/model/fma_modes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
 namespace cycle {
 
-void toyModeGate(model::Fmgs&) {}
-void preflightGate(model::Fmgs&) {}
-void takeoffGate(model::Fmgs&) {}
-bool climbGate(model::Fmgs&)
+namespace {
+
+constexpr long double TakeoffGroundSpeed = 90; // kt
+constexpr long double CruiseLevelBand = 1000;  // ft
+constexpr long double AlongTrackTolerance = 1; // NM
+constexpr long double PointCapture = 5;        // NM
+
+geo::TLatLon aircraftPosition(const model::Fmgs& fmgs)
 {
-    return false;
+    return {fmgs.cycle.AircraftLat, fmgs.cycle.AircraftLon};
 }
-void topOfClimbGate(model::Fmgs&) {}
-bool cruiseGate(model::Fmgs&)
+
+geo::TLatLon position(const plan::TFPLpoint& p)
 {
-    return false;
+    return {p.Lat, p.Lon};
 }
-void topOfDescentGate(model::Fmgs&) {}
-void decelerationPointGate(model::Fmgs&) {}
+
+long double distance(geo::TLatLon a, geo::TLatLon b)
+{
+    return geo::GreatCircleDistance(a.lat, a.lon, b.lat, b.lon);
+}
+
+// The guidance test of the top-of-descent and deceleration points: the
+// aircraft flies to the element just after the point, and is both abeam the
+// point along the active leg (within 1 NM) and near it (within 5 NM). False
+// when the active leg has no element before it.
+bool abeamOnActiveLeg(const model::Fmgs& fmgs, geo::TLatLon point)
+{
+    const auto& plan = fmgs.fpln.ActiveFpln;
+    const std::int32_t to = fmgs.fpln.ActiveFplnCursor.toIndex;
+    if (to < 1 || static_cast<std::size_t>(to) >= plan.size()) return false;
+    const geo::TLatLon a = aircraftPosition(fmgs);
+    const geo::TLatLon t = position(plan[static_cast<std::size_t>(to)]);
+    const geo::TLatLon p = position(plan[static_cast<std::size_t>(to) - 1]);
+    return std::abs(alongTrackDistance(a, p, t) - distance(t, point)) < AlongTrackTolerance &&
+           distance(a, point) < PointCapture;
+}
+
+bool toIndexIs(const model::Fmgs& fmgs, std::int32_t index)
+{
+    return fmgs.fpln.ActiveFplnCursor.toIndex == index;
+}
+
+} // namespace
+
+long double alongTrackDistance(geo::TLatLon aircraft, geo::TLatLon from, geo::TLatLon to)
+{
+    const long double toFrom = geo::InitialBearing(to.lat, to.lon, from.lat, from.lon);
+    const long double toAircraft = geo::InitialBearing(to.lat, to.lon, aircraft.lat, aircraft.lon);
+    return distance(aircraft, to) * std::cos(geo::degToRad(toFrom - toAircraft));
+}
+
+void toyModeGate(model::Fmgs& fmgs)
+{
+    std::string& phase = fmgs.cycle.FlightPhase;
+    if (phase.empty() || (phase == phase::Preflight && !fmgs.core.LocApprArmInhibit)) {
+        phase = phase::ToyMode;
+        model::Hooks::call(fmgs.hooks.pullSpeedKnob);
+        model::Hooks::call(fmgs.hooks.pullHeadingKnob);
+        model::Hooks::call(fmgs.hooks.pullAltitudeKnob);
+    }
+}
+
+void preflightGate(model::Fmgs& fmgs)
+{
+    if (fmgs.core.LocApprArmInhibit && fmgs.core.GroundSpeed < TakeoffGroundSpeed)
+        fmgs.cycle.FlightPhase = phase::Preflight;
+}
+
+void takeoffGate(model::Fmgs& fmgs)
+{
+    const core::State& s = fmgs.core;
+    const long double thrRed = fmgs.fpln.ActivePerf.thrRedFt;
+    if (s.GroundSpeed > TakeoffGroundSpeed && s.ThrLeverToga && s.Altitude < thrRed &&
+        thrRed < static_cast<long double>(s.ApAltitudeTarget) * 100)
+        fmgs.cycle.FlightPhase = phase::Takeoff;
+}
+
+bool climbGate(model::Fmgs& fmgs)
+{
+    if (fmgs.core.ThrLeverToga || fmgs.core.Altitude <= fmgs.fpln.ActivePerf.accFt ||
+        fmgs.cycle.FlightPhase != phase::Takeoff)
+        return false;
+    fmgs.cycle.FlightPhase = phase::Climb;
+    return true;
+}
+
+void topOfClimbGate(model::Fmgs& fmgs)
+{
+    const long double cruiseAltitude =
+        static_cast<long double>(fmgs.fpln.ActiveInitA.CruiseFl) * 100;
+    if (fmgs.cycle.FlightPhase == phase::Climb &&
+        std::abs(fmgs.core.Altitude - cruiseAltitude) < CruiseLevelBand)
+        fmgs.cycle.FlightPhase = phase::Crz2;
+}
+
+bool cruiseGate(model::Fmgs& fmgs)
+{
+    if (fmgs.cycle.FlightPhase != phase::Crz2) return false;
+    fmgs.cycle.FlightPhase = phase::Crz;
+    return true;
+}
+
+void topOfDescentGate(model::Fmgs& fmgs)
+{
+    const auto& plan = fmgs.fpln.ActiveFpln;
+    if (plan.size() <= 2) return;
+    State& c = fmgs.cycle;
+    const plan::ProfilePoint& tod = plan.front().computed.topOfDescent;
+    const geo::TLatLon point{tod.lat, tod.lon};
+
+    bool reached = false;
+    if (toIndexIs(fmgs, tod.index) && c.FlightPhase == phase::Crz &&
+        c.FmaLateralActive == mode::Nav) {
+        reached = abeamOnActiveLeg(fmgs, point);
+    } else {
+        // Off the leg of the point, nearness alone starts the descent, but
+        // only from the cruise or from a climb that meets the point before
+        // the cruise level: never on the ground, in the approach or in a
+        // descent already started.
+        const bool mayDescend = c.FlightPhase == phase::Crz || c.FlightPhase == phase::Climb;
+        reached = mayDescend && distance(aircraftPosition(fmgs), point) < PointCapture;
+    }
+    if (!reached) return;
+    c.FlightPhase = phase::Des;
+    c.FcuAltTarget = c.FcuAltWindow;
+    c.IdlePath = true;
+    c.GeomPath = false;
+    c.FmaVerticalActive = mode::Des;
+}
+
+void decelerationPointGate(model::Fmgs& fmgs)
+{
+    const auto& plan = fmgs.fpln.ActiveFpln;
+    if (plan.size() <= 2) return;
+    State& c = fmgs.cycle;
+    const plan::DecelPoint& decel = plan.front().computed.decel;
+    if (!toIndexIs(fmgs, decel.index) || c.FlightPhase != phase::Des ||
+        c.FmaLateralActive != mode::Nav || !abeamOnActiveLeg(fmgs, {decel.lat, decel.lon}))
+        return;
+    c.FlightPhase = phase::Appr;
+    c.FcuAltTarget = c.FcuAltWindow;
+    c.IdlePath = false;
+    c.GeomPath = true;
+    if (c.SpdSelected) return;
+    long double target = fmgs.fpln.ActivePerf.vappKt;
+    target = std::min(target, static_cast<long double>(text::roundHalfEven(c.SpeedUpperLimit)));
+    target = std::max(target, static_cast<long double>(text::roundHalfEven(c.SpeedLowerLimit)));
+    fmgs.core.ApSpeedTarget = target;
+    c.FcuSpeedWindow = target;
+    c.SpeedTarget = target;
+}
 
 } // namespace cycle

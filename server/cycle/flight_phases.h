@@ -3,6 +3,7 @@
 // change it. The mode logic and the guidance call them at their places in
 // the pass; the FCU altitude knob and the MCDU change the phase themselves.
 
+#include "common/geo/geodesy.h"
 #include "server/model/fmgs.h"
 
 namespace cycle {
@@ -23,5 +24,10 @@ bool cruiseGate(model::Fmgs& fmgs);
 // Guidance: "DES" at the top of descent, then "APPR" at the deceleration point.
 void topOfDescentGate(model::Fmgs& fmgs);
 void decelerationPointGate(model::Fmgs& fmgs);
+
+// Along-track distance (NM) from `aircraft` to `to` on the leg from `from`:
+// dist(aircraft, to) x cos(brg(to->from) - brg(to->aircraft)). Positive while
+// the aircraft is on the `from` side of the abeam line through `to`.
+long double alongTrackDistance(geo::TLatLon aircraft, geo::TLatLon from, geo::TLatLon to);
 
 } // namespace cycle

@@ -1,5 +1,11 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/broadcast_frame.h"
+#include "server/cycle/driver_steps.h"
+#include "server/cycle/fcu_panel.h"
+#include "server/cycle/flight_phases.h"
+#include "server/cycle/speed_limits.h"
+
 #include <QtGlobal>
 
 namespace cycle {
@@ -54,22 +60,67 @@ void MainCycle::auralCycle() {}
 void MainCycle::memoFlags() {}
 void MainCycle::groundSpoilers() {}
 void MainCycle::irsAlignment() {}
-void MainCycle::navEngageInhibitReset() {}
+void MainCycle::navEngageInhibitReset()
+{
+    resetNavEngageInhibit(fmgs_);
+}
 void MainCycle::verticalDeviationDisk() {}
 void MainCycle::fcuLamps() {}
 void MainCycle::groundRollCrossAndFuel() {}
 void MainCycle::ewdFlapsAndSlats() {}
-void MainCycle::speedLimits() {}
+void MainCycle::speedLimits()
+{
+    updateSpeedLimits(fmgs_);
+}
 void MainCycle::ewdEngines() {}
-void MainCycle::aircraftPosition() {}
+// Blocks before this one see the position of the previous pass.
+void MainCycle::aircraftPosition()
+{
+    convertAircraftPosition(fmgs_);
+}
 void MainCycle::pfd() {}
-void MainCycle::flightModeLogic() {}
+// The phase gates stand where the mode logic will call them.
+void MainCycle::flightModeLogic()
+{
+    toyModeGate(fmgs_);
+    preflightGate(fmgs_);
+    takeoffGate(fmgs_);
+    climbGate(fmgs_);
+    topOfClimbGate(fmgs_);
+    cruiseGate(fmgs_);
+}
 void MainCycle::fma() {}
-void MainCycle::nd() {}
-void MainCycle::fcuPanelOutput() {}
+// Every ND mode reaches the map-worker launch once per pass.
+void MainCycle::nd()
+{
+    const std::int32_t mode = fmgs_.cycle.NdMode;
+    if (mode >= 1 && mode <= 5) launchMapWorkerWhenDue(fmgs_);
+}
 void MainCycle::mcduPages() {}
-void MainCycle::holdReindexTrigger() {}
-void MainCycle::guidance() {}
-void MainCycle::broadcastFrame() {}
+void MainCycle::holdReindexTrigger()
+{
+    triggerHoldReindex(fmgs_);
+}
+// The phase gates stand where the guidance will call them.
+void MainCycle::guidance()
+{
+    topOfDescentGate(fmgs_);
+    decelerationPointGate(fmgs_);
+}
+
+void MainCycle::broadcastFrame()
+{
+    frame_.clear();
+    appendFrameUpToAthr(fmgs_, frame_);
+    // The flight-warning phase and the automatic SD page are updated here,
+    // so that "#SD@" sends the page of this pass.
+    appendFrameFromSd(fmgs_, frame_);
+    if (frameSink_) frameSink_(frame_);
+}
+
+void MainCycle::fcuPanelOutput()
+{
+    if (fcuPanel_) fcuPanel_->UpdateFcuPanel();
+}
 
 } // namespace cycle

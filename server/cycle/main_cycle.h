@@ -11,8 +11,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace cycle {
+
+class FcuPanel;
 
 class MainCycle
 {
@@ -28,6 +33,16 @@ public:
     // How long the last pass took, wall time.
     std::chrono::microseconds lastPassDuration() const { return lastPassDuration_; }
     std::uint64_t overruns() const { return overruns_; }
+    // The FCU panel whose words and texts the FCU block keeps; none: the
+    // block does nothing.
+    void setFcuPanel(FcuPanel* panel) { fcuPanel_ = panel; }
+
+    // Where each pass's frame goes: the program sends it to every client
+    // connection. Without one the frame is built and dropped.
+    using FrameSink = std::function<void(std::string_view frame)>;
+    void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
+    // The frame of the last pass (the buffer is reused by the next one).
+    const std::string& lastFrame() const { return frame_; }
 
 private:
     // The blocks, in the order of a pass.
@@ -61,6 +76,9 @@ private:
     timing::Clock& clock_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
+    FcuPanel* fcuPanel_ = nullptr;
+    std::string frame_;
+    FrameSink frameSink_;
 };
 
 } // namespace cycle

@@ -76,16 +76,18 @@ struct State : SimValues
     bool ThrLeverCl = false;
     bool ThrLeverFlxMct = false;
     bool ThrLeverToga = false;
+    // The idle-descent laws are flying (thrust at idle); set and cleared by
+    // those laws, read by the annunciator and the frame.
+    bool ThrLeverIdle = false;
     // Autothrust active (armed and flying the speed).
     bool AthrActive = false;
     // N1 (percent) the manual range commands, and the N1 the lever law flies.
     long double ManualN1 = 0;
     long double N1Target = 0;
-    // The idle-descent laws are flying (cleared and set by them every pass).
-    bool ThrLeverIdle = false;
 
     // Flight control laws, kept from pass to pass. Never reset by a mode
-    // change; the AP1 push-button sets the two hold targets to the attitude.
+    // change; the AP1 push-button sets the two hold targets (degrees) to the
+    // present bank and pitch angles.
     long double PitchStickInput = 0;   // elevator axis input the pitch law took
     long double PitchHoldTarget = 0;   // deg, pitch attitude held
     bool PitchLimitLatch = false;      // the attitude protection holds a limit

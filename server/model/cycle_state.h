@@ -42,12 +42,29 @@ struct State
     bool HdgVsMode = false; // true: HDG-V/S, false: TRK-FPA
     bool BaroStd = false;
     bool LsOn = false;
+    bool FdOn = false; // FCU FD push-button on (captain's flight director)
+    // Heading knob pushed: managed lateral guidance.
+    bool HdgManaged = false;
+    // hPa: the setting the QNH button gives back after STD.
+    long double SavedQnh = 0;
     long double FcuSpeedWindow = 0;   // kt
     long double FcuMachWindow = 0;    // Mach
     long double FcuHdgWindow = 0;     // degrees, HDG-V/S
     long double FcuTrkWindow = 0;     // degrees, TRK-FPA
     std::int32_t FcuAltWindow = 5000; // ft
     std::int32_t FcuVsWindow = 0;     // ft/min
+    std::int32_t FcuVsTarget = 0;     // ft/min
+    // What the FCU window shows, redrawn by every pass: baro, speed (or Mach),
+    // heading (or track), altitude and V/S texts ("---" and "-----" for
+    // dashes), and the managed dots of speed, heading and altitude.
+    std::string FcuBaroText;
+    std::string FcuSpeedText;
+    std::string FcuHeadingText;
+    std::string FcuAltitudeText;
+    std::string FcuVsText;
+    bool SpdManagedDot = true;
+    bool HdgManagedDot = false;
+    bool AltManagedDot = true;
     // ND mode 1 ILS, 2 VOR, 3 NAV, 4 ARC, 5 PLAN; range 10 .. 320 NM.
     std::int32_t NdMode = 2;
     std::int32_t NdRange = 0;
@@ -63,6 +80,12 @@ struct State
     std::string FmaVerticalActive;
     std::string FmaVerticalArmed;
 
+    // Vertical guidance: profile altitude minus altitude (ft, positive below
+    // the profile; kept outside descent), and the constraint altitude that
+    // limits the autopilot altitude this pass (ft, 0 = none).
+    long double VerticalDeviation = 0;
+    std::int32_t AltConstraintTarget = 0;
+
     // Aircraft position (degrees, north and east positive), converted from
     // the simulator's raw values once per pass.
     long double AircraftLat = 0;
@@ -70,15 +93,10 @@ struct State
 
     // Targets (kt, ft). ApSpeedTarget is a simulator value (core::State).
     long double SpeedTarget = 0;
+    long double MachTarget = 0;    // Mach
+    long double HeadingTarget = 0; // degrees magnetic, HDG-V/S
+    long double TrackTarget = 0;   // degrees magnetic, TRK-FPA
     long double ManagedSpeed = 0;
-    // Lateral targets of the guidance (degrees, magnetic), and the drift
-    // (heading minus track) that turns a track into a heading.
-    long double HeadingTarget = 0;
-    long double TrackTarget = 0;
-    long double DriftAngle = 0;
-    bool HdgManaged = false; // the lateral target comes from the flight plan
-    // ft from the descent profile, read by the managed descent speed law.
-    long double VerticalDeviation = 0;
     std::int32_t FcuAltTarget = 0;
     bool LocArmed = false; // FCU LOC push-button on
     // A descent just started on the idle path, and the passes counted since.
@@ -89,6 +107,8 @@ struct State
     long double VsReference = 0;
     long double SpeedLowerLimit = 0;
     long double SpeedUpperLimit = 0;
+    // Heading minus track (degrees), from the PFD block.
+    long double DriftAngle = 0;
 
     // --- Scene objects built at start, moved and relabelled every pass ---
     // Pointers into the context's scene; the objects live as long as it.

@@ -17,6 +17,8 @@ struct Hooks
     std::function<void()> pullSpeedKnob;
     std::function<void()> pullHeadingKnob;
     std::function<void()> pullAltitudeKnob;
+    // Start a terrain worker unless one runs (the FCU ND mode and range).
+    std::function<void()> startTerrainWorker;
 
     static void call(const std::function<void()>& hook)
     {

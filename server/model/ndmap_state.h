@@ -34,6 +34,10 @@ struct State
     std::int32_t MapPassCounter = 0;
     // A TCAS resolution advisory is present.
     bool RaActive = false;
+    // The advisory's target vertical speed (ft/min), and whether its intruder
+    // is above own altitude.
+    long double RaTarget = 0;
+    bool RaUp = false;
 };
 
 } // namespace ndmap

@@ -22,7 +22,8 @@ until [ "$(get 0x66C4 u16)" = 5000 ]; do
 done
 
 expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
-expect 0x66C0 u16 999
+# The speed word is not checked: the first main pass pulls the speed knob
+# (the start with no flight phase), and the word then carries the window.
 expect 0x66C2 s16 0
 expect 0x66C6 s16 9999
 expect 0x66CA u8 2

@@ -11,7 +11,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$program" --home "$home" &
 pid=$!
-sleep 2
+# Up when its font is written (early in the start); a loaded machine may take long.
+for _ in $(seq 300); do
+  [ -f "$home/Quartz.ttf" ] && break
+  sleep 0.1
+done
+sleep 1
 kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "ended early with status $?"; }
 kill -TERM "$pid"
 wait "$pid"

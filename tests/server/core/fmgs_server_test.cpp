@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -519,6 +520,44 @@ TEST_F(FmgsServerTest, TheInputOutputPassRunsEvery50msOnceTheLinkIsOpen)
         EXPECT_TRUE(s.fctlPageTimer().enabled());
         clock.advance(10ms);
         EXPECT_FALSE(s.fctlPageTimer().enabled());
+    };
+    run(r);
+}
+
+TEST_F(FmgsServerTest, FcuKeysPullHooksAndTheMainCycleReachTheFcuPanel)
+{
+    ServerRun r;
+    r.afterLayout = [](FmgsServer& s, timing::ManualClock& clock) {
+        auto& link = dynamic_cast<simlink::MemoryLink&>(s.link());
+        cycle::State& c = s.fmgs().cycle;
+        model::Hooks::call(s.fmgs().hooks.pullSpeedKnob);
+        EXPECT_TRUE(c.SpdSelected);
+        model::Hooks::call(s.fmgs().hooks.pullAltitudeKnob);
+        EXPECT_TRUE(c.AltSelected);
+        s.keyPresses().pressFcuKey(cycle::FcuKey::HDGMANAGED);
+        EXPECT_FALSE(c.HdgSelected);
+        model::Hooks::call(s.fmgs().hooks.pullHeadingKnob);
+        EXPECT_TRUE(c.HdgSelected);
+        s.keyPresses().pressFcuKey(cycle::FcuKey::HDGplus);
+        EXPECT_EQ(c.FcuHdgWindow, 1);
+
+        // The window's controls go to the same panel, and it mirrors it.
+        for (QPushButton* b : s.fcuWindow().findChildren<QPushButton*>())
+            if (b->text() == "AP1") b->click();
+        EXPECT_TRUE(c.Ap1Engaged);
+        for (QRadioButton* b : s.fcuWindow().findChildren<QRadioButton*>())
+            if (b->text() == "ARC") b->click();
+        EXPECT_EQ(c.NdMode, 4);
+        for (QRadioButton* b : s.fcuWindow().findChildren<QRadioButton*>()) {
+            if (b->text() == "ARC" || b->text() == "NAV") {
+                EXPECT_EQ(b->isChecked(), b->text() == "ARC");
+            }
+        }
+
+        clock.advance(540ms); // the link opens, then the first passes run
+        ASSERT_TRUE(link.isOpen());
+        EXPECT_EQ(c.FcuAltitudeText, "05000");
+        EXPECT_EQ(link.get<std::int16_t>(0x66C2), 1);
     };
     run(r);
 }

@@ -1,9 +1,16 @@
-#include "clients/fcu/fcu_keys.h"
+#pragma once
+// The key texts of the FCU key records ("#FCUkey@<seq>@<text>@fin#"): what
+// fcu-panel sends and what the server matches. The server takes the first text
+// the received one begins with, in this order, so "ILSmode" stands before
+// "ILS" and "VORmode" before "VOR".
 
-namespace fcu {
+#include <array>
+#include <string_view>
+
+namespace wire {
 
 // clang-format off
-const std::array<std::string_view, kFcuKeyCount> kFcuKeyTexts{
+inline constexpr std::array<std::string_view, 56> FcuKeyTexts{
     "IAS+", "IAS-", "SPDMANAGED", "SPDSEL",
     "HDG+", "HDG-", "HDGMANAGED", "HDGSEL",
     "ALT+", "ALT-", "ALTMANAGED", "ALTSEL", "ALTcent", "ALTmill",
@@ -20,4 +27,4 @@ const std::array<std::string_view, kFcuKeyCount> kFcuKeyTexts{
 };
 // clang-format on
 
-} // namespace fcu
+} // namespace wire

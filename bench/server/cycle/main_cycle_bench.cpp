@@ -1,0 +1,83 @@
+// One 50 ms main-cycle pass with the blocks built so far, on the cruise
+// sample: the aircraft converted by an input/output pass, a 30-element active
+// plan with a hold, NAV on the leg of the top of descent (the along-track test
+// runs every pass) and the map-worker launch counting. The whole pass, once
+// every block exists, must stay within 2% of the 50 ms period; "budget"
+// reports the share this pass takes.
+
+#include "platform/simlink/memory_link.h"
+#include "platform/text/files.h"
+#include "platform/timing/manual_clock.h"
+#include "server/core/io_cycle.h"
+#include "server/cycle/main_cycle.h"
+#include "tools/sim-offsets/offset_values.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <string>
+
+namespace {
+
+bool loadCruise(simlink::MemoryLink& link)
+{
+    const auto lines = text::readTextLines(A320_SOURCE_DIR "/data/sample/sim/cruise-fl350.txt");
+    if (!lines) return false;
+    for (const auto& line : *lines) {
+        std::string error;
+        if (const auto w = simoffsets::parseScenarioLine(line, error))
+            link.setBytes(w->offset, w->bytes);
+    }
+    return link.open();
+}
+
+void cruisePlan(model::Fmgs& fmgs)
+{
+    auto& plan = fmgs.fpln.ActiveFpln;
+    for (int i = 0; i < 30; ++i) {
+        plan::TFPLN e;
+        e.Ident = "WP" + std::to_string(i);
+        e.Lat = 46 - i * 0.2L;
+        e.Lon = 5.9L;
+        plan.push_back(e);
+    }
+    plan[20].HoldEntry = true;
+    plan::THold hold;
+    hold.FixIdent = plan[20].Ident;
+    fmgs.fpln.ActiveHolds = {hold};
+    plan[0].computed.topOfDescent = {100, 44.5L, 5.9L, 8};
+    plan[0].computed.decel = {42, 5.9L, true, 25};
+    fmgs.fpln.ActiveFplnCursor.toIndex = 8;
+    fmgs.fpln.ActiveInitA.CruiseFl = 350;
+    fmgs.cycle.FlightPhase = "CRZ";
+    fmgs.cycle.FmaLateralActive = "NAV";
+}
+
+void MainPassInCruise(benchmark::State& state)
+{
+    simlink::MemoryLink link;
+    if (!loadCruise(link)) {
+        state.SkipWithError("cannot load the cruise sample");
+        return;
+    }
+    timing::ManualClock clock;
+    model::Fmgs fmgs;
+    core::IoCycle io(fmgs, link, clock);
+    io.pass();
+    cruisePlan(fmgs);
+    cycle::MainCycle main(fmgs, link, clock);
+    main.pass();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        main.pass();
+        benchmark::DoNotOptimize(fmgs.cycle.FlightPhase);
+    }
+    const std::chrono::duration<double, std::micro> elapsed =
+        std::chrono::steady_clock::now() - start;
+    const double perPass = elapsed.count() / static_cast<double>(state.iterations());
+    state.counters["budget"] =
+        benchmark::Counter(perPass / static_cast<double>(cycle::MainCycle::Budget.count()));
+    if (fmgs.cycle.FlightPhase != "CRZ") state.SkipWithError("the pass left the cruise");
+}
+BENCHMARK(MainPassInCruise);
+
+} // namespace

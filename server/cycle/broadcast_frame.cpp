@@ -1,0 +1,28 @@
+#include "server/cycle/broadcast_frame.h"
+
+namespace cycle {
+
+void appendFrameUpToAthr(const model::Fmgs& fmgs, std::string& frame)
+{
+    appendFcuRecords(fmgs, frame);
+    appendGuidanceRecords(fmgs, frame);
+    appendNdRecords(fmgs, frame);
+    appendMcduRecords(fmgs, frame);
+    appendEwdRecords(fmgs, frame);
+}
+
+void appendFrameFromSd(const model::Fmgs& fmgs, std::string& frame)
+{
+    appendSdRecord(fmgs, frame);
+    appendOverheadRecords(fmgs, frame);
+    frame += FrameEnd;
+}
+
+void buildFrame(const model::Fmgs& fmgs, std::string& frame)
+{
+    frame.clear();
+    appendFrameUpToAthr(fmgs, frame);
+    appendFrameFromSd(fmgs, frame);
+}
+
+} // namespace cycle

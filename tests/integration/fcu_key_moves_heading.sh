@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# An FCU key record reaches the real fmgs-server's FCU panel: once the link is
+# open, "HDG+" steps the selected heading window from 0 to 1 and the heading
+# word 0x66C2 follows; a step code put in the word by outside hardware then
+# steps it once more.
+set -u
+program=$1
+offsets=$2
+. "$(dirname "$0")/server_space.sh"
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Waits until offset $1 (type $2) reads $3, at most $4 ms.
+wait_for() {
+  local start
+  start=$(now_ms)
+  until [ "$(get "$1" "$2")" = "$3" ]; do
+    [ $(($(now_ms) - start)) -lt "$4" ] || fail "$1 reads '$(get "$1" "$2")', not $3, $4 ms on"
+    sleep 0.02
+  done
+}
+
+# A port of its own, so that other servers on this computer do not answer.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
+"$offsets" create || fail "sim-offsets create failed"
+"$program" --home "$home" &
+pid=$!
+wait_for 0x66C4 u16 5000 10000 # the start words: the link is open
+wait_for 0x66C2 s16 0 2000
+
+sent=
+for _ in $(seq 50); do
+  if exec 3<>/dev/tcp/127.0.0.1/"$port" 2>/dev/null; then
+    printf '#FCUkey@0@HDG+@fin#' >&3
+    sent=1
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$sent" ] || fail "cannot connect to the server"
+wait_for 0x66C2 s16 1 2000
+echo "HDG+ gave 0x66C2 = 1"
+
+# The server writes the word back every pass: a code written between its read
+# and its write is lost, and is then written again.
+for _ in 1 2 3 4 5; do
+  "$offsets" set 0x66C2 s16 1000 || fail "sim-offsets set failed"
+  start=$(now_ms)
+  while [ "$(get 0x66C2 s16)" = 1000 ] && [ $(($(now_ms) - start)) -lt 2000 ]; do sleep 0.02; done
+  [ "$(get 0x66C2 s16)" = 1 ] || break
+done
+[ "$(get 0x66C2 s16)" = 2 ] || fail "0x66C2 reads '$(get 0x66C2 s16)' after the step code, not 2"
+echo "step code 1000 gave 0x66C2 = 2"
+exec 3>&-
+kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended"
+echo "ok"

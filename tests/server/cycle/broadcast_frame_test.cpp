@@ -1,0 +1,280 @@
+// The broadcast frame: value encodings, the records in their order with
+// their field counts, and the frame of a pass reaching the sink.
+
+#include "common/wire/split.h"
+#include "common/wire/walk.h"
+#include "platform/simlink/memory_link.h"
+#include "platform/timing/manual_clock.h"
+#include "server/cycle/broadcast_frame.h"
+#include "server/cycle/frame_writer.h"
+#include "server/cycle/main_cycle.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace cycle;
+
+std::string real(long double v)
+{
+    std::string s;
+    frame::appendReal(s, v);
+    return s;
+}
+
+std::string rounded(long double v)
+{
+    std::string s;
+    frame::appendRounded(s, v);
+    return s;
+}
+
+TEST(FrameEncoding, RealsRoundedIntegersBooleansAndTexts)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const struct
+    {
+        long double value;
+        const char* text;
+    } reals[] = {
+        {250.0L, "250"},
+        {12.5L, "12.5"},
+        {-12.5L, "-12.5"},
+        {0.00005L, "0.00005"},
+        {0.00001L, "0.00001"},
+        {1E-6L, "1E-6"},
+        {0.1f, "0.100000001490116"}, // a 32-bit scene value, widened
+        {0.196078434586525L, "0.196078434586525"},
+        {1E15L, "1E15"},
+        {0, "0"},
+        {std::numeric_limits<long double>::quiet_NaN(), "0"},
+        {inf, "0"},
+        {-inf, "0"},
+    };
+    for (const auto& c : reals)
+        EXPECT_EQ(real(c.value), c.text) << c.text;
+
+    const struct
+    {
+        long double value;
+        const char* text;
+    } roundings[] = {
+        {2.5L, "2"},    {3.5L, "4"},     {-2.5L, "-2"},
+        {-999, "-999"}, {249.7L, "250"}, {std::numeric_limits<long double>::quiet_NaN(), "0"},
+    };
+    for (const auto& c : roundings)
+        EXPECT_EQ(rounded(c.value), c.text) << c.text;
+
+    std::string s;
+    frame::appendBool(s, true);
+    s += '|';
+    frame::appendBool(s, false);
+    s += '|';
+    frame::appendInt(s, -999);
+    s += '|';
+    frame::appendText(s, "A@B##C");
+    s += '|';
+    frame::appendText(s, "");
+    EXPECT_EQ(s, "-1|0|-999|A B  C|");
+}
+
+TEST(FrameEncoding, PlainAndGroupRecordGrammar)
+{
+    std::string s;
+    frame::Record(s, "#KEY@").b(true).i(7).t("").f(0.5L).fin();
+    frame::Group(s).t("#A@", "x").t("#B@", "").i("#C@", 3).fin();
+    frame::Group(s).i("#HOLDlength@", 0).fin();
+    EXPECT_EQ(s, "#KEY@-1@7@@0.5@fin##A@x#B@#C@3#fin##HOLDlength@0#fin#");
+}
+
+// The frame cut as the clients cut it.
+std::vector<std::string_view> parts(const std::string& f)
+{
+    return wire::SplitMessageParts(f, wire::Incomplete::Blank);
+}
+
+std::vector<std::string> fields(std::string_view part, std::string_view keyword)
+{
+    wire::FieldWalk walk(part, keyword.size(), wire::kNoCut);
+    std::vector<std::string> out;
+    while (!walk.atFin() && walk.hasField())
+        out.emplace_back(walk.next());
+    EXPECT_TRUE(walk.atFin()) << part;
+    return out;
+}
+
+// Keys and values of a group record, in order.
+std::vector<std::pair<std::string, std::string>> pairs(std::string_view part)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    EXPECT_TRUE(part.ends_with("#fin#")) << part;
+    part.remove_suffix(4); // leaves the "#" that closes the last value
+    while (!part.empty() && part != "#") {
+        const auto at = part.find('@');
+        const auto next = part.find('#', at);
+        out.emplace_back(std::string(part.substr(0, at + 1)),
+                         std::string(part.substr(at + 1, next - at - 1)));
+        part.remove_prefix(next);
+    }
+    return out;
+}
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    std::string build()
+    {
+        std::string f;
+        buildFrame(fmgs, f);
+        return f;
+    }
+    model::Fmgs fmgs;
+};
+
+TEST_F(FrameTest, RecordsComeInTheirOrderAndTheFrameEndsConnected)
+{
+    const std::string f = build();
+    EXPECT_TRUE(std::string_view(f).ends_with("#CONNECTED#fin#"));
+    const auto p = parts(f);
+    ASSERT_EQ(p.size(), 6u) << f;
+    const char* keywords[] = {"#FCU@", "#FOEFIS@", "#IRS@", "#QNH@", "#SPEEDS@", "#CONNECTED#fin#"};
+    for (std::size_t k = 0; k < p.size(); ++k)
+        EXPECT_TRUE(p[k].starts_with(keywords[k])) << p[k];
+    EXPECT_EQ(fields(p[0], "#FCU@").size(), 22u);
+    EXPECT_EQ(fields(p[1], "#FOEFIS@").size(), 1u);
+    EXPECT_EQ(pairs(p[2]).size(), 26u);
+    EXPECT_EQ(pairs(p[3]).size(), 21u);
+    EXPECT_EQ(fields(p[4], "#SPEEDS@").size(), 20u);
+}
+
+TEST_F(FrameTest, FcuRecordCarriesTheWindowAsShown)
+{
+    cycle::State& c = fmgs.cycle;
+    c.FcuSpeedText = "250";
+    c.FcuHeadingText = "---";
+    c.FcuAltitudeText = "05000";
+    c.FcuVsText = "-1@00"; // an "@" in a text costs no field
+    c.FcuBaroText = "29.92";
+    c.MachMode = false;
+    c.HdgVsMode = true;
+    c.SpdSelected = true;
+    c.HdgSelected = false;
+    c.AltSelected = true;
+    c.Ap1Engaged = true;
+    fmgs.core.AthrArmed = false;
+    c.ApprArmed = false;
+    c.LocArmed = true; // sent whatever APPR holds
+    c.NdMode = 4;
+    c.NdRange = 40;
+    c.EfisFilter = 3;
+    c.FdOn = true;
+    c.LsOn = false;
+    c.NavSelector1 = {false, false, true};
+    c.NavSelector2 = {true, false, false};
+    fmgs.core.CaptBaroInHg = true;
+    fmgs.core.FoBaroInHg = true;
+
+    const std::string f = build();
+    const auto p = parts(f);
+    const std::vector<std::string> expected = {
+        "250", "---", "05000", "-1 00", "0",     "-1", "-1", "0", "-1", "-1", "0",
+        "0",   "-1",  "4",     "40",    "29.92", "3",  "-1", "0", "2",  "0",  "-1"};
+    EXPECT_EQ(fields(p[0], "#FCU@"), expected);
+    EXPECT_EQ(p[1], "#FOEFIS@-1@fin#");
+}
+
+TEST_F(FrameTest, GuidanceGroupsKeepTheirKeyOrder)
+{
+    cycle::State& c = fmgs.cycle;
+    c.FlightPhase = "CLIMB";
+    c.FmaVerticalActive = "CLB";
+    c.FmaVerticalArmed = ""; // an empty mode: the next key follows at once
+    c.FmaLateralActive = "NAV";
+    fmgs.core.ApSpeedTarget = 250.5L;
+    fmgs.core.ApHeadingTarget = 359.6L;
+    fmgs.core.ApAltitudeTarget = 350;
+    fmgs.core.TogaLock = true;
+    fmgs.fpln.ActivePerf.v1 = 140;
+    fmgs.fpln.ActivePerf.mdaFt = -999;
+    fmgs.fpln.ActivePerf.dhFt = -998;
+    fmgs.fpln.ActiveInitA.CruiseFl = 350;
+    c.VerticalDeviation = -1500.5L;
+
+    const std::string f = build();
+    EXPECT_NE(f.find("#APFDva@#APFDle@NAV#"), std::string::npos);
+    const auto p = parts(f);
+    const auto irs = pairs(p[2]);
+    const char* irsKeys[] = {
+        "#IRS@",      "#FMGSphase@", "#APFDve@", "#APFDva@", "#APFDle@", "#APFDla@", "#ILSact@",
+        "#ATRHarm@",  "#ATRHact@",   "#V1@",     "#VR@",     "#APIAS@",  "#HDGVS@",  "#APHDG@",
+        "#APALT@",    "#RA@",        "#RATGT@",  "#RAup@",   "#SPDsel@", "#HDGsel@", "#idlepath@",
+        "#geompath@", "#APllz@",     "#cptFD@",  "#AProt@",  "#TOGAlk@"};
+    ASSERT_EQ(irs.size(), std::size(irsKeys));
+    for (std::size_t k = 0; k < irs.size(); ++k)
+        EXPECT_EQ(irs[k].first, irsKeys[k]);
+    EXPECT_EQ(irs[1].second, "CLIMB");
+    EXPECT_EQ(irs[3].second, "");
+    EXPECT_EQ(irs[9].second, "140");
+    EXPECT_EQ(irs[11].second, "250"); // rounded, half to even
+    EXPECT_EQ(irs[13].second, "360");
+    EXPECT_EQ(irs[14].second, "350");
+    EXPECT_EQ(irs[25].second, "-1");
+
+    const auto qnh = pairs(p[3]);
+    const char* qnhKeys[] = {
+        "#QNH@", "#TRANSalt@", "#DESTalt@", "#VDEV@",   "#APgs@",    "#ILSapp@", "#MDA@",
+        "#DH@",  "#TOGA@",     "#ATHRspd@", "#ATHRm@",  "#CLnotch@", "#IDLE@",   "#THRred@",
+        "#CRZ@", "#ALTcstr@",  "#GSacq@",   "#LOCacq@", "#AP1@",     "#inhg@",   "#FOinhg@"};
+    ASSERT_EQ(qnh.size(), std::size(qnhKeys));
+    for (std::size_t k = 0; k < qnh.size(); ++k)
+        EXPECT_EQ(qnh[k].first, qnhKeys[k]);
+    EXPECT_EQ(qnh[3].second, "-1500");
+    EXPECT_EQ(qnh[6].second, "-999");
+    EXPECT_EQ(qnh[7].second, "-998");
+    EXPECT_EQ(qnh[14].second, "350");
+}
+
+TEST_F(FrameTest, SpeedsRecordSendsTheConfigurationTables)
+{
+    core::State& s = fmgs.core;
+    s.FlapSpeedLimits = {230, 215, 200, 185, 177};
+    s.FlapsPositions = {0, 0, 10, 15, 20, 40};
+    s.SlatsPositions = {0, 18, 18, 22, 22, 27};
+    s.Vle = 280;
+    fmgs.cycle.SpeedLowerLimit = 12.5L;
+    s.FlapConfig = 2;
+    const std::string f = build();
+    const auto p = parts(f);
+    const std::vector<std::string> expected = {"230", "215", "200", "185", "177",  "0",  "0",
+                                               "10",  "15",  "20",  "40",  "0",    "18", "18",
+                                               "22",  "22",  "27",  "280", "12.5", "2"};
+    EXPECT_EQ(fields(p[4], "#SPEEDS@"), expected);
+}
+
+TEST(MainCycleFrame, EveryPassSendsItsFrameWholeAndReusesTheBuffer)
+{
+    model::Fmgs fmgs;
+    simlink::MemoryLink link;
+    timing::ManualClock clock;
+    MainCycle cycle(fmgs, link, clock);
+
+    cycle.pass(); // no sink: built and dropped
+    EXPECT_TRUE(std::string_view(cycle.lastFrame()).ends_with("#CONNECTED#fin#"));
+
+    std::vector<std::string> sent;
+    cycle.setFrameSink([&](std::string_view f) { sent.emplace_back(f); });
+    cycle.pass();
+    fmgs.cycle.FcuHeadingText = "045";
+    cycle.pass();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].starts_with("#FCU@")) << sent[0];
+    EXPECT_EQ(sent[1], cycle.lastFrame());
+    EXPECT_NE(sent[1].find("@045@"), std::string::npos);
+    EXPECT_EQ(sent[0].find("@045@"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// The FCU block of the main cycle: window words from outside hardware in,
+// window texts and managed dots redrawn, the shown values written back.
+
+#include "platform/simlink/memory_link.h"
+#include "platform/timing/manual_clock.h"
+#include "server/cycle/fcu_panel.h"
+#include "server/cycle/main_cycle.h"
+#include "server/model/fmgs.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t SpeedWord = 0x66C0;
+constexpr std::uint32_t HeadingWord = 0x66C2;
+constexpr std::uint32_t AltitudeWord = 0x66C4;
+constexpr std::uint32_t VsWord = 0x66C6;
+
+struct Panel
+{
+    Panel()
+    {
+        link.open();
+        // What the words hold between passes: nothing to take.
+        link.set<std::uint16_t>(SpeedWord, 999);
+        link.set<std::int16_t>(HeadingWord, 999);
+        link.set<std::uint16_t>(AltitudeWord, 5000);
+        link.set<std::int16_t>(VsWord, 9999);
+        fmgs.cycle.SpeedLowerLimit = 100;
+        fmgs.cycle.SpeedUpperLimit = 400;
+    }
+    std::int32_t word(std::uint32_t offset) const
+    {
+        return offset == HeadingWord || offset == VsWord ? link.get<std::int16_t>(offset)
+                                                         : link.get<std::uint16_t>(offset);
+    }
+
+    model::Fmgs fmgs;
+    simlink::MemoryLink link;
+    timing::ManualClock clock;
+    cycle::FcuPanel panel{fmgs, link, clock};
+};
+
+using Text = std::string cycle::State::*;
+
+struct Case
+{
+    const char* name;
+    std::function<void(cycle::State&, core::State&, simlink::MemoryLink&)> setup;
+    Text text;
+    std::string shown;
+    std::uint32_t offset; // the word written back, 0 for none
+    std::int32_t word;
+};
+
+} // namespace
+
+TEST(FcuWords, TakenWordsShownTextsAndWordsWrittenBack)
+{
+    using C = cycle::State;
+    using S = core::State;
+    using L = simlink::MemoryLink;
+    const Case cases[] = {
+        {"heading word above 359 wraps",
+         [](C&, S&, L& l) { l.set<std::int16_t>(HeadingWord, 380); }, &C::FcuHeadingText, "020",
+         HeadingWord, 20},
+        {"negative heading word wraps", [](C&, S&, L& l) { l.set<std::int16_t>(HeadingWord, -20); },
+         &C::FcuHeadingText, "340", HeadingWord, 340},
+        {"heading word below -360 wraps too",
+         [](C&, S&, L& l) { l.set<std::int16_t>(HeadingWord, -380); }, &C::FcuHeadingText, "340",
+         HeadingWord, 340},
+        {"track window in TRK-FPA",
+         [](C& c, S&, L& l) {
+             c.HdgVsMode = false;
+             l.set<std::int16_t>(HeadingWord, 5);
+         },
+         &C::FcuHeadingText, "005", HeadingWord, 5},
+        {"managed heading shows dashes",
+         [](C& c, S&, L&) {
+             c.HdgSelected = false;
+             c.FcuHdgWindow = 123;
+         },
+         &C::FcuHeadingText, "---", HeadingWord, 999},
+        {"managed speed, no step: dashes", [](C& c, S&, L&) { c.FcuSpeedWindow = 123; },
+         &C::FcuSpeedText, "---", SpeedWord, 999},
+        {"speed step code presses the knob once",
+         [](C&, S& s, L& l) {
+             s.Ias = 231;
+             l.set<std::uint16_t>(SpeedWord, 1000);
+         },
+         &C::FcuSpeedText, "231", SpeedWord, 231},
+        {"speed down code",
+         [](C& c, S&, L& l) {
+             c.SpdSelected = true;
+             l.set<std::uint16_t>(SpeedWord, 600);
+         },
+         &C::FcuSpeedText, "100", SpeedWord, 100}, // 0 - 1, held at the lower limit
+        {"selected speed below 100 is padded",
+         [](C& c, S&, L& l) {
+             c.SpdSelected = true;
+             l.set<std::uint16_t>(SpeedWord, 80);
+         },
+         &C::FcuSpeedText, "080", SpeedWord, 80},
+        {"Mach word below 5",
+         [](C& c, S&, L& l) {
+             c.MachMode = true;
+             c.SpdSelected = true;
+             l.set<std::uint16_t>(SpeedWord, 3);
+         },
+         &C::FcuSpeedText, "0.05", SpeedWord, 5},
+        {"Mach word above 99",
+         [](C& c, S&, L& l) {
+             c.MachMode = true;
+             c.SpdSelected = true;
+             l.set<std::uint16_t>(SpeedWord, 120);
+         },
+         &C::FcuSpeedText, "0.99", SpeedWord, 99},
+        {"altitude word above 50000",
+         [](C&, S&, L& l) { l.set<std::uint16_t>(AltitudeWord, 60000); }, &C::FcuAltitudeText,
+         "50000", AltitudeWord, 50000},
+        {"altitude 0", [](C&, S&, L& l) { l.set<std::uint16_t>(AltitudeWord, 0); },
+         &C::FcuAltitudeText, "00000", AltitudeWord, 0},
+        {"altitude 500", [](C&, S&, L& l) { l.set<std::uint16_t>(AltitudeWord, 500); },
+         &C::FcuAltitudeText, "00500", AltitudeWord, 500},
+        {"altitude 5000", [](C&, S&, L&) {}, &C::FcuAltitudeText, "05000", AltitudeWord, 5000},
+        {"V/S word below -8000",
+         [](C& c, S&, L& l) {
+             c.FmaVerticalActive = "V/S";
+             l.set<std::int16_t>(VsWord, -9000);
+         },
+         &C::FcuVsText, "-8000", VsWord, -8000},
+        {"V/S down code engages V/S", [](C&, S&, L& l) { l.set<std::int16_t>(VsWord, 9500); },
+         &C::FcuVsText, "-100", VsWord, -100},
+        {"V/S dashes outside V/S", [](C& c, S&, L&) { c.FcuVsWindow = 700; }, &C::FcuVsText,
+         "-----", VsWord, 9999},
+        {"baro hPa", [](C&, S& s, L&) { s.AltimeterSetting = 1013.4L; }, &C::FcuBaroText, "1013", 0,
+         0},
+        {"baro hPa below 1000", [](C&, S& s, L&) { s.AltimeterSetting = 998; }, &C::FcuBaroText,
+         "0998", 0, 0},
+        {"baro inHg",
+         [](C&, S& s, L&) {
+             s.AltimeterSetting = 1013.25L;
+             s.CaptBaroInHg = true;
+         },
+         &C::FcuBaroText, "29.92", 0, 0},
+        {"baro STD",
+         [](C& c, S& s, L&) {
+             s.AltimeterSetting = 1013.25L;
+             c.BaroStd = true;
+         },
+         &C::FcuBaroText, "STd ", 0, 0},
+    };
+    for (const Case& k : cases) {
+        Panel p;
+        k.setup(p.fmgs.cycle, p.fmgs.core, p.link);
+        p.panel.UpdateFcuPanel();
+        EXPECT_EQ(p.fmgs.cycle.*k.text, k.shown) << k.name;
+        if (k.offset != 0) {
+            EXPECT_EQ(p.word(k.offset), k.word) << k.name;
+        }
+    }
+}
+
+TEST(FcuWords, DotsShowWhatIsManaged)
+{
+    Panel p;
+    cycle::State& c = p.fmgs.cycle;
+    c.SpdSelected = false;
+    c.HdgSelected = true;
+    c.AltSelected = true;
+    c.SpdManagedDot = false;
+    c.HdgManagedDot = true;
+    c.AltManagedDot = true;
+    p.panel.UpdateFcuPanel();
+    EXPECT_TRUE(c.SpdManagedDot);
+    EXPECT_FALSE(c.HdgManagedDot);
+    EXPECT_FALSE(c.AltManagedDot);
+}
+
+TEST(FcuWords, AStepCodeActsOnceAndAFailedReadTakesNothing)
+{
+    Panel p;
+    cycle::State& c = p.fmgs.cycle;
+    c.FcuHdgWindow = 10;
+    c.HeadingTarget = 10;
+    p.link.set<std::int16_t>(HeadingWord, 1000);
+    p.panel.UpdateFcuPanel();
+    p.panel.UpdateFcuPanel();
+    EXPECT_EQ(c.FcuHdgWindow, 11);
+    EXPECT_EQ(p.word(HeadingWord), 11);
+
+    p.link.set<std::int16_t>(HeadingWord, 200);
+    p.link.failNextExchanges(1);
+    p.panel.UpdateFcuPanel();
+    EXPECT_EQ(c.FcuHdgWindow, 11);
+    EXPECT_EQ(c.FcuHeadingText, "011");
+    EXPECT_EQ(p.word(HeadingWord), 11); // redrawn and written back all the same
+}
+
+TEST(FcuWords, TheMainCycleRunsThemEveryPass)
+{
+    Panel p;
+    cycle::MainCycle cycle(p.fmgs, p.link, p.clock);
+    cycle.pass(); // no panel: the block does nothing
+    EXPECT_EQ(p.fmgs.cycle.FcuAltitudeText, "");
+    cycle.setFcuPanel(&p.panel);
+    p.link.set<std::uint16_t>(AltitudeWord, 12000);
+    cycle.pass();
+    EXPECT_EQ(p.fmgs.cycle.FcuAltitudeText, "12000");
+    EXPECT_EQ(p.fmgs.cycle.FcuAltWindow, 12000);
+}
