@@ -4,6 +4,7 @@
 #include "server/cycle/driver_steps.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_phases.h"
+#include "server/cycle/mode_logic.h"
 #include "server/cycle/speed_limits.h"
 
 #include <QtGlobal>
@@ -79,15 +80,9 @@ void MainCycle::aircraftPosition()
     convertAircraftPosition(fmgs_);
 }
 void MainCycle::pfd() {}
-// The phase gates stand where the mode logic will call them.
 void MainCycle::flightModeLogic()
 {
-    toyModeGate(fmgs_);
-    preflightGate(fmgs_);
-    takeoffGate(fmgs_);
-    climbGate(fmgs_);
-    topOfClimbGate(fmgs_);
-    cruiseGate(fmgs_);
+    RunModeLogic(fmgs_, link_);
 }
 void MainCycle::fma() {}
 // Every ND mode reaches the map-worker launch once per pass.

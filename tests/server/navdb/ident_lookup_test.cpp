@@ -1,5 +1,6 @@
 #include "platform/text/errors.h"
 #include "server/navdb/ident_lookup.h"
+#include "tests/support/scratch_path.h"
 
 #include <cmath>
 #include <filesystem>
@@ -75,7 +76,7 @@ TEST(LookupIdent, NavaidsByPaddedIdentWithTheirFields)
 TEST(LookupIdent, FrequencyColumnsDoNotDependOnLineEnds)
 {
     // The fixture with LF alone: the same frequencies as with CR LF.
-    const fs::path folder = fs::path(::testing::TempDir()) / "navdata-lf";
+    const fs::path folder = testsupport::scratchPath("navdata-lf");
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const char* name : {"wpNavAID.txt", "wpNavFIX.txt"}) {

@@ -1,4 +1,5 @@
 #include "server/navdb/navdata_index.h"
+#include "tests/support/scratch_path.h"
 
 #include <chrono>
 #include <filesystem>
@@ -17,9 +18,9 @@ class NavdataFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = fs::path(::testing::TempDir()) /
-                 ("navdata-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = testsupport::scratchPath(
+            "navdata-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // A scratch navdata folder per test, and fixed-column lines for its files.
 
+#include "tests/support/scratch_path.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,8 +15,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 (std::string("navdb-") + info->test_suite_name() + "-" + info->name());
+        folder = testsupport::scratchPath(std::string("navdb-") + info->test_suite_name() + "-" +
+                                          info->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // A scratch folder per test, and files written into it as CR LF text.
 
+#include "tests/support/scratch_path.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,8 +16,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 (std::string("procedures-") + info->test_suite_name() + "-" + info->name());
+        folder = testsupport::scratchPath(std::string("procedures-") + info->test_suite_name() +
+                                          "-" + info->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

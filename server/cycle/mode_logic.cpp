@@ -1,0 +1,220 @@
+#include "server/cycle/mode_logic.h"
+
+#include "platform/scene/node.h"
+#include "server/cycle/flight_phases.h"
+#include "server/cycle/managed_speed.h"
+#include "server/model/flight_phase_names.h"
+#include "server/model/fma_modes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace cycle {
+
+namespace {
+
+// The values every rule reads, taken once per pass; the mode strings are read
+// live, so each rule sees what the rules before it changed.
+struct Inputs
+{
+    long double targetFt;   // T: the autopilot altitude target
+    long double altitudeFt; // A
+    bool ilsApproach;       // the selected approach is an ILS approach
+};
+
+bool lateralFollowsPlanOrBeam(const std::string& la)
+{
+    return la == mode::Nav || la == mode::Loc || la == mode::LocStar;
+}
+
+// With AP1 on in toy mode, heading and a vertical mode by the
+// distance to the autopilot altitude (nothing changes exactly at it).
+void toyModeAutopilot(cycle::State& c, const Inputs& in)
+{
+    if (c.FlightPhase != phase::ToyMode || !c.Ap1Engaged) return;
+    c.FmaLateralActive = mode::Hdg;
+    const long double t = in.targetFt;
+    const long double a = in.altitudeFt;
+    if (a < t - 1500)
+        c.FmaVerticalActive = mode::Clb;
+    else if ((t - 1500 <= a && a < t) || (t < a && a <= t + 1500))
+        c.FmaVerticalActive = mode::AltStar;
+    else if (a > t + 1500)
+        c.FmaVerticalActive = mode::Des;
+}
+
+// APPR on an ILS approach arms the glideslope and the localiser.
+void ilsArming(cycle::State& c, const Inputs& in)
+{
+    if (c.ApprArmed && c.FmaVerticalArmed != mode::Gs && in.ilsApproach) {
+        c.FmaVerticalArmed = mode::Gs;
+        c.FmaLateralArmed = mode::Loc;
+    }
+}
+
+// APPR on any other approach arms FINAL, turns NAV into
+// APP NAV and then makes FINAL active.
+void nonIlsApproach(cycle::State& c, const Inputs& in)
+{
+    if (!c.ApprArmed || in.ilsApproach) return;
+    if (c.FmaVerticalArmed != mode::Final) c.FmaVerticalArmed = mode::Final;
+    if (c.FmaLateralActive == mode::Nav) {
+        c.FmaLateralActive = mode::AppNav;
+        c.FmaLateralArmed = mode::None;
+    }
+    if (c.FmaLateralActive == mode::AppNav && c.FmaVerticalArmed == mode::Final) {
+        c.FmaVerticalArmed = mode::None;
+        c.FmaVerticalActive = mode::Final;
+    }
+}
+
+// The beam captures, and the capture in progress while the
+// needle is outside the capture band.
+void beamCaptures(cycle::State& c, const core::SimValues& sim)
+{
+    if (c.ApprArmed && c.FmaVerticalArmed == mode::Gs && sim.GsCaptured) {
+        c.FmaVerticalActive = mode::Gs;
+        c.FmaVerticalArmed = mode::None;
+    }
+    const bool locPushed = c.LocArmed || c.ApprArmed;
+    if (locPushed && c.FmaLateralArmed == mode::Loc && sim.LocCaptured) {
+        c.FmaLateralActive = mode::Loc;
+        c.FmaLateralArmed = mode::None;
+    }
+    if (locPushed && c.FmaLateralArmed == mode::Loc && !sim.LocCaptured && sim.Nav1ToFrom != 0) {
+        c.FmaLateralActive = mode::LocStar;
+        c.FmaLateralArmed = mode::Loc;
+    }
+    if (c.ApprArmed && c.FmaVerticalArmed == mode::Gs && !sim.GsCaptured &&
+        std::abs(std::int64_t{sim.GsDeviation}) < 50 && sim.Nav1CodeBit6 == 1) {
+        c.FmaVerticalActive = mode::GsStar;
+        c.FmaVerticalArmed = mode::Gs;
+    }
+}
+
+// The ground arming of the climb and the lateral engagements.
+void groundAndLateral(model::Fmgs& fmgs)
+{
+    auto& c = fmgs.cycle;
+    const auto& sim = fmgs.core;
+    if (sim.LocApprArmInhibit) c.FmaVerticalArmed = mode::Clb;
+    if (sim.RadioAltitude > 30 && c.FmaLateralArmed == mode::Nav && !fmgs.fpln.NavEngageInhibit)
+        c.FmaLateralActive = mode::Nav;
+    if (c.FmaLateralArmed == mode::Hdg) {
+        c.FmaLateralActive = mode::Hdg;
+        c.FmaLateralArmed = mode::None;
+    }
+    if (c.FmaLateralActive == mode::Nav && c.FmaLateralArmed == mode::Nav)
+        c.FmaLateralArmed = mode::None;
+}
+
+// Climb, altitude capture and hold, descent arming.
+void verticalModes(model::Fmgs& fmgs, const Inputs& in)
+{
+    auto& c = fmgs.cycle;
+    auto& va = c.FmaVerticalActive;
+    auto& vv = c.FmaVerticalArmed;
+    const auto& la = c.FmaLateralActive;
+    const auto& flightPhase = c.FlightPhase;
+    const long double t = in.targetFt;
+    const long double a = in.altitudeFt;
+    const long double away = std::abs(t - a);
+
+    if (la == mode::Nav && flightPhase == phase::Climb && away > 100) vv = mode::Clb;
+    if (la == mode::Nav && flightPhase != phase::Appr && flightPhase != phase::Des && away > 100 &&
+        vv == mode::Clb && va != mode::Gs && va != mode::Vs) {
+        va = mode::Clb;
+        vv = mode::Alt;
+    }
+    if (away > 10 && std::abs(fmgs.core.VerticalSpeed) > 100 && vv != mode::Final &&
+        va != mode::Final)
+        vv = mode::Alt;
+    if (va == mode::Clb && a - 100 > t) va = mode::Vs;
+    if (va == mode::Des && a + 100 < t) va = mode::Vs;
+    const bool altitudeArmed = vv == mode::Alt || vv == mode::Final;
+    if (altitudeArmed && away < 1500) va = mode::AltStar;
+    if (altitudeArmed && va == mode::AltStar && away < 20) {
+        va = mode::Alt;
+        if (vv != mode::Final) vv = mode::None;
+    }
+    const bool altitudeActive = va == mode::Alt || va == mode::AltStar;
+    if (altitudeActive && flightPhase == phase::Climb && t - a > 1100) {
+        va = mode::Clb;
+        vv = mode::Alt;
+    }
+    if (static_cast<long double>(c.FcuAltWindow) - a < -100 && lateralFollowsPlanOrBeam(la) &&
+        flightPhase != phase::Takeoff && va != mode::Des)
+        vv = mode::Des;
+    if ((va == mode::Alt || va == mode::AltStar) && flightPhase == phase::Des && t - a < -1100) {
+        va = mode::Des;
+        vv = mode::Alt;
+    }
+}
+
+// The idle descent path becomes geometric once levelled off,
+// and an armed descent that no longer applies is dropped.
+void descentPath(model::Fmgs& fmgs, const Inputs& in)
+{
+    auto& c = fmgs.cycle;
+    // Never reset: only the first descent after start-up waits for it.
+    if (c.DescentPathPending && c.DescentPathCounter < std::numeric_limits<std::int32_t>::max())
+        ++c.DescentPathCounter;
+    if (c.FlightPhase == phase::Des && c.DescentPathCounter >= 5 &&
+        (c.FmaVerticalActive == mode::Alt || c.FmaVerticalActive == mode::AltStar)) {
+        c.IdlePath = false;
+        c.GeomPath = true;
+        c.DescentPathPending = false;
+    }
+    if (c.FmaVerticalArmed == mode::Des &&
+        (in.altitudeFt < static_cast<long double>(c.FcuAltWindow) ||
+         !lateralFollowsPlanOrBeam(c.FmaLateralActive)))
+        c.FmaVerticalArmed = mode::None;
+}
+
+// The V1 and VR marks of the speed tape belong to the take-off.
+void vSpeedMarks(model::Fmgs& fmgs)
+{
+    const bool shown =
+        fmgs.cycle.FlightPhase == phase::Preflight || fmgs.cycle.FlightPhase == phase::Takeoff;
+    for (const char* name : {"Vrdisk", "V1text"})
+        if (scene::Node* mark = fmgs.scene.find(name)) mark->visible = shown;
+}
+
+} // namespace
+
+void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
+{
+    auto& c = fmgs.cycle;
+    toyModeGate(fmgs);
+
+    const auto& arrival = fmgs.fpln.ActiveArrival;
+    const Inputs in{static_cast<long double>(fmgs.core.ApAltitudeTarget) * 100, fmgs.core.Altitude,
+                    !arrival.ApprName.empty() && arrival.IlsApproach};
+
+    toyModeAutopilot(c, in);
+    ilsArming(c, in);
+    nonIlsApproach(c, in);
+    beamCaptures(c, fmgs.core);
+    groundAndLateral(fmgs);
+    verticalModes(fmgs, in);
+    descentPath(fmgs, in);
+
+    preflightGate(fmgs);
+    takeoffGate(fmgs);
+    // The ILS arming and the captures run again after the ground gates.
+    ilsArming(c, in);
+    beamCaptures(c, fmgs.core);
+
+    climbGateWithSpeed(fmgs, link);
+    managedClimbSpeed(fmgs, link);
+    cruiseEntrySpeed(fmgs, link);
+    speedMachSwitching(fmgs, link);
+
+    vSpeedMarks(fmgs);
+    // An open climb: the climb is flown in selected heading.
+    if (c.FmaVerticalActive == mode::Clb && c.FmaLateralActive == mode::Hdg) c.AltSelected = true;
+}
+
+} // namespace cycle

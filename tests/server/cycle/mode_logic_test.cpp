@@ -1,0 +1,291 @@
+// The mode rules of one pass: which strings change, in which order, and the
+// values the pass leaves behind.
+
+#include "platform/scene/node.h"
+#include "server/model/scene_roots.h"
+#include "tests/server/cycle/mode_logic_fixture.h"
+
+namespace cycletest {
+namespace {
+
+struct ToyBandCase
+{
+    long double altitudeFt;
+    const char* verticalActive;
+};
+
+TEST_F(ModeLogicTest, ToyModeAutopilotFollowsTheAltitudeBands)
+{
+    // Target 10000 ft; "V/S" before the pass shows an unchanged mode.
+    const ToyBandCase cases[] = {
+        {8499, "CLB"},   {8500, "ALT*"},  {9999, "ALT*"}, {10000, "V/S"},
+        {10001, "ALT*"}, {11500, "ALT*"}, {11501, "DES"},
+    };
+    for (const auto& k : cases) {
+        c.FlightPhase = "TOYMODE";
+        c.Ap1Engaged = true;
+        fly(k.altitudeFt, 10000);
+        setModes({"NAV", "", "V/S", ""});
+        run();
+        EXPECT_EQ(modes(), (Modes{"HDG", "", k.verticalActive, ""})) << k.altitudeFt;
+    }
+
+    c.Ap1Engaged = false;
+    fly(8000, 10000);
+    setModes({"NAV", "", "V/S", ""});
+    run();
+    EXPECT_EQ(modes(), (Modes{"NAV", "", "V/S", ""})) << "without AP1";
+}
+
+struct ApproachCase
+{
+    const char* name;
+    bool apprArmed;
+    bool locArmed;
+    const char* approach; // selected approach, "" = none
+    bool ils;
+    std::int32_t toFrom;
+    bool locCaptured;
+    bool gsCaptured;
+    std::int32_t gsNeedle;
+    Modes before;
+    Modes after;
+};
+
+TEST_F(ModeLogicTest, ApproachModesArmAndCapture)
+{
+    // clang-format off
+    const ApproachCase cases[] = {
+        {"ILS without a signal arms both beams",
+         true, false, "ILS26", true, 0, false, false, 127,
+         {"NAV", "", "ALT", ""}, {"NAV", "LOC", "ALT", "G/S"}},
+        {"localiser outside the band shows LOC*",
+         true, false, "ILS26", true, 1, false, false, 127,
+         {"NAV", "", "ALT", ""}, {"LOC*", "LOC", "ALT", "G/S"}},
+        {"both beams captured in the arming pass",
+         true, false, "ILS26", true, 1, true, true, 0,
+         {"NAV", "", "ALT", ""}, {"LOC", "", "G/S", ""}},
+        {"glideslope within 50 shows G/S*",
+         true, false, "ILS26", true, 1, true, false, -49,
+         {"LOC", "", "ALT", "G/S"}, {"LOC", "", "G/S*", "G/S"}},
+        {"glideslope at 50 is not yet in capture",
+         true, false, "ILS26", true, 1, true, false, 50,
+         {"LOC", "", "ALT", "G/S"}, {"LOC", "", "ALT", "G/S"}},
+        {"other approach in NAV gives APP NAV and FINAL",
+         true, false, "VOR26", false, 0, false, false, 0,
+         {"NAV", "NAV", "ALT", "ALT"}, {"APP NAV", "", "FINAL", ""}},
+        {"an ILS flag without a selected approach is no ILS",
+         true, false, "", true, 1, true, true, 0,
+         {"NAV", "", "ALT", ""}, {"APP NAV", "", "FINAL", ""}},
+        {"LOC push-button alone captures the localiser only",
+         false, true, "ILS26", true, 1, true, true, 0,
+         {"HDG", "LOC", "ALT", ""}, {"LOC", "", "ALT", ""}},
+        {"nothing pressed arms nothing",
+         false, false, "ILS26", true, 1, true, true, 0,
+         {"NAV", "", "ALT", ""}, {"NAV", "", "ALT", ""}},
+    };
+    // clang-format on
+    for (const auto& k : cases) {
+        fly(3000, 3000);
+        c.FlightPhase = "APPR";
+        c.ApprArmed = k.apprArmed;
+        c.LocArmed = k.locArmed;
+        fmgs.fpln.ActiveArrival.ApprName = k.approach;
+        fmgs.fpln.ActiveArrival.IlsApproach = k.ils;
+        sim.Nav1ToFrom = k.toFrom;
+        sim.LocCaptured = k.locCaptured;
+        sim.GsCaptured = k.gsCaptured;
+        sim.GsDeviation = k.gsNeedle;
+        sim.Nav1CodeBit6 = 1;
+        setModes(k.before);
+        run();
+        EXPECT_EQ(modes(), k.after) << k.name;
+    }
+}
+
+TEST_F(ModeLogicTest, IlsArmingRunsAgainAfterTheGroundAndAltitudeRules)
+{
+    fmgs.fpln.ActiveArrival = {"ILS26", "NO VIA", "", "NO TRANS", "26", true};
+    c.ApprArmed = true;
+
+    // On the ground the climb is armed, then the ILS arming takes VV back.
+    fly(0, 3000);
+    sim.LocApprArmInhibit = true;
+    setModes({"HDG", "", "", "G/S"});
+    run();
+    EXPECT_EQ(c.FmaVerticalArmed, "G/S");
+
+    // Descending on the glideslope near the FCU altitude: the altitude rules
+    // arm ALT (and DES) and capture ALT*, the second capture pass restores G/S.
+    c.FlightPhase = "APPR";
+    fly(3300, 3000, -700);
+    sim.LocCaptured = true;
+    sim.GsCaptured = true;
+    sim.Nav1ToFrom = 1;
+    setModes({"LOC", "", "G/S", ""});
+    run();
+    EXPECT_EQ(modes(), (Modes{"LOC", "", "G/S", ""}));
+}
+
+struct GroundLateralCase
+{
+    const char* name;
+    bool onGround;
+    long double radioAltitudeFt;
+    bool navInhibit;
+    Modes before;
+    Modes after;
+};
+
+TEST_F(ModeLogicTest, GroundArmingAndLateralEngagement)
+{
+    // clang-format off
+    const GroundLateralCase cases[] = {
+        {"on the ground the climb is armed whatever was armed", true, 0, false,
+         {"", "", "", "ALT"}, {"", "", "", "CLB"}},
+        {"a heading pull engages HDG on the next pass", false, 3000, false,
+         {"", "HDG", "ALT", ""}, {"HDG", "", "ALT", ""}},
+        {"NAV engages above 30 ft and its arming goes in the same pass", false, 31, false,
+         {"HDG", "NAV", "ALT", ""}, {"NAV", "", "ALT", ""}},
+        {"NAV stays armed at 30 ft", false, 30, false,
+         {"HDG", "NAV", "ALT", ""}, {"HDG", "NAV", "ALT", ""}},
+        {"a direct-to inhibit keeps NAV armed", false, 3000, true,
+         {"HDG", "NAV", "ALT", ""}, {"HDG", "NAV", "ALT", ""}},
+    };
+    // clang-format on
+    for (const auto& k : cases) {
+        fly(3000, 3000);
+        sim.LocApprArmInhibit = k.onGround;
+        sim.RadioAltitude = k.radioAltitudeFt;
+        fmgs.fpln.NavEngageInhibit = k.navInhibit;
+        setModes(k.before);
+        run();
+        EXPECT_EQ(modes(), k.after) << k.name;
+    }
+}
+
+struct VerticalCase
+{
+    const char* name;
+    const char* phase;
+    long double altitudeFt;
+    std::int32_t targetFt;
+    long double vsFpm;
+    Modes before;
+    Modes after;
+    std::int32_t fcuAltFt = 0; // FCU altitude window when not the target
+};
+
+TEST_F(ModeLogicTest, VerticalModesFollowTheTarget)
+{
+    // clang-format off
+    const VerticalCase cases[] = {
+        {"managed climb engages in NAV away from the target", "CLIMB", 5000, 10000, 0,
+         {"NAV", "", "", ""}, {"NAV", "", "CLB", "ALT"}},
+        {"V/S is not replaced by the managed climb", "CLIMB", 5000, 10000, 0,
+         {"NAV", "", "V/S", ""}, {"NAV", "", "V/S", "CLB"}},
+        {"CLB through a target 150 ft below becomes V/S", "CRZ", 10150, 10000, 0,
+         {"HDG", "", "CLB", ""}, {"HDG", "", "V/S", ""}},
+        {"climbing through it, the armed altitude then captures", "CRZ", 10150, 10000, 800,
+         {"HDG", "", "CLB", ""}, {"HDG", "", "ALT*", "ALT"}},
+        {"DES below the target becomes V/S", "CRZ", 9899, 10000, 0,
+         {"HDG", "", "DES", ""}, {"HDG", "", "V/S", ""}},
+        {"ALT* within 1500 ft", "CRZ", 8501, 10000, 1500,
+         {"HDG", "", "CLB", ""}, {"HDG", "", "ALT*", "ALT"}},
+        {"exactly 20 ft from the target stays ALT*", "CRZ", 9980, 10000, 0,
+         {"HDG", "", "ALT*", "ALT"}, {"HDG", "", "ALT*", "ALT"}},
+        {"19 ft from the target holds ALT", "CRZ", 9981, 10000, 0,
+         {"HDG", "", "ALT*", "ALT"}, {"HDG", "", "ALT", ""}},
+        {"FINAL stays armed when the altitude holds", "APPR", 2990, 3000, 0,
+         {"APP NAV", "", "ALT*", "FINAL"}, {"APP NAV", "", "ALT", "FINAL"}},
+        {"a target raised in CLIMB climbs again", "CLIMB", 8800, 10000, 0,
+         {"HDG", "", "ALT", ""}, {"HDG", "", "CLB", "ALT"}},
+        {"a target lowered in DES descends again", "DES", 11200, 10000, 0,
+         {"HDG", "", "ALT", ""}, {"HDG", "", "DES", "ALT"}},
+        {"an FCU altitude below arms DES in NAV", "CRZ", 35000, 35000, 0,
+         {"NAV", "", "ALT", ""}, {"NAV", "", "ALT", "DES"}, 20000},
+        {"no DES arming while taking off", "TAKEOFF", 35000, 35000, 0,
+         {"NAV", "", "ALT", ""}, {"NAV", "", "ALT", ""}, 20000},
+        {"an armed DES goes in selected heading", "CRZ", 35000, 35000, 0,
+         {"HDG", "", "ALT", "DES"}, {"HDG", "", "ALT", ""}, 20000},
+        {"an armed DES goes once below the FCU altitude", "CRZ", 19999, 20000, 0,
+         {"NAV", "", "ALT", "DES"}, {"NAV", "", "ALT", ""}},
+    };
+    // clang-format on
+    for (const auto& k : cases) {
+        c.FlightPhase = k.phase;
+        fly(k.altitudeFt, k.targetFt, k.vsFpm);
+        if (k.fcuAltFt != 0) c.FcuAltWindow = k.fcuAltFt;
+        setModes(k.before);
+        run();
+        EXPECT_EQ(modes(), k.after) << k.name;
+    }
+}
+
+TEST_F(ModeLogicTest, IdleDescentTurnsGeometricAfterFivePassesOnlyOnce)
+{
+    c.FlightPhase = "DES";
+    fly(10000, 10000);
+    setModes({"HDG", "", "ALT", ""});
+    c.IdlePath = true;
+    c.DescentPathPending = true;
+    for (int i = 1; i <= 4; ++i) {
+        run();
+        EXPECT_TRUE(c.IdlePath) << "pass " << i;
+    }
+    run();
+    EXPECT_FALSE(c.IdlePath);
+    EXPECT_TRUE(c.GeomPath);
+    EXPECT_FALSE(c.DescentPathPending);
+    EXPECT_EQ(c.DescentPathCounter, 5);
+
+    // The count is kept: a later descent levels onto the geometric path at once.
+    c.IdlePath = true;
+    c.GeomPath = false;
+    c.DescentPathPending = true;
+    run();
+    EXPECT_TRUE(c.GeomPath);
+    EXPECT_EQ(c.DescentPathCounter, 6);
+}
+
+TEST_F(ModeLogicTest, VSpeedMarksShowOnlyBeforeTheClimbAndOpenClimbSelectsAltitude)
+{
+    scene::Node& pfd = model::sceneRoot(fmgs.scene, model::PfdRootName);
+    scene::Node& vr = pfd.addChild("Vrdisk");
+    scene::Node& v1 = pfd.addChild("V1text");
+    fmgs.fpln.ActivePerf.thrRedFt = 1500;
+    fmgs.fpln.ActivePerf.accFt = 2000;
+    const struct
+    {
+        const char* phase;
+        bool onGround;
+        long double altitudeFt;
+        bool toga;
+        bool shown;
+    } steps[] = {
+        {"PREFLIGHT", true, 0, false, true},
+        {"TAKEOFF", false, 1000, true, true},
+        {"CLIMB", false, 3000, false, false},
+        {"TOYMODE", false, 3000, false, false},
+    };
+    for (const auto& k : steps) {
+        c.FlightPhase = k.phase;
+        fly(k.altitudeFt, 5000);
+        sim.LocApprArmInhibit = k.onGround;
+        sim.GroundSpeed = k.onGround ? 0 : 150;
+        sim.ThrLeverToga = k.toga;
+        run();
+        EXPECT_EQ(c.FlightPhase, k.phase);
+        EXPECT_EQ(vr.visible, k.shown) << k.phase;
+        EXPECT_EQ(v1.visible, k.shown) << k.phase;
+    }
+
+    fly(1000, 5000);
+    setModes({"HDG", "", "CLB", ""});
+    c.AltSelected = false;
+    run();
+    EXPECT_TRUE(c.AltSelected);
+}
+
+} // namespace
+} // namespace cycletest
