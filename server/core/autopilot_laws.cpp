@@ -4,6 +4,7 @@
 #include "platform/scene/objects.h"
 #include "platform/text/numbers.h"
 #include "server/core/pid_step.h"
+#include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
@@ -179,13 +180,13 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
             .process();
     const bool holdMode = is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::Vs) ||
                           is(c.FmaVerticalActive, mode::AltStar) ||
-                          (c.FlightPhase == "DES" && c.GeomPath && !c.IdlePath);
+                          (c.FlightPhase == cycle::phase::Des && c.GeomPath && !c.IdlePath);
     if (clAthr && c.Ap1Engaged && !c.ApprArmed && !c.LocArmed && holdMode)
         WriteChain(link).put<std::int32_t>(kSpeedHold, 1).put<std::int32_t>(kApMaster, 1).process();
     if (clAthr && !c.Ap1Engaged) WriteChain(link).put<std::int32_t>(kSpeedHold, 1).process();
 
     // Speed on elevator in climb and take-off.
-    const bool takeoff = c.FlightPhase == "TAKEOFF";
+    const bool takeoff = c.FlightPhase == cycle::phase::Takeoff;
     if ((s.ThrLeverCl && (is(c.FmaVerticalActive, mode::Clb) || takeoff)) ||
         (s.ThrLeverToga && s.AthrArmed && takeoff)) {
         s.PitchTarget = 0.4L * lawStep(s.PitchTarget, kClimbSpeed, pass.h, s.ApSpeedTarget, s.Ias);
