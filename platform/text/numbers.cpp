@@ -77,8 +77,14 @@ void appendFloat(std::string& out, long double value, char separator)
     }
 
     // 15 significant digits, correctly rounded: "d.ddddddddddddddde+XX".
+    // A value that a double holds exactly rounds to the same digits through
+    // the much faster double conversion (scene floats, whole numbers).
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const double asDouble = static_cast<double>(value);
+    const auto res =
+        static_cast<long double>(asDouble) == value
+            ? std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 14)
+            : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
     std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     bool negative = sci.front() == '-';
     if (negative) sci.remove_prefix(1);

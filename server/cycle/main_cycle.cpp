@@ -3,6 +3,7 @@
 #include "server/cycle/broadcast_frame.h"
 #include "server/cycle/driver_steps.h"
 #include "server/cycle/fcu_panel.h"
+#include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/mode_logic.h"
 #include "server/cycle/speed_limits.h"
@@ -84,7 +85,10 @@ void MainCycle::flightModeLogic()
 {
     RunModeLogic(fmgs_, link_);
 }
-void MainCycle::fma() {}
+void MainCycle::fma()
+{
+    DrawFma(fmgs_);
+}
 // Every ND mode reaches the map-worker launch once per pass.
 void MainCycle::nd()
 {

@@ -3,6 +3,7 @@
 #include "server/model/mcdu_boxes.h"
 #include "server/model/mcdu_scratchpad_objects.h"
 #include "server/model/pfd_attitude.h"
+#include "server/model/pfd_fma_objects.h"
 #include "server/model/pfd_radio_objects.h"
 
 #include <stdexcept>
@@ -15,6 +16,7 @@ scene::Node& buildPfdRoot(scene::Scene& scene)
     scene::Node& root = scene.root().addChild(PfdRootName);
     buildPfdAttitudeObjects(root);
     buildPfdRadioObjects(root);
+    buildPfdFmaObjects(root);
     return root;
 }
 

@@ -1,0 +1,73 @@
+// The broadcast frame with the records built so far (FCU, FO EFIS, the IRS
+// and QNH groups, SPEEDS and the closing record), built into the buffer a
+// pass reuses; "bytes" is the frame's size. And one pass of the flight mode
+// annunciator on an ILS approach, its busiest case.
+
+#include "server/cycle/broadcast_frame.h"
+#include "server/cycle/flight_mode_annunciator.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+void cruise(model::Fmgs& fmgs)
+{
+    cycle::State& c = fmgs.cycle;
+    c.FlightPhase = "CRZ";
+    c.FmaVerticalActive = "ALT";
+    c.FmaLateralActive = "NAV";
+    c.FcuSpeedText = "---";
+    c.FcuHeadingText = "---";
+    c.FcuAltitudeText = "35000";
+    c.FcuVsText = "-----";
+    c.FcuBaroText = "STd ";
+    c.Ap1Engaged = c.FdOn = true;
+    c.NdRange = 80;
+    c.VerticalDeviation = -123.4L;
+    c.SpeedLowerLimit = 211.37L;
+    core::State& s = fmgs.core;
+    s.AthrArmed = s.AthrActive = s.AthrMachHold = true;
+    s.ApSpeedTarget = 271.6L;
+    s.ApHeadingTarget = 123.4L;
+    s.ApAltitudeTarget = 350;
+    s.FlapSpeedLimits = {230, 215, 200, 185, 177};
+    s.FlapsPositions = {0, 0, 10, 15, 20, 40};
+    s.SlatsPositions = {0, 18, 18, 22, 22, 27};
+    s.Vle = 280;
+    fmgs.fpln.ActiveInitA.CruiseFl = 350;
+    fmgs.fpln.ActiveInitA.IrsAligned = true;
+}
+
+void BuildFrame(benchmark::State& state)
+{
+    model::Fmgs fmgs;
+    cruise(fmgs);
+    std::string frame;
+    for (auto _ : state) {
+        cycle::buildFrame(fmgs, frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["bytes"] = static_cast<double>(frame.size());
+}
+BENCHMARK(BuildFrame);
+
+void DrawFmaOnIlsApproach(benchmark::State& state)
+{
+    model::Fmgs fmgs;
+    cruise(fmgs);
+    fmgs.cycle.FlightPhase = "APPR";
+    fmgs.cycle.FmaVerticalActive = "G/S";
+    fmgs.cycle.FmaLateralActive = "LOC";
+    fmgs.cycle.ApprArmed = true;
+    fmgs.fpln.ActiveArrival.IlsApproach = true;
+    fmgs.fpln.ActivePerf.mdaFt = -999;
+    fmgs.fpln.ActivePerf.dhFt = 200;
+    fmgs.core.GsCaptured = fmgs.core.LocCaptured = true;
+    fmgs.core.RadioAltitude = 300;
+    for (auto _ : state)
+        cycle::DrawFma(fmgs);
+}
+BENCHMARK(DrawFmaOnIlsApproach);
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// One value written to or read from the simulator in its own exchange, run at
+// once, as the cycles' handlers do for each command.
+
+#include "platform/simlink/link.h"
+#include "platform/simlink/values.h"
+
+#include <cstdint>
+
+namespace simlink {
+
+// Queues `value` (little-endian, its own width) at `offset` and runs the
+// exchange; false when either failed. The exchange runs even after a failed
+// queue call, so the failed chain ends here and the next command starts anew.
+template <SpaceValue T> bool writeNow(Link& link, std::uint32_t offset, T value)
+{
+    std::uint8_t bytes[sizeof(T)];
+    encodeLE(value, bytes);
+    const bool queued = link.write(offset, sizeof(T), bytes);
+    return link.process() && queued;
+}
+
+// Reads one value in its own exchange; false, with `value` unchanged, when it
+// failed.
+template <SpaceValue T> bool readNow(Link& link, std::uint32_t offset, T& value)
+{
+    std::uint8_t bytes[sizeof(T)]{};
+    const bool queued = link.read(offset, sizeof(T), bytes);
+    if (!link.process() || !queued) return false;
+    value = decodeLE<T>(bytes);
+    return true;
+}
+
+} // namespace simlink

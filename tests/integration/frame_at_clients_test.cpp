@@ -1,0 +1,264 @@
+// The real fmgs-server on a private offset space loaded with the parked
+// scenario, and raw client sockets: the frames every connection receives,
+// whole and in time, and a connection that never reads costing bounded memory.
+
+#include "common/wire/split.h"
+#include "common/wire/walk.h"
+#include "tests/support/qt_wait.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <netinet/in.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testsupport::waitFor;
+
+constexpr std::string_view kFrameEnd = "#CONNECTED#fin#";
+
+// A client that reads everything and keeps each whole frame with the time
+// its end arrived.
+struct FrameClient
+{
+    QTcpSocket socket;
+    QByteArray pending;
+    qint64 receivedBytes = 0;
+    std::vector<QByteArray> frames;
+    std::vector<qint64> arrivedMs;
+    QElapsedTimer clock;
+
+    bool open(quint16 port)
+    {
+        clock.start();
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { take(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(2000);
+    }
+    void take()
+    {
+        const QByteArray chunk = socket.readAll();
+        receivedBytes += chunk.size();
+        pending += chunk;
+        for (qsizetype end; (end = pending.indexOf(kFrameEnd.data())) >= 0;) {
+            const qsizetype size = end + qsizetype(kFrameEnd.size());
+            frames.push_back(pending.left(size));
+            arrivedMs.push_back(clock.elapsed());
+            pending.remove(0, size);
+        }
+    }
+    void send(const QByteArray& text)
+    {
+        socket.write(text);
+        socket.flush();
+    }
+};
+
+// The fields of the "#FCU@" record of a frame; empty when there is none.
+std::vector<std::string> fcuFields(const QByteArray& frame)
+{
+    const std::string_view text(frame.constData(), std::size_t(frame.size()));
+    for (std::string_view part : wire::SplitMessageParts(text, wire::Incomplete::Blank)) {
+        if (!part.starts_with("#FCU@")) continue;
+        wire::FieldWalk walk(part, 5, wire::kNoCut);
+        std::vector<std::string> fields;
+        while (!walk.atFin() && walk.hasField())
+            fields.emplace_back(walk.next());
+        return fields;
+    }
+    return {};
+}
+
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+class ParkedServer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "frame_at_clients_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+        probe.close();
+        std::ofstream(home.filePath("network.cfg").toStdString()) << "Port=" << port << "\r\n";
+
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("A320_SIM_SPACE", home.filePath("offsets"));
+        // Freed blocks go back at once, so the resident size shows what is held.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=1");
+        for (const QStringList& args :
+             {QStringList{"create"},
+              QStringList{"load", A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"}}) {
+            QProcess offsets;
+            offsets.setProcessEnvironment(env);
+            offsets.start(SIM_OFFSETS, args);
+            ASSERT_TRUE(offsets.waitForFinished(20000));
+            ASSERT_EQ(offsets.exitCode(), 0) << args.join(' ').toStdString();
+        }
+        server.setProcessEnvironment(env);
+        server.setProcessChannelMode(QProcess::ForwardedChannels);
+        server.start(FMGS_SERVER, {"--home", home.path()});
+        ASSERT_TRUE(server.waitForStarted());
+    }
+
+    void TearDown() override
+    {
+        if (server.state() == QProcess::NotRunning) return;
+        server.terminate();
+        if (!server.waitForFinished(20000)) server.kill();
+    }
+
+    std::unique_ptr<FrameClient> connect()
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            auto c = std::make_unique<FrameClient>();
+            if (c->open(port)) return c;
+            if (t.elapsed() > 30000 || server.state() != QProcess::Running) return nullptr;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        }
+    }
+
+    QTemporaryDir home;
+    quint16 port = 0;
+    QProcess server;
+};
+
+// Every received byte belongs to a whole frame: each begins with "#FCU@" and
+// ends "#CONNECTED#fin#", its FCU record has its 22 fields.
+void expectWholeFrames(const FrameClient& c, const char* who)
+{
+    for (const QByteArray& f : c.frames) {
+        EXPECT_TRUE(f.startsWith("#FCU@")) << who << ": " << f.left(80).toStdString();
+        EXPECT_EQ(fcuFields(f).size(), 22u) << who;
+    }
+}
+
+} // namespace
+
+TEST_F(ParkedServer, AFrameArrivesEveryFiftyMillisecondsAtEveryConnection)
+{
+    std::vector<std::unique_ptr<FrameClient>> clients;
+    for (int i = 0; i < 6; ++i) {
+        clients.push_back(connect());
+        ASSERT_TRUE(clients.back()) << "client " << i << " could not connect";
+    }
+    FrameClient& first = *clients.front();
+    ASSERT_TRUE(waitFor([&] { return !first.frames.empty(); })) << "no frame arrived";
+
+    // Two seconds of frames: about forty, one per 50 ms pass.
+    const std::size_t before = first.frames.size();
+    const qint64 start = first.arrivedMs.back();
+    waitFor([] { return false; }, 2000);
+    std::size_t inWindow = 0;
+    for (std::size_t k = before; k < first.frames.size(); ++k)
+        if (first.arrivedMs[k] <= start + 2000) ++inWindow;
+    EXPECT_GE(inWindow, 15u);
+    EXPECT_LE(inWindow, 45u);
+
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        EXPECT_GE(clients[i]->frames.size(), 10u) << "client " << i;
+        expectWholeFrames(*clients[i], "client");
+    }
+}
+
+TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
+{
+    auto reader = connect();
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(waitFor([&] { return reader->frames.size() >= 5; }));
+
+    // A peer with a small receive window that never reads.
+    const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(stalled, 0);
+    const int small = 4096;
+    ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+
+    // Relayed overhead records fill every connection's queue much faster than
+    // the frames; 48 MiB go to the connection that never reads.
+    auto pump = connect();
+    ASSERT_TRUE(pump);
+    // Each burst comes back to the pump before the next goes out, so what is
+    // in flight stays small and the growth is what the server keeps queued.
+    const QByteArray record = "#OVHDsd1@" + QByteArray(3000, 'x') + "@fin#";
+    QByteArray burst;
+    for (int i = 0; i < 30; ++i)
+        burst += record;
+    waitFor([] { return false; }, 500);
+    const qint64 baseline = residentKiB(server.processId());
+    ASSERT_GT(baseline, 0);
+    qint64 peak = baseline;
+    for (qint64 sent = 0; sent < 48 * 1024 * 1024;) {
+        pump->send(burst);
+        sent += burst.size();
+        ASSERT_TRUE(waitFor([&] {
+            pump->pending.clear(); // the relays are only counted
+            pump->frames.clear();
+            return pump->receivedBytes >= sent;
+        }));
+        peak = std::max(peak, residentKiB(server.processId()));
+    }
+    ::close(stalled);
+
+    // Each of the three queues stops at 1 MiB (the rest is allocator and
+    // sanitizer overhead); keeping every skipped record or frame would have
+    // cost more than the 48 MiB sent.
+    EXPECT_LT(peak - baseline, 12 * 1024)
+        << "resident KiB grew from " << baseline << " to " << peak;
+    // The reading connection still gets whole frames.
+    reader->frames.clear();
+    ASSERT_TRUE(waitFor([&] { return reader->frames.size() >= 3; }));
+    for (const QByteArray& f : reader->frames)
+        EXPECT_EQ(fcuFields(f).size(), 22u);
+}
+
+TEST_F(ParkedServer, AnFcuKeyShowsInTheHeadingWindowOfTheNextFrames)
+{
+    auto client = connect();
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(waitFor([&] { return !client->frames.empty(); }));
+    EXPECT_EQ(fcuFields(client->frames.back()).at(1), "000");
+
+    client->send("#FCUkey@0@HDG+@fin#");
+    ASSERT_TRUE(waitFor([&] {
+        return !client->frames.empty() && fcuFields(client->frames.back()).at(1) != "000";
+    })) << "the heading window field never changed";
+    const auto fields = fcuFields(client->frames.back());
+    EXPECT_EQ(fields.at(1), "001");
+    EXPECT_EQ(fields.size(), 22u);
+}
