@@ -4,6 +4,7 @@
 #include "platform/scene/objects.h"
 #include "platform/text/numbers.h"
 #include "server/core/pid_step.h"
+#include "server/core/write_chain.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 

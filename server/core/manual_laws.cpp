@@ -1,6 +1,7 @@
 #include "server/core/manual_laws.h"
 
 #include "server/core/pid_step.h"
+#include "server/core/write_chain.h"
 
 #include <cmath>
 

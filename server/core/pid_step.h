@@ -2,9 +2,6 @@
 // The one clamped control-law step every law of the server uses, and the
 // forms its results take on the way to the simulator's control values.
 
-#include "platform/simlink/link.h"
-#include "platform/simlink/values.h"
-
 #include <cstdint>
 
 namespace core {
@@ -48,26 +45,5 @@ std::int16_t round16(long double x);
 long double wrap360(long double deg);
 // A heading (deg) as the simulator's 16-bit heading word.
 std::uint16_t headingWord(long double deg);
-
-// Writes queued one after the other and exchanged together: the first failed
-// queue call ends the chain, and process() then ends it at the link.
-class WriteChain
-{
-public:
-    explicit WriteChain(simlink::Link& link) : link_(link) {}
-    template <simlink::SpaceValue T> WriteChain& put(std::uint32_t offset, T value)
-    {
-        if (!ok_) return *this;
-        std::uint8_t bytes[sizeof(T)];
-        simlink::encodeLE(value, bytes);
-        ok_ = link_.write(offset, sizeof(T), bytes);
-        return *this;
-    }
-    bool process() { return link_.process() && ok_; }
-
-private:
-    simlink::Link& link_;
-    bool ok_ = true;
-};
 
 } // namespace core

@@ -1,8 +1,10 @@
 #include "server/core/thrust_levers.h"
 
 #include "platform/scene/objects.h"
+#include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
 #include "server/core/pid_step.h"
+#include "server/core/write_chain.h"
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
@@ -329,10 +331,9 @@ void speedSync(model::Fmgs& fmgs, IoPass& pass)
                 .put<std::int32_t>(kMachTarget, text::roundHalfEven32(s.ApMachTarget * 65536))
                 .process();
         // The simulator turns the Mach into its speed target.
-        std::uint8_t bytes[2] = {};
-        const bool queued = link.read(kSpeedTarget, 2, bytes);
-        const bool read = link.process() && queued;
-        if (written && read) s.ApSpeedTarget = simlink::decodeLE<std::uint16_t>(bytes);
+        std::uint16_t equivalent = 0;
+        const bool read = simlink::readNow(link, kSpeedTarget, equivalent);
+        if (written && read) s.ApSpeedTarget = equivalent;
     } else {
         // Inside the speed tape envelope, the lower limit having the last word.
         const auto upper = static_cast<long double>(text::roundHalfEven(c.SpeedUpperLimit));
