@@ -8,7 +8,10 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/stop_signals.h"
 #include "platform/ui/window_layout.h"
+#include "server/core/autopilot_laws.h"
+#include "server/core/manual_laws.h"
 #include "server/core/server_configuration.h"
+#include "server/core/thrust_levers.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -92,7 +95,11 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     keyPresses_.mcduKeyDown = [this](std::uint16_t code) { mcduWindow_->keyDown(code); };
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs_);
     ewdWindow_ = std::make_unique<EwdWindow>(fmgs_, EwdWindow::Actions{{}, {}, showMain});
-    throttleSetupWindow_ = std::make_unique<ThrottleSetupWindow>(fmgs_);
+    throttleSetupWindow_ =
+        std::make_unique<ThrottleSetupWindow>(fmgs_, home_, [this](const std::string& message) {
+            reportError(throttleSetupWindow_.get(), QString::fromStdString(message));
+        });
+    installPassSteps();
 
     using B = ServerWindow::Button;
     ServerWindow& s = *serverWindow_;
@@ -107,6 +114,22 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
 }
 
 FmgsServer::~FmgsServer() = default;
+
+void FmgsServer::installPassSteps()
+{
+    IoCycle::Steps& steps = ioCycle_.steps();
+    steps.thrustDetents = [this](IoPass& pass) {
+        thrustDetents(fmgs_, pass);
+        thrustGauges(fmgs_);
+    };
+    steps.throttleSetupAxis = [this](IoPass&) {
+        throttleSetupWindow_->showAxisValue(fmgs_.core.ThrottleAxisRaw);
+    };
+    steps.controlLaws = [this](IoPass& pass) { runControlLaws(fmgs_, pass); };
+    steps.thrustActuation = [this](IoPass& pass) { thrustActuation(fmgs_, pass); };
+    steps.autopilotLaws = [this](IoPass& pass) { runAutopilotLaws(fmgs_, pass); };
+    steps.speedSync = [this](IoPass& pass) { speedSync(fmgs_, pass); };
+}
 
 void FmgsServer::createServerWindow()
 {

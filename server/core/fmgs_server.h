@@ -101,6 +101,8 @@ public:
 private:
     void createServerWindow();
     void readConfiguration();
+    // The laws, the thrust levers and the throttle setup label into the pass.
+    void installPassSteps();
     // Logs the message and shows it once the warnings before it are closed.
     void warn(const std::string& message);
     void showNextWarning();

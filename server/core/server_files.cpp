@@ -4,6 +4,8 @@
 #include "platform/text/numbers.h"
 #include "server/core/log.h"
 
+#include <QSaveFile>
+#include <QString>
 #include <fstream>
 #include <iterator>
 
@@ -174,15 +176,20 @@ std::optional<ThrottleCalibration> readThrottleCalibration(const std::filesystem
     return decodeThrottleCalibration(bytes);
 }
 
-bool writeThrottleCalibration(const std::filesystem::path& home, const ThrottleCalibration& c)
+bool writeThrottleCalibration(const std::filesystem::path& home, const ThrottleCalibration& c,
+                              std::string* error)
 {
     const auto file = text::resolveFileNoCase(home, ThrottleConfigFileName);
     const auto bytes = encodeThrottleCalibration(c);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    // Replaced whole or not at all: a failed write leaves the old calibration.
+    QSaveFile out(QString::fromStdString(file.string()));
+    const auto size = static_cast<qint64>(bytes.size());
+    if (out.open(QIODevice::WriteOnly) &&
+        out.write(reinterpret_cast<const char*>(bytes.data()), size) == size && out.commit())
+        return true;
+    if (error)
+        *error = "Cannot create file \"" + file.string() + "\". " + out.errorString().toStdString();
+    return false;
 }
 
 // AIRCRAFT.cfg --------------------------------------------------------------

@@ -44,8 +44,9 @@ encodeThrottleCalibration(const ThrottleCalibration& c);
 // shorter than one record (logged).
 std::optional<ThrottleCalibration> readThrottleCalibration(const std::filesystem::path& home);
 // Creates or overwrites throttle.cfg with the one record; false when it
-// cannot be written.
-bool writeThrottleCalibration(const std::filesystem::path& home, const ThrottleCalibration& c);
+// cannot be written, with the reason in `error`. The file is replaced whole.
+bool writeThrottleCalibration(const std::filesystem::path& home, const ThrottleCalibration& c,
+                              std::string* error = nullptr);
 
 // AIRCRAFT.cfg --------------------------------------------------------------
 inline constexpr const char* ThrustReferenceMessage =

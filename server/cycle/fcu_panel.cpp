@@ -178,8 +178,8 @@ void FcuPanel::clickAp1()
     State& c = fmgs_.cycle;
     core::State& s = fmgs_.core;
     c.Ap1Engaged = !c.Ap1Engaged;
-    s.ApBankReference = s.BankAngle;
-    s.ApPitchReference = s.PitchAttitude;
+    s.BankHoldTarget = s.BankAngle;
+    s.PitchHoldTarget = s.PitchAttitude;
     // The simulator's own autopilot stays off whatever the new state: the
     // input/output pass flies the modes itself.
     std::uint8_t zero4[4]{};

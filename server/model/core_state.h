@@ -81,10 +81,23 @@ struct State : SimValues
     bool ThrLeverIdle = false;
     // Autothrust active (armed and flying the speed).
     bool AthrActive = false;
-    // Attitude the autopilot law holds (degrees); AP1 takes the present bank
-    // and pitch angles.
-    long double ApBankReference = 0;
-    long double ApPitchReference = 0;
+    // N1 (percent) the manual range commands, and the N1 the lever law flies.
+    long double ManualN1 = 0;
+    long double N1Target = 0;
+
+    // Flight control laws, kept from pass to pass. Never reset by a mode
+    // change; the AP1 push-button sets the two hold targets (degrees) to the
+    // present bank and pitch angles.
+    long double PitchStickInput = 0;   // elevator axis input the pitch law took
+    long double PitchHoldTarget = 0;   // deg, pitch attitude held
+    bool PitchLimitLatch = false;      // the attitude protection holds a limit
+    long double RollRateCommand = 0;   // deg/s, from the aileron axis
+    long double BankHoldTarget = 0;    // deg, bank held
+    bool BankLimitLatch = false;       // the bank angle protection holds
+    long double LocInterceptAngle = 0; // deg, whole, added to the localiser course
+    long double GsCorrection = 0;      // deg, whole, off the glideslope angle
+    long double BankCommand = 0;       // deg, the heading law's bank (flight director)
+    long double PitchTarget = 0;       // deg, the speed laws' attitude (flight director)
 
     // Per client connection, from its first key record until it closes.
     std::unordered_map<std::uint64_t, KeySequences> ClientKeySequences;

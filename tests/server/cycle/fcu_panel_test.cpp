@@ -411,8 +411,8 @@ TEST_F(Fcu, Ap1ToggleKeepsTheSimulatorAutopilotOff)
     sim.PitchAttitude = -3;
     press(FcuKey::AP1);
     EXPECT_TRUE(c.Ap1Engaged);
-    EXPECT_EQ(sim.ApBankReference, 12);
-    EXPECT_EQ(sim.ApPitchReference, -3);
+    EXPECT_EQ(sim.BankHoldTarget, 12);
+    EXPECT_EQ(sim.PitchHoldTarget, -3);
     EXPECT_EQ(at<std::int32_t>(0x07BC), 0);
     EXPECT_EQ(at<std::int16_t>(0x07C8), 0);
     EXPECT_EQ(at<std::int32_t>(0x07D0), 0);

@@ -1,0 +1,127 @@
+// One input/output pass with every law and the thrust levers plugged in, on
+// the shared offset space: autopilot 1 climbing in CL with the autothrust
+// active (heading select, speed on elevator, N1 hold), then manual flight with
+// the lever in the manual range (pitch, roll, yaw, the N1 lever law). Each law
+// is one or two closed-form steps; "allocs" counts heap allocations per pass
+// once the pass has run once (it should stay 0).
+
+#include "platform/simlink/shared_space.h"
+#include "platform/timing/manual_clock.h"
+#include "server/core/autopilot_laws.h"
+#include "server/core/io_cycle.h"
+#include "server/core/manual_laws.h"
+#include "server/core/sim_write.h"
+#include "server/core/thrust_levers.h"
+#include "server/model/fma_modes.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+void installLaws(core::IoCycle& cycle, model::Fmgs& fmgs)
+{
+    auto& st = cycle.steps();
+    st.thrustDetents = [&fmgs](core::IoPass& p) {
+        core::thrustDetents(fmgs, p);
+        core::thrustGauges(fmgs);
+    };
+    st.controlLaws = [&fmgs](core::IoPass& p) { core::runControlLaws(fmgs, p); };
+    st.thrustActuation = [&fmgs](core::IoPass& p) { core::thrustActuation(fmgs, p); };
+    st.autopilotLaws = [&fmgs](core::IoPass& p) { core::runAutopilotLaws(fmgs, p); };
+    st.speedSync = [&fmgs](core::IoPass& p) { core::speedSync(fmgs, p); };
+}
+
+void setClimb(simlink::Link& link, std::int16_t throttleAxis)
+{
+    using core::writeNow;
+    writeNow<std::int32_t>(link, 0x3324, 12000);
+    writeNow<std::int32_t>(link, 0x02BC, 280 * 128);
+    writeNow<std::int32_t>(link, 0x02B8, 320 * 128);
+    writeNow<std::uint32_t>(link, 0x0580, 1073741824);
+    writeNow<std::int32_t>(link, 0x31E4, 3600 * 65536);
+    writeNow<double>(link, 0x2F70, -8.0);
+    writeNow<double>(link, 0x2F78, 12.0);
+    writeNow<double>(link, 0x2010, 85.0);
+    writeNow<std::int32_t>(link, 0x0810, 1);
+    writeNow<std::uint16_t>(link, 0x07E2, 250);
+    writeNow<std::int16_t>(link, 0x332E, throttleAxis);
+    writeNow<std::int16_t>(link, 0x3328, 1200);
+    writeNow<std::int16_t>(link, 0x332A, -800);
+}
+
+void PassWithLaws(benchmark::State& state, bool autopilot)
+{
+    const std::string file = "/tmp/a320-bench-laws." + std::to_string(::getpid());
+    std::string error;
+    if (!simlink::SharedSpace::create(file, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        simlink::SharedSpace link(file);
+        if (!link.open()) {
+            state.SkipWithError("cannot open the space");
+        } else {
+            setClimb(link, autopilot ? 6000 : 0);
+            timing::ManualClock clock;
+            model::Fmgs fmgs;
+            core::State& s = fmgs.core;
+            s.CurrentThrottleCalibration = {-16000, -8000, -7000, -4000, 4000, 9000, 14000, 16383};
+            s.ThrustLimits[static_cast<std::size_t>(core::ThrustRating::Cl)].N1 = 89;
+            cycle::State& c = fmgs.cycle;
+            c.Ap1Engaged = autopilot;
+            c.FmaLateralActive = cycle::mode::Hdg;
+            c.FmaVerticalActive = cycle::mode::Clb;
+            c.HdgVsMode = true;
+            c.HeadingTarget = 120;
+            c.SpdSelected = true;
+            c.SpeedTarget = 250;
+            c.SpeedUpperLimit = 340;
+            c.SpeedLowerLimit = 180;
+            core::IoCycle cycle(fmgs, link, clock);
+            installLaws(cycle, fmgs);
+            cycle.pass();
+            const long before = allocations.load();
+            long passes = 0;
+            for (auto _ : state) {
+                clock.advance(std::chrono::milliseconds(50));
+                cycle.pass();
+                benchmark::DoNotOptimize(s.PitchTarget);
+                ++passes;
+            }
+            state.counters["allocs"] = benchmark::Counter(
+                static_cast<double>(allocations.load() - before) / static_cast<double>(passes));
+            link.close();
+        }
+    }
+    simlink::SharedSpace::remove(file, error);
+}
+BENCHMARK_CAPTURE(PassWithLaws, autopilot_climb, true);
+BENCHMARK_CAPTURE(PassWithLaws, manual_flight, false);
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "server/core/autopilot_laws.h"
+
+#include "common/geo/geodesy.h"
+#include "platform/scene/objects.h"
+#include "platform/text/numbers.h"
+#include "server/core/pid_step.h"
+#include "server/core/write_chain.h"
+#include "server/model/flight_phase_names.h"
+#include "server/model/fma_modes.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+namespace mode = cycle::mode;
+
+constexpr long double kOutputFactor = 5.0L / 9.0L;
+// Within these distances of the glideslope transmitter the approach laws
+// tighten their limits.
+constexpr long double kFarNm = 8;
+constexpr long double kMidNm = 5;
+constexpr long double kLocZeroNm = 3;
+
+constexpr LawGains kHeadingToAileron{2000, 1000, 1e-5L, -kControlLimit, kControlLimit};
+constexpr LawGains kAttitudeToElevator{1000, 1e6L, 0.01L, -kControlLimit, kControlLimit};
+constexpr LawGains kClimbSpeed{5, 1000, 1e-5L, -75, 0};     // nose up to 30 deg
+constexpr LawGains kDescentSpeed{5, 1000, 1e-5L, 0, 37.5L}; // nose down to 15 deg
+
+// Simulator autopilot words (32-bit, 1 = on).
+constexpr std::uint32_t kApMaster = 0x07BC;
+constexpr std::uint32_t kSpeedHold = 0x07DC;
+constexpr std::uint32_t kNavHold = 0x07C4;
+constexpr std::uint32_t kVsTarget = 0x07F2;
+constexpr std::uint32_t kElevator = 0x0BB2;
+constexpr std::uint32_t kAileron = 0x0BB6;
+constexpr std::uint32_t kHeadingBug = 0x07CC;
+
+// The simulator's speed target written back after the managed descent caps.
+constexpr long double kBelow10000Speed = 250;
+constexpr long double kAbove10000Speed = 300;
+constexpr long double kMachCappedSpeed = 280;
+
+bool is(const std::string& value, std::string_view text)
+{
+    return value == text;
+}
+
+void writeHeadingTarget(simlink::Link& link, long double deg)
+{
+    WriteChain(link).put<std::uint16_t>(kHeadingBug, headingWord(deg)).process();
+}
+
+// The speed target written back to the simulator stays inside the speed tape
+// envelope, the lower limit having the last word.
+long double withinSpeedLimits(long double v, const cycle::State& c)
+{
+    v = std::min(v, static_cast<long double>(text::roundHalfEven(c.SpeedUpperLimit)));
+    return std::max(v, static_cast<long double>(text::roundHalfEven(c.SpeedLowerLimit)));
+}
+
+std::int16_t attitudeElevator(const State& s, long double h)
+{
+    return controlE(lawStep(0, kAttitudeToElevator, h, s.PitchTarget, s.PitchAttitude));
+}
+
+void setVisible(scene::Scene& scene, const char* name, bool visible)
+{
+    if (auto* n = scene.find(name)) n->visible = visible;
+}
+
+// The managed descent's speed range on the PFD speed tape.
+void showDescentSpeedRange(model::Fmgs& fmgs)
+{
+    const State& s = fmgs.core;
+    scene::Scene& scene = fmgs.scene;
+    setVisible(scene, "APselIAS", false);
+    const scene::Node* tape = scene.find("speedtape");
+    const float tapeY = tape ? tape->position.y : 0.0f;
+    const long double high = std::min(s.MaxSpeed, s.ApSpeedTarget + 20);
+    if (auto* n = scene.find("APIASdesmax")) {
+        n->visible = true;
+        n->position.y = static_cast<float>((high - 38) * 0.7L / 20) + tapeY;
+    }
+    if (auto* n = scene.find("APIASdesmin")) {
+        n->visible = true;
+        n->position.y = static_cast<float>((s.ApSpeedTarget - 20 - 38) * 0.7L / 20) + tapeY;
+    }
+}
+
+} // namespace
+
+long double distanceToGsTransmitterNm(const model::Fmgs& fmgs)
+{
+    return geo::GreatCircleDistance(fmgs.cycle.AircraftLat, fmgs.cycle.AircraftLon,
+                                    fmgs.core.GsTransmitterLat, fmgs.core.GsTransmitterLon);
+}
+
+void selectedHeadingLaw(model::Fmgs& fmgs, IoPass& pass)
+{
+    const cycle::State& c = fmgs.cycle;
+    if (!c.HdgSelected || c.LocArmed) return;
+    State& s = fmgs.core;
+    s.ApHeadingTarget = wrap360(c.HdgVsMode ? c.HeadingTarget : c.TrackTarget + c.DriftAngle);
+    writeHeadingTarget(pass.link, s.ApHeadingTarget);
+}
+
+void localiserLaw(model::Fmgs& fmgs, IoPass& pass, long double d)
+{
+    State& s = fmgs.core;
+    const cycle::State& c = fmgs.cycle;
+    const auto* approachText = fmgs.scene.find<scene::Text>("APPtext");
+    const bool locApproach = approachText && approachText->text == "LOC APP";
+    if (!c.ApprArmed || s.Nav1ToFrom == 0 || !(fmgs.fpln.ActiveArrival.IlsApproach || locApproach))
+        return;
+    const long double limit = d > kFarNm ? 36 : d > kMidNm ? 13.5L : 5.4L;
+    const long double step =
+        lawStep(s.LocInterceptAngle, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.LocDeviation);
+    s.LocInterceptAngle = static_cast<long double>(text::roundHalfEven(kOutputFactor * step));
+    if (s.LocInterceptAngle <= 3 && d <= kLocZeroNm) s.LocInterceptAngle = 0;
+    s.ApHeadingTarget = wrap360(s.LocCourse - s.LocInterceptAngle + c.DriftAngle - s.MagVar);
+    writeHeadingTarget(pass.link, s.ApHeadingTarget);
+}
+
+void headingToBankLaw(model::Fmgs& fmgs, IoPass& pass, long double d)
+{
+    State& s = fmgs.core;
+    const cycle::State& c = fmgs.cycle;
+    if (!c.Ap1Engaged || c.FmaLateralActive.empty()) return;
+    // The heading on the target's side of north, so the turn is the short one.
+    long double heading = s.Heading;
+    if (s.ApHeadingTarget - s.Heading > 180) heading += 360;
+    if (s.ApHeadingTarget - s.Heading < -180) heading -= 360;
+    long double lo = -37.5L, hi = 37.5L;
+    if (!c.ApprArmed || d > kFarNm) {
+        lo = std::max(-0.375L * s.TrueAirspeed, -67.5L);
+        hi = std::min(0.375L * s.TrueAirspeed, 67.5L);
+    }
+    s.BankCommand =
+        0.4L * lawStep(s.BankCommand, {5, 100, 1e-4L, lo, hi}, pass.h, heading, s.ApHeadingTarget);
+    const std::int16_t aileron =
+        controlE(lawStep(0, kHeadingToAileron, pass.h, s.BankCommand, s.BankAngle));
+    WriteChain(pass.link).put<std::int16_t>(kAileron, aileron).process();
+}
+
+void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
+{
+    State& s = fmgs.core;
+    cycle::State& c = fmgs.cycle;
+    simlink::Link& link = pass.link;
+    const bool clAthr = s.ThrLeverCl && s.AthrActive;
+    const auto apMasterOn = [&] {
+        WriteChain(link).put<std::int32_t>(kApMaster, 1).put<std::int32_t>(kSpeedHold, 1).process();
+    };
+
+    if (clAthr && c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 0 && c.Ap1Engaged) apMasterOn();
+    if (clAthr && c.ApprArmed && s.Nav1ToFrom == 1 && c.Ap1Engaged && !s.GsCaptured &&
+        !s.GsTrackLatch)
+        apMasterOn();
+    if (clAthr && c.ApprArmed && s.Nav1ToFrom == 1 && c.Ap1Engaged && s.GsTrackLatch) {
+        const long double limit = d > kFarNm ? 9 : 7.2L;
+        const long double step =
+            lawStep(s.GsCorrection, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.GsDeviation);
+        s.GsCorrection = static_cast<long double>(text::roundHalfEven(kOutputFactor * step));
+        // Flight path angle (up positive) against the corrected glide path.
+        const long double path = s.GlideslopeAngle - s.GsCorrection;
+        const std::int16_t elevator = controlP(
+            lawStep(0, kAttitudeToElevator, pass.h, -path, -s.PitchAttitude - s.AngleOfAttack));
+        WriteChain(link)
+            .put<std::int16_t>(kElevator, elevator)
+            .put<std::int32_t>(kSpeedHold, 1)
+            .put<std::int32_t>(kApMaster, 0)
+            .process();
+    }
+    if (clAthr && !c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 1)
+        WriteChain(link)
+            .put<std::int32_t>(kApMaster, 1)
+            .put<std::int32_t>(kSpeedHold, 1)
+            .put<std::int32_t>(kNavHold, 1)
+            .process();
+    const bool holdMode = is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::Vs) ||
+                          is(c.FmaVerticalActive, mode::AltStar) ||
+                          (c.FlightPhase == cycle::phase::Des && c.GeomPath && !c.IdlePath);
+    if (clAthr && c.Ap1Engaged && !c.ApprArmed && !c.LocArmed && holdMode)
+        WriteChain(link).put<std::int32_t>(kSpeedHold, 1).put<std::int32_t>(kApMaster, 1).process();
+    if (clAthr && !c.Ap1Engaged) WriteChain(link).put<std::int32_t>(kSpeedHold, 1).process();
+
+    // Speed on elevator in climb and take-off.
+    const bool takeoff = c.FlightPhase == cycle::phase::Takeoff;
+    if ((s.ThrLeverCl && (is(c.FmaVerticalActive, mode::Clb) || takeoff)) ||
+        (s.ThrLeverToga && s.AthrArmed && takeoff)) {
+        s.PitchTarget = 0.4L * lawStep(s.PitchTarget, kClimbSpeed, pass.h, s.ApSpeedTarget, s.Ias);
+        const std::int16_t elevator = attitudeElevator(s, pass.h);
+        const std::int16_t vs = round16(s.VerticalSpeed - (s.PitchTarget - s.PitchAttitude) * 50);
+        if (c.Ap1Engaged)
+            WriteChain(link)
+                .put<std::int16_t>(kElevator, elevator)
+                .put<std::int32_t>(kSpeedHold, 0)
+                .put<std::int16_t>(kVsTarget, vs)
+                .put<std::int32_t>(kApMaster, 0)
+                .process();
+    }
+
+    const bool idleDescent = s.ThrLeverCl && is(c.FmaVerticalActive, mode::Des) && c.IdlePath &&
+                             !c.GeomPath && !c.ApprArmed && !c.LocArmed;
+    const bool navLateral = is(c.FmaLateralActive, mode::Nav);
+    const auto flyDescentPitch = [&](long double speed) {
+        s.PitchTarget = 0.4L * lawStep(s.PitchTarget, kDescentSpeed, pass.h, speed, s.Ias);
+        const std::int16_t elevator = attitudeElevator(s, pass.h);
+        s.ThrLeverIdle = true;
+        if (c.Ap1Engaged)
+            WriteChain(link)
+                .put<std::int16_t>(kElevator, elevator)
+                .put<std::int32_t>(kSpeedHold, 0)
+                .put<std::int32_t>(kApMaster, 0)
+                .process();
+    };
+
+    // Idle descent with a selected lateral mode.
+    s.ThrLeverIdle = false;
+    if (idleDescent && !navLateral) flyDescentPitch(s.ApSpeedTarget);
+
+    // Managed descent: the speed flown moves inside a range around the target
+    // to hold the descent profile.
+    setVisible(fmgs.scene, "APselIAS", true);
+    setVisible(fmgs.scene, "APIASdesmax", false);
+    setVisible(fmgs.scene, "APIASdesmin", false);
+    if (!(idleDescent && navLateral)) return;
+    if (!c.SpdSelected && s.Altitude < 10000 && s.ApSpeedTarget > kBelow10000Speed) {
+        s.ApSpeedTarget = withinSpeedLimits(kBelow10000Speed, c);
+        c.FcuSpeedWindow = kBelow10000Speed;
+        c.SpeedTarget = kBelow10000Speed;
+    } else if (!c.SpdSelected && s.Altitude > 10000) {
+        s.ApSpeedTarget = withinSpeedLimits(kAbove10000Speed, c);
+        if (s.ApMachTarget >= s.DescentMachLimit) {
+            s.ApMachTarget = s.DescentMachLimit;
+            s.ApSpeedTarget = kMachCappedSpeed;
+        }
+        c.FcuSpeedWindow = s.ApSpeedTarget;
+        c.SpeedTarget = s.ApSpeedTarget;
+    }
+    showDescentSpeedRange(fmgs);
+    long double speed = c.SpeedTarget;
+    if (!c.SpdSelected) {
+        const long double lo = (s.ApSpeedTarget - 20) * 2.5L;
+        const long double hi = std::min(s.MaxSpeed, s.ApSpeedTarget + 20) * 2.5L;
+        speed = 0.4L * lawStep(0, {50, 1000, 1e-5L, lo, hi}, pass.h, 0, c.VerticalDeviation);
+    }
+    flyDescentPitch(speed);
+}
+
+void runAutopilotLaws(model::Fmgs& fmgs, IoPass& pass)
+{
+    const long double d = distanceToGsTransmitterNm(fmgs);
+    selectedHeadingLaw(fmgs, pass);
+    localiserLaw(fmgs, pass, d);
+    headingToBankLaw(fmgs, pass, d);
+    verticalModeLaws(fmgs, pass, d);
+}
+
+} // namespace core

@@ -1,0 +1,346 @@
+#include "server/core/thrust_levers.h"
+
+#include "platform/scene/objects.h"
+#include "platform/simlink/exchange.h"
+#include "platform/text/numbers.h"
+#include "server/core/pid_step.h"
+#include "server/core/write_chain.h"
+#include "server/model/fma_modes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace core {
+
+namespace {
+
+using L = ThrottleLimit;
+
+// Simulator throttle levers (16-bit, -4096 .. 16383) and autothrottle words.
+constexpr std::uint32_t kLever1 = 0x088C;
+constexpr std::uint32_t kLever2 = 0x0924;
+constexpr std::uint32_t kAthrArm = 0x0810;
+constexpr std::uint32_t kN1Hold = 0x07F4;
+constexpr std::uint32_t kN1HoldTarget = 0x07FA;
+constexpr std::uint32_t kSpeedHold = 0x07DC;
+constexpr std::uint32_t kSpeedTarget = 0x07E2;
+constexpr std::uint32_t kMachTarget = 0x07E8;
+constexpr std::uint32_t kControlRelease = 0x310A;
+
+constexpr long double kFullReverse = -4096;
+constexpr long double kManualRangeIdleN1 = 25;
+constexpr long double kLeverPerN1 = 16383.0L / 100;
+
+// The N1 lever law: in TOGA the levers stay within 30 and 8 points of N1
+// below the target, in manual thrust within 30 and 20.
+constexpr long double kLawK = 10;
+constexpr long double kLawTi = 0.1L;
+constexpr long double kLawTd = 0.0006L;
+constexpr long double kLawLowMargin = 30;
+constexpr long double kTogaHighMargin = 8;
+constexpr long double kManualHighMargin = 20;
+
+long double ratingN1(const State& s, ThrustRating r)
+{
+    return s.ThrustLimits[static_cast<std::size_t>(r)].N1;
+}
+
+void setText(scene::Scene& scene, const char* name, const std::string& text)
+{
+    if (auto* t = scene.find<scene::Text>(name)) t->text = text;
+}
+
+void setVisible(scene::Scene& scene, const char* name, bool visible)
+{
+    if (auto* n = scene.find(name)) n->visible = visible;
+}
+
+void showArcs(scene::Scene& scene, bool visible)
+{
+    setVisible(scene, "N1transientL", visible);
+    setVisible(scene, "N1transientR", visible);
+}
+
+void showMarks(scene::Scene& scene, bool visible)
+{
+    setVisible(scene, "LVRposL", visible);
+    setVisible(scene, "LVRposR", visible);
+}
+
+std::int16_t leverLaw(const State& s, long double h, long double highMargin)
+{
+    const long double lo = std::max((s.N1Target - kLawLowMargin) * kLeverPerN1, 0.0L);
+    const long double hi = std::min((s.N1Target - highMargin) * kLeverPerN1, 16383.0L);
+    return round16(PIDStep(s.Throttle1Lever, kLawK, 1, h, kLawTi, kLawTd, 0.1L, 0, lo, hi, 0,
+                           s.N1Target, 0, s.N1Left, 0, 0));
+}
+
+std::uint16_t roundU16(long double v)
+{
+    return static_cast<std::uint16_t>(std::min(std::max(text::roundHalfEven32(v), 0), 65535));
+}
+
+} // namespace
+
+std::int32_t reverseLeverValue(std::int32_t axis, std::int32_t reverseMax,
+                               std::int32_t reverseIdleLower)
+{
+    if (axis <= reverseMax) return static_cast<std::int32_t>(kFullReverse);
+    const long double fraction = (static_cast<long double>(axis) - reverseMax) /
+                                 (static_cast<long double>(reverseIdleLower) - reverseMax);
+    return text::roundHalfEven32((1 - fraction) * kFullReverse);
+}
+
+long double manualRangeN1(std::int32_t axis, std::int32_t idleUpper, std::int32_t clLower,
+                          long double clN1)
+{
+    if (clLower <= idleUpper) return kManualRangeIdleN1;
+    const long double fraction = (static_cast<long double>(axis) - idleUpper) /
+                                 (static_cast<long double>(clLower) - idleUpper);
+    return fraction * (clN1 - kManualRangeIdleN1) + kManualRangeIdleN1;
+}
+
+std::string thrustValueText(long double percent)
+{
+    const long double whole = std::trunc(percent);
+    return text::formatInt(text::truncToInt(whole)) + "." +
+           text::formatInt(text::truncToInt(std::abs(percent - whole) * 10));
+}
+
+void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
+{
+    State& s = fmgs.core;
+    if (s.ThrottleCfgMissing) return;
+    scene::Scene& scene = fmgs.scene;
+    simlink::Link& link = pass.link;
+    const ThrottleCalibration& c = s.CurrentThrottleCalibration;
+    const std::int32_t x = s.ThrottleAxisRaw;
+
+    setVisible(scene, "idletext", false);
+    s.ThrLeverManual = s.ThrLeverIdleDetent = s.ThrLeverCl = s.ThrLeverToga = s.ThrLeverFlxMct =
+        s.ThrLeverRev = false;
+
+    if (x < valueAt(c, L::ReverseIdleLower)) {
+        const auto lever = static_cast<std::int16_t>(
+            reverseLeverValue(x, valueAt(c, L::ReverseMax), valueAt(c, L::ReverseIdleLower)));
+        setText(scene, "ThrustRatingText", "MREV");
+        s.ThrLeverRev = true;
+        s.AthrArmed = false;
+        showArcs(scene, false);
+        showMarks(scene, false);
+        s.AthrActive = false;
+        WriteChain(link)
+            .put<std::int16_t>(kLever2, lever)
+            .put<std::int16_t>(kLever1, lever)
+            .process();
+        WriteChain(link).put<std::int32_t>(kAthrArm, 0).process();
+        pass.throttle1Lever = lever;
+    } else if (x < valueAt(c, L::IdleUpper)) {
+        setVisible(scene, "idletext", true);
+        s.ThrLeverIdleDetent = true;
+        s.AthrArmed = false;
+        s.AthrActive = false;
+        showArcs(scene, false);
+        showMarks(scene, false);
+        WriteChain(link)
+            .put<std::int16_t>(kLever2, 0)
+            .put<std::int16_t>(kLever1, 0)
+            .put<std::int32_t>(kAthrArm, 0)
+            .process();
+        pass.throttle1Lever = 0;
+    } else if (x < valueAt(c, L::ClLower)) {
+        s.ThrLeverManual = true;
+        s.ManualN1 = manualRangeN1(x, valueAt(c, L::IdleUpper), valueAt(c, L::ClLower),
+                                   ratingN1(s, ThrustRating::Cl));
+        if (s.AthrArmed) s.AthrActive = true;
+    } else if (x < valueAt(c, L::MctLower)) {
+        s.ThrLeverCl = true;
+        if (s.AthrArmed) {
+            s.AthrActive = true;
+            WriteChain(link).put<std::int32_t>(kAthrArm, 1).process();
+        }
+    } else if (x < valueAt(c, L::TogaLower)) {
+        s.ThrLeverFlxMct = true;
+        s.AthrArmed = true;
+        WriteChain(link).put<std::int32_t>(kAthrArm, 1).process();
+    } else {
+        s.AthrArmed = true;
+        s.ThrLeverToga = true;
+        cycle::State& cy = fmgs.cycle;
+        if (cy.FmaVerticalActive.empty() && s.ApAltitudeTarget > fmgs.fpln.ActivePerf.accFt)
+            cy.FmaVerticalActive = cycle::mode::Climb;
+        WriteChain(link).put<std::int32_t>(kAthrArm, 1).process();
+    }
+}
+
+long double needleAngle(long double percent)
+{
+    return 135 - percent / 100 * 180;
+}
+
+void thrustGauges(model::Fmgs& fmgs)
+{
+    State& s = fmgs.core;
+    scene::Scene& scene = fmgs.scene;
+    struct Engine
+    {
+        long double n1;
+        const char *needle, *value, *mark, *arc;
+    };
+    const Engine engines[] = {{s.N1Left, "N1Lline", "N1Ltext", "LVRposL", "N1transientL"},
+                              {s.N1Right, "N1Rline", "N1Rtext", "LVRposR", "N1transientR"}};
+    for (const Engine& e : engines) {
+        if (auto* n = scene.find(e.needle)) n->setRollAngle(static_cast<float>(needleAngle(e.n1)));
+        setText(scene, e.value, thrustValueText(e.n1));
+    }
+    if (!s.AthrArmed) showArcs(scene, false);
+
+    if (!s.ThrottleCfgMissing) {
+        // The marks stand at the N1 the lever's detent commands.
+        std::optional<long double> commanded;
+        if (s.ThrLeverRev || s.ThrLeverIdleDetent) {
+            showArcs(scene, false);
+            showMarks(scene, false);
+        } else if (s.ThrLeverManual) {
+            commanded = s.ManualN1;
+        } else if (s.ThrLeverCl) {
+            commanded = ratingN1(s, ThrustRating::Cl);
+        } else if (s.ThrLeverFlxMct) {
+            commanded = ratingN1(s, ThrustRating::Mct);
+        } else if (s.ThrLeverToga) {
+            commanded = ratingN1(s, ThrustRating::Toga);
+        }
+        if (commanded) {
+            for (const Engine& e : engines) {
+                if (auto* n = scene.find(e.mark)) {
+                    n->setRollAngle(static_cast<float>(needleAngle(*commanded)));
+                    n->visible = true;
+                }
+            }
+        }
+    }
+
+    // A shown arc spans from the engine's N1 to its mark.
+    for (const Engine& e : engines) {
+        auto* arc = scene.find<scene::Disk>(e.arc);
+        const auto* mark = scene.find(e.mark);
+        if (!arc || !arc->visible || !mark) continue;
+        const long double markN1 = (135 - static_cast<long double>(mark->rollAngle())) * 100 / 180;
+        arc->startAngle = static_cast<float>(-needleAngle(e.n1));
+        arc->sweepAngle = static_cast<float>(-((-markN1 + e.n1) / 100 * 180));
+    }
+}
+
+void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
+{
+    State& s = fmgs.core;
+    const cycle::State& c = fmgs.cycle;
+    scene::Scene& scene = fmgs.scene;
+    simlink::Link& link = pass.link;
+    const std::string& vertical = c.FmaVerticalActive;
+
+    if (s.AthrArmed && vertical == cycle::mode::Clb) {
+        // The simulator holds the N1 of the detent.
+        long double limit = 0;
+        const char* rating = "";
+        if (s.ThrLeverCl) {
+            limit = ratingN1(s, ThrustRating::Cl);
+            rating = "CLB";
+        } else if (s.ThrLeverFlxMct) {
+            limit = ratingN1(s, ThrustRating::Mct);
+            rating = "MCT";
+        } else if (s.ThrLeverManual) {
+            limit = s.ManualN1;
+        } else {
+            return;
+        }
+        setText(scene, "ThrustRatingText", rating);
+        setText(scene, "MaxThrustText", thrustValueText(limit));
+        WriteChain(link)
+            .put<std::uint16_t>(kN1HoldTarget, roundU16(limit * 16384 / 100))
+            .put<std::int32_t>(kN1Hold, 1)
+            .process();
+        showArcs(scene, true);
+    } else if (s.AthrArmed && vertical == cycle::mode::Des && (c.IdlePath || !c.HdgManaged)) {
+        WriteChain(link)
+            .put<std::int32_t>(kN1Hold, 0)
+            .put<std::int16_t>(kLever1, 0)
+            .put<std::int16_t>(kLever2, 0)
+            .process();
+        showArcs(scene, false);
+    } else if (s.ThrLeverToga) {
+        s.N1Target = ratingN1(s, ThrustRating::Toga);
+        setText(scene, "ThrustRatingText", "TOGA");
+        setText(scene, "MaxThrustText", thrustValueText(s.N1Target));
+        showArcs(scene, true);
+        const std::int16_t lever = leverLaw(s, pass.h, kTogaHighMargin);
+        WriteChain(link)
+            .put<std::int16_t>(kLever1, lever)
+            .put<std::int16_t>(kLever2, lever)
+            .put<std::int32_t>(kN1Hold, 0)
+            .process();
+    } else if (s.AthrActive) {
+        showArcs(scene, false);
+        WriteChain(link).put<std::int32_t>(kSpeedHold, 1).process();
+    } else if (!s.AthrArmed) {
+        // Manual thrust: the N1 of the detent, flown by the lever law.
+        showArcs(scene, false);
+        if (s.ThrLeverCl) {
+            setText(scene, "ThrustRatingText", "CLB");
+            s.N1Target = ratingN1(s, ThrustRating::Cl);
+            setText(scene, "MaxThrustText", thrustValueText(s.N1Target));
+        } else if (s.ThrLeverFlxMct) {
+            setText(scene, "ThrustRatingText", "MCT");
+            s.N1Target = ratingN1(s, ThrustRating::Mct);
+            setText(scene, "MaxThrustText", thrustValueText(s.N1Target));
+        } else if (s.ThrLeverManual) {
+            setText(scene, "ThrustRatingText", "");
+            s.N1Target = s.ManualN1;
+            setText(scene, "MaxThrustText", thrustValueText(s.N1Target));
+        } else if (s.ThrLeverIdleDetent) {
+            setText(scene, "ThrustRatingText", "");
+            setText(scene, "MaxThrustText", "");
+            WriteChain(link).put<std::int16_t>(kLever1, 0).put<std::int16_t>(kLever2, 0).process();
+        } else if (s.ThrLeverRev) {
+            setText(scene, "ThrustRatingText", "MREV");
+            setText(scene, "MaxThrustText", "");
+        }
+        std::int16_t lever = s.ThrLeverRev ? static_cast<std::int16_t>(s.Throttle1Lever)
+                                           : leverLaw(s, pass.h, kManualHighMargin);
+        if ((s.ThrLeverRev && !s.LocApprArmInhibit) || s.ThrLeverIdleDetent) lever = 0;
+        // Without a calibration no detent is known: the levers get no reverse.
+        if (s.ThrottleCfgMissing) lever = std::max<std::int16_t>(lever, 0);
+        WriteChain(link)
+            .put<std::int16_t>(kLever1, lever)
+            .put<std::int16_t>(kLever2, lever)
+            .put<std::uint8_t>(kControlRelease, 255)
+            .process();
+    }
+}
+
+void speedSync(model::Fmgs& fmgs, IoPass& pass)
+{
+    State& s = fmgs.core;
+    const cycle::State& c = fmgs.cycle;
+    if (!c.SpdSelected) return;
+    simlink::Link& link = pass.link;
+    if (c.MachMode) {
+        const bool written =
+            WriteChain(link)
+                .put<std::int32_t>(kMachTarget, text::roundHalfEven32(s.ApMachTarget * 65536))
+                .process();
+        // The simulator turns the Mach into its speed target.
+        std::uint16_t equivalent = 0;
+        const bool read = simlink::readNow(link, kSpeedTarget, equivalent);
+        if (written && read) s.ApSpeedTarget = equivalent;
+    } else {
+        // Inside the speed tape envelope, the lower limit having the last word.
+        const auto upper = static_cast<long double>(text::roundHalfEven(c.SpeedUpperLimit));
+        const auto lower = static_cast<long double>(text::roundHalfEven(c.SpeedLowerLimit));
+        s.ApSpeedTarget = std::max(std::min(c.SpeedTarget, upper), lower);
+        WriteChain(link).put<std::uint16_t>(kSpeedTarget, roundU16(s.ApSpeedTarget)).process();
+    }
+}
+
+} // namespace core
