@@ -121,11 +121,12 @@ void FcuPanel::UpdateFcuPanel()
     c.HdgManagedDot = !c.HdgSelected;
     c.AltManagedDot = !c.AltSelected;
 
-    // The words take the numbers the texts show, so nothing is parsed back.
+    // The words take the numbers the texts show.
     std::uint8_t bytes[4][2];
     simlink::encodeLE(low16(speed.word), bytes[0]);
     simlink::encodeLE(low16(heading.word), bytes[1]);
-    simlink::encodeLE(low16(c.FcuAltWindow), bytes[2]);
+    // 1 .. 9 ft show as "00000" and go back as 0.
+    simlink::encodeLE(low16(text::parseInt(c.FcuAltitudeText)), bytes[2]);
     simlink::encodeLE(low16(vs.word), bytes[3]);
     // A failed queue call ends the chain: the exchange then carries nothing.
     const bool queued = link_.write(model::FcuSpeedWordOffset, 2, bytes[0]) &&

@@ -123,6 +123,9 @@ TEST(FcuWords, TakenWordsShownTextsAndWordsWrittenBack)
          "50000", AltitudeWord, 50000},
         {"altitude 0", [](C&, S&, L& l) { l.set<std::uint16_t>(AltitudeWord, 0); },
          &C::FcuAltitudeText, "00000", AltitudeWord, 0},
+        // One digit shows as "00000": the word gives back what is shown.
+        {"altitude 5", [](C&, S&, L& l) { l.set<std::uint16_t>(AltitudeWord, 5); },
+         &C::FcuAltitudeText, "00000", AltitudeWord, 0},
         {"altitude 500", [](C&, S&, L& l) { l.set<std::uint16_t>(AltitudeWord, 500); },
          &C::FcuAltitudeText, "00500", AltitudeWord, 500},
         {"altitude 5000", [](C&, S&, L&) {}, &C::FcuAltitudeText, "05000", AltitudeWord, 5000},
