@@ -13,8 +13,7 @@ namespace cycle {
 
 namespace {
 
-constexpr std::uint32_t ApSpeedOffset = 0x07E2; // 2 bytes, kt
-constexpr std::uint32_t ApVsOffset = 0x07F2;    // 2 bytes, ft/min
+constexpr std::uint32_t ApVsOffset = 0x07F2; // 2 bytes, ft/min
 
 constexpr std::int32_t AltitudeLimitFt = 45000;
 // The V/S word reads values above 9000 as step codes.

@@ -2,6 +2,7 @@
 
 #include "platform/text/numbers.h"
 #include "server/cycle/plan_geometry.h"
+#include "server/cycle/sim_writes.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
@@ -128,7 +129,7 @@ void topOfDescentGate(model::Fmgs& fmgs)
     c.FmaVerticalActive = mode::Des;
 }
 
-void decelerationPointGate(model::Fmgs& fmgs)
+void decelerationPointGate(model::Fmgs& fmgs, simlink::Link& link)
 {
     const auto& plan = fmgs.fpln.ActiveFpln;
     if (plan.size() <= 2) return;
@@ -148,6 +149,7 @@ void decelerationPointGate(model::Fmgs& fmgs)
     fmgs.core.ApSpeedTarget = target;
     c.FcuSpeedWindow = target;
     c.SpeedTarget = target;
+    writeNow<std::uint16_t>(link, ApSpeedOffset, low16(text::roundHalfEven32(target)));
 }
 
 } // namespace cycle

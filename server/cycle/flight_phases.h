@@ -4,6 +4,7 @@
 // the pass; the FCU altitude knob and the MCDU change the phase themselves.
 
 #include "common/geo/geodesy.h"
+#include "platform/simlink/link.h"
 #include "server/model/fmgs.h"
 
 namespace cycle {
@@ -23,7 +24,9 @@ void topOfClimbGate(model::Fmgs& fmgs);
 bool cruiseGate(model::Fmgs& fmgs);
 // Guidance: "DES" at the top of descent, then "APPR" at the deceleration point.
 void topOfDescentGate(model::Fmgs& fmgs);
-void decelerationPointGate(model::Fmgs& fmgs);
+// A managed approach speed goes to the simulator's autopilot airspeed at once:
+// the input/output pass takes the target back from there.
+void decelerationPointGate(model::Fmgs& fmgs, simlink::Link& link);
 
 // Along-track distance (NM) from `aircraft` to `to` on the leg from `from`:
 // dist(aircraft, to) x cos(brg(to->from) - brg(to->aircraft)). Positive while

@@ -19,7 +19,7 @@ void RunGuidance(model::Fmgs& fmgs, simlink::Link& link)
     sequenceAltitudeTerminated(fmgs);
 
     topOfDescentGate(fmgs);
-    decelerationPointGate(fmgs);
+    decelerationPointGate(fmgs, link);
     computeVerticalDeviation(fmgs);
 
     writeNavHeading(fmgs, link);

@@ -13,7 +13,6 @@ namespace cycle {
 
 namespace {
 
-constexpr std::uint32_t ApSpeedOffset = 0x07E2; // 2 bytes, kt
 // Managed climb speed above the speed-limit level.
 constexpr std::int64_t HighClimbSpeedKt = 300;
 // Above this autopilot Mach the Mach governs the climb, not the speed.

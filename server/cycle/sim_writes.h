@@ -8,6 +8,8 @@
 
 namespace cycle {
 
+// The simulator's autopilot airspeed (2 bytes, kt).
+inline constexpr std::uint32_t ApSpeedOffset = 0x07E2;
 // The simulator's autopilot Mach (4 bytes, Mach x 65536).
 inline constexpr std::uint32_t ApMachOffset = 0x07E8;
 

@@ -1,5 +1,6 @@
 // The phase gates one by one, on values set directly.
 
+#include "platform/simlink/memory_link.h"
 #include "server/cycle/flight_phases.h"
 #include "server/model/flight_phase_names.h"
 
@@ -36,6 +37,7 @@ protected:
     std::string& phase() { return fmgs.cycle.FlightPhase; }
 
     model::Fmgs fmgs;
+    simlink::MemoryLink link;
     core::State& s = fmgs.core;
 };
 
@@ -136,6 +138,7 @@ protected:
     void SetUp() override
     {
         Gates::SetUp();
+        link.open();
         for (long double lat : {48.0L, 47.0L, 46.0L, 45.0L, 44.0L}) {
             plan::TFPLN e;
             e.Ident = "W" + std::to_string(static_cast<int>(lat));
@@ -227,7 +230,7 @@ TEST_F(DescentGates, ShortPlansAreLeftAlone)
     fmgs.fpln.ActiveFplnCursor.toIndex = 4; // past the plan
     at(44.5L, 0);
     cycle::topOfDescentGate(fmgs);
-    cycle::decelerationPointGate(fmgs);
+    cycle::decelerationPointGate(fmgs, link);
     EXPECT_EQ(phase(), phase::Des);
 }
 
@@ -240,6 +243,9 @@ TEST_F(DescentGates, DecelerationPointGivesTheApproachSpeed)
         bool selected;
         long double expected; // kt in ApSpeedTarget, FcuSpeedWindow, SpeedTarget
     };
+    // The simulator's autopilot airspeed: the input/output pass reads the
+    // target back from it, so a managed approach speed must reach it.
+    constexpr std::uint32_t apSpeed = 0x07E2;
     const std::vector<Case> cases{
         {"within the limits", 140, false, 140},
         {"raised to VLS rounded", 120, false, 135},
@@ -254,16 +260,18 @@ TEST_F(DescentGates, DecelerationPointGivesTheApproachSpeed)
         fmgs.cycle.SpdSelected = c.selected;
         fmgs.fpln.ActivePerf.vappKt = c.vapp;
         s.ApSpeedTarget = 250;
+        link.set<std::uint16_t>(apSpeed, 250);
         fmgs.cycle.FcuSpeedWindow = 250;
         fmgs.cycle.SpeedTarget = 250;
         at(44.5L, 0.5L);
-        cycle::decelerationPointGate(fmgs);
+        cycle::decelerationPointGate(fmgs, link);
         EXPECT_EQ(phase(), phase::Appr) << c.what;
         EXPECT_TRUE(fmgs.cycle.GeomPath && !fmgs.cycle.IdlePath);
         EXPECT_EQ(fmgs.cycle.FcuAltTarget, 3000);
         EXPECT_EQ(s.ApSpeedTarget, c.expected) << c.what;
         EXPECT_EQ(fmgs.cycle.FcuSpeedWindow, c.expected) << c.what;
         EXPECT_EQ(fmgs.cycle.SpeedTarget, c.expected) << c.what;
+        EXPECT_EQ(link.get<std::uint16_t>(apSpeed), c.expected) << c.what;
     }
 }
 
@@ -272,7 +280,7 @@ TEST_F(DescentGates, DecelerationPointNeedsDescentNavAndTheAbeamPoint)
     fmgs.fpln.ActiveFplnCursor.toIndex = 4;
     const auto check = [&](const char* what) {
         phase() = phase::Des;
-        cycle::decelerationPointGate(fmgs);
+        cycle::decelerationPointGate(fmgs, link);
         EXPECT_EQ(phase(), phase::Des) << what;
     };
     at(44.5L, 2);
@@ -285,7 +293,7 @@ TEST_F(DescentGates, DecelerationPointNeedsDescentNavAndTheAbeamPoint)
     check("another leg");
     fmgs.fpln.ActiveFplnCursor.toIndex = 4;
     phase() = phase::Crz;
-    cycle::decelerationPointGate(fmgs);
+    cycle::decelerationPointGate(fmgs, link);
     EXPECT_EQ(phase(), phase::Crz);
 }
 
