@@ -7,16 +7,6 @@ set -u
 program=$1
 offsets=$2
 . "$(dirname "$0")/server_space.sh"
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Waits until offset $1 (type $2) reads $3, at most $4 ms.
-wait_for() {
-  local start
-  start=$(now_ms)
-  until [ "$(get "$1" "$2")" = "$3" ]; do
-    [ $(($(now_ms) - start)) -lt "$4" ] || fail "$1 reads '$(get "$1" "$2")', not $3, $4 ms on"
-    sleep 0.02
-  done
-}
 
 # A port of its own, so that other servers on this computer do not answer.
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

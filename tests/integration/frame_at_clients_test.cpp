@@ -5,16 +5,12 @@
 #include "common/wire/split.h"
 #include "common/wire/walk.h"
 #include "tests/support/qt_wait.h"
+#include "tests/support/server_process.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <arpa/inet.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
@@ -93,65 +89,20 @@ qint64 residentKiB(qint64 pid)
 class ParkedServer : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "frame_at_clients_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testsupport::ensureCoreApplication(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-        probe.close();
-        std::ofstream(home.filePath("network.cfg").toStdString()) << "Port=" << port << "\r\n";
-
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("A320_SIM_SPACE", home.filePath("offsets"));
         // Freed blocks go back at once, so the resident size shows what is held.
-        env.insert("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=1");
-        for (const QStringList& args :
-             {QStringList{"create"},
-              QStringList{"load", A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"}}) {
-            QProcess offsets;
-            offsets.setProcessEnvironment(env);
-            offsets.start(SIM_OFFSETS, args);
-            ASSERT_TRUE(offsets.waitForFinished(20000));
-            ASSERT_EQ(offsets.exitCode(), 0) << args.join(' ').toStdString();
-        }
-        server.setProcessEnvironment(env);
-        server.setProcessChannelMode(QProcess::ForwardedChannels);
-        server.start(FMGS_SERVER, {"--home", home.path()});
-        ASSERT_TRUE(server.waitForStarted());
+        server.env.insert("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=1");
+        ASSERT_TRUE(server.loadScenario(SIM_OFFSETS,
+                                        A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"));
+        ASSERT_TRUE(server.start(FMGS_SERVER));
     }
 
-    void TearDown() override
-    {
-        if (server.state() == QProcess::NotRunning) return;
-        server.terminate();
-        if (!server.waitForFinished(20000)) server.kill();
-    }
+    std::unique_ptr<FrameClient> connect() { return server.connect<FrameClient>(); }
 
-    std::unique_ptr<FrameClient> connect()
-    {
-        QElapsedTimer t;
-        t.start();
-        for (;;) {
-            auto c = std::make_unique<FrameClient>();
-            if (c->open(port)) return c;
-            if (t.elapsed() > 30000 || server.state() != QProcess::Running) return nullptr;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        }
-    }
-
-    QTemporaryDir home;
-    quint16 port = 0;
-    QProcess server;
+    testsupport::ServerProcess server;
 };
 
 // Every received byte belongs to a whole frame: each begins with "#FCU@" and
@@ -205,7 +156,7 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(port);
+    to.sin_port = htons(server.port);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
 
@@ -220,7 +171,7 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     for (int i = 0; i < 30; ++i)
         burst += record;
     waitFor([] { return false; }, 500);
-    const qint64 baseline = residentKiB(server.processId());
+    const qint64 baseline = residentKiB(server.process.processId());
     ASSERT_GT(baseline, 0);
     qint64 peak = baseline;
     for (qint64 sent = 0; sent < 48 * 1024 * 1024;) {
@@ -231,7 +182,7 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
             pump->frames.clear();
             return pump->receivedBytes >= sent;
         }));
-        peak = std::max(peak, residentKiB(server.processId()));
+        peak = std::max(peak, residentKiB(server.process.processId()));
     }
     ::close(stalled);
 

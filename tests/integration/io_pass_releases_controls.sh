@@ -8,15 +8,6 @@ set -u
 program=$1
 offsets=$2
 . "$(dirname "$0")/server_space.sh"
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# Waits until offset $1 (type $2) reads $3, at most $4 ms after $5 (ms).
-wait_for() {
-  until [ "$(get "$1" "$2")" = "$3" ]; do
-    [ $(($(now_ms) - $5)) -lt "$4" ] ||
-      fail "$1 reads '$(get "$1" "$2")', not $3, $4 ms on"
-    sleep 0.02
-  done
-}
 
 "$program" --home "$home" &
 pid=$!
@@ -31,7 +22,6 @@ opened=$(now_ms)
 wait_for 0x310A u8 255 1000 "$opened"
 echo "0x310A = 255 $(($(now_ms) - opened)) ms after the link opened"
 
-expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
 expect 0x07C8 s32 1
 expect 0x07D0 s32 1
 expect 0x2EE0 s32 1

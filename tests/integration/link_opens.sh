@@ -14,14 +14,8 @@ kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended early"
 [ -z "$(get 0x66C4 u16)" ] || fail "an offset space exists before it was made"
 
 "$offsets" create || fail "sim-offsets create failed"
-start=$(date +%s%N)
-until [ "$(get 0x66C4 u16)" = 5000 ]; do
-  [ $(( ($(date +%s%N) - start) / 1000000 )) -lt 1000 ] ||
-    fail "0x66C4 reads '$(get 0x66C4 u16)' a second after the space was made"
-  sleep 0.05
-done
+wait_for 0x66C4 u16 5000 1000 "$(now_ms)" # the start words: the link is open
 
-expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
 # The speed word is not checked: the first main pass pulls the speed knob
 # (the start with no flight phase), and the word then carries the window.
 expect 0x66C2 s16 0

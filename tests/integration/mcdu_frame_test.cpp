@@ -3,15 +3,10 @@
 // the MCDU records of the server's frames show the pages the keys lead to.
 
 #include "tests/support/qt_wait.h"
+#include "tests/support/server_process.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -21,23 +16,6 @@ namespace {
 using testsupport::waitFor;
 
 const std::string EndAfterOrigin = std::string(17, ' ') + "--- END OF F-PLN ---";
-
-QProcessEnvironment environment(const QTemporaryDir& sim)
-{
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("A320_SIM_SPACE", sim.filePath("offsets"));
-    return env;
-}
-
-bool runOffsets(const QTemporaryDir& sim, const QStringList& args)
-{
-    QProcess p;
-    p.setProcessEnvironment(environment(sim));
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(SIM_OFFSETS, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 // The fields of the last whole `keyword` record ("#TITLE@") of the last whole
 // frame in `received`; empty when none has come yet.
@@ -69,33 +47,16 @@ std::vector<std::string> slice(const std::vector<std::string>& v, std::size_t fr
 class McduFrame : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "mcdu_frame_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testsupport::ensureCoreApplication(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid() && sim.isValid());
-        ASSERT_TRUE(runOffsets(sim, {"create"}));
-        ASSERT_TRUE(
-            runOffsets(sim, {"load", A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"}));
+        ASSERT_TRUE(server.loadScenario(SIM_OFFSETS,
+                                        A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"));
         std::filesystem::copy(A320_SOURCE_DIR "/data/sample/navdata",
-                              home.filePath("navdata").toStdString(),
+                              server.home.filePath("navdata").toStdString(),
                               std::filesystem::copy_options::recursive);
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-        probe.close();
-        std::ofstream(home.filePath("network.cfg").toStdString()) << "Port=" << port << "\r\n";
-
-        server.setProcessEnvironment(environment(sim));
-        server.setProcessChannelMode(QProcess::ForwardedChannels);
-        server.start(FMGS_SERVER, {"--home", home.path()});
-        ASSERT_TRUE(server.waitForStarted());
+        ASSERT_TRUE(server.start(FMGS_SERVER));
         QObject::connect(&client, &QTcpSocket::readyRead, &client, [this] {
             received += client.readAll();
             // Keeps the last frames only.
@@ -104,17 +65,10 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             if (client.state() == QAbstractSocket::ConnectedState) return true;
             client.abort();
-            client.connectToHost(QHostAddress::LocalHost, port);
+            client.connectToHost(QHostAddress::LocalHost, server.port);
             client.waitForConnected(500);
             return false;
         }));
-    }
-
-    void TearDown() override
-    {
-        if (server.state() == QProcess::NotRunning) return;
-        server.terminate();
-        if (!server.waitForFinished(20000)) server.kill();
     }
 
     void send(const std::string& record)
@@ -147,9 +101,7 @@ protected:
                           << received.right(400).toStdString();
     }
 
-    QTemporaryDir home, sim;
-    quint16 port = 0;
-    QProcess server;
+    testsupport::ServerProcess server;
     QTcpSocket client;
     QByteArray received;
     int seq = 0;
@@ -181,5 +133,5 @@ TEST_F(McduFrame, TheKeysOfTheTerminalLeadToTheInitAAndFplnRecords)
     expectRecord("#DATA1L@", 15, {"LFMN", "white", "-1"});
     expectRecord("#TITLE@", 0, {"", "green", "-1"});
     expectRecord("#MCDUcarres@", 0, std::vector<std::string>(41, "0"));
-    EXPECT_EQ(server.state(), QProcess::Running);
+    EXPECT_EQ(server.process.state(), QProcess::Running);
 }

@@ -6,53 +6,23 @@
 #include "clients/overhead/overhead_frame.h"
 #include "clients/overhead/overhead_records.h"
 #include "platform/timing/qt_clock.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTemporaryDir>
-#include <functional>
-#include <gtest/gtest.h>
-
 #include "tests/support/qt_wait.h"
+#include "tests/support/server_process.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-int gArgc = 1;
-char gName[] = "overhead_relay_test";
-char* gArgv[] = {gName, nullptr};
-
 using testsupport::waitFor;
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 } // namespace
 
 TEST(OverheadRelay, ServerRelaysTheDisplayRecordsUnchanged)
 {
-    QCoreApplication app(gArgc, gArgv);
-    QTemporaryDir home;
-    const quint16 port = freePort();
-    QFile cfg(home.filePath("network.cfg"));
-    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write("Port=" + QByteArray::number(port) + "\r\n");
-    cfg.close();
-
-    QProcess server;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("A320_SIM_SPACE", home.filePath("no-simulator"));
-    server.setProcessEnvironment(env);
-    server.setProcessChannelMode(QProcess::ForwardedChannels);
-    server.start(FMGS_SERVER, {"--home", home.path()});
-    ASSERT_TRUE(server.waitForStarted(10000));
+    testsupport::ensureCoreApplication();
+    testsupport::ServerProcess server;
+    ASSERT_TRUE(server.start(FMGS_SERVER));
+    const quint16 port = server.port;
 
     timing::QtClock clock;
     const auto connect = [&](clientlink::ClientProgram program, std::vector<std::string>& parts) {
@@ -98,6 +68,6 @@ TEST(OverheadRelay, ServerRelaysTheDisplayRecordsUnchanged)
 
     panel->close();
     display->close();
-    server.terminate();
-    EXPECT_TRUE(server.waitForFinished(20000));
+    server.process.terminate();
+    EXPECT_TRUE(server.process.waitForFinished(20000));
 }

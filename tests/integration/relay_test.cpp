@@ -2,24 +2,18 @@
 // frame), and raw client sockets: overhead records come back to every
 // connection, the sender included, whatever else the clients send.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTcpServer>
+#include "tests/support/qt_wait.h"
+#include "tests/support/server_process.h"
+
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-#include "tests/support/qt_wait.h"
-
 namespace {
 
 using testsupport::waitFor;
-
 
 struct Client
 {
@@ -43,58 +37,16 @@ struct Client
 class RunningServer : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "relay_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testsupport::ensureCoreApplication(); }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-        probe.close();
-        std::ofstream(home.filePath("network.cfg").toStdString()) << "Port=" << port << "\r\n";
-
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("A320_SIM_SPACE", home.filePath("no-simulator"));
-        server.setProcessEnvironment(env);
-        server.setProcessChannelMode(QProcess::ForwardedChannels);
-        server.start(FMGS_SERVER, {"--home", home.path()});
-        ASSERT_TRUE(server.waitForStarted());
-    }
-
-    void TearDown() override
-    {
-        if (server.state() == QProcess::NotRunning) return;
-        server.terminate();
-        if (!server.waitForFinished(20000)) server.kill();
-    }
+    void SetUp() override { ASSERT_TRUE(server.start(FMGS_SERVER)); }
 
     // A client connected to the server, once it listens.
-    std::unique_ptr<Client> connect()
-    {
-        auto c = std::make_unique<Client>();
-        QElapsedTimer t;
-        t.start();
-        while (!c->open(port)) {
-            if (t.elapsed() > 30000 || server.state() != QProcess::Running) return nullptr;
-            c = std::make_unique<Client>();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        }
-        return c;
-    }
+    std::unique_ptr<Client> connect() { return server.connect<Client>(); }
 
-    bool running() const { return server.state() == QProcess::Running; }
+    bool running() const { return server.running(); }
 
-    QTemporaryDir home;
-    quint16 port = 0;
-    QProcess server;
+    testsupport::ServerProcess server;
 };
 
 } // namespace
@@ -133,7 +85,7 @@ TEST_F(RunningServer, OverheadRecordsReachEveryConnectionThroughAnyGarbage)
         {"an empty read",
          [&] {
              Client quiet;
-             quiet.open(port);
+             quiet.open(server.port);
              quiet.socket.disconnectFromHost();
          }},
         {"a 100 KiB run of #", [&] { other.send(hashes); }},
@@ -163,8 +115,8 @@ TEST_F(RunningServer, OverheadRecordsReachEveryConnectionThroughAnyGarbage)
     for (auto& c : clients)
         ASSERT_TRUE(waitFor([&] { return c->received == "#OVHDewd@0@fin#"; }));
 
-    server.terminate();
-    ASSERT_TRUE(server.waitForFinished(20000));
-    EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(server.exitCode(), 0);
+    server.process.terminate();
+    ASSERT_TRUE(server.process.waitForFinished(20000));
+    EXPECT_EQ(server.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.process.exitCode(), 0);
 }

@@ -1,9 +1,21 @@
 # Sourced by the scripts that run fmgs-server ($program) beside a private
 # offset space made with sim-offsets ($offsets): a scratch home, the space
-# inside it, and an exit trap that ends the server and removes both.
+# inside it, an exit trap that ends the server and removes both, and the
+# checks of offsets through sim-offsets.
 home=$(mktemp -d)
 export A320_SIM_SPACE=$home/offsets
 pid=
 trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 get() { "$offsets" get "$1" "$2" 2>/dev/null; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Waits until offset $1 (type $2) reads $3, at most $4 ms after $5 (ms; now
+# when not given).
+wait_for() {
+  local since=${5:-$(now_ms)}
+  until [ "$(get "$1" "$2")" = "$3" ]; do
+    [ $(($(now_ms) - since)) -lt "$4" ] || fail "$1 reads '$(get "$1" "$2")', not $3, $4 ms on"
+    sleep 0.02
+  done
+}
+expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }

@@ -5,6 +5,7 @@
 // is one or two closed-form steps; "allocs" counts heap allocations per pass
 // once the pass has run once (it should stay 0).
 
+#include "bench/support/allocation_count.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/autopilot_laws.h"
@@ -14,32 +15,10 @@
 #include "server/core/thrust_levers.h"
 #include "server/model/fma_modes.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <unistd.h>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -106,7 +85,7 @@ void PassWithLaws(benchmark::State& state, bool autopilot)
             core::IoCycle cycle(fmgs, link, clock);
             installLaws(cycle, fmgs);
             cycle.pass();
-            const long before = allocations.load();
+            const long before = benchsupport::allocationCount();
             long passes = 0;
             for (auto _ : state) {
                 clock.advance(std::chrono::milliseconds(50));
@@ -115,7 +94,7 @@ void PassWithLaws(benchmark::State& state, bool autopilot)
                 ++passes;
             }
             state.counters["allocs"] = benchmark::Counter(
-                static_cast<double>(allocations.load() - before) / static_cast<double>(passes));
+                static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(passes));
             link.close();
         }
     }

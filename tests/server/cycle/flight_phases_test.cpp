@@ -3,6 +3,7 @@
 #include "platform/simlink/memory_link.h"
 #include "server/cycle/flight_phases.h"
 #include "server/model/flight_phase_names.h"
+#include "tests/server/cycle/descent_plan.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -130,8 +131,7 @@ TEST_F(Gates, ClimbAndCruiseGates)
     EXPECT_EQ(phase(), phase::Crz);
 }
 
-// A plan due south along the meridian 5 E: a top of descent between elements
-// 1 and 2, a deceleration point between 3 and 4.
+// On the plan due south along 5 E with its descent points.
 class DescentGates : public Gates
 {
 protected:
@@ -139,16 +139,7 @@ protected:
     {
         Gates::SetUp();
         link.open();
-        for (long double lat : {48.0L, 47.0L, 46.0L, 45.0L, 44.0L}) {
-            plan::TFPLN e;
-            e.Ident = "W" + std::to_string(static_cast<int>(lat));
-            e.Lat = lat;
-            e.Lon = 5;
-            fmgs.fpln.ActiveFpln.push_back(e);
-        }
-        auto& computed = fmgs.fpln.ActiveFpln[0].computed;
-        computed.topOfDescent = {100, 46.5L, 5, 2};
-        computed.decel = {44.5L, 5, true, 4};
+        cycle_test::addDescentPlan(fmgs);
         fmgs.fpln.ActiveFplnCursor.toIndex = 2;
         fmgs.cycle.FmaLateralActive = "NAV";
         fmgs.cycle.FcuAltWindow = 3000;

@@ -9,6 +9,7 @@
 #include "server/core/io_cycle.h"
 #include "server/cycle/main_cycle.h"
 #include "server/model/flight_phase_names.h"
+#include "tests/server/cycle/descent_plan.h"
 #include "tools/sim-offsets/offset_values.h"
 
 #include <chrono>
@@ -87,22 +88,6 @@ protected:
         link.set<std::int16_t>(0x30F8, static_cast<std::int16_t>(slatsDeg * 256));
     }
 
-    // A plan due south along the meridian 5 E, the top of descent before
-    // element 2 and the deceleration point before element 4, as the map
-    // worker would leave them.
-    void planWithDescentPoints()
-    {
-        for (long double lat : {48.0L, 47.0L, 46.0L, 45.0L, 44.0L}) {
-            plan::TFPLN e;
-            e.Ident = "W" + std::to_string(static_cast<int>(lat));
-            e.Lat = lat;
-            e.Lon = 5;
-            fmgs.fpln.ActiveFpln.push_back(e);
-        }
-        fmgs.fpln.ActiveFpln[0].computed.topOfDescent = {100, 46.5L, 5, 2};
-        fmgs.fpln.ActiveFpln[0].computed.decel = {44.5L, 5, true, 4};
-    }
-
     simlink::MemoryLink link;
     timing::ManualClock clock;
     model::Fmgs fmgs;
@@ -116,7 +101,7 @@ protected:
 TEST_F(Flight, FromTheGateToTheApproachAndBack)
 {
     load("parked-at-gate.txt");
-    planWithDescentPoints();
+    cycle_test::addDescentPlan(fmgs);
     pass();
     EXPECT_EQ(phaseNow(), phase::Preflight);
     EXPECT_EQ(pulls, (std::vector<std::string>{"speed", "heading", "altitude"}));

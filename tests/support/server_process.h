@@ -1,0 +1,115 @@
+#pragma once
+// fmgs-server run as its own process for the integration tests: a scratch
+// home, a port of its own (so that other servers on this computer do not
+// answer), no simulator unless a private offset space is made in the home.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// The application object of a test that runs the event loop; made once.
+inline void ensureCoreApplication()
+{
+    static int argc = 1;
+    static char name[] = "integration_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+// A loopback port nobody listens on at the time of asking.
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// Starts `program` with `--home home`, its output shown with the test's.
+inline void startProgram(QProcess& p, const char* program, const QString& home,
+                         const QProcessEnvironment& env)
+{
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(program, {"--home", home});
+}
+
+// Ends `p` as its user would, killing it only when it does not end.
+inline void stopProgram(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(20000)) p.kill();
+}
+
+class ServerProcess
+{
+public:
+    ServerProcess()
+    {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("A320_SIM_SPACE", home.filePath("no-simulator"));
+    }
+    ~ServerProcess() { stopProgram(process); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // A private offset space in the home, made and loaded with `scenario`
+    // by the `simOffsets` tool; before start().
+    bool loadScenario(const char* simOffsets, const QString& scenario)
+    {
+        if (!home.isValid()) return false;
+        env.insert("A320_SIM_SPACE", home.filePath("offsets"));
+        for (const QStringList& args : {QStringList{"create"}, QStringList{"load", scenario}}) {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.setProcessChannelMode(QProcess::ForwardedChannels);
+            tool.start(simOffsets, args);
+            if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
+                tool.exitCode() != 0) {
+                ADD_FAILURE() << "sim-offsets " << args.join(' ').toStdString() << " failed";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Writes the network.cfg of a free port and starts `program` (the
+    // server); false when the home, the port or the start fails.
+    bool start(const char* program)
+    {
+        if (!home.isValid() || (port = freePort()) == 0) return false;
+        std::ofstream(home.filePath("network.cfg").toStdString()) << "Port=" << port << "\r\n";
+        startProgram(process, program, home.path(), env);
+        return process.waitForStarted();
+    }
+
+    bool running() const { return process.state() == QProcess::Running; }
+
+    // A `Client` (with `bool open(quint16 port)`) connected once the server
+    // listens; null when it ends or does not listen within 30 s.
+    template <class Client> std::unique_ptr<Client> connect()
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            auto c = std::make_unique<Client>();
+            if (c->open(port)) return c;
+            if (t.elapsed() > 30000 || !running()) return nullptr;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        }
+    }
+
+    QTemporaryDir home;
+    quint16 port = 0;
+    // The environment of the server and of the tools run beside it.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcess process;
+};
+
+} // namespace testsupport
