@@ -9,10 +9,7 @@ program=$1
 offsets=$2
 . "$(dirname "$0")/server_space.sh"
 
-"$program" --home "$home" &
-pid=$!
-sleep 2
-kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended early"
+start_server
 [ -z "$(get 0x310A u8)" ] || fail "an offset space exists before it was made"
 
 "$offsets" create || fail "sim-offsets create failed"

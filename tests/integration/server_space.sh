@@ -19,3 +19,16 @@ wait_for() {
   done
 }
 expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
+# Starts the server in the scratch home and returns once it is up (its font
+# written early in the start), however long a loaded machine takes.
+start_server() {
+  "$program" --home "$home" &
+  pid=$!
+  for _ in $(seq 300); do
+    [ -f "$home/Quartz.ttf" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended early"
+}

@@ -5,19 +5,9 @@
 # display window hidden.
 set -u
 program=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/server_space.sh"
 
-"$program" --home "$home" &
-pid=$!
-# Up when its font is written (early in the start); a loaded machine may take long.
-for _ in $(seq 300); do
-  [ -f "$home/Quartz.ttf" ] && break
-  sleep 0.1
-done
-sleep 1
-kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "ended early with status $?"; }
+start_server
 kill -TERM "$pid"
 wait "$pid"
 status=$?
