@@ -6,6 +6,7 @@
 // once the pass has run once (it should stay 0).
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/scratch_space.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/autopilot_laws.h"
@@ -55,50 +56,38 @@ void setClimb(simlink::Link& link, std::int16_t throttleAxis)
 
 void PassWithLaws(benchmark::State& state, bool autopilot)
 {
-    const std::string file = "/tmp/a320-bench-laws." + std::to_string(::getpid());
-    std::string error;
-    if (!simlink::SharedSpace::create(file, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    {
-        simlink::SharedSpace link(file);
-        if (!link.open()) {
-            state.SkipWithError("cannot open the space");
-        } else {
-            setClimb(link, autopilot ? 6000 : 0);
-            timing::ManualClock clock;
-            model::Fmgs fmgs;
-            core::State& s = fmgs.core;
-            s.CurrentThrottleCalibration = {-16000, -8000, -7000, -4000, 4000, 9000, 14000, 16383};
-            s.ThrustLimits[static_cast<std::size_t>(core::ThrustRating::Cl)].N1 = 89;
-            cycle::State& c = fmgs.cycle;
-            c.Ap1Engaged = autopilot;
-            c.FmaLateralActive = cycle::mode::Hdg;
-            c.FmaVerticalActive = cycle::mode::Clb;
-            c.HdgVsMode = true;
-            c.HeadingTarget = 120;
-            c.SpdSelected = true;
-            c.SpeedTarget = 250;
-            c.SpeedUpperLimit = 340;
-            c.SpeedLowerLimit = 180;
-            core::IoCycle cycle(fmgs, link, clock);
-            installLaws(cycle, fmgs);
+    benchsupport::withScratchSpace(state, "laws", [&](simlink::SharedSpace& link) {
+        setClimb(link, autopilot ? 6000 : 0);
+        timing::ManualClock clock;
+        model::Fmgs fmgs;
+        core::State& s = fmgs.core;
+        s.CurrentThrottleCalibration = {-16000, -8000, -7000, -4000, 4000, 9000, 14000, 16383};
+        s.ThrustLimits[static_cast<std::size_t>(core::ThrustRating::Cl)].N1 = 89;
+        cycle::State& c = fmgs.cycle;
+        c.Ap1Engaged = autopilot;
+        c.FmaLateralActive = cycle::mode::Hdg;
+        c.FmaVerticalActive = cycle::mode::Clb;
+        c.HdgVsMode = true;
+        c.HeadingTarget = 120;
+        c.SpdSelected = true;
+        c.SpeedTarget = 250;
+        c.SpeedUpperLimit = 340;
+        c.SpeedLowerLimit = 180;
+        core::IoCycle cycle(fmgs, link, clock);
+        installLaws(cycle, fmgs);
+        cycle.pass();
+        const long before = benchsupport::allocationCount();
+        long passes = 0;
+        for (auto _ : state) {
+            clock.advance(std::chrono::milliseconds(50));
             cycle.pass();
-            const long before = benchsupport::allocationCount();
-            long passes = 0;
-            for (auto _ : state) {
-                clock.advance(std::chrono::milliseconds(50));
-                cycle.pass();
-                benchmark::DoNotOptimize(s.PitchTarget);
-                ++passes;
-            }
-            state.counters["allocs"] = benchmark::Counter(
-                static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(passes));
-            link.close();
+            benchmark::DoNotOptimize(s.PitchTarget);
+            ++passes;
         }
-    }
-    simlink::SharedSpace::remove(file, error);
+        state.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(benchsupport::allocationCount() - before) /
+                               static_cast<double>(passes));
+    });
 }
 BENCHMARK_CAPTURE(PassWithLaws, autopilot_climb, true);
 BENCHMARK_CAPTURE(PassWithLaws, manual_flight, false);

@@ -5,6 +5,7 @@
 // pass once the pass has run once (it should stay 0).
 
 #include "bench/support/allocation_count.h"
+#include "bench/support/scratch_space.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
@@ -38,38 +39,26 @@ void setCruise(simlink::Link& link)
 
 void IoPassInCruise(benchmark::State& state)
 {
-    const std::string file = "/tmp/a320-bench-io." + std::to_string(::getpid());
-    std::string error;
-    if (!simlink::SharedSpace::create(file, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    {
-        simlink::SharedSpace link(file);
-        if (!link.open()) {
-            state.SkipWithError("cannot open the space");
-        } else {
-            setCruise(link);
-            timing::ManualClock clock;
-            model::Fmgs fmgs;
-            fmgs.core.SlatsPositions = {0, 18, 18, 22, 22, 27};
-            fmgs.core.FlapsPositions = {0, 0, 10, 15, 20, 35};
-            core::IoCycle cycle(fmgs, link, clock);
+    benchsupport::withScratchSpace(state, "io", [&](simlink::SharedSpace& link) {
+        setCruise(link);
+        timing::ManualClock clock;
+        model::Fmgs fmgs;
+        fmgs.core.SlatsPositions = {0, 18, 18, 22, 22, 27};
+        fmgs.core.FlapsPositions = {0, 0, 10, 15, 20, 35};
+        core::IoCycle cycle(fmgs, link, clock);
+        cycle.pass();
+        const long before = benchsupport::allocationCount();
+        long passes = 0;
+        for (auto _ : state) {
+            clock.advance(std::chrono::milliseconds(50));
             cycle.pass();
-            const long before = benchsupport::allocationCount();
-            long passes = 0;
-            for (auto _ : state) {
-                clock.advance(std::chrono::milliseconds(50));
-                cycle.pass();
-                benchmark::DoNotOptimize(fmgs.core.Ias);
-                ++passes;
-            }
-            state.counters["allocs"] = benchmark::Counter(
-                static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(passes));
-            link.close();
+            benchmark::DoNotOptimize(fmgs.core.Ias);
+            ++passes;
         }
-    }
-    simlink::SharedSpace::remove(file, error);
+        state.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(benchsupport::allocationCount() - before) /
+                               static_cast<double>(passes));
+    });
 }
 BENCHMARK(IoPassInCruise);
 
