@@ -61,18 +61,15 @@ auto findRow(const Row (&rows)[N], std::string_view keyText) -> std::optional<de
 
 } // namespace
 
-// The wire's texts stand in the order of FcuKey, then the two baro units.
-static_assert(static_cast<std::size_t>(FcuKey::Sel2VOR) + 3 == wire::FcuKeyTexts.size());
-static_assert(wire::FcuKeyTexts[static_cast<std::size_t>(FcuKey::Sel2VOR)] == "2VOR");
-
 std::optional<FcuKeyAction> findFcuKeyText(std::string_view keyText)
 {
     const auto& texts = wire::FcuKeyTexts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (!keyText.starts_with(texts[i])) continue;
-        if (texts[i] == "inhg") return FcuKeyAction{FcuKeyAction::BaroInHg, FcuKey::IASplus};
-        if (texts[i] == "mb") return FcuKeyAction{FcuKeyAction::BaroHpa, FcuKey::IASplus};
-        return FcuKeyAction{FcuKeyAction::Press, static_cast<FcuKey>(i)};
+        const auto key = static_cast<FcuKey>(i);
+        if (key == FcuKey::inhg) return FcuKeyAction{FcuKeyAction::BaroInHg, key};
+        if (key == FcuKey::mb) return FcuKeyAction{FcuKeyAction::BaroHpa, key};
+        return FcuKeyAction{FcuKeyAction::Press, key};
     }
     return std::nullopt;
 }

@@ -168,6 +168,12 @@ void FcuPanel::pressFcuKey(FcuKey key)
         return setSelectorPosition(2, 1);
     case K::Sel2VOR:
         return setSelectorPosition(2, 2);
+    case K::inhg:
+        fmgs_.core.CaptBaroInHg = true;
+        return;
+    case K::mb:
+        fmgs_.core.CaptBaroInHg = false;
+        return;
     }
 }
 
