@@ -5,6 +5,7 @@
 #include "platform/text/numbers.h"
 #include "server/core/pid_step.h"
 #include "server/core/write_chain.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
@@ -29,13 +30,9 @@ constexpr LawGains kClimbSpeed{5, 1000, 1e-5L, -75, 0};     // nose up to 30 deg
 constexpr LawGains kDescentSpeed{5, 1000, 1e-5L, 0, 37.5L}; // nose down to 15 deg
 
 // Simulator autopilot words (32-bit, 1 = on).
-constexpr std::uint32_t kApMaster = 0x07BC;
-constexpr std::uint32_t kSpeedHold = 0x07DC;
 constexpr std::uint32_t kNavHold = 0x07C4;
-constexpr std::uint32_t kVsTarget = 0x07F2;
 constexpr std::uint32_t kElevator = 0x0BB2;
 constexpr std::uint32_t kAileron = 0x0BB6;
-constexpr std::uint32_t kHeadingBug = 0x07CC;
 
 // The simulator's speed target written back after the managed descent caps.
 constexpr long double kBelow10000Speed = 250;
@@ -49,7 +46,7 @@ bool is(const std::string& value, std::string_view text)
 
 void writeHeadingTarget(simlink::Link& link, long double deg)
 {
-    WriteChain(link).put<std::uint16_t>(kHeadingBug, headingWord(deg)).process();
+    WriteChain(link).put<std::uint16_t>(model::ApHeadingOffset, headingWord(deg)).process();
 }
 
 // The speed target written back to the simulator stays inside the speed tape
@@ -151,7 +148,10 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
     simlink::Link& link = pass.link;
     const bool clAthr = s.ThrLeverCl && s.AthrActive;
     const auto apMasterOn = [&] {
-        WriteChain(link).put<std::int32_t>(kApMaster, 1).put<std::int32_t>(kSpeedHold, 1).process();
+        WriteChain(link)
+            .put<std::int32_t>(model::ApMasterOffset, 1)
+            .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
+            .process();
     };
 
     if (clAthr && c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 0 && c.Ap1Engaged) apMasterOn();
@@ -169,22 +169,26 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
             lawStep(0, kAttitudeToElevator, pass.h, -path, -s.PitchAttitude - s.AngleOfAttack));
         WriteChain(link)
             .put<std::int16_t>(kElevator, elevator)
-            .put<std::int32_t>(kSpeedHold, 1)
-            .put<std::int32_t>(kApMaster, 0)
+            .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
+            .put<std::int32_t>(model::ApMasterOffset, 0)
             .process();
     }
     if (clAthr && !c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 1)
         WriteChain(link)
-            .put<std::int32_t>(kApMaster, 1)
-            .put<std::int32_t>(kSpeedHold, 1)
+            .put<std::int32_t>(model::ApMasterOffset, 1)
+            .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
             .put<std::int32_t>(kNavHold, 1)
             .process();
     const bool holdMode = is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::Vs) ||
                           is(c.FmaVerticalActive, mode::AltStar) ||
                           (c.FlightPhase == cycle::phase::Des && c.GeomPath && !c.IdlePath);
     if (clAthr && c.Ap1Engaged && !c.ApprArmed && !c.LocArmed && holdMode)
-        WriteChain(link).put<std::int32_t>(kSpeedHold, 1).put<std::int32_t>(kApMaster, 1).process();
-    if (clAthr && !c.Ap1Engaged) WriteChain(link).put<std::int32_t>(kSpeedHold, 1).process();
+        WriteChain(link)
+            .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
+            .put<std::int32_t>(model::ApMasterOffset, 1)
+            .process();
+    if (clAthr && !c.Ap1Engaged)
+        WriteChain(link).put<std::int32_t>(model::ApSpeedHoldOffset, 1).process();
 
     // Speed on elevator in climb and take-off.
     const bool takeoff = c.FlightPhase == cycle::phase::Takeoff;
@@ -196,9 +200,9 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         if (c.Ap1Engaged)
             WriteChain(link)
                 .put<std::int16_t>(kElevator, elevator)
-                .put<std::int32_t>(kSpeedHold, 0)
-                .put<std::int16_t>(kVsTarget, vs)
-                .put<std::int32_t>(kApMaster, 0)
+                .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
+                .put<std::int16_t>(model::ApVsOffset, vs)
+                .put<std::int32_t>(model::ApMasterOffset, 0)
                 .process();
     }
 
@@ -212,8 +216,8 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         if (c.Ap1Engaged)
             WriteChain(link)
                 .put<std::int16_t>(kElevator, elevator)
-                .put<std::int32_t>(kSpeedHold, 0)
-                .put<std::int32_t>(kApMaster, 0)
+                .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
+                .put<std::int32_t>(model::ApMasterOffset, 0)
                 .process();
     };
 

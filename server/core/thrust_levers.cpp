@@ -5,6 +5,7 @@
 #include "platform/text/numbers.h"
 #include "server/core/pid_step.h"
 #include "server/core/write_chain.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
@@ -20,12 +21,8 @@ using L = ThrottleLimit;
 // Simulator throttle levers (16-bit, -4096 .. 16383) and autothrottle words.
 constexpr std::uint32_t kLever1 = 0x088C;
 constexpr std::uint32_t kLever2 = 0x0924;
-constexpr std::uint32_t kAthrArm = 0x0810;
 constexpr std::uint32_t kN1Hold = 0x07F4;
 constexpr std::uint32_t kN1HoldTarget = 0x07FA;
-constexpr std::uint32_t kSpeedHold = 0x07DC;
-constexpr std::uint32_t kSpeedTarget = 0x07E2;
-constexpr std::uint32_t kMachTarget = 0x07E8;
 constexpr std::uint32_t kControlRelease = 0x310A;
 
 constexpr long double kFullReverse = -4096;
@@ -134,7 +131,7 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
             .put<std::int16_t>(kLever2, lever)
             .put<std::int16_t>(kLever1, lever)
             .process();
-        WriteChain(link).put<std::int32_t>(kAthrArm, 0).process();
+        WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 0).process();
         pass.throttle1Lever = lever;
     } else if (x < valueAt(c, L::IdleUpper)) {
         setVisible(scene, "idletext", true);
@@ -146,7 +143,7 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
         WriteChain(link)
             .put<std::int16_t>(kLever2, 0)
             .put<std::int16_t>(kLever1, 0)
-            .put<std::int32_t>(kAthrArm, 0)
+            .put<std::int32_t>(model::AthrArmOffset, 0)
             .process();
         pass.throttle1Lever = 0;
     } else if (x < valueAt(c, L::ClLower)) {
@@ -158,19 +155,19 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
         s.ThrLeverCl = true;
         if (s.AthrArmed) {
             s.AthrActive = true;
-            WriteChain(link).put<std::int32_t>(kAthrArm, 1).process();
+            WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 1).process();
         }
     } else if (x < valueAt(c, L::TogaLower)) {
         s.ThrLeverFlxMct = true;
         s.AthrArmed = true;
-        WriteChain(link).put<std::int32_t>(kAthrArm, 1).process();
+        WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 1).process();
     } else {
         s.AthrArmed = true;
         s.ThrLeverToga = true;
         cycle::State& cy = fmgs.cycle;
         if (cy.FmaVerticalActive.empty() && s.ApAltitudeTarget > fmgs.fpln.ActivePerf.accFt)
             cy.FmaVerticalActive = cycle::mode::Climb;
-        WriteChain(link).put<std::int32_t>(kAthrArm, 1).process();
+        WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 1).process();
     }
 }
 
@@ -282,7 +279,7 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
             .process();
     } else if (s.AthrActive) {
         showArcs(scene, false);
-        WriteChain(link).put<std::int32_t>(kSpeedHold, 1).process();
+        WriteChain(link).put<std::int32_t>(model::ApSpeedHoldOffset, 1).process();
     } else if (!s.AthrArmed) {
         // Manual thrust: the N1 of the detent, flown by the lever law.
         showArcs(scene, false);
@@ -326,20 +323,22 @@ void speedSync(model::Fmgs& fmgs, IoPass& pass)
     if (!c.SpdSelected) return;
     simlink::Link& link = pass.link;
     if (c.MachMode) {
-        const bool written =
-            WriteChain(link)
-                .put<std::int32_t>(kMachTarget, text::roundHalfEven32(s.ApMachTarget * 65536))
-                .process();
+        const bool written = WriteChain(link)
+                                 .put<std::int32_t>(model::ApMachOffset,
+                                                    text::roundHalfEven32(s.ApMachTarget * 65536))
+                                 .process();
         // The simulator turns the Mach into its speed target.
         std::uint16_t equivalent = 0;
-        const bool read = simlink::readNow(link, kSpeedTarget, equivalent);
+        const bool read = simlink::readNow(link, model::ApSpeedOffset, equivalent);
         if (written && read) s.ApSpeedTarget = equivalent;
     } else {
         // Inside the speed tape envelope, the lower limit having the last word.
         const auto upper = static_cast<long double>(text::roundHalfEven(c.SpeedUpperLimit));
         const auto lower = static_cast<long double>(text::roundHalfEven(c.SpeedLowerLimit));
         s.ApSpeedTarget = std::max(std::min(c.SpeedTarget, upper), lower);
-        WriteChain(link).put<std::uint16_t>(kSpeedTarget, roundU16(s.ApSpeedTarget)).process();
+        WriteChain(link)
+            .put<std::uint16_t>(model::ApSpeedOffset, roundU16(s.ApSpeedTarget))
+            .process();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/text/numbers.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/sim_writes.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/fma_modes.h"
 
@@ -12,8 +13,6 @@
 namespace cycle {
 
 namespace {
-
-constexpr std::uint32_t ApVsOffset = 0x07F2; // 2 bytes, ft/min
 
 constexpr std::int32_t AltitudeLimitFt = 45000;
 // The V/S word reads values above 9000 as step codes.

@@ -2,6 +2,7 @@
 
 #include "platform/text/numbers.h"
 #include "server/cycle/sim_writes.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/pfd_attitude.h"
 #include "server/model/start_values.h"
@@ -12,10 +13,8 @@ namespace cycle {
 
 namespace {
 
-constexpr std::uint32_t ApMasterOffset = 0x07BC;       // 4 bytes
 constexpr std::uint32_t ApHeadingHoldOffset = 0x07C8;  // 2 bytes
 constexpr std::uint32_t ApAltitudeHoldOffset = 0x07D0; // 4 bytes
-constexpr std::uint32_t AthrArmOffset = 0x0810;        // 4 bytes
 constexpr std::uint32_t AltimeterOffset = 0x0330;      // 2 bytes, hPa x 16
 // 1013.2 hPa x 16, rounded.
 constexpr std::uint16_t StdAltimeterWord = 16211;

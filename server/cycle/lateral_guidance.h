@@ -11,14 +11,16 @@
 
 #include "common/geo/geodesy.h"
 #include "platform/simlink/link.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/fmgs.h"
 
 #include <cstdint>
 
 namespace cycle {
 
+using model::ApHeadingOffset;
+
 // The simulator's autopilot heading word: 2 bytes, heading x 65536 / 360.
-inline constexpr std::uint32_t ApHeadingOffset = 0x07CC;
 
 // The difference a - b of two angles (degrees), brought into (-180, 180].
 long double angleDifference(long double a, long double b);

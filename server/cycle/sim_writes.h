@@ -3,15 +3,19 @@
 // once; a failure is not reported and changes nothing here.
 
 #include "platform/simlink/exchange.h"
+#include "server/model/autopilot_offsets.h"
 
 #include <cstdint>
 
 namespace cycle {
 
-// The simulator's autopilot airspeed (2 bytes, kt).
-inline constexpr std::uint32_t ApSpeedOffset = 0x07E2;
-// The simulator's autopilot Mach (4 bytes, Mach x 65536).
-inline constexpr std::uint32_t ApMachOffset = 0x07E8;
+// The autopilot words the cycle's handlers write.
+using model::ApHeadingOffset;
+using model::ApMachOffset;
+using model::ApMasterOffset;
+using model::ApSpeedOffset;
+using model::ApVsOffset;
+using model::AthrArmOffset;
 
 using simlink::readNow;
 using simlink::writeNow;
