@@ -8,6 +8,7 @@
 // flight-warning phase and automatic SD page are updated here); "#SD@";
 // "#OVHDserver@"; "#CONNECTED#fin#".
 
+#include "server/cycle/mcdu_screen.h"
 #include "server/model/fmgs.h"
 
 #include <string>
@@ -26,7 +27,7 @@ void appendGuidanceRecords(const model::Fmgs& fmgs, std::string& frame);
 // "#modeND@", both plans, the traffic slots, "#TCASFLAGnd@", both hold lists.
 void appendNdRecords(const model::Fmgs& fmgs, std::string& frame);
 // "#TITLE@", "#DATA1L@", "#LABEL1L@", "#LABEL1R@", "#MCDUcarres@".
-void appendMcduRecords(const model::Fmgs& fmgs, std::string& frame);
+void appendMcduRecords(const McduScreen& screen, std::string& frame);
 // "#EWD@" and "#ATHR@".
 void appendEwdRecords(const model::Fmgs& fmgs, std::string& frame);
 // "#SD@".
@@ -34,12 +35,13 @@ void appendSdRecord(const model::Fmgs& fmgs, std::string& frame);
 // "#OVHDserver@".
 void appendOverheadRecords(const model::Fmgs& fmgs, std::string& frame);
 
-// Records from "#FCU@" to "#ATHR@", appended to what `frame` holds.
-void appendFrameUpToAthr(const model::Fmgs& fmgs, std::string& frame);
+// Records from "#FCU@" to "#ATHR@", appended to what `frame` holds; the MCDU
+// records read the screen objects bound once by the cycle.
+void appendFrameUpToAthr(const model::Fmgs& fmgs, const McduScreen& screen, std::string& frame);
 // "#SD@", "#OVHDserver@" and the closing "#CONNECTED#fin#".
 void appendFrameFromSd(const model::Fmgs& fmgs, std::string& frame);
 // The whole frame into `frame` (cleared first, its capacity kept), without
 // the flight-warning update that a pass runs between the two halves.
-void buildFrame(const model::Fmgs& fmgs, std::string& frame);
+void buildFrame(const model::Fmgs& fmgs, const McduScreen& screen, std::string& frame);
 
 } // namespace cycle

@@ -43,10 +43,8 @@ const char* TextColorName(const scene::Node& text)
     return "white";
 }
 
-void appendMcduRecords(const model::Fmgs& fmgs, std::string& frame)
+void appendMcduRecords(const McduScreen& s, std::string& frame)
 {
-    const McduScreen s = bindMcduScreen(fmgs);
-
     frame::Record title(frame, "#TITLE@");
     for (const scene::Text* t : {s.TitleLine, s.TitleLeft, s.TitleRight, s.scratchTxt, s.holdPt,
                                  s.ViaText, s.ViaLabel, s.PROGto, s.awytxt, s.awyfromtxt})

@@ -114,7 +114,7 @@ void MainCycle::guidance()
 void MainCycle::broadcastFrame()
 {
     frame_.clear();
-    appendFrameUpToAthr(fmgs_, frame_);
+    appendFrameUpToAthr(fmgs_, mcduScreen_, frame_);
     // The flight-warning phase and the automatic SD page are updated here,
     // so that "#SD@" sends the page of this pass.
     appendFrameFromSd(fmgs_, frame_);

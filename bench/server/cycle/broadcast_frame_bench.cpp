@@ -43,9 +43,10 @@ void BuildFrame(benchmark::State& state)
 {
     model::Fmgs fmgs;
     cruise(fmgs);
+    const cycle::McduScreen screen = cycle::bindMcduScreen(fmgs);
     std::string frame;
     for (auto _ : state) {
-        cycle::buildFrame(fmgs, frame);
+        cycle::buildFrame(fmgs, screen, frame);
         benchmark::DoNotOptimize(frame.data());
     }
     state.counters["bytes"] = static_cast<double>(frame.size());

@@ -129,7 +129,7 @@ protected:
     std::string build()
     {
         std::string f;
-        buildFrame(fmgs, f);
+        buildFrame(fmgs, bindMcduScreen(fmgs), f);
         return f;
     }
     model::Fmgs fmgs;
