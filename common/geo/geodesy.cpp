@@ -121,7 +121,10 @@ std::optional<TLatLon> GreatCircleCrossing(TLatLon p1, TLatLon q1, TLatLon p2, T
     return TLatLon{radToDeg(r.lat), radToDeg(r.lon)};
 }
 
-TLatLon Antipode(TLatLon p) { return {-p.lat, std::remainder(p.lon + 180, 360.0L)}; }
+TLatLon Antipode(TLatLon p)
+{
+    return {-p.lat, std::remainder(p.lon + 180, 360.0L)};
+}
 
 std::optional<TLatLon> CourseDmeIntercept(TLatLon station, TLatLon start, int courseMagDeg,
                                           long double dmeDistanceNm)

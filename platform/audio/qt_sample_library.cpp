@@ -21,7 +21,8 @@ QtSampleLibrary::~QtSampleLibrary()
     QElapsedTimer waited;
     waited.start();
     while (loading() && waited.elapsed() < 3000) {
-        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
 }

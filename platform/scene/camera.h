@@ -13,7 +13,8 @@
 
 namespace scene {
 
-struct Camera {
+struct Camera
+{
     Vec3f position{0, 0, 10};
     // Aimed at this node's absolute position; at the scene origin when unset or
     // when the node has been deleted.
@@ -28,13 +29,15 @@ struct Camera {
     double pixelsPerUnit() const;
 };
 
-struct ScreenPoint {
+struct ScreenPoint
+{
     double x = 0, y = 0; // pixels, y downward, origin at the top-left corner
     double depth = 0;    // along the line of sight from the camera: larger is farther
 };
 
 // World -> pixels for one camera and one viewport; the target is at the centre.
-class View {
+class View
+{
 public:
     View(const Camera& camera, double widthPx, double heightPx);
 

@@ -7,18 +7,21 @@
 
 namespace scene {
 
-struct Vec3f {
+struct Vec3f
+{
     float x = 0, y = 0, z = 0;
     friend bool operator==(const Vec3f&, const Vec3f&) = default;
 };
 
 // Red, green, blue, alpha in 0..1.
-struct Rgba {
+struct Rgba
+{
     float r = 0, g = 0, b = 0, a = 1;
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
-struct Vec3d {
+struct Vec3d
+{
     double x = 0, y = 0, z = 0;
 
     Vec3d() = default;
@@ -65,7 +68,8 @@ inline Vec3d normalized(Vec3d a)
 Vec3d rotated(Vec3d v, Vec3d axis, double degrees);
 
 // x' = L v + t, with the columns of L the images of the unit axes.
-struct Affine {
+struct Affine
+{
     Vec3d cx{1, 0, 0}, cy{0, 1, 0}, cz{0, 0, 1};
     Vec3d t{0, 0, 0};
 

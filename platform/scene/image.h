@@ -8,7 +8,8 @@
 
 namespace scene {
 
-class Image {
+class Image
+{
 public:
     // A negative size counts as 0.
     Image(int width, int height, std::uint32_t fill = 0xFF000000u)

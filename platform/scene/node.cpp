@@ -1,10 +1,10 @@
 #include "platform/scene/node.h"
 
+#include "platform/scene/scene.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "platform/scene/scene.h"
 
 namespace scene {
 

@@ -29,15 +29,15 @@
 // are. Non-finite angles and zero or non-finite vectors are ignored, so one bad
 // input value cannot spoil an orientation for good.
 
+#include "platform/scene/geometry.h"
+#include "platform/scene/image.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/scene/geometry.h"
-#include "platform/scene/image.h"
 
 namespace scene {
 
@@ -46,17 +46,20 @@ template <class T> class Handle;
 
 enum class Kind { Group, Lines, Plane, Disk, Polygon, Text };
 
-struct Material {
+struct Material
+{
     Rgba emission{0, 0, 0, 1};            // front emission: the colour the object shows
     std::shared_ptr<const Image> texture; // drawn on a plane while textureEnabled
     bool textureEnabled = false;
 };
 
-class Node {
+class Node
+{
 protected:
     // Only a node (or the scene, for its root) can make one: nodes are created
     // through addChild().
-    class Init {
+    class Init
+    {
         friend class Node;
         Init(Scene& s, Node* p) : scene(s), parent(p) {}
         Scene& scene;

@@ -2,10 +2,10 @@
 // The drawable kinds of node. Each draws in its local frame (see node.h) with
 // the colour of its material's emission, except lines, which have their own.
 
+#include "platform/scene/node.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/scene/node.h"
 
 namespace scene {
 
@@ -14,7 +14,8 @@ enum class NodeMarkers { Invisible, Axes };
 
 // A polyline through `nodes` in order, `lineWidth` device pixels wide whatever
 // the zoom. Fewer than two nodes draw nothing.
-class Lines : public Node {
+class Lines : public Node
+{
 public:
     static constexpr Kind kKind = Kind::Lines;
     explicit Lines(Init init) : Node(init, kKind) {}
@@ -28,7 +29,8 @@ public:
 // A width x height rectangle centred on the origin in the local X-Y plane,
 // filled with the emission colour, or showing the material's texture (top row
 // at +Y) while that is enabled.
-class Plane : public Node {
+class Plane : public Node
+{
 public:
     static constexpr Kind kKind = Kind::Plane;
     explicit Plane(Init init) : Node(init, kKind) {}
@@ -40,7 +42,8 @@ public:
 // A filled ring sector in the local X-Y plane between the two radii. Angles are
 // degrees measured clockwise from local +Y (as seen from +Z); a negative sweep
 // runs the other way; a sweep of 360 or more is the whole ring.
-class Disk : public Node {
+class Disk : public Node
+{
 public:
     static constexpr Kind kKind = Kind::Disk;
     explicit Disk(Init init) : Node(init, kKind) {}
@@ -52,7 +55,8 @@ public:
 };
 
 // A filled outline through `nodes` (even-odd rule); fewer than three draw nothing.
-class Polygon : public Node {
+class Polygon : public Node
+{
 public:
     static constexpr Kind kKind = Kind::Polygon;
     explicit Polygon(Init init) : Node(init, kKind) {}
@@ -68,7 +72,8 @@ enum class VAlign { Baseline, Top, Center, Bottom };
 // its scale s has an em square of s). The alignment says which end of the
 // advance, and which font line (ascent, descent, their middle, baseline), sits
 // at the origin.
-class Text : public Node {
+class Text : public Node
+{
 public:
     static constexpr Kind kKind = Kind::Text;
     explicit Text(Init init) : Node(init, kKind) {}

@@ -8,6 +8,10 @@
 // The renderer keeps scratch buffers and a cache of text outlines between
 // frames, so drawing the same scene again allocates little.
 
+#include "platform/scene/camera.h"
+#include "platform/scene/node.h"
+#include "platform/scene/objects.h"
+
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
@@ -19,20 +23,18 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scene/camera.h"
-#include "platform/scene/node.h"
-#include "platform/scene/objects.h"
-
 class QPainter;
 
 namespace scene {
 
-struct RenderOptions {
+struct RenderOptions
+{
     bool antiAliasing = true;
     Rgba background{0, 0, 0, 1};
 };
 
-class Renderer {
+class Renderer
+{
 public:
     // Fills the `size` area with the background, then draws what is shown of
     // each subtree (a subtree under a hidden ancestor draws nothing).
@@ -42,19 +44,22 @@ public:
                        const RenderOptions& options);
 
 private:
-    struct Item {
+    struct Item
+    {
         double depth;
         std::uint32_t order;
         const Node* node;
         Affine world;
     };
-    struct TextShape {
+    struct TextShape
+    {
         QPainterPath path; // flattened outline, 100 px per em, baseline at y 0, y downward
         double advance = 0;
         double ascent = 0;
         double descent = 0;
     };
-    struct KeyHash {
+    struct KeyHash
+    {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const
         {

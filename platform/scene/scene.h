@@ -2,6 +2,9 @@
 // A scene: one root node (a plain group) and an index of node names, so that
 // finding a named object costs a hash lookup however large the scene is.
 
+#include "platform/scene/node.h"
+#include "platform/scene/objects.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,12 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scene/node.h"
-#include "platform/scene/objects.h"
-
 namespace scene {
 
-class Scene {
+class Scene
+{
 public:
     Scene();
     ~Scene();
@@ -35,7 +36,8 @@ public:
 
 private:
     friend class Node;
-    struct NameHash {
+    struct NameHash
+    {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const
         {

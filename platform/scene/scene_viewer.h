@@ -2,15 +2,16 @@
 // The widget a display window shows its picture in: a camera on some subtrees
 // of a scene, redrawn on every update().
 
-#include <QWidget>
-#include <vector>
-
 #include "platform/scene/camera.h"
 #include "platform/scene/renderer.h"
 
+#include <QWidget>
+#include <vector>
+
 namespace scene {
 
-class SceneViewer : public QWidget {
+class SceneViewer : public QWidget
+{
 public:
     explicit SceneViewer(QWidget* parent = nullptr);
 

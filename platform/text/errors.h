@@ -7,7 +7,8 @@
 
 namespace text {
 
-class ConversionError : public std::runtime_error {
+class ConversionError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };

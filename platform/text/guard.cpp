@@ -1,8 +1,8 @@
 #include "platform/text/guard.h"
 
-#include <QtGlobal>
-
 #include "platform/text/errors.h"
+
+#include <QtGlobal>
 
 namespace text {
 

@@ -6,7 +6,8 @@ std::string toLatin1(const QString& s)
 {
     std::string out;
     out.reserve(static_cast<std::size_t>(s.size()));
-    for (QChar c : s) out += c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
+    for (QChar c : s)
+        out += c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
     return out;
 }
 

@@ -1,17 +1,23 @@
 #include "platform/text/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <limits>
 
 namespace text {
 
 namespace {
 
-bool isBlank(char c) { return c == ' '; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c)
+{
+    return c == ' ';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c)
 {
@@ -36,7 +42,8 @@ long long decimalMagnitude(const std::string& norm)
     std::string_view m(norm.data(), e == std::string::npos ? norm.size() : e);
     if (!m.empty() && m.front() == '-') m.remove_prefix(1);
     auto point = m.find('.');
-    long long intDigits = static_cast<long long>(point == std::string_view::npos ? m.size() : point);
+    long long intDigits =
+        static_cast<long long>(point == std::string_view::npos ? m.size() : point);
     long long pos = 0;
     for (char c : m) {
         if (c == '.') continue;
@@ -98,7 +105,8 @@ void appendFloat(std::string& out, long double value, char separator)
     std::size_t count = 0;
     for (char c : sci.substr(0, ePos))
         if (isDigit(c)) digitBuf[count++] = c;
-    while (count > 1 && digitBuf[count - 1] == '0') --count;
+    while (count > 1 && digitBuf[count - 1] == '0')
+        --count;
     const std::string_view digits(digitBuf, count);
 
     if (negative) out += '-';
@@ -142,8 +150,10 @@ std::string formatFloat(long double value, char separator)
 std::optional<long double> tryParseFloat(std::string_view t, char separator)
 {
     std::size_t i = 0, n = t.size();
-    while (i < n && isBlank(t[i])) ++i;
-    while (n > i && isBlank(t[n - 1])) --n;
+    while (i < n && isBlank(t[i]))
+        ++i;
+    while (n > i && isBlank(t[n - 1]))
+        --n;
     // Rebuilt in the one form from_chars reads, whatever the separator.
     std::string norm;
     norm.reserve(n - i + 2);
@@ -198,7 +208,8 @@ long double parseFloat(std::string_view t, char separator)
 std::optional<std::int32_t> tryParseInt(std::string_view t)
 {
     std::size_t i = 0, n = t.size();
-    while (i < n && isBlank(t[i])) ++i;
+    while (i < n && isBlank(t[i]))
+        ++i;
     if (i == n) return std::nullopt;
 
     auto hexPrefix = [&]() -> std::size_t {
@@ -231,7 +242,8 @@ std::optional<std::int32_t> tryParseInt(std::string_view t)
         if (v > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) return std::nullopt;
     }
     if (negative) v = -v;
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<std::int32_t>(v);
 }
@@ -290,12 +302,20 @@ std::int32_t roundHalfEven32(long double value)
 {
     return saturating<std::int32_t>(std::nearbyint(value));
 }
-std::int64_t truncToInt(long double value) { return saturating<std::int64_t>(std::trunc(value)); }
-std::int32_t truncToInt32(long double value) { return saturating<std::int32_t>(std::trunc(value)); }
+std::int64_t truncToInt(long double value)
+{
+    return saturating<std::int64_t>(std::trunc(value));
+}
+std::int32_t truncToInt32(long double value)
+{
+    return saturating<std::int32_t>(std::trunc(value));
+}
 std::int32_t saturate32(std::int64_t value)
 {
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(value);
 }
 

@@ -2,12 +2,12 @@
 // Locale-free number <-> text. The wire and the files use '.', the server's own
 // display texts ','; callers always say which. Reals are 80-bit (long double).
 
+#include "platform/text/errors.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/text/errors.h"
 
 namespace text {
 
@@ -38,7 +38,10 @@ bool parseBool(std::string_view text);
 std::optional<bool> tryParseBool(std::string_view text);
 
 // Booleans on the wire: "-1" and "0".
-inline const char* formatBool(bool b) { return b ? "-1" : "0"; }
+inline const char* formatBool(bool b)
+{
+    return b ? "-1" : "0";
+}
 
 // Rounding to the nearest integer, halves to the even neighbour (2.5 -> 2).
 // Results saturate at the type's range; NaN gives 0.
@@ -51,6 +54,9 @@ std::int32_t truncToInt32(long double value);
 std::int32_t saturate32(std::int64_t value);
 
 // Delphi-style integer text of a value (no grouping).
-inline std::string formatInt(std::int64_t value) { return std::to_string(value); }
+inline std::string formatInt(std::int64_t value)
+{
+    return std::to_string(value);
+}
 
 } // namespace text

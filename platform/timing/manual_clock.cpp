@@ -26,9 +26,10 @@ void ManualClock::advance(std::chrono::milliseconds by)
 {
     const std::int64_t target = nowMs_ + by.count();
     for (;;) {
-        auto next = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.seq < b.seq;
-        });
+        auto next =
+            std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+                return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.seq < b.seq;
+            });
         if (next == entries_.end() || next->dueMs > target) break;
         nowMs_ = next->dueMs;
         Timer* timer = next->timer;

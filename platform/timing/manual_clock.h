@@ -2,15 +2,16 @@
 // A clock that moves only when a test advances it; due timers fire in order of
 // their due time (ties in the order they were armed).
 
+#include "platform/timing/timer.h"
+
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
-#include "platform/timing/timer.h"
-
 namespace timing {
 
-class ManualClock : public Clock {
+class ManualClock : public Clock
+{
 public:
     std::uint32_t tickCount() const override { return static_cast<std::uint32_t>(nowMs_); }
     std::int64_t nowMs() const { return nowMs_; }
@@ -23,7 +24,8 @@ protected:
     void disarm(Timer& timer) override;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         Timer* timer;
         std::int64_t dueMs;
         int intervalMs;

@@ -2,7 +2,10 @@
 
 namespace timing {
 
-QtClock::QtClock() { elapsed_.start(); }
+QtClock::QtClock()
+{
+    elapsed_.start();
+}
 QtClock::~QtClock() = default;
 
 std::uint32_t QtClock::tickCount() const

@@ -1,16 +1,17 @@
 #pragma once
 // The real clock: one precise QTimer per armed Timer, on the calling thread.
 
+#include "platform/timing/timer.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 #include <unordered_map>
 
-#include "platform/timing/timer.h"
-
 namespace timing {
 
-class QtClock : public Clock {
+class QtClock : public Clock
+{
 public:
     QtClock();
     ~QtClock() override;

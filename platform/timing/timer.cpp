@@ -4,7 +4,10 @@
 
 namespace timing {
 
-void Clock::fire(Timer& timer) { timer.fire(); }
+void Clock::fire(Timer& timer)
+{
+    timer.fire();
+}
 
 Timer::Timer(Clock& clock, int intervalMs, std::function<void()> onTimeout, std::string name)
     : clock_(clock), intervalMs_(intervalMs), onTimeout_(std::move(onTimeout)),

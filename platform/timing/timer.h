@@ -16,7 +16,8 @@ namespace timing {
 
 class Timer;
 
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     // Monotonic milliseconds, wrapping at 32 bits.
@@ -30,7 +31,8 @@ protected:
     static void fire(Timer& timer);
 };
 
-class Timer {
+class Timer
+{
 public:
     explicit Timer(Clock& clock, int intervalMs = 1000, std::function<void()> onTimeout = {},
                    std::string name = "timer");

@@ -1,9 +1,9 @@
 #include "platform/ui/placeholder.h"
 
+#include "platform/text/files.h"
+
 #include <QApplication>
 #include <QLabel>
-
-#include "platform/text/files.h"
 
 namespace ui {
 

@@ -10,6 +10,7 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/client_messages.h"
+#include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,22 +19,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_wait.h"
-
 using namespace std::chrono_literals;
 using fcu::FcuArea;
 using fcu::FcuKey;
 
 namespace {
 
-using testsupport::waitFor;
 using testsupport::clientKeywords;
+using testsupport::waitFor;
 
 int gArgc = 1;
 char gName[] = "fcu_keys_at_server_test";
 char* gArgv[] = {gName, nullptr};
-
-
 
 void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
 {

@@ -1,13 +1,13 @@
 #pragma once
 // Helpers of the tests that talk over real sockets.
 
+#include "common/wire/keywords.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <functional>
 #include <vector>
-
-#include "common/wire/keywords.h"
 
 namespace testsupport {
 

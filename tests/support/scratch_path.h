@@ -11,8 +11,7 @@ namespace testsupport {
 
 inline std::filesystem::path scratchPath(const std::string& name)
 {
-    return std::filesystem::path(::testing::TempDir()) /
-           (name + "-" + std::to_string(::getpid()));
+    return std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
 }
 
 } // namespace testsupport

@@ -1,16 +1,15 @@
 // One display picture: 2,000 mixed objects drawn into a 525 x 525 image, the
 // ND's size, anti-aliased, as a viewer redraws it every 50 ms.
 
-#include <benchmark/benchmark.h>
+#include "platform/scene/renderer.h"
+#include "platform/scene/scene.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <string>
-
-#include "platform/scene/renderer.h"
-#include "platform/scene/scene.h"
 
 using namespace scene;
 
@@ -24,7 +23,8 @@ void ensureApp()
     static QGuiApplication app(argc, argv);
 }
 
-struct Picture {
+struct Picture
+{
     Scene scene;
     Node& root = scene.root().addChild<Node>("GLDummyCube2");
     Camera camera;

@@ -8,27 +8,24 @@
 #include "platform/net/link_server.h"
 #include "platform/text/numbers.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_wait.h"
-
 using namespace clientlink;
 using namespace std::chrono_literals;
 
 namespace {
 
-using testsupport::waitFor;
 using testsupport::clientKeywords;
+using testsupport::waitFor;
 
 int gArgc = 1;
 char gName[] = "clientlink_tests";
 char* gArgv[] = {gName, nullptr};
-
-
 
 QStringList gLog;
 void record(QtMsgType, const QMessageLogContext&, const QString& m)

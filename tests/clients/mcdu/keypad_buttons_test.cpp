@@ -6,6 +6,7 @@
 #include "common/wire/keywords.h"
 #include "platform/net/link_server.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,21 +16,17 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "tests/support/qt_wait.h"
-
 using namespace mcdu;
 using namespace std::chrono_literals;
 
 namespace {
 
-using testsupport::waitFor;
 using testsupport::clientKeywords;
+using testsupport::waitFor;
 
 int gArgc = 1;
 char gName[] = "mcdu_tests";
 char* gArgv[] = {gName, nullptr};
-
-
 
 void keyPress(QWidget* target, int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

@@ -1,12 +1,11 @@
 #include "common/wire/keywords.h"
 #include "common/wire/split.h"
 #include "platform/net/framing.h"
+#include "tests/support/qt_wait.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "tests/support/qt_wait.h"
 
 using namespace net;
 using Records = std::vector<std::string>;
@@ -14,7 +13,6 @@ using Records = std::vector<std::string>;
 namespace {
 
 using testsupport::clientKeywords;
-
 
 // The records the record splitting makes of each text handed on, empty texts
 // and parts left out.

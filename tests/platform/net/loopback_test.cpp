@@ -3,6 +3,7 @@
 #include "common/wire/keywords.h"
 #include "platform/net/link_client.h"
 #include "platform/net/link_server.h"
+#include "tests/support/qt_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,20 +16,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "tests/support/qt_wait.h"
-
 using namespace net;
 
 namespace {
 
-using testsupport::waitFor;
 using testsupport::clientKeywords;
+using testsupport::waitFor;
 
 int gArgc = 1;
 char gName[] = "net_tests";
 char* gArgv[] = {gName, nullptr};
-
-
 
 // Every message Qt or the link logs while a test runs.
 QStringList gLog;

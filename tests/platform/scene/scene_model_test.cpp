@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <limits>
-#include <string>
-
 #include "platform/scene/camera.h"
 #include "platform/scene/scene.h"
 #include "platform/text/numbers.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 using namespace scene;
 
@@ -15,7 +14,8 @@ namespace {
 
 // The ND arrangement: root at (-5, 0, 0), camera at (5, 0, 0) looking at it,
 // so the picture lies in the Y-Z plane with +Z to the viewer's left.
-struct NdRig {
+struct NdRig
+{
     Scene scene;
     Node& root = scene.root().addChild<Node>("GLDummyCube2");
     Camera camera;
@@ -45,7 +45,8 @@ const double kCos30 = std::sqrt(3.0) / 2;
 
 TEST(SceneTransform, PlacesPointsOnScreenAsTheDisplaysExpect)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::function<Node&(Node& root)> build; // returns the node the point is in
         Vec3f point;
@@ -304,7 +305,8 @@ TEST(SceneIndex, HandlesReadNullOnceTheirNodeIsDeleted)
 
 TEST(SceneCamera, PixelsPerUnitFollowTheFocalLengthRule)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         Vec3f position;
         float focalLength, sceneScale;

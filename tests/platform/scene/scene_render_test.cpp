@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
+#include "platform/scene/renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_viewer.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
-
-#include "platform/scene/renderer.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/scene_viewer.h"
 
 using namespace scene;
 
@@ -22,7 +21,8 @@ const QColor kCyan(0, 255, 255);
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
 
-class SceneRender : public ::testing::Test {
+class SceneRender : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -68,7 +68,8 @@ protected:
 
 // The ND rig: 90.7 px per unit, centre of the 525 x 525 picture at 262.5,
 // screen right = -Z, up = +Y.
-struct Nd {
+struct Nd
+{
     Scene scene;
     Node& root = scene.root().addChild<Node>("GLDummyCube2");
     Camera camera;

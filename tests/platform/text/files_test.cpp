@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "platform/text/files.h"
+#include "platform/text/latin1.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
-
-#include "platform/text/files.h"
-#include "platform/text/latin1.h"
+#include <gtest/gtest.h>
 
 using namespace text;
 namespace fs = std::filesystem;
@@ -51,7 +50,8 @@ TEST(TextFiles, HomeFolderFromOptionOrProgramPath)
 
 TEST(Latin1, RoundTripsHighCharacters)
 {
-    std::string bytes = "\xB0" "C";
+    std::string bytes = "\xB0"
+                        "C";
     QString s = fromLatin1(bytes);
     EXPECT_EQ(s, QString::fromUtf8("°C"));
     EXPECT_EQ(toLatin1(s), bytes);

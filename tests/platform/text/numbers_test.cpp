@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-
 #include "platform/text/guard.h"
 #include "platform/text/numbers.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
 
 using namespace text;
 
 TEST(FormatFloat, GeneralFormTable)
 {
-    struct Case {
+    struct Case
+    {
         long double value;
         char sep;
         const char* text;
@@ -34,23 +34,26 @@ TEST(FormatFloat, GeneralFormTable)
         {static_cast<long double>(-5.0f), '.', "-5"},
         {29.92L, ',', "29,92"},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatFloat(c.value, c.sep), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(formatFloat(c.value, c.sep), c.text) << c.text;
     EXPECT_EQ(formatFloat(std::numeric_limits<long double>::quiet_NaN()), "NAN");
     EXPECT_EQ(formatFloat(-std::numeric_limits<long double>::infinity()), "-INF");
 }
 
 TEST(ParseFloat, AcceptsBothSeparatorsWhenToldWhich)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         char sep;
         long double value;
     } cases[] = {
-        {"1.5", '.', 1.5L}, {"1,5", ',', 1.5L},   {"  -2.25  ", '.', -2.25L},
-        {"+3", '.', 3},     {"1e3", '.', 1000},   {"1.5E-2", '.', 0.015L},
-        {"5.", '.', 5},     {".5", '.', 0.5L},    {"1e-5000", '.', 0},
+        {"1.5", '.', 1.5L}, {"1,5", ',', 1.5L}, {"  -2.25  ", '.', -2.25L},
+        {"+3", '.', 3},     {"1e3", '.', 1000}, {"1.5E-2", '.', 0.015L},
+        {"5.", '.', 5},     {".5", '.', 0.5L},  {"1e-5000", '.', 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(parseFloat(c.text, c.sep), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(parseFloat(c.text, c.sep), c.value) << c.text;
 }
 
 TEST(ParseFloat, BadTextsGiveTheExactMessage)
@@ -70,7 +73,8 @@ TEST(ParseFloat, BadTextsGiveTheExactMessage)
 
 TEST(ParseInt, GrammarTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         std::optional<std::int32_t> value;
     } cases[] = {
@@ -91,7 +95,8 @@ TEST(ParseInt, GrammarTable)
         {"-$10", std::nullopt},
         {"1.0", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(tryParseInt(c.text), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(tryParseInt(c.text), c.value) << c.text;
     try {
         parseInt("12a");
         ADD_FAILURE();
@@ -114,12 +119,13 @@ TEST(ParseBool, NumbersAndWordsInAnyCase)
 
 TEST(Rounding, HalfToEvenTruncationAndSaturation)
 {
-    struct Case {
+    struct Case
+    {
         long double value;
         std::int64_t rounded, truncated;
     } cases[] = {
-        {0.5L, 0, 0},   {1.5L, 2, 1},    {2.5L, 2, 2},     {-2.5L, -2, -2},
-        {3.5L, 4, 3},   {-0.4L, 0, 0},   {2.6L, 3, 2},     {-1.7L, -2, -1},
+        {0.5L, 0, 0}, {1.5L, 2, 1},  {2.5L, 2, 2}, {-2.5L, -2, -2},
+        {3.5L, 4, 3}, {-0.4L, 0, 0}, {2.6L, 3, 2}, {-1.7L, -2, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(roundHalfEven(c.value), c.rounded) << static_cast<double>(c.value);

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "platform/text/numbers.h"
 #include "platform/timing/manual_clock.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace std::chrono_literals;
 using timing::ManualClock;

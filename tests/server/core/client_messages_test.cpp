@@ -7,6 +7,7 @@
 #include "platform/timing/manual_clock.h"
 #include "server/core/client_key_texts.h"
 #include "server/core/client_messages.h"
+#include "tests/support/qt_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/qt_wait.h"
-
 using core::ClientMessages;
 using core::McduKey;
 using cycle::FcuKey;
@@ -26,14 +25,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using testsupport::waitFor;
 using testsupport::clientKeywords;
+using testsupport::waitFor;
 
 int gArgc = 1;
 char gName[] = "client_messages_test";
 char* gArgv[] = {gName, nullptr};
-
-
 
 // What reached the key slots, in order; keyboard keys as their codes.
 struct Pressed

@@ -7,6 +7,7 @@
 #include "platform/timing/manual_clock.h"
 #include "server/core/fmgs_server.h"
 #include "server/model/mcdu_scratchpad_objects.h"
+#include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,8 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-
-#include "tests/support/qt_wait.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 // pressed through the key logic, and the screen is what the cycle drew.
 
 #include "platform/timing/manual_clock.h"
-#include "server/cycle/main_cycle.h"
 #include "server/cycle/frame_mcdu_records.h"
+#include "server/cycle/main_cycle.h"
 #include "tests/server/fpln/mcdu_fixture.h"
 
 #include <chrono>
