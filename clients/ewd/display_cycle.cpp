@@ -42,6 +42,21 @@ void setRating(EwdPicture& p, const char* rating, const std::string& limit)
     p.MaxThrustText->text = limit;
 }
 
+// The rating and limit of a lever from IDLE to CL, in CL or in FLX/MCT; false
+// (nothing written) in the other regions.
+bool climbRangeRating(const EwdState& s, EwdPicture& p)
+{
+    if (s.LeverCl)
+        setRating(p, "CLB", tenthsText(s.limit(ThrustLimit::ClN1)));
+    else if (s.LeverFlxMct)
+        setRating(p, "MCT", tenthsText(s.limit(ThrustLimit::MctN1)));
+    else if (s.LeverIdleToCl)
+        setRating(p, "", tenthsText(s.ManualN1Target));
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 void showCover(const EwdState& state, EwdPicture& picture)
@@ -147,33 +162,19 @@ void leverMarkers(const EwdState& s, EwdPicture& p)
 
 void thrustRating(const EwdState& s, EwdPicture& p)
 {
-    const auto limitText = [&](ThrustLimit which) { return tenthsText(s.limit(which)); };
     if (s.AthrArmed && s.VerticalMode == "CLB") {
-        if (s.LeverCl)
-            setRating(p, "CLB", limitText(ThrustLimit::ClN1));
-        else if (s.LeverFlxMct)
-            setRating(p, "MCT", limitText(ThrustLimit::MctN1));
-        else if (s.LeverIdleToCl)
-            setRating(p, "", tenthsText(s.ManualN1Target));
-        else
-            return;
-        spanArcs(p);
+        if (climbRangeRating(s, p)) spanArcs(p);
     } else if (s.AthrArmed && s.VerticalMode == "DES" && (s.IdlePath || !s.HdgManaged)) {
         showArcs(p, false);
     } else if (s.LeverToga) {
-        setRating(p, "TOGA", limitText(ThrustLimit::TogaN1));
+        setRating(p, "TOGA", tenthsText(s.limit(ThrustLimit::TogaN1)));
         spanArcs(p);
     } else if (s.AthrActive) {
         showArcs(p, false);
     } else if (!s.AthrArmed) {
         showArcs(p, false);
-        if (s.LeverCl)
-            setRating(p, "CLB", limitText(ThrustLimit::ClN1));
-        else if (s.LeverFlxMct)
-            setRating(p, "MCT", limitText(ThrustLimit::MctN1));
-        else if (s.LeverIdleToCl)
-            setRating(p, "", tenthsText(s.ManualN1Target));
-        else if (s.LeverIdle)
+        if (climbRangeRating(s, p)) return;
+        if (s.LeverIdle)
             setRating(p, "", {});
         else if (s.LeverMrev)
             setRating(p, "MREV", {});
