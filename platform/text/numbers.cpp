@@ -68,6 +68,44 @@ void throwNotBoolean(std::string_view t)
     throw ConversionError("'" + std::string(t) + "' is not a valid boolean value");
 }
 
+// The 15 significant digits of a finite, non-zero value, correctly rounded,
+// without trailing zeros; the value is 0.d1d2... x 10^(exponent + 1). Kept on
+// the stack: the broadcast frame formats many reals every pass.
+struct Digits
+{
+    bool negative = false;
+    int exponent = 0;
+    char buf[20];
+    std::size_t count = 0;
+    std::string_view view() const { return {buf, count}; }
+};
+
+Digits significantDigits(long double value)
+{
+    // "d.ddddddddddddddde+XX". A value that a double holds exactly rounds to
+    // the same digits through the much faster double conversion (scene
+    // floats, whole numbers).
+    char sciBuf[64];
+    const double asDouble = static_cast<double>(value);
+    const auto res = static_cast<long double>(asDouble) == value
+                         ? std::to_chars(sciBuf, sciBuf + sizeof sciBuf, asDouble,
+                                         std::chars_format::scientific, 14)
+                         : std::to_chars(sciBuf, sciBuf + sizeof sciBuf, value,
+                                         std::chars_format::scientific, 14);
+    std::string_view sci(sciBuf, static_cast<std::size_t>(res.ptr - sciBuf));
+    Digits d;
+    d.negative = sci.front() == '-';
+    if (d.negative) sci.remove_prefix(1);
+    auto ePos = sci.find('e');
+    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
+                    d.exponent);
+    for (char c : sci.substr(0, ePos))
+        if (isDigit(c)) d.buf[d.count++] = c;
+    while (d.count > 1 && d.buf[d.count - 1] == '0')
+        --d.count;
+    return d;
+}
+
 void appendFloat(std::string& out, long double value, char separator)
 {
     if (std::isnan(value)) {
@@ -83,32 +121,10 @@ void appendFloat(std::string& out, long double value, char separator)
         return;
     }
 
-    // 15 significant digits, correctly rounded: "d.ddddddddddddddde+XX".
-    // A value that a double holds exactly rounds to the same digits through
-    // the much faster double conversion (scene floats, whole numbers).
-    char buf[64];
-    const double asDouble = static_cast<double>(value);
-    const auto res =
-        static_cast<long double>(asDouble) == value
-            ? std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 14)
-            : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    bool negative = sci.front() == '-';
-    if (negative) sci.remove_prefix(1);
-    auto ePos = sci.find('e');
-    int exponent = 0;
-    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
-                    exponent);
-    // The significant digits without trailing zeros, kept on the stack: the
-    // broadcast frame formats many reals every pass.
-    char digitBuf[20];
-    std::size_t count = 0;
-    for (char c : sci.substr(0, ePos))
-        if (isDigit(c)) digitBuf[count++] = c;
-    while (count > 1 && digitBuf[count - 1] == '0')
-        --count;
-    const std::string_view digits(digitBuf, count);
-
+    const Digits d = significantDigits(value);
+    const std::string_view digits = d.view();
+    const int exponent = d.exponent;
+    const bool negative = d.negative;
     if (negative) out += '-';
     if (exponent >= -5 && exponent < 15) {
         if (exponent < 0) {
@@ -144,6 +160,42 @@ std::string formatFloat(long double value, char separator)
 {
     std::string out;
     appendFloat(out, value, separator);
+    return out;
+}
+
+std::string formatTruncated(long double value, int decimals, char separator)
+{
+    if (!std::isfinite(value)) return formatFloat(value, separator);
+    decimals = std::max(decimals, 0);
+    std::string out;
+    if (value == 0) {
+        out += '0';
+    } else {
+        const Digits d = significantDigits(value);
+        const std::string_view digits = d.view();
+        // Digit k (from 0) of the significant digits stands at 10^(exponent - k).
+        const auto digitAt = [&](int power) {
+            const int k = d.exponent - power;
+            return k >= 0 && k < static_cast<int>(digits.size()) ? digits[k] : '0';
+        };
+        bool anyNonZero = false;
+        for (int power = std::max(d.exponent, 0); power >= -decimals; --power)
+            anyNonZero = anyNonZero || digitAt(power) != '0';
+        // A value cut to nothing reads as zero, without a sign.
+        if (d.negative && anyNonZero) out += '-';
+        for (int power = std::max(d.exponent, 0); power >= 0; --power)
+            out += digitAt(power);
+        if (decimals > 0) {
+            out += separator;
+            for (int power = -1; power >= -decimals; --power)
+                out += digitAt(power);
+        }
+        return out;
+    }
+    if (decimals > 0) {
+        out += separator;
+        out.append(static_cast<std::size_t>(decimals), '0');
+    }
     return out;
 }
 

@@ -19,6 +19,14 @@ std::string formatFloat(long double value, char separator = '.');
 // The same text appended to `out`, with no allocation beyond `out`'s growth.
 void appendFloat(std::string& out, long double value, char separator = '.');
 
+// Fixed notation with exactly `decimals` digits after `separator`, cut (never
+// rounded) from the 15-significant-digit text of the value, so a value held
+// just below its decimal text keeps it: 85.8 reads "85.8" at one decimal, not
+// "85.7"; 85.97 reads "85.9". The whole part is written in full; no separator
+// when `decimals` is 0 (negative counts as 0). A value cut to zero has no
+// sign. NaN and infinities give the texts of formatFloat.
+std::string formatTruncated(long double value, int decimals, char separator);
+
 // Blanks around the number are allowed; an optional sign, digits with an
 // optional fraction after `separator`, an optional exponent after E or e.
 // Throws ConversionError ("'%s' is not a valid floating point value").

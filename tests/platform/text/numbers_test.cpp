@@ -154,3 +154,34 @@ TEST(Guard, EndsTheEventAndKeepsWhatWasStored)
     EXPECT_EQ(stored, 5);
     EXPECT_TRUE(guarded("fine", [] {}));
 }
+
+TEST(FormatTruncated, CutsFromTheFifteenDigitText)
+{
+    struct Case
+    {
+        long double value;
+        int decimals;
+        char sep;
+        const char* text;
+    } cases[] = {
+        {85.97L, 1, '.', "85.9"},
+        {85.8, 1, '.', "85.8"}, // the double just below 85.8 still reads 85.8
+        {99.99, 1, '.', "99.9"},
+        {89.5, 1, '.', "89.5"},
+        {85, 1, '.', "85.0"},
+        {0, 2, ',', "0,00"},
+        {0.05L, 1, '.', "0.0"},
+        {-0.05L, 1, '.', "0.0"}, // cut to zero: no sign
+        {-1.25L, 1, '.', "-1.2"},
+        {0.000001L, 7, '.', "0.0000010"},
+        {1234.5678L, 0, '.', "1234"},
+        {1234.5678L, -3, '.', "1234"},
+        {1e15L, 1, '.', "1000000000000000.0"},
+        {12.7L, 3, ',', "12,700"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatTruncated(c.value, c.decimals, c.sep), c.text)
+            << static_cast<double>(c.value) << " to " << c.decimals;
+    EXPECT_EQ(formatTruncated(std::numeric_limits<long double>::quiet_NaN(), 1, '.'), "NAN");
+    EXPECT_EQ(formatTruncated(-std::numeric_limits<long double>::infinity(), 1, '.'), "-INF");
+}
