@@ -2,6 +2,7 @@
 #include "platform/text/numbers.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/fpln/page_handlers.h"
+#include "server/model/engine_offsets.h"
 #include "server/navdb/airports.h"
 
 #include <algorithm>
@@ -18,11 +19,6 @@ constexpr long double KgPerLb = 0.45359237L;
 // ISA lapse rate, degrees C per ft.
 constexpr long double IsaLapsePerFt = 0.0019812035658652756L;
 
-// The simulator's zero-fuel weight (lb x 256, signed 32 bits), total fuel
-// weight (lb, 32 bits) and centre of gravity (fraction of MAC, 64-bit float).
-constexpr std::uint32_t ZeroFuelWeightOffset = 0x3BFC;
-constexpr std::uint32_t FuelWeightOffset = 0x126C;
-constexpr std::uint32_t CentreOfGravityOffset = 0x2EF8;
 // Fuel left in the simulator while it reports the zero-fuel centre of gravity.
 constexpr std::int32_t EmptyTanksLb = 10;
 
@@ -136,20 +132,20 @@ void weightsFromSimulator(McduContext& ctx, model::McduInitB& initB)
     simlink::Link& link = ctx.link;
     std::int32_t zfwRaw = 0;
     std::int32_t fuelLb = 0;
-    const bool zfwRead = link.read(ZeroFuelWeightOffset, 4, &zfwRaw) && link.process();
-    const bool fuelRead = link.read(FuelWeightOffset, 4, &fuelLb) && link.process();
+    const bool zfwRead = link.read(model::ZeroFuelWeightOffset, 4, &zfwRaw) && link.process();
+    const bool fuelRead = link.read(model::FuelOnBoardOffset, 4, &fuelLb) && link.process();
     if (!zfwRead || !fuelRead) return;
     initB.Zfw = static_cast<long double>(zfwRaw) / 256 * KgPerLb / 1000;
     initB.Block = static_cast<long double>(fuelLb) * KgPerLb / 1000;
 
     const std::int32_t emptyTanks = EmptyTanksLb;
-    link.write(FuelWeightOffset, 4, &emptyTanks);
+    link.write(model::FuelOnBoardOffset, 4, &emptyTanks);
     link.process();
     double cg = 0;
-    if (link.read(CentreOfGravityOffset, 8, &cg) && link.process())
+    if (link.read(model::CentreOfGravityOffset, 8, &cg) && link.process())
         initB.ZfwCg = static_cast<long double>(cg) * 100;
     const std::int32_t restored = text::roundHalfEven32(initB.Block * 1000 / KgPerLb);
-    link.write(FuelWeightOffset, 4, &restored);
+    link.write(model::FuelOnBoardOffset, 4, &restored);
     link.process();
     initB.Block = roundToTenth(initB.Block);
     initB.Zfw = roundToTenth(initB.Zfw);

@@ -14,6 +14,10 @@
 #include "server/core/manual_laws.h"
 #include "server/core/sim_write.h"
 #include "server/core/thrust_levers.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/fma_modes.h"
 
 #include <benchmark/benchmark.h>
@@ -39,19 +43,19 @@ void installLaws(core::IoCycle& cycle, model::Fmgs& fmgs)
 void setClimb(simlink::Link& link, std::int16_t throttleAxis)
 {
     using core::writeNow;
-    writeNow<std::int32_t>(link, 0x3324, 12000);
-    writeNow<std::int32_t>(link, 0x02BC, 280 * 128);
-    writeNow<std::int32_t>(link, 0x02B8, 320 * 128);
-    writeNow<std::uint32_t>(link, 0x0580, 1073741824);
-    writeNow<std::int32_t>(link, 0x31E4, 3600 * 65536);
-    writeNow<double>(link, 0x2F70, -8.0);
-    writeNow<double>(link, 0x2F78, 12.0);
-    writeNow<double>(link, 0x2010, 85.0);
-    writeNow<std::int32_t>(link, 0x0810, 1);
-    writeNow<std::uint16_t>(link, 0x07E2, 250);
-    writeNow<std::int16_t>(link, 0x332E, throttleAxis);
-    writeNow<std::int16_t>(link, 0x3328, 1200);
-    writeNow<std::int16_t>(link, 0x332A, -800);
+    writeNow<std::int32_t>(link, model::AltitudeOffset, 12000);
+    writeNow<std::int32_t>(link, model::IasOffset, 280 * 128);
+    writeNow<std::int32_t>(link, model::TrueAirspeedOffset, 320 * 128);
+    writeNow<std::uint32_t>(link, model::TrueHeadingOffset, 1073741824);
+    writeNow<std::int32_t>(link, model::RadioAltitudeOffset, 3600 * 65536);
+    writeNow<double>(link, model::PitchAttitudeOffset, -8.0);
+    writeNow<double>(link, model::BankAngleOffset, 12.0);
+    writeNow<double>(link, model::N1LeftOffset, 85.0);
+    writeNow<std::int32_t>(link, model::AthrArmOffset, 1);
+    writeNow<std::uint16_t>(link, model::ApSpeedOffset, 250);
+    writeNow<std::int16_t>(link, model::ThrottleAxisOffset, throttleAxis);
+    writeNow<std::int16_t>(link, model::ElevatorAxisOffset, 1200);
+    writeNow<std::int16_t>(link, model::AileronAxisOffset, -800);
 }
 
 void PassWithLaws(benchmark::State& state, bool autopilot)

@@ -6,6 +6,9 @@
 #include "platform/timing/manual_clock.h"
 #include "platform/ui/window_layout.h"
 #include "server/core/fmgs_server.h"
+#include "server/model/fcu_offsets.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/scene_roots.h"
 
 #include <QAction>
@@ -488,8 +491,8 @@ TEST_F(FmgsServerTest, TheLinkOpensHalfASecondAfterStartWithTheNdOnNav)
         clock.advance(1ms);
         EXPECT_TRUE(link.isOpen());
         EXPECT_TRUE(s.linkStarter().mainCycleTimer().enabled());
-        EXPECT_EQ(link.get<std::uint8_t>(0x78EC), 2) << "NAV, not ILS";
-        EXPECT_EQ(link.get<std::uint16_t>(0x66C4), 5000);
+        EXPECT_EQ(link.get<std::uint8_t>(model::NdModeOffset), 2) << "NAV, not ILS";
+        EXPECT_EQ(link.get<std::uint16_t>(model::FcuAltitudeWordOffset), 5000);
     };
     run(r);
 }
@@ -499,23 +502,23 @@ TEST_F(FmgsServerTest, TheInputOutputPassRunsEvery50msOnceTheLinkIsOpen)
     ServerRun r;
     r.afterLayout = [](FmgsServer& s, timing::ManualClock& clock) {
         auto& link = dynamic_cast<simlink::MemoryLink&>(s.link());
-        link.set<std::int32_t>(0x02BC, 180 * 128);
-        link.set<std::int16_t>(0x332A, 4000); // the stick moved
+        link.set<std::int32_t>(model::IasOffset, 180 * 128);
+        link.set<std::int16_t>(model::AileronAxisOffset, 4000); // the stick moved
         s.fmgs().cycle.EcamPhase = 2;
         clock.advance(490ms);
         ASSERT_TRUE(link.isOpen());
-        EXPECT_EQ(link.get<std::uint8_t>(0x310A), 0) << "no pass yet";
+        EXPECT_EQ(link.get<std::uint8_t>(model::ControlDisconnectOffset), 0) << "no pass yet";
         clock.advance(50ms);
-        EXPECT_EQ(link.get<std::uint8_t>(0x310A), 255);
+        EXPECT_EQ(link.get<std::uint8_t>(model::ControlDisconnectOffset), 255);
         EXPECT_EQ(s.fmgs().core.Ias, 180);
         EXPECT_EQ(s.fmgs().core.PassTick, 550u);
         EXPECT_TRUE(s.fctlPageTimer().enabled());
 
         // The timer keeps its first count while the stick keeps moving.
-        link.set<std::int32_t>(0x02BC, 200 * 128);
+        link.set<std::int32_t>(model::IasOffset, 200 * 128);
         clock.advance(50ms);
         EXPECT_EQ(s.fmgs().core.Ias, 200);
-        link.set<std::int16_t>(0x332A, 0);
+        link.set<std::int16_t>(model::AileronAxisOffset, 0);
         clock.advance(std::chrono::milliseconds(core::FmgsServer::FctlPageTimerMs - 60));
         EXPECT_TRUE(s.fctlPageTimer().enabled());
         clock.advance(10ms);
@@ -557,7 +560,7 @@ TEST_F(FmgsServerTest, FcuKeysPullHooksAndTheMainCycleReachTheFcuPanel)
         clock.advance(540ms); // the link opens, then the first passes run
         ASSERT_TRUE(link.isOpen());
         EXPECT_EQ(c.FcuAltitudeText, "05000");
-        EXPECT_EQ(link.get<std::int16_t>(0x66C2), 1);
+        EXPECT_EQ(link.get<std::int16_t>(model::FcuHeadingWordOffset), 1);
     };
     run(r);
 }

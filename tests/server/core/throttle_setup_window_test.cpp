@@ -7,6 +7,7 @@
 #include "platform/timing/manual_clock.h"
 #include "server/core/fmgs_server.h"
 #include "server/core/server_files.h"
+#include "server/model/engine_offsets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,7 +61,7 @@ protected:
     // One input/output pass with the lever axis at x.
     void moveLever(core::FmgsServer& server, std::int16_t x)
     {
-        link_->set<std::int16_t>(0x332E, x);
+        link_->set<std::int16_t>(model::ThrottleAxisOffset, x);
         server.ioCycle().pass();
     }
     std::vector<char> fileBytes() const

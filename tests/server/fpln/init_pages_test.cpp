@@ -3,6 +3,7 @@
 
 #include "mcdu_fixture.h"
 #include "server/fpln/plan_edit.h"
+#include "server/model/engine_offsets.h"
 
 #include <cstdint>
 #include <cstring>
@@ -200,9 +201,9 @@ TEST_F(InitPages, ClimbWindLinesFillInOrderAndAreStoredOnlyWithALineOne)
 }
 
 // The simulator's weights, in its units.
-constexpr std::uint32_t ZfwOffset = 0x3BFC;
-constexpr std::uint32_t FuelOffset = 0x126C;
-constexpr std::uint32_t CgOffset = 0x2EF8;
+constexpr std::uint32_t ZfwOffset = model::ZeroFuelWeightOffset;
+constexpr std::uint32_t FuelOffset = model::FuelOnBoardOffset;
+constexpr std::uint32_t CgOffset = model::CentreOfGravityOffset;
 
 class InitBWeights : public McduFixture
 {
