@@ -6,6 +6,7 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/fmgs_server.h"
+#include "server/model/mcdu_page_names.h"
 #include "server/model/mcdu_scratchpad_objects.h"
 #include "tests/support/qt_wait.h"
 
@@ -47,13 +48,13 @@ TEST(McduKeyRecords, AClientsKeyAndKeyboardRecordsChangeThePageAndTheScratchpad)
     core::FmgsServer server(home, std::move(clock), std::make_unique<simlink::MemoryLink>(),
                             std::move(samples));
     fpln::State& s = server.fmgs().fpln;
-    s.McduPage = "PROG";
+    s.McduPage = fpln::page::Prog;
 
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(client.waitForConnected(5000));
     client.write("#MCDUkey@0@INIT#");
-    EXPECT_TRUE(waitFor([&] { return s.McduPage == "INITA"; })) << s.McduPage;
+    EXPECT_TRUE(waitFor([&] { return s.McduPage == fpln::page::InitA; })) << s.McduPage;
     client.write("#MCDUkey@1@KEY@65@fin#");
     EXPECT_TRUE(waitFor([&] { return s.Scratchpad == "A"; })) << s.Scratchpad;
     EXPECT_EQ(server.fmgs().scene.find<scene::Text>(model::ScratchTextName)->text, "A");

@@ -4,6 +4,7 @@
 #include "platform/simlink/memory_link.h"
 #include "server/core/mcdu_window.h"
 #include "server/fpln/scratchpad.h"
+#include "server/model/mcdu_page_names.h"
 #include "server/model/mcdu_scratchpad_objects.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using fpln::McduKey;
@@ -52,14 +54,14 @@ QApplication* McduWindowTest::app_ = nullptr;
 
 TEST_F(McduWindowTest, EachKeyButtonPressesItsKey)
 {
-    EXPECT_EQ(s.McduPage, "INITA");
+    EXPECT_EQ(s.McduPage, fpln::page::InitA);
     fmgs.cycle.FlightPhase = "CLIMB";
-    const std::vector<std::pair<McduKey, const char*>> pages{
-        {McduKey::DIRTO, "DIRTO"},       {McduKey::PROG, "PROG"},
-        {McduKey::PERF, "PERFCLB"},      {McduKey::FPLN, "FPLN"},
-        {McduKey::RADNAV, "RADNAV"},     {McduKey::SECFPLN, "SECINDEX"},
-        {McduKey::MCDUMENU, "MCDUMENU"}, {McduKey::INIT, "INITA"},
-        {McduKey::RIGHT, "INITB"},       {McduKey::LEFT, "INITA"},
+    const std::vector<std::pair<McduKey, std::string_view>> pages{
+        {McduKey::DIRTO, fpln::page::DirTo},       {McduKey::PROG, fpln::page::Prog},
+        {McduKey::PERF, fpln::page::PerfClb},      {McduKey::FPLN, fpln::page::Fpln},
+        {McduKey::RADNAV, fpln::page::RadNav},     {McduKey::SECFPLN, fpln::page::SecIndex},
+        {McduKey::MCDUMENU, fpln::page::McduMenu}, {McduKey::INIT, fpln::page::InitA},
+        {McduKey::RIGHT, fpln::page::InitB},       {McduKey::LEFT, fpln::page::InitA},
     };
     for (const auto& [k, page] : pages) {
         SCOPED_TRACE(window.button(k).text().toStdString());
@@ -78,7 +80,7 @@ TEST_F(McduWindowTest, KeyboardTypesByVirtualKeyOnTheWindowAndOnAnyButton)
     key(window, Qt::Key_5, Qt::KeypadModifier);
     key(window.button(McduKey::LSK1), Qt::Key_Slash);
     EXPECT_EQ(s.Scratchpad, "A 5/");
-    EXPECT_EQ(s.McduPage, "INITA");
+    EXPECT_EQ(s.McduPage, fpln::page::InitA);
     key(window, Qt::Key_Backspace);
     EXPECT_EQ(s.Scratchpad, "A 5");
     EXPECT_EQ(shown(), "A 5");

@@ -1,4 +1,4 @@
-#include "server/fpln/list_scroll.h"
+#include "server/fpln/pages/list_scroll.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,9 +1,19 @@
+// The INIT pages: INIT A, INIT B, their secondary pages and CLIMB WIND.
+// INIT A's screen: route, alternate, flight number, the IRS align position,
+// cost index, cruise level and tropopause. The active page marks missing
+// entries with amber boxes, the secondary page with brackets. While shown, a
+// page keeps its plan's align position on the aircraft position.
+
 #include "common/text/number_text.h"
 #include "platform/text/numbers.h"
 #include "server/fpln/mcdu_messages.h"
-#include "server/fpln/page_handlers.h"
+#include "server/fpln/pages/page_handlers.h"
+#include "server/fpln/pages/page_screen.h"
 #include "server/model/engine_offsets.h"
+#include "server/model/mcdu_page_names.h"
+#include "server/model/mcdu_screen_objects.h"
 #include "server/navdb/airports.h"
+#include "server/navdb/position_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,9 +32,9 @@ constexpr long double IsaLapsePerFt = 0.0019812035658652756L;
 // Fuel left in the simulator while it reports the zero-fuel centre of gravity.
 constexpr std::int32_t EmptyTanksLb = 10;
 
-bool isSecondaryPage(std::string_view page)
+bool isSecondaryPage(std::string_view name)
 {
-    return page.starts_with("SEC");
+    return name == page::SecInitA || name == page::SecInitB;
 }
 
 void refuse(State& s, std::string_view message)
@@ -158,7 +168,7 @@ model::TMCDUinitA& climbWindPlan(State& s)
 
 void leaveClimbWind(State& s)
 {
-    s.McduPage = s.EditingSecondary ? "SECINITA" : "INITA";
+    s.McduPage = s.EditingSecondary ? page::SecInitA : page::InitA;
 }
 
 // "DIR/SPEED/FL", three integers.
@@ -208,7 +218,7 @@ void initALineKey(McduContext& ctx, McduKey key)
         if (entry) cruiseLevel(s, initA);
         break;
     case McduKey::RSK5:
-        s.McduPage = "CLIMBWIND";
+        s.McduPage = page::ClimbWind;
         break;
     case McduKey::RSK6:
         if (!entry) break;
@@ -295,6 +305,105 @@ void climbWindLineKey(McduContext& ctx, McduKey key)
     } else {
         refuse(s, NotAllowedText);
     }
+}
+
+namespace {
+
+using model::McduGreen;
+using model::McduOrange;
+using model::McduTurq;
+using model::McduWhite;
+
+constexpr std::int32_t DefaultTropo = 36090;
+
+void showBoxes(const McduScreen& s, std::size_t first, std::size_t last, bool shown)
+{
+    for (std::size_t n = first; n <= last; ++n)
+        s.box(n).visible = shown;
+}
+
+void setScale(scene::Text& text, float scale)
+{
+    text.scale.x = scale;
+    text.scale.y = scale;
+}
+
+void drawInitA(McduScreen& s, model::Fmgs& fmgs, bool secondary)
+{
+    model::TMCDUinitA& init = secondary ? fmgs.fpln.SecondaryInitA : fmgs.fpln.ActiveInitA;
+    auto& lines = s.lines;
+
+    s.flechedroite->visible = true;
+    s.flechegauche->visible = true;
+    put(*s.TitleLine,
+        secondary ? "SEC" + std::string(18, ' ') + "INIT" + std::string(28, ' ') : "INIT",
+        McduWhite);
+
+    static const char* const labels[6][2] = {{"  CO RTE", "FROM/TO  "}, {"ALTN/CO RTE", ""},
+                                             {"FLT NBR", ""},           {"LAT", "LONG"},
+                                             {"COST INDEX", ""},        {"CRZ FL/TEMP", "TROPO"}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        put(*lines[i].labelLeft, labels[i][0], McduWhite);
+        put(*lines[i].labelRight, labels[i][1], McduWhite);
+    }
+
+    const bool noRoute = init.FromIcao.empty();
+    if (secondary) {
+        const std::string brackets = "[" + std::string(10, ' ') + "]";
+        put(*lines[0].dataLeft, init.CoRoute.empty() ? brackets : init.CoRoute, McduTurq);
+        put(*lines[0].dataRight, noRoute ? "[     ] / [     ]" : init.FromIcao + "/" + init.ToIcao,
+            McduTurq);
+        put(*lines[2].dataLeft, init.FlightNumber.empty() ? brackets : init.FlightNumber, McduTurq);
+        put(*lines[2].dataRight, "", McduTurq);
+    } else {
+        put(*lines[0].dataLeft, init.CoRoute, McduTurq);
+        if (noRoute)
+            put(*lines[0].dataRight, "/" + std::string(9, ' '), McduOrange);
+        else
+            put(*lines[0].dataRight, init.FromIcao + "/" + init.ToIcao, McduTurq);
+        showBoxes(s, 19, 26, noRoute);
+        put(*lines[2].dataLeft, init.FlightNumber, McduTurq);
+        showBoxes(s, 27, 34, init.FlightNumber.empty());
+        put(*lines[2].dataRight, init.IrsAligned ? "" : "ALIGN IRS->", McduOrange);
+    }
+
+    put(*lines[1].dataLeft,
+        (init.AltnIcao.empty() ? std::string("----") : init.AltnIcao) + "/" +
+            (init.AltnCoRoute.empty() ? std::string("-------") : init.AltnCoRoute),
+        McduTurq);
+    put(*lines[1].dataRight, "", secondary ? McduWhite : McduTurq);
+
+    init.AlignLat = fmgs.cycle.AircraftLat;
+    init.AlignLon = fmgs.cycle.AircraftLon;
+    const scene::Rgba positionColour = secondary ? McduGreen : McduTurq;
+    put(*lines[3].dataLeft, navdb::FormatLatitude(init.AlignLat), positionColour);
+    put(*lines[3].dataRight, navdb::FormatLongitude(init.AlignLon), positionColour);
+
+    if (init.CostIndex != 0)
+        put(*lines[4].dataLeft, decimal(init.CostIndex), McduTurq);
+    else if (secondary)
+        put(*lines[4].dataLeft, "---", McduWhite);
+    else
+        put(*lines[4].dataLeft, "", McduTurq);
+    if (!secondary) showBoxes(s, 10, 12, init.CostIndex == 0);
+    put(*lines[4].dataRight, "WIND>", McduWhite);
+
+    put(*lines[5].dataLeft, "FL" + decimal(init.CruiseFl) + "/" + decimal(init.CruiseTemp) + "\xB0",
+        McduTurq);
+    put(*lines[5].dataRight, decimal(init.Tropo), McduTurq);
+    setScale(*lines[5].dataRight, init.Tropo == DefaultTropo ? 1.0f : secondary ? 1.2f : 1.5f);
+}
+
+} // namespace
+
+void drawInitAPage(McduScreen& screen, model::Fmgs& fmgs)
+{
+    drawInitA(screen, fmgs, false);
+}
+
+void drawSecInitAPage(McduScreen& screen, model::Fmgs& fmgs)
+{
+    drawInitA(screen, fmgs, true);
 }
 
 } // namespace fpln

@@ -1,5 +1,6 @@
-#include "server/fpln/page_handlers.h"
+#include "server/fpln/pages/page_handlers.h"
 #include "server/fpln/plan_edit.h"
+#include "server/model/mcdu_page_names.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace {
 
 void backToPlan(State& s)
 {
-    s.McduPage = s.EditingSecondary ? "SECFPLN" : "FPLN";
+    s.McduPage = s.EditingSecondary ? page::SecFpln : page::Fpln;
 }
 
 } // namespace
