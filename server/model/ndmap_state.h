@@ -2,6 +2,7 @@
 // State of the ND map and terrain workers as the window thread sees it.
 // Members come with the features that need them.
 
+#include "common/nd/map_worker_state.h"
 #include "platform/scene/image.h"
 #include "server/model/terrain_tiles.h"
 
@@ -38,6 +39,10 @@ struct State
     // is above own altitude.
     long double RaTarget = 0;
     bool RaUp = false;
+
+    // The map worker's copies and results, kept from one run to the next;
+    // only the run in progress touches them.
+    nd::MapWorkerState MapWorker;
 };
 
 } // namespace ndmap
