@@ -1,6 +1,6 @@
 #include "clients/mcdu/mcdu_reader.h"
 
-#include "clients/overhead/overhead_records.h"
+#include "common/wire/overhead_records.h"
 #include "common/wire/walk.h"
 #include "platform/text/numbers.h"
 
@@ -107,7 +107,7 @@ void McduReader::readPartFields(std::string_view part)
         s.carreBLOCK->visible = text::parseBool(walk.next());
     } else if (part.starts_with(kConnected)) {
         // The link sets its connected flag from this record.
-    } else if (const auto elec = overhead::readOverheadElec(part, wire::kNoCut)) {
+    } else if (const auto elec = wire::readOverheadElec(part, wire::kNoCut)) {
         AcEssPowered = elec->AcEssPowered;
         AcEssSource = elec->AcEssSource;
         AcBus2Powered = elec->AcBus2Powered;

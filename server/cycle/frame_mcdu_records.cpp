@@ -2,8 +2,8 @@
 // rendered them: each text as its text, colour name and visibility.
 #include "server/cycle/frame_mcdu_records.h"
 
+#include "common/wire/record_writer.h"
 #include "server/cycle/broadcast_frame.h"
-#include "server/cycle/frame_writer.h"
 #include "server/cycle/mcdu_screen.h"
 
 #include <cmath>
@@ -20,7 +20,7 @@ long double wholePart(float component, long double factor)
     return std::trunc(static_cast<long double>(component) * factor);
 }
 
-void triple(frame::Record& record, const scene::Text& text)
+void triple(wire::Record& record, const scene::Text& text)
 {
     record.t(text.text).c(TextColorName(text)).b(text.visible);
 }
@@ -45,7 +45,7 @@ const char* TextColorName(const scene::Node& text)
 
 void appendMcduRecords(const McduScreen& s, std::string& frame)
 {
-    frame::Record title(frame, "#TITLE@");
+    wire::Record title(frame, "#TITLE@");
     for (const scene::Text* t : {s.TitleLine, s.TitleLeft, s.TitleRight, s.scratchTxt, s.holdPt,
                                  s.ViaText, s.ViaLabel, s.PROGto, s.awytxt, s.awyfromtxt})
         triple(title, *t);
@@ -54,23 +54,23 @@ void appendMcduRecords(const McduScreen& s, std::string& frame)
         title.b(mark->visible);
     title.fin();
 
-    frame::Record data(frame, "#DATA1L@");
+    wire::Record data(frame, "#DATA1L@");
     for (const McduLine& line : s.lines)
         triple(data, *line.dataLeft);
     for (const McduLine& line : s.lines)
         triple(data, *line.dataRight);
     data.word(s.lines[5].dataRight->scale.y == 1.5f ? "big" : "small").fin();
 
-    frame::Record labelsLeft(frame, "#LABEL1L@");
+    wire::Record labelsLeft(frame, "#LABEL1L@");
     for (const McduLine& line : s.lines)
         triple(labelsLeft, *line.labelLeft);
     labelsLeft.fin();
-    frame::Record labelsRight(frame, "#LABEL1R@");
+    wire::Record labelsRight(frame, "#LABEL1R@");
     for (const McduLine& line : s.lines)
         triple(labelsRight, *line.labelRight);
     labelsRight.fin();
 
-    frame::Record boxes(frame, "#MCDUcarres@");
+    wire::Record boxes(frame, "#MCDUcarres@");
     for (const scene::Lines* box : s.boxes)
         boxes.b(box->visible);
     boxes.b(s.carreZFW->visible).b(s.carreBLOCK->visible).fin();
