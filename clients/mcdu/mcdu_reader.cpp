@@ -1,5 +1,6 @@
 #include "clients/mcdu/mcdu_reader.h"
 
+#include "common/wire/mcdu_colours.h"
 #include "common/wire/overhead_records.h"
 #include "common/wire/walk.h"
 #include "platform/text/numbers.h"
@@ -9,21 +10,6 @@
 namespace mcdu {
 
 namespace {
-
-struct NamedColour
-{
-    std::string_view name;
-    scene::Rgba rgb;
-};
-
-constexpr std::array<NamedColour, 6> kColours = {{
-    {"green", {0.196078f, 0.8f, 0.196078f, 1}},
-    {"purple", {1, 0, 1, 1}},
-    {"yellow", {1, 1, 0, 1}},
-    {"orange", {0.85f, 0.53f, 0.1f, 1}},
-    {"white", {1, 1, 1, 1}},
-    {"turq", {0.439216f, 0.858824f, 0.858824f, 1}},
-}};
 
 constexpr std::string_view kData = "#DATA1L@";
 constexpr std::string_view kLabelsLeft = "#LABEL1L@";
@@ -49,9 +35,7 @@ void readTriple(wire::FieldWalk& walk, scene::Text& element)
 
 scene::Rgba ColorNameToRGB(std::string_view name)
 {
-    for (const NamedColour& c : kColours)
-        if (c.name == name) return c.rgb;
-    return {1, 1, 1, 1};
+    return wire::mcduRgbOfName(name);
 }
 
 McduReader::McduReader(McduScreen& screen) : screen_(screen) {}

@@ -2,6 +2,7 @@
 // rendered them: each text as its text, colour name and visibility.
 #include "server/cycle/frame_mcdu_records.h"
 
+#include "common/wire/mcdu_colours.h"
 #include "common/wire/record_writer.h"
 #include "server/cycle/broadcast_frame.h"
 #include "server/cycle/mcdu_screen.h"
@@ -20,6 +21,25 @@ long double wholePart(float component, long double factor)
     return std::trunc(static_cast<long double>(component) * factor);
 }
 
+// Which named colour a drawn one counts as: the tests run in this order, most
+// on the whole part of a scaled component, so a colour near a named one takes
+// its name; any other colour is white.
+wire::McduColour recognisedColour(const scene::Rgba& c)
+{
+    using wire::McduColour;
+    if (wholePart(c.r, 1e6L) == 196078 && wholePart(c.g, 10) == 8 && wholePart(c.b, 1e6L) == 196078)
+        return McduColour::Green;
+    if (c.r == 1 && c.g == 0 && c.b == 1) return McduColour::Purple;
+    if (c.r == 1 && c.g == 1 && c.b == 0) return McduColour::Yellow;
+    if (wholePart(c.r, 100) == 85 && wholePart(c.g, 100) == 52 && wholePart(c.b, 10) == 1)
+        return McduColour::Orange;
+    if (c.r == 1 && c.g == 1 && c.b == 1) return McduColour::White;
+    if (wholePart(c.r, 1e6L) == 439215 && wholePart(c.g, 1e6L) == 858824 &&
+        wholePart(c.b, 1e6L) == 858824)
+        return McduColour::Turq;
+    return McduColour::White;
+}
+
 void triple(wire::Record& record, const scene::Text& text)
 {
     record.t(text.text).c(TextColorName(text)).b(text.visible);
@@ -29,18 +49,7 @@ void triple(wire::Record& record, const scene::Text& text)
 
 const char* TextColorName(const scene::Node& text)
 {
-    const scene::Rgba& c = text.material.emission;
-    if (wholePart(c.r, 1e6L) == 196078 && wholePart(c.g, 10) == 8 && wholePart(c.b, 1e6L) == 196078)
-        return "green";
-    if (c.r == 1 && c.g == 0 && c.b == 1) return "purple";
-    if (c.r == 1 && c.g == 1 && c.b == 0) return "yellow";
-    if (wholePart(c.r, 100) == 85 && wholePart(c.g, 100) == 52 && wholePart(c.b, 10) == 1)
-        return "orange";
-    if (c.r == 1 && c.g == 1 && c.b == 1) return "white";
-    if (wholePart(c.r, 1e6L) == 439215 && wholePart(c.g, 1e6L) == 858824 &&
-        wholePart(c.b, 1e6L) == 858824)
-        return "turq";
-    return "white";
+    return wire::mcduColour(recognisedColour(text.material.emission)).name;
 }
 
 void appendMcduRecords(const McduScreen& s, std::string& frame)
