@@ -3,12 +3,13 @@
 #include "server/cycle/frame_mcdu_records.h"
 
 #include "common/wire/mcdu_colours.h"
+#include "common/wire/mcdu_records.h"
 #include "common/wire/record_writer.h"
 #include "server/cycle/broadcast_frame.h"
 #include "server/cycle/mcdu_screen.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <string_view>
 
 namespace cycle {
 
@@ -40,9 +41,22 @@ wire::McduColour recognisedColour(const scene::Rgba& c)
     return McduColour::White;
 }
 
-void triple(wire::Record& record, const scene::Text& text)
+// Writes the fields the record's field list walks.
+struct FieldWriter
 {
-    record.t(text.text).c(TextColorName(text)).b(text.visible);
+    wire::Record& record;
+    void triple(const scene::Text& t) { record.t(t.text).c(TextColorName(t)).b(t.visible); }
+    void flag(const scene::Node& n) { record.b(n.visible); }
+    void sizeWord(const scene::Text& t) { record.word(t.scale.y == 1.5f ? "big" : "small"); }
+};
+
+template <class Fields>
+void appendRecord(std::string& frame, std::string_view keyword, const McduScreen& s, Fields fields)
+{
+    wire::Record record(frame, keyword);
+    FieldWriter writer{record};
+    fields(s, writer);
+    record.fin();
 }
 
 } // namespace
@@ -52,37 +66,34 @@ const char* TextColorName(const scene::Node& text)
     return wire::mcduColour(recognisedColour(text.material.emission)).name;
 }
 
+// Line n (0 .. 5) for the field lists, found beside the screen; static rather
+// than in the unnamed namespace, which argument lookup would not search.
+static scene::Text& labelLeft(const McduScreen& s, int n)
+{
+    return *s.lines[static_cast<std::size_t>(n)].labelLeft;
+}
+static scene::Text& labelRight(const McduScreen& s, int n)
+{
+    return *s.lines[static_cast<std::size_t>(n)].labelRight;
+}
+static scene::Text& dataLeft(const McduScreen& s, int n)
+{
+    return *s.lines[static_cast<std::size_t>(n)].dataLeft;
+}
+static scene::Text& dataRight(const McduScreen& s, int n)
+{
+    return *s.lines[static_cast<std::size_t>(n)].dataRight;
+}
+
 void appendMcduRecords(const McduScreen& s, std::string& frame)
 {
-    wire::Record title(frame, "#TITLE@");
-    for (const scene::Text* t : {s.TitleLine, s.TitleLeft, s.TitleRight, s.scratchTxt, s.holdPt,
-                                 s.ViaText, s.ViaLabel, s.PROGto, s.awytxt, s.awyfromtxt})
-        triple(title, *t);
-    for (const scene::Lines* mark :
-         {s.ovfyDelta, s.flechehaut, s.flechebas, s.flechegauche, s.flechedroite})
-        title.b(mark->visible);
-    title.fin();
-
-    wire::Record data(frame, "#DATA1L@");
-    for (const McduLine& line : s.lines)
-        triple(data, *line.dataLeft);
-    for (const McduLine& line : s.lines)
-        triple(data, *line.dataRight);
-    data.word(s.lines[5].dataRight->scale.y == 1.5f ? "big" : "small").fin();
-
-    wire::Record labelsLeft(frame, "#LABEL1L@");
-    for (const McduLine& line : s.lines)
-        triple(labelsLeft, *line.labelLeft);
-    labelsLeft.fin();
-    wire::Record labelsRight(frame, "#LABEL1R@");
-    for (const McduLine& line : s.lines)
-        triple(labelsRight, *line.labelRight);
-    labelsRight.fin();
-
-    wire::Record boxes(frame, "#MCDUcarres@");
-    for (const scene::Lines* box : s.boxes)
-        boxes.b(box->visible);
-    boxes.b(s.carreZFW->visible).b(s.carreBLOCK->visible).fin();
+    using Screen = const McduScreen;
+    appendRecord(frame, wire::kMcduTitle, s, wire::mcduTitleFields<Screen, FieldWriter>);
+    appendRecord(frame, wire::kMcduData, s, wire::mcduDataFields<Screen, FieldWriter>);
+    appendRecord(frame, wire::kMcduLabelsLeft, s, wire::mcduLabelsLeftFields<Screen, FieldWriter>);
+    appendRecord(frame, wire::kMcduLabelsRight, s,
+                 wire::mcduLabelsRightFields<Screen, FieldWriter>);
+    appendRecord(frame, wire::kMcduBoxes, s, wire::mcduBoxesFields<Screen, FieldWriter>);
 }
 
 } // namespace cycle
