@@ -1,8 +1,9 @@
 #pragma once
-// The records the overhead panel sends, as the other programs read them. The
-// server relays "#OVHDelec@" and "#OVHDewd@" unchanged to every display:
+// The records the overhead panel sends, and the two that other programs read.
+// The server relays "#OVHDelec@" and "#OVHDewd@" unchanged to every display:
 // "#OVHDelec@" tells which side's displays have power, "#OVHDewd@" carries
-// the E/WD's power and memo inputs. Displays link this without the panel.
+// the E/WD's power and memo inputs. The panel writes them and the displays
+// read them through the one field list of each record.
 //
 // Each reader takes a part that its dispatch has already matched (an
 // unmatched part gives nullopt), walks its fields by "@" and converts them as
@@ -14,9 +15,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
-namespace overhead {
+namespace wire {
 
 inline constexpr std::string_view kOvhdSd1 = "#OVHDsd1@";
 inline constexpr std::string_view kOvhdSd2 = "#OVHDsd2@";
@@ -31,15 +33,6 @@ struct OverheadElec
     bool AcBus2Powered = false;   // first-officer-side displays
 };
 
-// All three fields converted.
-std::optional<OverheadElec> readOverheadElec(std::string_view part,
-                                             wire::Cut cut = wire::kClientCut);
-
-// Fields 1 and 3 only, for a display that walks over the source unread (a
-// source that is no integer then costs nothing). AcEssSource stays 0.
-std::optional<OverheadElec> readOverheadElecSides(std::string_view part,
-                                                  wire::Cut cut = wire::kClientCut);
-
 struct OverheadEwd
 {
     bool LdgFlap3On = false;
@@ -49,6 +42,17 @@ struct OverheadEwd
     bool AcEssPowered = false;
 };
 
-std::optional<OverheadEwd> readOverheadEwd(std::string_view part, wire::Cut cut = wire::kClientCut);
+// Each appends its whole record to `out`.
+void appendOverheadElec(std::string& out, const OverheadElec& r);
+void appendOverheadEwd(std::string& out, const OverheadEwd& r);
 
-} // namespace overhead
+// All three fields converted.
+std::optional<OverheadElec> readOverheadElec(std::string_view part, Cut cut = kClientCut);
+
+// The Booleans only, for a display that walks over the source unread (a
+// source that is no integer then costs nothing). AcEssSource stays 0.
+std::optional<OverheadElec> readOverheadElecSides(std::string_view part, Cut cut = kClientCut);
+
+std::optional<OverheadEwd> readOverheadEwd(std::string_view part, Cut cut = kClientCut);
+
+} // namespace wire

@@ -1,11 +1,11 @@
-#include "server/cycle/frame_writer.h"
+#include "common/wire/record_writer.h"
 
 #include "platform/text/numbers.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace cycle::frame {
+namespace wire {
 
 void appendBool(std::string& out, bool value)
 {
@@ -42,4 +42,4 @@ void appendText(std::string& out, std::string_view value)
         if (out[k] == '@' || out[k] == '#') out[k] = ' ';
 }
 
-} // namespace cycle::frame
+} // namespace wire

@@ -1,15 +1,15 @@
 #pragma once
-// Writing the records of the broadcast frame. Every value is plain 8-bit text
-// with no length and no escaping, so the encoders keep a value from breaking
-// the record apart: a text's "@" and "#" become blanks, and a real that is not
-// a number (or is infinite) is written "0". Everything appends to one string
-// the caller reuses from pass to pass.
+// Writing records: the server's broadcast frame and every client's records.
+// Every value is plain 8-bit text with no length and no escaping, so the
+// encoders keep a value from breaking the record apart: a text's "@" and "#" become blanks, and a
+// real that is not a number (or is infinite) is written "0". Everything appends to one string the
+// caller reuses from pass to pass.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace cycle::frame {
+namespace wire {
 
 // Boolean: "-1" true, "0" false.
 void appendBool(std::string& out, bool value);
@@ -79,4 +79,4 @@ private:
     std::string& out_;
 };
 
-} // namespace cycle::frame
+} // namespace wire
