@@ -66,25 +66,6 @@ const char* TextColorName(const scene::Node& text)
     return wire::mcduColour(recognisedColour(text.material.emission)).name;
 }
 
-// Line n (0 .. 5) for the field lists, found beside the screen; static rather
-// than in the unnamed namespace, which argument lookup would not search.
-static scene::Text& labelLeft(const McduScreen& s, int n)
-{
-    return *s.lines[static_cast<std::size_t>(n)].labelLeft;
-}
-static scene::Text& labelRight(const McduScreen& s, int n)
-{
-    return *s.lines[static_cast<std::size_t>(n)].labelRight;
-}
-static scene::Text& dataLeft(const McduScreen& s, int n)
-{
-    return *s.lines[static_cast<std::size_t>(n)].dataLeft;
-}
-static scene::Text& dataRight(const McduScreen& s, int n)
-{
-    return *s.lines[static_cast<std::size_t>(n)].dataRight;
-}
-
 void appendMcduRecords(const McduScreen& s, std::string& frame)
 {
     using Screen = const McduScreen;
