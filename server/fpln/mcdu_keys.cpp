@@ -2,6 +2,7 @@
 
 #include "server/fpln/mcdu_pages.h"
 #include "server/fpln/scratchpad.h"
+#include "server/model/flight_phase_names.h"
 
 #include <array>
 #include <string_view>
@@ -13,12 +14,12 @@ namespace {
 
 // The PERF page each flight phase opens; other phases keep the page shown.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PerfPageByPhase{{
-    {"PREFLIGHT", "PERFTO"},
-    {"TAKEOFF", "PERFTO"},
-    {"CLIMB", "PERFCLB"},
-    {"CRZ", "PERFCRZ"},
-    {"DES", "PERFDES"},
-    {"APPR", "PERFAPPR"},
+    {cycle::phase::Preflight, "PERFTO"},
+    {cycle::phase::Takeoff, "PERFTO"},
+    {cycle::phase::Climb, "PERFCLB"},
+    {cycle::phase::Crz, "PERFCRZ"},
+    {cycle::phase::Des, "PERFDES"},
+    {cycle::phase::Appr, "PERFAPPR"},
 }};
 
 void openPage(fpln::State& s, std::string_view page, bool editingSecondary)
