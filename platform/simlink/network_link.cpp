@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // hold the caller's window thread for long; a reply takes far less on a
 // cockpit network.
 constexpr auto kConnectTimeout = std::chrono::milliseconds(250);
-constexpr auto kReplyTimeout = std::chrono::milliseconds(1000);
+constexpr auto kReplyTimeout = std::chrono::milliseconds(2000);
 
 // Waits for `events` on `fd` until `deadline`; false on a timeout or error.
 bool waitFor(int fd, short events, Clock::time_point deadline)
