@@ -41,37 +41,23 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-bool sendAll(int fd, const std::uint8_t* bytes, std::size_t size, Clock::time_point deadline)
+// Sends (or receives) all `size` bytes by `deadline`; false on a timeout, an
+// error or a connection closed by the host.
+bool transferAll(int fd, bool sending, std::uint8_t* bytes, std::size_t size,
+                 Clock::time_point deadline)
 {
     while (size > 0) {
-        const ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL);
+        const ssize_t n =
+            sending ? ::send(fd, bytes, size, MSG_NOSIGNAL) : ::recv(fd, bytes, size, 0);
         if (n > 0) {
             bytes += n;
             size -= static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLOUT, deadline)) return false;
+            if (!waitFor(fd, sending ? POLLOUT : POLLIN, deadline)) return false;
         } else {
             return false;
-        }
-    }
-    return true;
-}
-
-bool receiveAll(int fd, std::uint8_t* bytes, std::size_t size, Clock::time_point deadline)
-{
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, bytes, size, 0);
-        if (n > 0) {
-            bytes += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, POLLIN, deadline)) return false;
-        } else {
-            return false; // closed by the host, or an error
         }
     }
     return true;
@@ -202,14 +188,14 @@ bool NetworkLink::exchange()
     wire::Header header{};
     std::string error;
     const std::uint32_t expected = wire::readBytes(batch_);
-    bool ok = sendAll(fd_, request_.data(), request_.size(), deadline) &&
-              receiveAll(fd_, head, sizeof head, deadline) &&
+    bool ok = transferAll(fd_, true, request_.data(), request_.size(), deadline) &&
+              transferAll(fd_, false, head, sizeof head, deadline) &&
               wire::parseHeader(head, header, error);
     if (ok && header.type == wire::kReplyNoSpace && header.length == 0) return false;
     ok = ok && header.type == wire::kReplyDone && header.length == expected;
     if (ok) {
         reply_.resize(expected);
-        ok = receiveAll(fd_, reply_.data(), expected, deadline);
+        ok = transferAll(fd_, false, reply_.data(), expected, deadline);
     }
     if (!ok) {
         // The stream can no longer be trusted to line up with the requests.
