@@ -1,7 +1,7 @@
 #include "server/shell/fmgs_server.h"
 
 #include "platform/audio/qt_sample_library.h"
-#include "platform/simlink/shared_space.h"
+#include "platform/simlink/choose_link.h"
 #include "platform/text/files.h"
 #include "platform/text/latin1.h"
 #include "platform/timing/qt_clock.h"
@@ -276,7 +276,7 @@ int runFmgsServer(int argc, char** argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     ui::resolveArial();
     FmgsServer server(text::homeFolder(argc, argv), std::make_unique<timing::QtClock>(),
-                      std::make_unique<simlink::SharedSpace>(simlink::SharedSpace::defaultPath()));
+                      simlink::makeSimulatorLink());
     ui::StopSignals stop([&server] { server.serverWindow().close(); });
     return app.exec();
 }
