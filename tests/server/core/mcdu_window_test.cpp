@@ -127,8 +127,9 @@ TEST_F(McduWindowTest, TheDirToPageWithTheAircraftValuesOfTheWindow)
         for (int x = 0; x < picture.width(); ++x)
             lit += qGray(picture.pixel(x, y)) > 64;
     EXPECT_GT(lit, 500);
-    if (const char* dir = std::getenv("A320_PICTURE_DIR"))
+    if (const char* dir = std::getenv("A320_PICTURE_DIR")) {
         EXPECT_TRUE(picture.save(QString::fromUtf8(dir) + "/mcdu-dirto.png"));
+    }
 }
 
 } // namespace
