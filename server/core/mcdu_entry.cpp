@@ -21,6 +21,12 @@ fpln::McduContext McduEntry::context() const
     aircraft.CruiseDesignSpeed = fmgs_.core.CruiseDesignSpeed;
     aircraft.FuelRate = fmgs_.core.FuelRate;
     aircraft.LocApprArmInhibit = fmgs_.core.LocApprArmInhibit;
+    aircraft.GroundSpeed = fmgs_.core.GroundSpeed;
+    aircraft.Heading = fmgs_.core.Heading;
+    aircraft.DriftAngle = fmgs_.cycle.DriftAngle;
+    aircraft.UtcHour = fmgs_.core.UtcHour;
+    aircraft.UtcMinute = fmgs_.core.UtcMinute;
+    aircraft.Ap1Engaged = fmgs_.cycle.Ap1Engaged;
     return {fmgs_, database_, link_, aircraft};
 }
 

@@ -30,5 +30,14 @@ void drawFplnPage(McduScreen& screen, model::Fmgs& fmgs);
 void drawSecFplnPage(McduScreen& screen, model::Fmgs& fmgs);
 // DUPLICATE: one of the first five ident matches finishes the insertion.
 void duplicateLineKey(McduContext& ctx, McduKey key);
+// The DIR key: the DIR TO page on the active plan, its candidates the
+// elements after the TO waypoint that are not discontinuities.
+void openDirTo(model::Fmgs& fmgs);
+// DIR TO: the choice of a waypoint (list or entry), the four modes, ERASE and
+// INSERT*.
+void dirToLineKey(McduContext& ctx, McduKey key);
+// The chosen waypoint with time and distance, four candidates, the options
+// and the prompt line.
+void drawDirToPage(McduScreen& screen, model::Fmgs& fmgs);
 
 } // namespace fpln
