@@ -43,6 +43,7 @@ int main(int argc, char** argv)
                                      r.Shown = window.isVisible() ? 1 : 0;
                                  });
     });
+    clientlink::closeOnStopSignals(window);
     window.show();
     return app.exec();
 }

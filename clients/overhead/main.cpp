@@ -68,6 +68,7 @@ int main(int argc, char** argv)
                                      lower.Shown = lowerWindow.isVisible() ? 1 : 0;
                                  });
     });
+    clientlink::closeOnStopSignals(lowerWindow);
     lowerWindow.show();
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "platform/text/files.h"
 #include "tools/sim-offsets/offset_values.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,7 +21,9 @@ const char* kUsage =
     "usage: sim-offsets COMMAND\n"
     "  create                  make an empty offset space (an existing one is kept)\n"
     "  remove                  delete the offset space\n"
-    "  load SCENARIO           write every \"OFFSET TYPE VALUE\" line of a scenario file\n"
+    "  load SCENARIO           write every \"OFFSET TYPE VALUE\" line of a scenario file,\n"
+    "                          then of the *.txt files of the folder beside it named\n"
+    "                          like it with .d (x.txt: x.d/), in name order\n"
     "  set OFFSET TYPE VALUE   write one value\n"
     "  get OFFSET TYPE [SIZE]  print one value (SIZE bytes for the type bytes)\n"
     "  dump                    print every 16-byte row that is not all zero\n"
@@ -65,17 +68,45 @@ int applyWrites(SharedSpace& space, const std::vector<Write>& writes)
     return 0;
 }
 
-int load(SharedSpace& space, const std::string& file)
+// Adds every write of one scenario file to `writes`; false (said) at the
+// first bad line or when the file cannot be read.
+bool readScenario(const fs::path& file, std::vector<Write>& writes)
 {
     auto lines = text::readTextLines(file);
-    if (!lines) return fail("cannot read scenario " + file);
-    std::vector<Write> writes;
+    if (!lines) {
+        fail("cannot read scenario " + file.string());
+        return false;
+    }
     std::string error;
     for (std::size_t n = 0; n < lines->size(); ++n) {
         if (auto w = parseScenarioLine((*lines)[n], error))
             writes.push_back(std::move(*w));
-        else if (!error.empty())
-            return fail(file + ":" + std::to_string(n + 1) + ": " + error);
+        else if (!error.empty()) {
+            fail(file.string() + ":" + std::to_string(n + 1) + ": " + error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The scenario, then the fragments of its folder "<scenario>.d" in name
+// order, written in one exchange: a bad line anywhere writes nothing.
+int load(SharedSpace& space, const std::string& scenario)
+{
+    const fs::path file = scenario;
+    std::vector<Write> writes;
+    if (!readScenario(file, writes)) return 1;
+    const fs::path folder = fs::path(file).replace_extension(".d");
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) {
+        std::vector<fs::path> fragments;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".txt")
+                fragments.push_back(entry.path());
+        if (ec) return fail("cannot list " + folder.string());
+        std::sort(fragments.begin(), fragments.end());
+        for (const auto& fragment : fragments)
+            if (!readScenario(fragment, writes)) return 1;
     }
     return applyWrites(space, writes);
 }
