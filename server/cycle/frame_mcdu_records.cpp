@@ -66,8 +66,12 @@ const char* TextColorName(const scene::Node& text)
     return wire::mcduColour(recognisedColour(text.material.emission)).name;
 }
 
-// Line n (0 .. 5) for the field lists, found beside the screen; static rather
-// than in the unnamed namespace, which argument lookup would not search.
+} // namespace cycle
+
+// Line n (0 .. 5) for the field lists, found beside the screen by argument
+// lookup: in the screen's own namespace, not in an unnamed one.
+namespace fpln {
+
 static scene::Text& labelLeft(const McduScreen& s, int n)
 {
     return *s.lines[static_cast<std::size_t>(n)].labelLeft;
@@ -84,6 +88,10 @@ static scene::Text& dataRight(const McduScreen& s, int n)
 {
     return *s.lines[static_cast<std::size_t>(n)].dataRight;
 }
+
+} // namespace fpln
+
+namespace cycle {
 
 void appendMcduRecords(const McduScreen& s, std::string& frame)
 {
