@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     const auto home = text::homeFolder(argc, argv);
     timing::QtClock clock;
     ui::resolveArial();
-    const int quartzFont = ui::installQuartzFont(home);
+    int quartzFont = -1;
 
     simlink::SharedSpace simulator(simlink::SharedSpace::defaultPath());
     fcu::FcuPanel panel(clock, simulator);
@@ -49,6 +49,8 @@ int main(int argc, char** argv)
                                  });
     });
     clientlink::closeOnStopSignals(window);
+    // Written once a stop signal would close the window as a user would.
+    quartzFont = ui::installQuartzFont(home);
     window.show();
     return app.exec();
 }
