@@ -165,8 +165,19 @@ void FcuPanelWindow::paintEvent(QPaintEvent*)
 
     p.setPen(Qt::white);
     p.setFont(windowFont_);
+    // A text wider than its window is narrowed to fit, its height kept.
     const auto window = [&](const std::string& text, QRect r, Qt::Alignment side) {
-        p.drawText(r, side | Qt::AlignVCenter, text::fromLatin1(text));
+        const QString t = text::fromLatin1(text);
+        const int width = p.fontMetrics().horizontalAdvance(t);
+        p.save();
+        if (width > r.width()) {
+            const double narrow = double(r.width()) / width;
+            p.translate(r.left(), 0);
+            p.scale(narrow, 1);
+            r = QRect(0, r.top(), width, r.height());
+        }
+        p.drawText(r, side | Qt::AlignVCenter, t);
+        p.restore();
     };
     window(d.IASlbl, QRect(607, 40, 63, 52), Qt::AlignLeft);
     window(d.HDGlbl, QRect(765, 40, 63, 52), Qt::AlignLeft);
