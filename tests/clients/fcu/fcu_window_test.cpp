@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -126,4 +127,24 @@ TEST_F(FcuWindowTest, WindowTextsUseQuartzWhenItsFileCannotBeWritten)
     EXPECT_TRUE(logged.contains("Quartz.ttf")) << logged.toStdString();
     ui::removeFont(id);
     std::filesystem::remove_all(home);
+}
+
+TEST_F(FcuWindowTest, PanelPicturesDrawSomethingUnderEveryClickArea)
+{
+    QImage panel(kFcuWindowWidth, kFcuWindowHeight + 1, QImage::Format_RGB32);
+    panel.fill(Qt::black);
+    {
+        QPainter p(&panel);
+        p.drawImage(0, 0, QImage(":/panel/fcu-efis.png"));
+        p.drawImage(524, 0, QImage(":/panel/fcu-main.png"));
+    }
+    const QRgb background = panel.pixel(530, 300);
+    for (const FcuArea& a : kFcuAreas) {
+        SCOPED_TRACE(std::string(a.name));
+        int drawn = 0;
+        for (int y = a.top; y < a.top + a.height && y < panel.height(); ++y)
+            for (int x = a.left; x < a.left + a.width; ++x)
+                if (panel.pixel(x, y) != background) ++drawn;
+        EXPECT_GT(drawn, a.width * a.height / 10);
+    }
 }
