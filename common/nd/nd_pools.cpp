@@ -1,5 +1,6 @@
 #include "common/nd/nd_pools.h"
 
+#include "common/nd/nd_colours.h"
 #include "common/nd/nd_scene.h"
 
 #include <stdexcept>
@@ -16,8 +17,6 @@ using scene::Rgba;
 using scene::Text;
 using scene::Vec3f;
 
-constexpr Rgba White{1, 1, 1, 1};
-constexpr Rgba Green{0.196078f, 0.8f, 0.196078f, 1};
 constexpr Vec3f MapPlace{-0.05f, 0, 0};
 constexpr Vec3f TowardViewer{1, 0, 0};
 constexpr Vec3f InFrame{0, 0, 1};

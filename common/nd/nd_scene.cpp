@@ -1,5 +1,6 @@
 #include "common/nd/nd_scene.h"
 
+#include "common/nd/nd_colours.h"
 #include "platform/scene/objects.h"
 
 #include <initializer_list>
@@ -17,15 +18,6 @@ using scene::Node;
 using scene::Rgba;
 using scene::Text;
 using scene::Vec3f;
-
-constexpr Rgba White{1, 1, 1, 1};
-constexpr Rgba Black{0, 0, 0, 1};
-constexpr Rgba Green{0.196078f, 0.8f, 0.196078f, 1};
-constexpr Rgba Magenta{1, 0, 1, 1};
-constexpr Rgba Cyan{0, 1, 1, 1};
-constexpr Rgba Yellow{1, 1, 0, 1};
-constexpr Rgba Red{1, 0, 0, 1};
-constexpr Rgba Amber{1, 0.498f, 0, 1};
 
 constexpr Vec3f TowardViewer{1, 0, 0};
 constexpr Vec3f ScreenRight{0, 0, -1}; // in a root's frame
@@ -322,10 +314,10 @@ void buildRoseObjects(Node& root, const SceneVariant& variant)
         const float sx = q % 2 == 0 ? 1.0f : -1.0f;
         const float sy = q < 2 ? 1.0f : -1.0f;
         innerLine(arrows, "", {},
-                  {{sx * 1.48f, sy * 1.48f},
-                   {sx * 1.56f, sy * 1.36f},
-                   {sx * 1.36f, sy * 1.56f},
-                   {sx * 1.48f, sy * 1.48f}},
+                  {{sx * 1.37f, sy * 1.37f},
+                   {sx * 1.25f, sy * 1.33f},
+                   {sx * 1.33f, sy * 1.25f},
+                   {sx * 1.37f, sy * 1.37f}},
                   White);
     }
 
