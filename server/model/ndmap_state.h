@@ -3,6 +3,7 @@
 // Members come with the features that need them.
 
 #include "common/nd/map_worker_state.h"
+#include "common/nd/nd_pools.h"
 #include "platform/scene/image.h"
 #include "server/model/terrain_tiles.h"
 
@@ -43,6 +44,9 @@ struct State
     // The map worker's copies and results, kept from one run to the next;
     // only the run in progress touches them.
     nd::MapWorkerState MapWorker;
+
+    // The ND's symbol pools, built at start (common/nd nd_pools.h).
+    nd::NdPools Pools;
 };
 
 } // namespace ndmap

@@ -1,5 +1,6 @@
 #include "server/shell/nd_window.h"
 
+#include "common/nd/nd_scene.h"
 #include "server/model/scene_roots.h"
 #include "server/shell/actions.h"
 #include "server/shell/scene_view.h"
@@ -15,6 +16,8 @@ NdWindow::NdWindow(model::Fmgs& fmgs, std::function<void()> showMainWindow)
     scene::Node& rose = model::sceneRoot(fmgs.scene, model::NdRootName);
     scene::Node& arc = model::sceneRoot(fmgs.scene, model::NdArcRootName);
     viewer_ = makeSceneViewer(this, {&rose, &arc});
+    // Framed as nd-display frames it, so both show the picture alike.
+    viewer_->setCamera(nd::ndCamera(rose));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(viewer_);

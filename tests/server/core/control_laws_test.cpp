@@ -232,8 +232,7 @@ TEST_F(AutopilotLawsTest, LocaliserInterceptAngleNarrowsNearTheGlideslopeTransmi
     };
     for (bool viaText : {false, true}) {
         fmgs.fpln.ActiveArrival.IlsApproach = !viaText;
-        if (viaText)
-            fmgs.scene.find("GLDummyCube2")->addChild<scene::Text>("APPtext").text = "LOC APP";
+        if (viaText) fmgs.scene.find<scene::Text>("APPtext")->text = "LOC APP";
         for (const Case& k : cases) {
             s.LocInterceptAngle = 0;
             placeTransmitterNm(k.distanceNm);
