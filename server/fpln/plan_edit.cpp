@@ -1,7 +1,9 @@
 #include "server/fpln/plan_edit.h"
 
 #include "common/plan/kinds.h"
+#include "server/model/hold_list.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -27,6 +29,35 @@ void insertElement(std::vector<plan::TFPLN>& elements, std::size_t index, plan::
 {
     if (index > elements.size()) index = elements.size();
     elements.insert(elements.begin() + static_cast<std::ptrdiff_t>(index), std::move(element));
+}
+
+void removeElements(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>& holds,
+                    std::size_t first, std::size_t count)
+{
+    first = std::min(first, elements.size());
+    count = std::min(count, elements.size() - first);
+    const auto begin = elements.begin() + static_cast<std::ptrdiff_t>(first);
+    elements.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        plan::TFPLN& e = elements[i];
+        if (e.HoldEntry && !(i + 1 < elements.size() && plan::isHoldLeg(elements[i + 1]))) {
+            e.HoldEntry = false;
+            e.HoldIndex = plan::Unset;
+        }
+        if (e.HoldExit && !(i >= 1 && plan::isHoldLeg(elements[i - 1]))) e.HoldExit = false;
+    }
+    model::ActualizeHold(elements, holds);
+}
+
+const plan::TFPLN* elementAt(const std::vector<plan::TFPLN>& elements, std::int64_t index)
+{
+    if (index < 0 || index >= static_cast<std::int64_t>(elements.size())) return nullptr;
+    return &elements[static_cast<std::size_t>(index)];
+}
+
+plan::TFPLN* elementAt(std::vector<plan::TFPLN>& elements, std::int64_t index)
+{
+    return const_cast<plan::TFPLN*>(elementAt(std::as_const(elements), index));
 }
 
 } // namespace fpln

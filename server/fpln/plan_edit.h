@@ -1,10 +1,11 @@
 #pragma once
-// Growing a flight plan by one element: whole elements move, the new one
-// starts empty apart from what it is given.
+// Growing and shrinking a flight plan: whole elements move, a new one starts
+// empty apart from what it is given, and a removal keeps the holds whole.
 
 #include "common/plan/records.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,17 @@ plan::TFPLN newDiscontinuity();
 
 // Puts `element` at `index` (0..size; size appends); later elements move down.
 void insertElement(std::vector<plan::TFPLN>& elements, std::size_t index, plan::TFPLN element);
+
+// Removes `count` elements from `first` on (cut to the plan's end). Every
+// removal goes through here: a hold fix left without its hold leg behind it
+// and an exit fix left without the leg before it become plain points, and the
+// hold list is rebuilt for the new indexes.
+void removeElements(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>& holds,
+                    std::size_t first, std::size_t count);
+
+// The element at `index`, or nullptr outside the plan: an index kept from an
+// earlier plan (a loaded situation, a page left open) never reads past it.
+const plan::TFPLN* elementAt(const std::vector<plan::TFPLN>& elements, std::int64_t index);
+plan::TFPLN* elementAt(std::vector<plan::TFPLN>& elements, std::int64_t index);
 
 } // namespace fpln

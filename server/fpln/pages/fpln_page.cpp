@@ -12,7 +12,6 @@
 #include "server/fpln/pilot_waypoints.h"
 #include "server/fpln/plan_edit.h"
 #include "server/fpln/scratchpad.h"
-#include "server/model/hold_list.h"
 #include "server/model/mcdu_page_names.h"
 #include "server/model/mcdu_screen_objects.h"
 #include "server/navdb/ident_lookup.h"
@@ -119,29 +118,21 @@ bool isHoldExitAfterLeg(const std::vector<plan::TFPLN>& f, std::size_t i)
 // leg beside them) go like plain points.
 void clearElement(State& s, PlanRef plan, std::size_t e)
 {
-    std::vector<plan::TFPLN>& f = plan.Fpln;
-    const auto erase = [&f](std::size_t first, std::size_t count) {
-        f.erase(f.begin() + static_cast<std::ptrdiff_t>(first),
-                f.begin() + static_cast<std::ptrdiff_t>(first + count));
-    };
+    const std::vector<plan::TFPLN>& f = plan.Fpln;
     const plan::TFPLN& x = f[e];
+    std::size_t first = e;
+    std::size_t count = 1;
     if (plan::isHoldLeg(x) && e >= 1 && f[e - 1].HoldEntry && isHoldExitAfterLeg(f, e + 1)) {
-        f[e - 1].HoldEntry = false;
-        f[e - 1].HoldIndex = plan::Unset;
-        f[e + 1].HoldExit = false;
-        erase(e - 1, 2);
-        model::ActualizeHold(f, plan.Holds);
+        first = e - 1; // the fix and its leg
+        count = 2;
     } else if (x.HoldEntry && e + 1 < f.size() && plan::isHoldLeg(f[e + 1]) &&
                isHoldExitAfterLeg(f, e + 2)) {
-        f[e + 2].HoldExit = false;
-        erase(e, 2);
-        model::ActualizeHold(f, plan.Holds);
+        count = 2;
     } else if (isHoldExitAfterLeg(f, e)) {
         s.Scratchpad = NotAllowedText;
         return;
-    } else {
-        erase(e, 1);
     }
+    removeElements(plan.Fpln, plan.Holds, first, count);
     s.Scratchpad.clear();
 }
 
