@@ -1,7 +1,8 @@
 // One 50 ms main-cycle pass with the blocks built so far, on the cruise
 // sample: the aircraft converted by an input/output pass, a 30-element active
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
-// runs every pass) and the map-worker launch counting. The whole pass, once
+// runs every pass), the map-worker launch counting and the MCDU page block
+// of the F-PLN, LAT REV, VERT REV or DUPLICATE page. The whole pass, once
 // every block exists, must stay within 2% of the 50 ms period; "budget"
 // reports the share this pass takes.
 
@@ -10,11 +11,13 @@
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
 #include "server/cycle/main_cycle.h"
+#include "server/model/mcdu_page_names.h"
 #include "tools/sim-offsets/offset_values.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -52,7 +55,18 @@ void cruisePlan(model::Fmgs& fmgs)
     fmgs.cycle.FmaLateralActive = "NAV";
 }
 
-void MainPassInCruise(benchmark::State& state)
+// The MCDU page shown while the pass runs, with what its block reads.
+void showPage(model::Fmgs& fmgs, std::string_view page)
+{
+    fmgs.fpln.McduPage = page;
+    fmgs.fpln.RevisedIndex = 12;
+    fmgs.fpln.ActiveFpln[12].SpeedCstr = 250;
+    for (int i = 0; i < 7; ++i)
+        fmgs.navdb.IdentMatches.push_back(
+            {"LGL", "VOR ", 45.5L + i * 0.1L, -3.25L, "LAIGLE", 115.8L});
+}
+
+void MainPassInCruise(benchmark::State& state, std::string_view page)
 {
     simlink::MemoryLink link;
     if (!loadCruise(link)) {
@@ -64,6 +78,7 @@ void MainPassInCruise(benchmark::State& state)
     core::IoCycle io(fmgs, link, clock);
     io.pass();
     cruisePlan(fmgs);
+    showPage(fmgs, page);
     cycle::MainCycle main(fmgs, link, clock);
     main.pass();
     const auto start = std::chrono::steady_clock::now();
@@ -78,6 +93,9 @@ void MainPassInCruise(benchmark::State& state)
         benchmark::Counter(perPass / static_cast<double>(cycle::MainCycle::Budget.count()));
     if (fmgs.cycle.FlightPhase != "CRZ") state.SkipWithError("the pass left the cruise");
 }
-BENCHMARK(MainPassInCruise);
+BENCHMARK_CAPTURE(MainPassInCruise, fpln, fpln::page::Fpln);
+BENCHMARK_CAPTURE(MainPassInCruise, latrev, fpln::page::LatRev);
+BENCHMARK_CAPTURE(MainPassInCruise, vertrev, fpln::page::VertRev);
+BENCHMARK_CAPTURE(MainPassInCruise, duplicate, fpln::page::Duplicate);
 
 } // namespace
