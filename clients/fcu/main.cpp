@@ -5,7 +5,7 @@
 #include "clients/fcu/fcu_panel_window.h"
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
-#include "platform/simlink/shared_space.h"
+#include "platform/simlink/choose_link.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
 
@@ -18,8 +18,8 @@ int main(int argc, char** argv)
     const auto home = text::homeFolder(argc, argv);
     timing::QtClock clock;
 
-    simlink::SharedSpace simulator(simlink::SharedSpace::defaultPath());
-    fcu::FcuPanel panel(clock, simulator);
+    const auto simulator = simlink::makeSimulatorLink();
+    fcu::FcuPanel panel(clock, *simulator);
     fcu::FcuPanelWindow window(panel);
 
     clientlink::ClientLink link(clock, clientlink::ClientProgram::Fcu, home,
@@ -43,6 +43,7 @@ int main(int argc, char** argv)
                                      r.Shown = window.isVisible() ? 1 : 0;
                                  });
     });
+    clientlink::closeOnStopSignals(window);
     window.show();
     return app.exec();
 }

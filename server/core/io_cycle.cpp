@@ -2,10 +2,13 @@
 
 #include "common/text/bits.h"
 #include "platform/scene/objects.h"
+#include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
+#include "server/core/autopilot_laws.h"
 #include "server/core/flap_lever.h"
+#include "server/core/manual_laws.h"
 #include "server/core/radio_values.h"
-#include "server/core/sim_write.h"
+#include "server/core/thrust_levers.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_control_offsets.h"
@@ -16,6 +19,8 @@
 #include <numbers>
 
 namespace core {
+
+using simlink::writeNow;
 
 namespace {
 
@@ -57,10 +62,10 @@ void IoCycle::pass()
     pass_.mainExchangeOk = readExchange();
     if (pass_.mainExchangeOk) convert();
     releaseControls();
-    run(steps_.controlLaws, pass_);
-    run(steps_.thrustActuation, pass_);
-    run(steps_.autopilotLaws, pass_);
-    run(steps_.speedSync, pass_);
+    runControlLaws(fmgs_, pass_);
+    thrustActuation(fmgs_, pass_);
+    runAutopilotLaws(fmgs_, pass_);
+    speedSync(fmgs_, pass_);
     fmgs_.core.LastPassTick = clock_.tickCount();
     hadPass_ = true;
 }
@@ -124,7 +129,8 @@ void IoCycle::convert()
     s.Ias = reads_.get<std::int32_t>(R::Ias) / 128.0L;
     checkAlphaFloor();
     convertAutothrust();
-    run(steps_.thrustDetents, pass_);
+    thrustDetents(fmgs_, pass_);
+    thrustGauges(fmgs_);
     run(steps_.throttleSetupAxis, pass_);
     convertFlightState();
     convertAutopilot();

@@ -159,9 +159,9 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
     } else {
         s.AthrArmed = true;
         s.ThrLeverToga = true;
-        cycle::State& cy = fmgs.cycle;
-        if (cy.FmaVerticalActive.empty() && s.ApAltitudeTarget > fmgs.fpln.ActivePerf.accFt)
-            cy.FmaVerticalActive = cycle::mode::Climb;
+        std::string& vertical = fmgs.cycle.FmaVerticalActive;
+        if (vertical.empty() && s.ApAltitudeTarget > fmgs.fpln.ActivePerf.accFt)
+            vertical = cycle::mode::Climb;
         WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 1).process();
     }
 }

@@ -1,7 +1,7 @@
 #include "server/cycle/fcu_panel.h"
 
+#include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
-#include "server/cycle/sim_writes.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
@@ -11,6 +11,11 @@
 #include <algorithm>
 
 namespace cycle {
+
+using model::ApMasterOffset;
+using model::AthrArmOffset;
+using simlink::readNow;
+using simlink::writeNow;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The FCU panel records: the FCU window as it shows now, and the first
 // officer's baro unit.
+#include "common/wire/record_writer.h"
 #include "server/cycle/broadcast_frame.h"
-#include "server/cycle/frame_writer.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ void appendFcuRecords(const model::Fmgs& fmgs, std::string& frame)
 {
     const cycle::State& c = fmgs.cycle;
     const core::State& s = fmgs.core;
-    frame::Record(frame, "#FCU@")
+    wire::Record(frame, "#FCU@")
         .t(c.FcuSpeedText)
         .t(c.FcuHeadingText)
         .t(c.FcuAltitudeText)
@@ -48,7 +48,7 @@ void appendFcuRecords(const model::Fmgs& fmgs, std::string& frame)
         .i(selectorPosition(c.NavSelector2))
         .b(s.CaptBaroInHg)
         .fin();
-    frame::Record(frame, "#FOEFIS@").b(s.FoBaroInHg).fin();
+    wire::Record(frame, "#FOEFIS@").b(s.FoBaroInHg).fin();
 }
 
 } // namespace cycle

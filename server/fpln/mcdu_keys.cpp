@@ -1,5 +1,6 @@
 #include "server/fpln/mcdu_keys.h"
 
+#include "server/fpln/pages/page_handlers.h"
 #include "server/fpln/pages/page_table.h"
 #include "server/fpln/scratchpad.h"
 #include "server/model/flight_phase_names.h"
@@ -108,7 +109,7 @@ void pressMcduKey(McduContext& ctx, McduKey key)
     case McduKey::BlankBottom:
         return;
     case McduKey::DIRTO:
-        openPage(s, page::DirTo, false);
+        openDirTo(fmgs);
         break;
     case McduKey::PROG:
         openPage(s, page::Prog, false);

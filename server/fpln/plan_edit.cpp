@@ -36,15 +36,23 @@ void removeElements(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>
 {
     first = std::min(first, elements.size());
     count = std::min(count, elements.size() - first);
-    const auto begin = elements.begin() + static_cast<std::ptrdiff_t>(first);
-    elements.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+    const auto from = elements.begin() + static_cast<std::ptrdiff_t>(first);
+    elements.erase(from, from + static_cast<std::ptrdiff_t>(count));
+    mendHolds(elements, holds);
+}
+
+void mendHolds(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>& holds)
+{
+    const auto legAt = [&elements](std::size_t i) {
+        return i < elements.size() && plan::isHoldLeg(elements[i]);
+    };
     for (std::size_t i = 0; i < elements.size(); ++i) {
         plan::TFPLN& e = elements[i];
-        if (e.HoldEntry && !(i + 1 < elements.size() && plan::isHoldLeg(elements[i + 1]))) {
+        if (e.HoldEntry && !legAt(i + 1)) {
             e.HoldEntry = false;
             e.HoldIndex = plan::Unset;
         }
-        if (e.HoldExit && !(i >= 1 && plan::isHoldLeg(elements[i - 1]))) e.HoldExit = false;
+        if (e.HoldExit && (i == 0 || !legAt(i - 1))) e.HoldExit = false;
     }
     model::ActualizeHold(elements, holds);
 }

@@ -19,12 +19,14 @@ plan::TFPLN newDiscontinuity();
 // Puts `element` at `index` (0..size; size appends); later elements move down.
 void insertElement(std::vector<plan::TFPLN>& elements, std::size_t index, plan::TFPLN element);
 
-// Removes `count` elements from `first` on (cut to the plan's end). Every
-// removal goes through here: a hold fix left without its hold leg behind it
-// and an exit fix left without the leg before it become plain points, and the
-// hold list is rebuilt for the new indexes.
+// Removes `count` elements from `first` on (clamped to the plan). Every
+// removal goes through here, then mends the holds as below.
 void removeElements(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>& holds,
                     std::size_t first, std::size_t count);
+// After an edit that may split a hold: a hold fix without its leg behind it,
+// or an exit without its leg before it, becomes a plain point, and the hold
+// list is rebuilt for the current indexes.
+void mendHolds(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>& holds);
 
 // The element at `index`, or nullptr outside the plan: an index kept from an
 // earlier plan (a loaded situation, a page left open) never reads past it.

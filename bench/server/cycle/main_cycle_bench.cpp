@@ -4,8 +4,10 @@
 // runs every pass), the map-worker launch counting and the MCDU page block
 // of the F-PLN, LAT REV, VERT REV or DUPLICATE page. The whole pass, once
 // every block exists, must stay within 2% of the 50 ms period; "budget"
-// reports the share this pass takes.
+// reports the share this pass takes. A second run shows the DIR TO page over
+// an inbound radial leg.
 
+#include "common/plan/kinds.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/text/files.h"
 #include "platform/timing/manual_clock.h"
@@ -66,7 +68,26 @@ void showPage(model::Fmgs& fmgs, std::string_view page)
             {"LGL", "VOR ", 45.5L + i * 0.1L, -3.25L, "LAIGLE", 115.8L});
 }
 
-void MainPassInCruise(benchmark::State& state, std::string_view page)
+// The DIR TO page shown over an inbound radial leg: the page block draws its
+// candidates and the guidance moves the intercept every pass.
+void radialInbound(model::Fmgs& fmgs)
+{
+    auto& plan = fmgs.fpln.ActiveFpln;
+    plan[6].Ident = std::string(plan::DiscontinuityIdent);
+    plan[7].Ident = "PPOS";
+    plan[8].Ident = "IN-BND";
+    auto& dirTo = fmgs.fpln.DirToState;
+    dirTo.ChosenPoint = plan[9];
+    dirTo.InsertedRadial = 350;
+    for (std::size_t i = 9; i < plan.size(); ++i)
+        dirTo.Candidates.push_back(plan[i]);
+    dirTo.ChosenIdent = plan[12].Ident;
+    dirTo.DirectToMode = true;
+    fmgs.fpln.McduPage = fpln::page::DirTo;
+}
+
+// `page` empty leaves the page as the cruise setup has it.
+void mainPass(benchmark::State& state, std::string_view page, void (*extra)(model::Fmgs&))
 {
     simlink::MemoryLink link;
     if (!loadCruise(link)) {
@@ -78,7 +99,8 @@ void MainPassInCruise(benchmark::State& state, std::string_view page)
     core::IoCycle io(fmgs, link, clock);
     io.pass();
     cruisePlan(fmgs);
-    showPage(fmgs, page);
+    if (!page.empty()) showPage(fmgs, page);
+    if (extra) extra(fmgs);
     cycle::MainCycle main(fmgs, link, clock);
     main.pass();
     const auto start = std::chrono::steady_clock::now();
@@ -93,9 +115,20 @@ void MainPassInCruise(benchmark::State& state, std::string_view page)
         benchmark::Counter(perPass / static_cast<double>(cycle::MainCycle::Budget.count()));
     if (fmgs.cycle.FlightPhase != "CRZ") state.SkipWithError("the pass left the cruise");
 }
+
+void MainPassInCruise(benchmark::State& state, std::string_view page)
+{
+    mainPass(state, page, nullptr);
+}
 BENCHMARK_CAPTURE(MainPassInCruise, fpln, fpln::page::Fpln);
 BENCHMARK_CAPTURE(MainPassInCruise, latrev, fpln::page::LatRev);
 BENCHMARK_CAPTURE(MainPassInCruise, vertrev, fpln::page::VertRev);
 BENCHMARK_CAPTURE(MainPassInCruise, duplicate, fpln::page::Duplicate);
+
+void MainPassOnDirToRadial(benchmark::State& state)
+{
+    mainPass(state, {}, radialInbound);
+}
+BENCHMARK(MainPassOnDirToRadial);
 
 } // namespace

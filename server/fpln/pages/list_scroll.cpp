@@ -19,6 +19,7 @@ constexpr Wide ApproachLines = 3;
 constexpr Wide StarLines = 3;
 constexpr Wide StarTransLines = 3;
 constexpr Wide ViaLines = 4;
+constexpr Wide DirToLines = 4;
 
 // Up while the entries from the next top on still fill the page.
 void listUp(std::int32_t& top, std::size_t count, Wide lines)
@@ -139,6 +140,17 @@ void scrollViasUp(model::Fmgs& fmgs)
 void scrollViasDown(model::Fmgs& fmgs)
 {
     listDown(fmgs.fpln.McduListIndexes.ViaTop);
+}
+
+void scrollDirToUp(model::Fmgs& fmgs)
+{
+    model::TMCDUdirto& d = fmgs.fpln.DirToState;
+    listUp(d.ListTop, d.Candidates.size(), DirToLines);
+}
+
+void scrollDirToDown(model::Fmgs& fmgs)
+{
+    listDown(fmgs.fpln.DirToState.ListTop);
 }
 
 } // namespace fpln

@@ -23,5 +23,8 @@ void scrollStarsUp(model::Fmgs& fmgs);
 void scrollStarsDown(model::Fmgs& fmgs);
 void scrollViasUp(model::Fmgs& fmgs);
 void scrollViasDown(model::Fmgs& fmgs);
+// The DIR TO page's candidates, four lines.
+void scrollDirToUp(model::Fmgs& fmgs);
+void scrollDirToDown(model::Fmgs& fmgs);
 
 } // namespace fpln

@@ -50,4 +50,14 @@ inline void backToPlanPage(State& s)
     s.McduPage = s.EditingSecondary ? page::SecFpln : page::Fpln;
 }
 
+// The DIR key: the DIR TO page on the active plan, its candidates the
+// elements after the TO waypoint that are not discontinuities.
+void openDirTo(model::Fmgs& fmgs);
+// DIR TO: the choice of a waypoint (list or entry), the four modes, ERASE and
+// INSERT*.
+void dirToLineKey(McduContext& ctx, McduKey key);
+// The chosen waypoint with time and distance, four candidates, the options
+// and the prompt line.
+void drawDirToPage(McduScreen& screen, model::Fmgs& fmgs);
+
 } // namespace fpln

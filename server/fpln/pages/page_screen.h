@@ -88,4 +88,23 @@ inline scene::Rgba boxAmber(const McduScreen& screen)
     return screen.carreorange->lineColor;
 }
 
+// Line n (0 .. 5) for the frame's field lists, beside the screen so that
+// argument lookup finds them.
+inline scene::Text& labelLeft(const McduScreen& s, int n)
+{
+    return *s.lines[static_cast<std::size_t>(n)].labelLeft;
+}
+inline scene::Text& labelRight(const McduScreen& s, int n)
+{
+    return *s.lines[static_cast<std::size_t>(n)].labelRight;
+}
+inline scene::Text& dataLeft(const McduScreen& s, int n)
+{
+    return *s.lines[static_cast<std::size_t>(n)].dataLeft;
+}
+inline scene::Text& dataRight(const McduScreen& s, int n)
+{
+    return *s.lines[static_cast<std::size_t>(n)].dataRight;
+}
+
 } // namespace fpln

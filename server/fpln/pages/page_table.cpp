@@ -49,7 +49,7 @@ constexpr std::array<McduPageEntry, 30> Pages{{
     {page::LatRevDep, NoKeys, drawLatRevDepPage},
     {page::DepartureRwy, slewKeys(scrollRunwaysUp, scrollRunwaysDown), NoScreen},
     {page::DepartureSid, slewKeys(scrollSidsUp, scrollSidsDown), NoScreen},
-    {page::DirTo, NoKeys, NoScreen},
+    {page::DirTo, {dirToLineKey, scrollDirToUp, scrollDirToDown}, drawDirToPage},
     {page::Hold, NoKeys, NoScreen},
     {page::Airways, NoKeys, NoScreen},
 }};

@@ -1,5 +1,5 @@
 #pragma once
-// One input/output pass with the laws and the thrust levers plugged in, on an
+// One input/output pass with its laws and thrust levers, on an
 // in-memory simulator and a manual clock (50 ms between passes). The
 // simulator's side is set through its offsets, so every value goes through
 // the pass's own conversions.
@@ -28,15 +28,6 @@ protected:
     {
         link.open();
         clock.advance(std::chrono::seconds(1000));
-        auto& st = cycle.steps();
-        st.thrustDetents = [this](core::IoPass& p) {
-            core::thrustDetents(fmgs, p);
-            core::thrustGauges(fmgs);
-        };
-        st.controlLaws = [this](core::IoPass& p) { core::runControlLaws(fmgs, p); };
-        st.thrustActuation = [this](core::IoPass& p) { core::thrustActuation(fmgs, p); };
-        st.autopilotLaws = [this](core::IoPass& p) { core::runAutopilotLaws(fmgs, p); };
-        st.speedSync = [this](core::IoPass& p) { core::speedSync(fmgs, p); };
         // In flight, no throttle calibration yet.
         s.ThrottleCfgMissing = true;
         link.set<std::int32_t>(model::RadioAltitudeOffset, 3000 * 65536); // radio altitude, m

@@ -35,6 +35,8 @@ protected:
     {
         link.open();
         clock.advance(1000s);
+        // No throttle calibration: the thrust detents leave the levers alone.
+        s.ThrottleCfgMissing = true;
     }
 
     void pass()
@@ -104,8 +106,10 @@ TEST_F(IoCycleTest, OnePassMakesThePanelExchangeTheMainReadAndTheDisconnectWrite
     std::vector<std::size_t> processes;
     for (std::size_t i = 0; i < calls.size(); ++i)
         if (calls[i].kind == Call::Kind::Process) processes.push_back(i);
-    ASSERT_EQ(processes.size(), 4u) << "panel, main read, 0x310A, 0x07BC";
-    EXPECT_EQ(link.exchangeCount(), 4);
+    // The laws' own exchanges come after these four.
+    ASSERT_GE(processes.size(), 4u) << "panel, main read, 0x310A, 0x07BC";
+    EXPECT_EQ(calls[processes[1] + 1].offset, 0x310Au);
+    EXPECT_EQ(calls[processes[2] + 1].offset, 0x07BCu);
 
     // Panel exchange: eight key and switch bytes, then four writes.
     const std::vector<std::tuple<Call::Kind, std::uint32_t, std::uint32_t>> panel = {
@@ -138,14 +142,14 @@ TEST_F(IoCycleTest, OnePassMakesThePanelExchangeTheMainReadAndTheDisconnectWrite
 
     // Then the control-disconnect byte and, with AP1 off, the simulator's
     // autopilot master, each exchanged at once.
-    EXPECT_EQ(writesAt(model::ControlDisconnectOffset),
-              (std::vector<std::pair<std::int64_t, bool>>{{255, true}}));
+    // The laws write the disconnect byte again in their own exchanges.
+    EXPECT_EQ(writesAt(model::ControlDisconnectOffset).front(),
+              (std::pair<std::int64_t, bool>{255, true}));
     EXPECT_EQ(writesAt(model::ApMasterOffset),
               (std::vector<std::pair<std::int64_t, bool>>{{0, true}}));
 
     fmgs.cycle.Ap1Engaged = true;
     pass();
-    EXPECT_EQ(link.exchangeCount(), 7);
     EXPECT_TRUE(writesAt(model::ApMasterOffset).empty());
 }
 
@@ -176,11 +180,7 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
     auto& st = cycle.steps();
     st.lampByte = [] { return std::uint8_t{0x41}; };
     st.panelBridge = [&](core::IoPass&) { ran.push_back("bridge"); };
-    st.thrustDetents = [&](core::IoPass&) { ran.push_back("detents"); };
-    st.controlLaws = [&](core::IoPass&) { ran.push_back("laws"); };
-    st.thrustActuation = [&](core::IoPass&) { ran.push_back("thrust"); };
-    st.autopilotLaws = [&](core::IoPass&) { ran.push_back("ap"); };
-    st.speedSync = [&](core::IoPass&) { ran.push_back("sync"); };
+    st.throttleSetupAxis = [&](core::IoPass&) { ran.push_back("setup"); };
     pass();
 
     EXPECT_FALSE(cycle.current().mainExchangeOk);
@@ -195,7 +195,7 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
     EXPECT_EQ(link.get<std::uint8_t>(model::FcuLampsOffset), 0x41)
         << "the panel exchange still ran";
     EXPECT_EQ(link.get<std::uint8_t>(model::ControlDisconnectOffset), 255);
-    EXPECT_EQ((std::vector<std::string>{"bridge", "laws", "thrust", "ap", "sync"}), ran);
+    EXPECT_EQ((std::vector<std::string>{"bridge"}), ran) << "no conversions after a failed read";
 
     // The simulator gone for good: every exchange fails, the values stay, and
     // every write is still attempted.
@@ -208,9 +208,11 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
               (std::vector<std::pair<std::int64_t, bool>>{{0x41, false}}));
     EXPECT_EQ(writesAt(model::FlightDirectorOffset),
               (std::vector<std::pair<std::int64_t, bool>>{{1, false}}));
-    EXPECT_EQ(writesAt(model::ControlDisconnectOffset),
-              (std::vector<std::pair<std::int64_t, bool>>{{255, false}}));
-    EXPECT_EQ((std::vector<std::string>{"laws", "thrust", "ap", "sync"}), ran);
+    const auto disconnects = writesAt(model::ControlDisconnectOffset);
+    ASSERT_FALSE(disconnects.empty());
+    for (const auto& w : disconnects)
+        EXPECT_EQ(w, (std::pair<std::int64_t, bool>{255, false}));
+    EXPECT_EQ(std::vector<std::string>{}, ran);
 
     link.setExchangesFail(false);
     pass();
@@ -543,16 +545,17 @@ TEST_F(IoCycleTest, ThrustDetentsSeeTheAlphaFloorAxisAndSetLeverOne)
     link.set<double>(model::N1LeftOffset, 40.0);
     std::int32_t axisSeen = 0;
     long double n1Seen = -1;
-    cycle.steps().thrustDetents = [&](core::IoPass& p) {
+    std::int32_t commanded = 0;
+    // The setup label's step runs right after the detents.
+    cycle.steps().throttleSetupAxis = [&](core::IoPass& p) {
         axisSeen = s.ThrottleAxisRaw;
         n1Seen = s.N1Left;
-        EXPECT_EQ(p.throttle1Lever, 5000);
-        p.throttle1Lever = -2048;
+        commanded = p.throttle1Lever;
     };
     pass();
     EXPECT_EQ(axisSeen, 16383);
     EXPECT_EQ(n1Seen, 0) << "engine values are converted after the detents";
-    EXPECT_EQ(s.Throttle1Lever, -2048) << "lever 1 holds what the detents commanded";
+    EXPECT_EQ(s.Throttle1Lever, commanded) << "lever 1 holds what the detents commanded";
     EXPECT_EQ(s.Throttle2Lever, 6000);
     EXPECT_EQ(s.N1Left, 40);
 }
@@ -592,8 +595,7 @@ TEST_F(IoCycleTest, CaptureFlagsAndTheGlideslopeLatch)
 
 TEST_F(IoCycleTest, TimeStepIsBoundedAndStartsAtOnePeriod)
 {
-    long double h = -1;
-    cycle.steps().controlLaws = [&](core::IoPass& p) { h = p.h; };
+    const long double& h = cycle.current().h;
     // First pass: the clock shows 1000 s of uptime, the step is one period.
     pass();
     EXPECT_EQ(h, 0.05L);

@@ -29,6 +29,8 @@ class Flight : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // No throttle calibration: the lever flags are the test's to set.
+        fmgs.core.ThrottleCfgMissing = true;
         fmgs.core.SlatsPositions = {0, 18, 18, 22, 22, 27};
         fmgs.core.FlapsPositions = {0, 0, 10, 15, 20, 35};
         fmgs.core.Vle = 280;
