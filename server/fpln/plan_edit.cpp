@@ -36,7 +36,6 @@ void removeElements(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>
 {
     first = std::min(first, elements.size());
     count = std::min(count, elements.size() - first);
-    if (count == 0) return;
     const auto from = elements.begin() + static_cast<std::ptrdiff_t>(first);
     elements.erase(from, from + static_cast<std::ptrdiff_t>(count));
     mendHolds(elements, holds);
@@ -56,6 +55,17 @@ void mendHolds(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>& hol
         if (e.HoldExit && (i == 0 || !legAt(i - 1))) e.HoldExit = false;
     }
     model::ActualizeHold(elements, holds);
+}
+
+const plan::TFPLN* elementAt(const std::vector<plan::TFPLN>& elements, std::int64_t index)
+{
+    if (index < 0 || index >= static_cast<std::int64_t>(elements.size())) return nullptr;
+    return &elements[static_cast<std::size_t>(index)];
+}
+
+plan::TFPLN* elementAt(std::vector<plan::TFPLN>& elements, std::int64_t index)
+{
+    return const_cast<plan::TFPLN*>(elementAt(std::as_const(elements), index));
 }
 
 } // namespace fpln

@@ -5,6 +5,7 @@
 #include "common/plan/records.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,18 @@ plan::TFPLN newDiscontinuity();
 // Puts `element` at `index` (0..size; size appends); later elements move down.
 void insertElement(std::vector<plan::TFPLN>& elements, std::size_t index, plan::TFPLN element);
 
-// Removes `count` elements from `first` (clamped to the plan), then mends the
-// holds as below.
+// Removes `count` elements from `first` on (clamped to the plan). Every
+// removal goes through here, then mends the holds as below.
 void removeElements(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>& holds,
                     std::size_t first, std::size_t count);
 // After an edit that may split a hold: a hold fix without its leg behind it,
 // or an exit without its leg before it, becomes a plain point, and the hold
 // list is rebuilt for the current indexes.
 void mendHolds(std::vector<plan::TFPLN>& elements, std::vector<plan::THold>& holds);
+
+// The element at `index`, or nullptr outside the plan: an index kept from an
+// earlier plan (a loaded situation, a page left open) never reads past it.
+const plan::TFPLN* elementAt(const std::vector<plan::TFPLN>& elements, std::int64_t index);
+plan::TFPLN* elementAt(std::vector<plan::TFPLN>& elements, std::int64_t index);
 
 } // namespace fpln

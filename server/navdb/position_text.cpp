@@ -45,6 +45,10 @@ std::string FormatLongitude(long double lonDeg)
 {
     return format(lonDeg, 3, 'E', 'W');
 }
+std::string FormatPosition(long double latDeg, long double lonDeg)
+{
+    return FormatLatitude(latDeg) + "/" + FormatLongitude(lonDeg);
+}
 
 TLatLonEntry ParseLatLonEntry(std::string_view text)
 {

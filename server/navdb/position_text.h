@@ -11,6 +11,8 @@ namespace navdb {
 std::string FormatLatitude(long double latDeg);
 // "DDDMM.tE" / "DDDMM.tW", three digits of degrees at least.
 std::string FormatLongitude(long double lonDeg);
+// The two, "/" between them: "4530.0N/00315.0W".
+std::string FormatPosition(long double latDeg, long double lonDeg);
 
 struct TLatLonEntry
 {

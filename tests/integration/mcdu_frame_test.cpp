@@ -136,6 +136,29 @@ TEST_F(McduFrame, TheKeysOfTheTerminalLeadToTheInitAAndFplnRecords)
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
 
+TEST_F(McduFrame, AnIdentWithSeveralMatchesOpensDuplicateAndAPlanPointItsLatRev)
+{
+    expectRecord("#TITLE@", 0, {"INIT", "white", "-1"});
+    key("INIT");
+    typed("LFPG/LFMN");
+    key("RSK1");
+    key("FPLN");
+    typed("AKOPA"); // two fixes of that ident
+    key("LSK2");
+    expectRecord("#TITLE@", 0, {"DUPLICATE", "white", "-1"});
+    expectRecord("#DATA1L@", 0, {"*AKOPA", "turq", "-1", "*AKOPA", "turq", "-1", "", "turq"});
+
+    key("LSK1");
+    typed("ABADO");
+    key("LSK3");
+    typed("AALTE");
+    key("LSK4");
+    key("LSK4"); // the empty scratchpad beside AALTE
+    expectRecord("#TITLE@", 0,
+                 {"LAT REV FROM      ", "white", "-1", "", "turq", "0", "AALTE", "green", "-1"});
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}
+
 TEST_F(McduFrame, DirectToAFixOfThePlanFromTheTerminal)
 {
     typed("LFPG/LFMN");

@@ -1,7 +1,8 @@
 // One 50 ms main-cycle pass with the blocks built so far, on the cruise
 // sample: the aircraft converted by an input/output pass, a 30-element active
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
-// runs every pass) and the map-worker launch counting. The whole pass, once
+// runs every pass), the map-worker launch counting and the MCDU page block
+// of the F-PLN, LAT REV, VERT REV or DUPLICATE page. The whole pass, once
 // every block exists, must stay within 2% of the 50 ms period; "budget"
 // reports the share this pass takes. A second run shows the DIR TO page over
 // an inbound radial leg.
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -55,6 +57,17 @@ void cruisePlan(model::Fmgs& fmgs)
     fmgs.cycle.FmaLateralActive = "NAV";
 }
 
+// The MCDU page shown while the pass runs, with what its block reads.
+void showPage(model::Fmgs& fmgs, std::string_view page)
+{
+    fmgs.fpln.McduPage = page;
+    fmgs.fpln.RevisedIndex = 12;
+    fmgs.fpln.ActiveFpln[12].SpeedCstr = 250;
+    for (int i = 0; i < 7; ++i)
+        fmgs.navdb.IdentMatches.push_back(
+            {"LGL", "VOR ", 45.5L + i * 0.1L, -3.25L, "LAIGLE", 115.8L});
+}
+
 // The DIR TO page shown over an inbound radial leg: the page block draws its
 // candidates and the guidance moves the intercept every pass.
 void radialInbound(model::Fmgs& fmgs)
@@ -73,7 +86,8 @@ void radialInbound(model::Fmgs& fmgs)
     fmgs.fpln.McduPage = fpln::page::DirTo;
 }
 
-void mainPass(benchmark::State& state, void (*extra)(model::Fmgs&))
+// `page` empty leaves the page as the cruise setup has it.
+void mainPass(benchmark::State& state, std::string_view page, void (*extra)(model::Fmgs&))
 {
     simlink::MemoryLink link;
     if (!loadCruise(link)) {
@@ -85,6 +99,7 @@ void mainPass(benchmark::State& state, void (*extra)(model::Fmgs&))
     core::IoCycle io(fmgs, link, clock);
     io.pass();
     cruisePlan(fmgs);
+    if (!page.empty()) showPage(fmgs, page);
     if (extra) extra(fmgs);
     cycle::MainCycle main(fmgs, link, clock);
     main.pass();
@@ -100,15 +115,19 @@ void mainPass(benchmark::State& state, void (*extra)(model::Fmgs&))
         benchmark::Counter(perPass / static_cast<double>(cycle::MainCycle::Budget.count()));
     if (fmgs.cycle.FlightPhase != "CRZ") state.SkipWithError("the pass left the cruise");
 }
-void MainPassInCruise(benchmark::State& state)
+
+void MainPassInCruise(benchmark::State& state, std::string_view page)
 {
-    mainPass(state, nullptr);
+    mainPass(state, page, nullptr);
 }
-BENCHMARK(MainPassInCruise);
+BENCHMARK_CAPTURE(MainPassInCruise, fpln, fpln::page::Fpln);
+BENCHMARK_CAPTURE(MainPassInCruise, latrev, fpln::page::LatRev);
+BENCHMARK_CAPTURE(MainPassInCruise, vertrev, fpln::page::VertRev);
+BENCHMARK_CAPTURE(MainPassInCruise, duplicate, fpln::page::Duplicate);
 
 void MainPassOnDirToRadial(benchmark::State& state)
 {
-    mainPass(state, radialInbound);
+    mainPass(state, {}, radialInbound);
 }
 BENCHMARK(MainPassOnDirToRadial);
 

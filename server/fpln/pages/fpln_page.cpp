@@ -118,19 +118,21 @@ bool isHoldExitAfterLeg(const std::vector<plan::TFPLN>& f, std::size_t i)
 // leg beside them) go like plain points.
 void clearElement(State& s, PlanRef plan, std::size_t e)
 {
-    std::vector<plan::TFPLN>& f = plan.Fpln;
+    const std::vector<plan::TFPLN>& f = plan.Fpln;
     const plan::TFPLN& x = f[e];
+    std::size_t first = e;
+    std::size_t count = 1;
     if (plan::isHoldLeg(x) && e >= 1 && f[e - 1].HoldEntry && isHoldExitAfterLeg(f, e + 1)) {
-        removeElements(f, plan.Holds, e - 1, 2);
+        first = e - 1; // the fix and its leg
+        count = 2;
     } else if (x.HoldEntry && e + 1 < f.size() && plan::isHoldLeg(f[e + 1]) &&
                isHoldExitAfterLeg(f, e + 2)) {
-        removeElements(f, plan.Holds, e, 2);
+        count = 2;
     } else if (isHoldExitAfterLeg(f, e)) {
         s.Scratchpad = NotAllowedText;
         return;
-    } else {
-        removeElements(f, plan.Holds, e, 1);
     }
+    removeElements(plan.Fpln, plan.Holds, first, count);
     s.Scratchpad.clear();
 }
 

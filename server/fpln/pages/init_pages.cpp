@@ -77,6 +77,9 @@ void fromTo(McduContext& ctx, bool secondary)
     plan.InitA.FromIcao = from;
     plan.InitA.ToIcao = to;
     plan.Fpln.clear();
+    // A cursor kept from the emptied plan would skip the legs inserted next.
+    plan.FplnCursor.toIndex = 0;
+    plan.FplnCursor.firstLine = -1;
     recomputeLegDistances(ctx);
     s.Scratchpad.clear();
     if (secondary) {

@@ -5,6 +5,7 @@
 #include "server/fpln/mcdu_context.h"
 #include "server/fpln/mcdu_key.h"
 #include "server/model/fmgs.h"
+#include "server/model/mcdu_page_names.h"
 
 namespace fpln {
 
@@ -30,6 +31,25 @@ void drawFplnPage(McduScreen& screen, model::Fmgs& fmgs);
 void drawSecFplnPage(McduScreen& screen, model::Fmgs& fmgs);
 // DUPLICATE: one of the first five ident matches finishes the insertion.
 void duplicateLineKey(McduContext& ctx, McduKey key);
+// Distance, kind, ident, position and frequency of the first five matches.
+void drawDuplicatePage(McduScreen& screen, model::Fmgs& fmgs);
+// LAT REV: default hold, next waypoint (cut or insertion), airways, return.
+void latRevLineKey(McduContext& ctx, McduKey key);
+// The revised element's ident and position and the page's prompts.
+void drawLatRevPage(McduScreen& screen, model::Fmgs& fmgs);
+// VERT REV: speed and altitude constraints of the revised element.
+void vertRevLineKey(McduContext& ctx, McduKey key);
+void drawVertRevPage(McduScreen& screen, model::Fmgs& fmgs);
+// LAT REV at the departure and at the destination airport.
+void drawLatRevDepPage(McduScreen& screen, model::Fmgs& fmgs);
+void drawLatRevArrPage(McduScreen& screen, model::Fmgs& fmgs);
+
+// Back to the F-PLN page of the plan being edited.
+inline void backToPlanPage(State& s)
+{
+    s.McduPage = s.EditingSecondary ? page::SecFpln : page::Fpln;
+}
+
 // The DIR key: the DIR TO page on the active plan, its candidates the
 // elements after the TO waypoint that are not discontinuities.
 void openDirTo(model::Fmgs& fmgs);

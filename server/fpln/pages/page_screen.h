@@ -4,10 +4,12 @@
 
 #include "platform/scene/objects.h"
 #include "server/model/fmgs.h"
+#include "server/model/mcdu_screen_objects.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -61,6 +63,23 @@ inline void put(scene::Text& text, std::string value, scene::Rgba colour)
 {
     text.text = std::move(value);
     text.material.emission = colour;
+}
+
+// An entry field with nothing in it.
+inline constexpr const char* EmptyFieldText = "[   ]";
+
+// Empties the four texts of a line, colours kept.
+inline void clearLine(McduLine& line)
+{
+    for (scene::Text* t : {line.labelLeft, line.labelRight, line.dataLeft, line.dataRight})
+        t->text.clear();
+}
+
+// Line 6 holding only the "<RETURN" prompt.
+inline void returnLine(McduScreen& s)
+{
+    clearLine(s.lines[5]);
+    put(*s.lines[5].dataLeft, "<RETURN", model::McduWhite);
 }
 
 // The box amber of the box template, which some prompts take as their colour.

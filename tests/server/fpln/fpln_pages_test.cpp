@@ -220,6 +220,16 @@ TEST_F(FplnHold, ClrBesideTheHoldFixOrAnOrphanedExit)
     EXPECT_EQ(s.ActiveFpln.size(), 1u);
 }
 
+TEST_F(FplnHold, ClrBeforeTheHoldMovesItsPlanIndex)
+{
+    type({Clr});
+    press({McduKey::LSK2}); // P1
+    ASSERT_EQ(s.ActiveFpln.size(), 4u);
+    ASSERT_EQ(s.ActiveHolds.size(), 1u);
+    EXPECT_EQ(s.ActiveHolds[0].PlanIndex, 0);
+    EXPECT_TRUE(s.ActiveFpln[0].HoldEntry && s.ActiveFpln[2].HoldExit);
+}
+
 TEST_F(FplnHold, RightKeyBesideTheHoldLegStepsOutOfAndBackIntoTheHold)
 {
     s.ActiveFplnCursor.toIndex = 2;

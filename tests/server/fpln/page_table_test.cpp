@@ -48,7 +48,9 @@ TEST(PageTable, EveryPageHasAKeyEntryAndAScreenEntry)
     }
     // The pages drawn so far.
     for (std::string_view name :
-         {fpln::page::InitA, fpln::page::SecInitA, fpln::page::Fpln, fpln::page::SecFpln})
+         {fpln::page::InitA, fpln::page::SecInitA, fpln::page::Fpln, fpln::page::SecFpln,
+          fpln::page::Duplicate, fpln::page::LatRev, fpln::page::VertRev, fpln::page::LatRevDep,
+          fpln::page::LatRevArr})
         EXPECT_NE(fpln::findMcduPage(name)->screen, fpln::NoScreen) << name;
 }
 
@@ -68,11 +70,11 @@ bool isComment(std::string_view line)
 // name no other text shares spelled anywhere, outside the constants.
 TEST(PageTable, NoPageIsSpelledOutsideItsConstant)
 {
-    // Pages whose spelling is also a key text, a flight phase or a procedure
-    // word are caught only beside McduPage.
+    // Pages whose spelling is also a key text, a flight phase, a procedure
+    // word or a page title are caught only beside McduPage.
     const std::set<std::string_view> shared{"FPLN",   "SECFPLN",  "PROG", "DIRTO",
                                             "RADNAV", "MCDUMENU", "APPR", "STAR",
-                                            "HOLD",   "AIRWAYS",  "TCAS"};
+                                            "HOLD",   "AIRWAYS",  "TCAS", "DUPLICATE"};
     const fs::path root = A320_SOURCE_DIR;
     const fs::path constants = root / "server/model/mcdu_page_names.h";
     std::vector<std::string> found;

@@ -1,0 +1,84 @@
+// The server's MCDU screen rendered offscreen on the DUPLICATE and LAT REV
+// pages, as the MCDU window's viewer draws it. With A320_MCDU_PICTURES set
+// to a folder, the pictures are written there (duplicate.png, latrev.png).
+
+#include "mcdu_cycle_fixture.h"
+#include "platform/scene/renderer.h"
+#include "server/model/scene_roots.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <cstdlib>
+#include <vector>
+
+using fpln::McduKey;
+
+namespace {
+
+class McduPictures : public McduCycleFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "mcdu_page_pictures_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+
+    QImage picture(const char* file) const
+    {
+        const scene::Node& root = model::sceneRoot(fmgs.scene, model::McduRootName);
+        scene::Camera camera;
+        camera.position = {10, 0, 0};
+        camera.target = scene::Handle<const scene::Node>(&root);
+        const std::vector<const scene::Node*> roots{&root};
+        scene::Renderer renderer;
+        const QImage img = renderer.renderImage(roots, camera, QSize(483, 362), {});
+        if (const char* dir = std::getenv("A320_MCDU_PICTURES")) {
+            EXPECT_TRUE(img.save(QDir(QString::fromLocal8Bit(dir)).filePath(file)));
+        }
+        return img;
+    }
+    // Pixels near the screen's turquoise and green.
+    static std::pair<int, int> turqAndGreen(const QImage& img)
+    {
+        int turq = 0;
+        int green = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                turq += c.red() < 140 && c.green() > 180 && c.blue() > 180;
+                green += c.red() < 80 && c.green() > 170 && c.blue() < 80;
+            }
+        return {turq, green};
+    }
+};
+
+TEST_F(McduPictures, DuplicateAndLatRevPagesDrawTheirTexts)
+{
+    press({McduKey::INIT});
+    enter("LFPG/LFMN");
+    press({McduKey::RSK1, McduKey::FPLN});
+    enter("AKOPA");
+    press({McduKey::LSK2});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::Duplicate);
+    const auto [dupTurq, dupGreen] = turqAndGreen(picture("duplicate.png"));
+    EXPECT_GT(dupTurq, 50);  // the two idents
+    EXPECT_GT(dupGreen, 50); // their positions
+
+    press({McduKey::LSK1});
+    enter("ABADO");
+    press({McduKey::LSK3});
+    press({McduKey::LSK3}); // beside ABADO, the empty scratchpad
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::LatRev);
+    const auto [latTurq, latGreen] = turqAndGreen(picture("latrev.png"));
+    EXPECT_GT(latTurq, 50);  // the entry fields and ALTN prompt
+    EXPECT_GT(latGreen, 50); // the ident and position
+}
+
+} // namespace
