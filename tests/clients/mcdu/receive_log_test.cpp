@@ -49,6 +49,27 @@ TEST(ReceiveLog, RotatesBeforeAnEntryWouldPassTheLimit)
     EXPECT_EQ(contents(log.file()).size(), 54u);
 }
 
+TEST(ReceiveLog, NoFilePassesTheLimitByMoreThanOneBoundedEntry)
+{
+    QTemporaryDir dir;
+    ReceiveLog log(dir.path().toStdString(), 100 * 1024);
+    const std::size_t bound = kLogEntryLimitBytes + 64; // the entry, its note, its end
+    // Reads of megabytes, as when the terminal falls behind, among small ones.
+    for (int i = 0; i < 6; ++i) {
+        log.append(std::string(3 * 1024 * 1024 + i, static_cast<char>('A' + i)));
+        log.append("#small#");
+        for (const auto& f : {log.file(), log.previousFile()}) {
+            if (!std::filesystem::exists(f)) continue;
+            EXPECT_LE(std::filesystem::file_size(f), 100 * 1024 + bound);
+        }
+    }
+    // A cut entry keeps its beginning and says what it left out.
+    log.append(std::string(kLogEntryLimitBytes + 5, 'z'));
+    const std::string last = contents(log.file());
+    EXPECT_EQ(last.substr(last.size() - 31), "\r\n[5 more bytes not logged]\r\n\r\n");
+    EXPECT_EQ(last.find('z'), last.size() - 31 - kLogEntryLimitBytes);
+}
+
 TEST(ReceiveLog, AFolderThatCannotBeWrittenIsReportedNotThrown)
 {
     ReceiveLog log("/nonexistent/folder/for/the/log");
