@@ -5,6 +5,7 @@
 #include "platform/text/files.h"
 #include "platform/ui/window_layout.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/file_text.h"
 
 #include <QTemporaryDir>
 #include <array>
@@ -12,22 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
 
 TEST(AtomicSave, AFailedWriteLeavesTheOldFileIntact)
 {
@@ -61,7 +49,7 @@ TEST(AtomicSave, AFailedWriteLeavesTheOldFileIntact)
             testsupport::FileSizeLimit limit(12);
             c.save(folder);
         }
-        EXPECT_EQ(readAll(folder / c.file), c.old);
+        EXPECT_EQ(testsupport::fileText(folder / c.file), c.old);
         // Nothing is left beside it.
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
