@@ -3,7 +3,10 @@
 // followed by a line break and an empty line. The server sends a frame 20
 // times a second, so the file is kept to its last few megabytes: when the
 // next entry would take it past the limit, it becomes log.txt.1 (replacing
-// the one before) and a new log.txt begins. A log that cannot be written is
+// the one before) and a new log.txt begins. One read can hold megabytes when
+// the terminal falls behind, so an entry keeps at most its first
+// kLogEntryLimitBytes, then says how many bytes it left out: no file passes
+// the limit by more than one such entry. A log that cannot be written is
 // skipped; it never stops the reading of the text.
 
 #include <cstdint>
@@ -13,6 +16,7 @@
 namespace mcdu {
 
 inline constexpr std::uintmax_t kLogLimitBytes = 4u * 1024u * 1024u;
+inline constexpr std::size_t kLogEntryLimitBytes = 64u * 1024u;
 
 class ReceiveLog
 {

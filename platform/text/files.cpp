@@ -1,5 +1,9 @@
 #include "platform/text/files.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
 #include <QtGlobal>
 #include <algorithm>
 #include <fstream>
@@ -21,15 +25,27 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& file)
     return lines;
 }
 
+bool saveFile(const fs::path& file, std::string_view bytes, std::string* error)
+{
+    QSaveFile out(QFile::decodeName(QByteArray::fromStdString(file.string())));
+    const auto size = static_cast<qint64>(bytes.size());
+    // Unbuffered, so a short write shows in write()'s count: a buffered one is
+    // cut at flush without an error, and the cut file would be committed.
+    if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        out.write(bytes.data(), size) == size && out.commit())
+        return true;
+    if (error) *error = out.errorString().toStdString();
+    return false;
+}
+
 bool writeTextLines(const fs::path& file, const std::vector<std::string>& lines, bool crlf)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    std::string all;
     for (const auto& l : lines) {
-        out << l;
-        out << (crlf ? "\r\n" : "\n");
+        all += l;
+        all += crlf ? "\r\n" : "\n";
     }
-    return static_cast<bool>(out.flush());
+    return saveFile(file, all);
 }
 
 namespace {

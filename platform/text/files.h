@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace text {
@@ -12,7 +13,13 @@ namespace text {
 // Lines of a text file, a CR at each line end stripped; nullopt when the file
 // cannot be opened.
 std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& file);
-// Writes the lines, each ended by CR LF (or LF alone when crlf is false).
+// Replaces `file` by `bytes` whole or not at all (written beside it, then
+// renamed over it): a failed or cut write leaves the old file as it was.
+// False, with the reason in `error` when given, when the file was not replaced.
+bool saveFile(const std::filesystem::path& file, std::string_view bytes,
+              std::string* error = nullptr);
+// Writes the lines, each ended by CR LF (or LF alone when crlf is false),
+// through saveFile.
 bool writeTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines,
                     bool crlf = true);
 

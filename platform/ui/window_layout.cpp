@@ -1,9 +1,11 @@
 #include "platform/ui/window_layout.h"
 
+#include "platform/text/files.h"
 #include "platform/ui/extended80.h"
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace ui {
@@ -82,17 +84,15 @@ std::size_t readLayoutFile(const std::filesystem::path& file, std::span<WindowLa
 
 void writeLayoutFile(const std::filesystem::path& file, std::span<const WindowLayout> records)
 {
-    std::vector<std::uint8_t> all;
+    std::string all;
     all.reserve(records.size() * kWindowLayoutSize);
     for (const auto& r : records) {
         const auto b = encodeWindowLayout(r);
-        all.insert(all.end(), b.begin(), b.end());
+        all.append(reinterpret_cast<const char*>(b.data()), b.size());
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw LayoutFileError("cannot create layout file " + file.string());
-    out.write(reinterpret_cast<const char*>(all.data()), static_cast<std::streamsize>(all.size()));
-    out.close();
-    if (!out) throw LayoutFileError("cannot write layout file " + file.string());
+    std::string error;
+    if (!text::saveFile(file, all, &error))
+        throw LayoutFileError("cannot write layout file " + file.string() + ": " + error);
 }
 
 } // namespace ui

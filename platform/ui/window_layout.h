@@ -50,8 +50,8 @@ public:
 // Throws LayoutFileError when the file cannot be opened or read.
 std::size_t readLayoutFile(const std::filesystem::path& file, std::span<WindowLayout> records);
 
-// Creates or truncates `file` and writes every record, the first one first.
-// Throws LayoutFileError when the file cannot be written.
+// Replaces `file` by every record, the first one first, whole or not at all.
+// Throws LayoutFileError when the file cannot be written; the old file stays.
 void writeLayoutFile(const std::filesystem::path& file, std::span<const WindowLayout> records);
 
 } // namespace ui

@@ -99,11 +99,14 @@ void ClientMessages::handleRead(ConnectionId from, std::string_view text)
     wire::SplitMessageParts(text, wire::Incomplete::Keep, parts_);
     const std::vector<std::string_view> parts = std::move(parts_);
     parts_.clear();
-    try {
-        for (std::string_view part : parts)
+    // Each record has its own guard: a bad one costs only itself, never the
+    // key records that came in the same read after it.
+    for (std::string_view part : parts) {
+        try {
             handlePart(from, part);
-    } catch (const text::ConversionError& e) {
-        qCWarning(coreLog, "client message: %s; the rest of the read is dropped", e.what());
+        } catch (const text::ConversionError& e) {
+            qCWarning(coreLog, "client message: %s; the record is dropped", e.what());
+        }
     }
     parts_ = std::move(parts);
 }

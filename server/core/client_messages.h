@@ -8,8 +8,8 @@
 // matching no keyword is ignored. A key record carries a number, and is
 // executed only when that number is at least the one its connection expects
 // next; each connection counts on its own from 0, from when it opens. A field
-// that does not convert ends the handling of the read with a log line: what
-// was stored and pressed before it stays, the parts after it are lost.
+// that does not convert ends the handling of its own record with a log line:
+// what that record stored before it stays, and the records after it act.
 
 #include "platform/timing/timer.h"
 #include "server/core/key_presses.h"

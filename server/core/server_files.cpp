@@ -4,8 +4,6 @@
 #include "platform/text/numbers.h"
 #include "server/core/log.h"
 
-#include <QSaveFile>
-#include <QString>
 #include <fstream>
 #include <iterator>
 
@@ -182,13 +180,12 @@ bool writeThrottleCalibration(const std::filesystem::path& home, const ThrottleC
     const auto file = text::resolveFileNoCase(home, ThrottleConfigFileName);
     const auto bytes = encodeThrottleCalibration(c);
     // Replaced whole or not at all: a failed write leaves the old calibration.
-    QSaveFile out(QString::fromStdString(file.string()));
-    const auto size = static_cast<qint64>(bytes.size());
-    if (out.open(QIODevice::WriteOnly) &&
-        out.write(reinterpret_cast<const char*>(bytes.data()), size) == size && out.commit())
+    std::string reason;
+    if (text::saveFile(file,
+                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                       &reason))
         return true;
-    if (error)
-        *error = "Cannot create file \"" + file.string() + "\". " + out.errorString().toStdString();
+    if (error) *error = "Cannot create file \"" + file.string() + "\". " + reason;
     return false;
 }
 

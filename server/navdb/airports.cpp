@@ -68,13 +68,13 @@ model::Tpiste decodeRunway(std::string_view line)
     r.heading = std::string(columns(line, 37, 39));
     r.lat = coordinateAt(line, 40, 42, 44, 49);
     r.lon = coordinateAt(line, 50, 53, 55, 60);
-    if (columns(line, 61, 63) != "000") {
+    if (fieldAt(line, 61, 63) != "000") {
         r.ilsPresent = true;
         r.ilsFrequencyMhz =
-            text::parseInt(columns(line, 61, 63)) + text::parseInt(columns(line, 65, 66)) / 100.0L;
-        r.ilsCourseDeg = text::parseInt(columns(line, 67, 69));
+            text::parseInt(fieldAt(line, 61, 63)) + text::parseInt(fieldAt(line, 65, 66)) / 100.0L;
+        r.ilsCourseDeg = text::parseInt(fieldAt(line, 67, 69));
     }
-    r.elevationFt = text::parseInt(columns(line, 70, 74));
+    r.elevationFt = text::parseInt(fieldAt(line, 70, 74));
     return r;
 }
 
@@ -86,8 +86,8 @@ void readAirport(AirportIndex& db, std::string_view icao, model::Tapt& apt)
     for (std::string_view line : db.airportLines(icao)) {
         apt.found = true;
         apt.icao = std::string(columns(line, 1, 4));
-        apt.lat = text::StrToFloatAnySep(columns(line, 5, 14));
-        apt.lon = text::StrToFloatAnySep(columns(line, 15, 25));
+        apt.lat = text::StrToFloatAnySep(fieldAt(line, 5, 14));
+        apt.lon = text::StrToFloatAnySep(fieldAt(line, 15, 25));
     }
 }
 
@@ -132,8 +132,8 @@ void FindBrgDistRef(AirportIndex& db, std::string_view ident, model::TProgBRDdis
     for (std::string_view line : db.airportLines(ident)) {
         reference.found = true;
         reference.ident = std::string(ident);
-        const long double lat = text::StrToFloatAnySep(columns(line, 5, 14));
-        const long double lon = text::StrToFloatAnySep(columns(line, 15, 25));
+        const long double lat = text::StrToFloatAnySep(fieldAt(line, 5, 14));
+        const long double lon = text::StrToFloatAnySep(fieldAt(line, 15, 25));
         reference.lat = lat;
         reference.lon = lon;
     }

@@ -1,6 +1,9 @@
 #include "server/navdb/columns.h"
 
+#include "platform/text/errors.h"
 #include "platform/text/numbers.h"
+
+#include <string>
 
 namespace navdb {
 
@@ -10,9 +13,17 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
     return line.substr(first - 1, last - first + 1);
 }
 
+std::string_view fieldAt(std::string_view line, std::size_t first, std::size_t last)
+{
+    if (line.size() < last)
+        throw text::ConversionError("line cut short of columns " + std::to_string(first) + "-" +
+                                    std::to_string(last) + ": '" + std::string(line) + "'");
+    return columns(line, first, last);
+}
+
 long double numberAt(std::string_view line, std::size_t first, std::size_t last)
 {
-    return text::parseFloat(columns(line, first, last), '.');
+    return text::parseFloat(fieldAt(line, first, last), '.');
 }
 
 long double coordinateAt(std::string_view line, std::size_t degFirst, std::size_t degLast,

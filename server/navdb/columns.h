@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-column fields of the navigation text files. Columns are 1-based and
-// count bytes; a field past the end of a line is cut short or empty, never an
-// error by itself (its conversion may be).
+// count bytes. A text field past the end of a line is cut short or empty; a
+// number needs all its columns on the line, so a cut line is a bad line and
+// never a number read from what is left of it.
 
 #include <cstddef>
 #include <string_view>
@@ -10,8 +11,12 @@ namespace navdb {
 
 // Columns first..last of the line, clipped to the line.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
-// The number in columns first..last.
-// Throws text::ConversionError ("'%s' is not a valid floating point value").
+// Columns first..last, all of them on the line.
+// Throws text::ConversionError ("line cut short of columns %d-%d: '%s'").
+std::string_view fieldAt(std::string_view line, std::size_t first, std::size_t last);
+// The number in columns first..last, all of them on the line.
+// Throws the error of fieldAt, or text::ConversionError ("'%s' is not a valid floating point
+// value").
 long double numberAt(std::string_view line, std::size_t first, std::size_t last);
 // A coordinate written as whole degrees in degFirst..degLast and millionths
 // in millFirst..millLast: degrees + s * millionths / 1e6, s = -1 when a "-"

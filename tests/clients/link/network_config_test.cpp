@@ -1,6 +1,7 @@
 // The client's link settings file: what is read, what is written back.
 
 #include "clients/link/network_config.h"
+#include "tests/support/file_text.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -8,20 +9,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 
 using namespace clientlink;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeAll(const fs::path& p, const std::string& bytes)
 {
@@ -91,15 +83,15 @@ TEST_P(NetworkConfig, ReadsAndRepairs)
     EXPECT_EQ(s.host, c.host);
     EXPECT_EQ(s.port, c.port);
     EXPECT_EQ(s.openAtOnce, c.openAtOnce);
-    EXPECT_EQ(readAll(file), c.fileAfter.empty() ? *c.file : c.fileAfter);
+    EXPECT_EQ(testsupport::fileText(file), c.fileAfter.empty() ? *c.file : c.fileAfter);
 
     // What was written back reads the same and stays as it is.
-    const std::string written = readAll(file);
+    const std::string written = testsupport::fileText(file);
     const LinkSettings again = readNetworkConfig(folder());
     EXPECT_EQ(again.host, s.host);
     EXPECT_EQ(again.port, s.port);
     EXPECT_TRUE(again.openAtOnce);
-    EXPECT_EQ(readAll(file), written);
+    EXPECT_EQ(testsupport::fileText(file), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NetworkConfig, ::testing::ValuesIn(kCases), [](const auto& info) {

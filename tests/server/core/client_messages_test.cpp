@@ -67,38 +67,31 @@ TEST(ClientMessages, FcuKeyTextsMatchByTheirBeginningInTableOrder)
     }
 }
 
-TEST(ClientMessages, AFieldThatDoesNotConvertEndsTheRead)
+TEST(ClientMessages, ABadRecordCostsOnlyItself)
 {
     struct Case
     {
         const char* what;
         const char* text;
-        std::vector<FcuKey> pressed;
     };
     const Case cases[] = {
-        {"a bad boolean",
-         "#FCUkey@0@HDG+@fin##EGPWS@0@x@-1@fin##FCUkey@1@HDG-@fin#",
-         {FcuKey::HDGplus}},
-        {"a missing field",
-         "#FCUkey@0@HDG+@fin##EGPWS@0@-1@fin##FCUkey@1@HDG-@fin#",
-         {FcuKey::HDGplus}},
+        {"a bad boolean", "#FCUkey@0@HDG+@fin##EGPWS@0@x@-1@fin##FCUkey@1@HDG-@fin#"},
+        {"a missing field", "#FCUkey@0@HDG+@fin##EGPWS@0@-1@fin##FCUkey@1@HDG-@fin#"},
         {"a keyboard key without its end",
-         "#FCUkey@0@HDG+@fin##MCDUkey@0@KEY@65##FCUkey@1@HDG-@fin#",
-         {FcuKey::HDGplus}},
+         "#FCUkey@0@HDG+@fin##MCDUkey@0@KEY@65##FCUkey@1@HDG-@fin#"},
         {"a keyboard key that is no number",
-         "#FCUkey@0@HDG+@fin##MCDUkey@0@KEY@A@fin##FCUkey@1@HDG-@fin#",
-         {FcuKey::HDGplus}},
+         "#FCUkey@0@HDG+@fin##MCDUkey@0@KEY@A@fin##FCUkey@1@HDG-@fin#"},
+        {"bad overhead switches", "#FCUkey@0@HDG+@fin##OVHDkeys@1@?@fin##FCUkey@1@HDG-@fin#"},
     };
     for (const Case& c : cases) {
         Parser p;
-        p.fmgs.core.TerrainWarning = true;
-        p.fmgs.core.TerrainCaution = true;
         p.messages.handleRead(1, c.text);
-        EXPECT_EQ(p.pressed.fcu, c.pressed) << c.what;
+        EXPECT_EQ(p.pressed.fcu, (std::vector<FcuKey>{FcuKey::HDGplus, FcuKey::HDGminus}))
+            << c.what;
         EXPECT_TRUE(p.pressed.keyboard.empty()) << c.what;
-        // The next read goes on where this one stopped: number 1 is unused.
-        p.messages.handleRead(1, "#FCUkey@1@HDG-@fin#");
-        EXPECT_EQ(p.pressed.fcu.back(), FcuKey::HDGminus) << c.what;
+        // Number 1 was taken by the key after the bad record.
+        p.messages.handleRead(1, "#FCUkey@1@HDG+@fin#");
+        EXPECT_EQ(p.pressed.fcu.size(), 2u) << c.what;
     }
 
     // What a record stored before its bad field stays.

@@ -153,6 +153,48 @@ TEST_F(Airports, BadNumberChangesNothing)
     EXPECT_FALSE(plans.ActiveFromAirport.found || plans.ActiveToAirport.found);
 }
 
+TEST_F(Airports, LineCutShortOfItsColumnsIsABadLine)
+{
+    const std::string whole = runway("HEATHROW", "EGLL", "09R", "12802", "093", " 51", "464600",
+                                     " -00", "483000", "110", "30", "093", "00083");
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> airports, runways;
+        const char* ident;
+    } cases[] = {
+        {"airport longitude", {"XUBS 54.824528  3"}, {}, "XUBS"},
+        {"airport latitude", {"XUBS 54.82"}, {}, "XUBS"},
+        {"runway longitude", {}, {whole.substr(0, 57)}, "EGLL09R"},
+        {"runway before its ILS", {}, {whole.substr(0, 60)}, "EGLL"},
+        {"runway elevation", {}, {whole.substr(0, 72)}, "EGLL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("airports.dat", c.airports.empty() ? AirportLines : c.airports);
+        write("wpNavAPT.txt", c.runways);
+        AirportIndex db(folder);
+        model::TProgBRDdist ref{"OLD", 1, 2, false};
+        fpln::State plans;
+        try {
+            if (c.airports.empty() && std::string(c.ident) == "EGLL")
+                LoadFromToAirports(db, "EGLL", "LFPG", false, plans);
+            else
+                FindBrgDistRef(db, c.ident, ref);
+            ADD_FAILURE() << "no conversion error";
+        } catch (const text::ConversionError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("line cut short of columns")) << e.what();
+        }
+        EXPECT_EQ(ref.lat, 1);
+        EXPECT_FALSE(plans.ActiveFromAirport.found);
+    }
+    // The whole line reads.
+    write("wpNavAPT.txt", {whole});
+    AirportIndex db(folder);
+    fpln::State plans;
+    EXPECT_NO_THROW(LoadFromToAirports(db, "EGLL", "LFPG", false, plans));
+}
+
 TEST_F(Airports, BearingDistanceReference)
 {
     write("airports.dat", AirportLines);

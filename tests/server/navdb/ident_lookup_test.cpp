@@ -1,5 +1,6 @@
 #include "platform/text/errors.h"
 #include "server/navdb/ident_lookup.h"
+#include "temp_navdata.h"
 #include "tests/support/scratch_path.h"
 
 #include <cmath>
@@ -147,6 +148,46 @@ TEST(LookupIdent, BadMatchingLineEndsTheLookupWithWhatCameBefore)
     EXPECT_EQ(names(matches), (std::vector<std::string>{"BAD GOOD"}));
     // The bad line of XYZ is never read for other idents.
     EXPECT_NO_THROW(LookupIdent(db, "ABC", AcLat, AcLon, NoPilotWaypoints));
+}
+
+using CutLines = TempNavdata;
+
+TEST_F(CutLines, NavaidOrFixLineCutShortOfItsColumnsIsABadLine)
+{
+    const std::string fix = "ABCDE" + std::string(24, ' ') + " 45.123456 005.123456";
+    const std::string navaid =
+        "TEST VOR" + std::string(16, ' ') + "TST  VOR  45.123456 005.123456113.500";
+    ASSERT_EQ(fix.size(), 50u);
+    ASSERT_EQ(navaid.size(), 61u);
+    const struct
+    {
+        const char* file;
+        std::string line;
+        const char* ident;
+    } cases[] = {
+        {"wpNavFIX.txt", fix.substr(0, 46), "ABCDE"},
+        {"wpNavFIX.txt", fix.substr(0, 38), "ABCDE"},
+        {"wpNavAID.txt", navaid.substr(0, 50), "TST"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        write(c.file, {c.line});
+        NavdataIndex db(folder);
+        EXPECT_THROW(LookupIdent(db, c.ident, AcLat, AcLon, NoPilotWaypoints),
+                     text::ConversionError);
+    }
+    write("wpNavFIX.txt", {fix});
+    write("wpNavAID.txt", {navaid});
+    NavdataIndex db(folder);
+    std::vector<TNAVAID> matches;
+    LookupIdent(db, "ABCDE", AcLat, AcLon, NoPilotWaypoints, matches);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_NEAR(matches[0].lon, 5.123456L, 1e-12);
+    LookupIdent(db, "TST", AcLat, AcLon, NoPilotWaypoints, matches);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_NEAR(matches[0].frequency, 113.5L, 1e-9);
 }
 
 TEST(LookupIdent, SampleDatabase)

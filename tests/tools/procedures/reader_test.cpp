@@ -315,6 +315,13 @@ TEST(ProcedureReader, RunwayHeadingLegEnds)
     EXPECT_EQ(list[0].Trans[0].Points[0].Lat, 0);
     EXPECT_EQ(list[1].Points[0].Lat, 0);
     EXPECT_EQ(list[1].Points[0].Lon, 0);
+
+    // Altitudes whose product by 160 leaves the int range still place the end.
+    for (const char* line : {"09|RWYHDG|13421773|", "09|RWYHDG|2147483647|"}) {
+        const TSIDPoints far = sidPoint(line);
+        EXPECT_TRUE(std::isfinite(far.Lat) && std::isfinite(far.Lon)) << line;
+        EXPECT_NE(far.Lat, 0) << line;
+    }
 }
 
 TEST(ProcedureReader, RadialDistanceAndInterceptPositions)

@@ -69,8 +69,10 @@ void placeRunwayHeadingEnd(TSIDPoints& p, const Block& where)
     if (where.kind != BlockKind::SidMain && where.kind != BlockKind::ApprMain) return;
     const Tpistes* r = runwayOf(where.airport, where.runway);
     if (!r) return;
-    // 1856 m to the NM here, and about 1 NM per 750 ft of climb.
-    const long double distance = r->LengthM / 1856.0L + p.Altitude * 160 * 1.646e-4L / 19.7494L;
+    // 1856 m to the NM here, and about 1 NM per 750 ft of climb; worked in
+    // the wide type, as a hand-written altitude can be any int.
+    const long double distance =
+        r->LengthM / 1856.0L + static_cast<long double>(p.Altitude) * 160 * 1.646e-4L / 19.7494L;
     const TLatLon end = geo::DestinationPoint(r->Lat, r->Lon, text::parseInt(r->Heading), distance,
                                               variationAt({r->Lat, r->Lon}));
     p.Lat = end.lat;

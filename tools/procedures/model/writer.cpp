@@ -4,8 +4,6 @@
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/log.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <string_view>
 
 namespace procedures {
@@ -146,11 +144,6 @@ void writeBlocks(FileBuilder& out, const std::vector<TSIDPoints>& points,
     }
 }
 
-QString qtPath(const std::filesystem::path& p)
-{
-    return QFile::decodeName(QByteArray::fromStdString(p.string()));
-}
-
 } // namespace
 
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes)
@@ -198,12 +191,9 @@ SaveResult saveFileText(const std::filesystem::path& folder, const std::string& 
     if (!text.ok()) return refuse(name + " was not saved: " + text.refusal + ".");
 
     const std::filesystem::path file = text::resolveFileNoCase(folder, name);
-    QSaveFile out(qtPath(file));
-    if (!out.open(QIODevice::WriteOnly))
-        return refuse(name + " could not be written: " + out.errorString().toStdString());
-    const auto size = static_cast<qint64>(text.bytes.size());
-    if (out.write(text.bytes.data(), size) != size || !out.commit())
-        return refuse(name + " could not be written: " + out.errorString().toStdString());
+    std::string error;
+    if (!text::saveFile(file, std::string_view(text.bytes.data(), text.bytes.size()), &error))
+        return refuse(name + " could not be written: " + error);
     return SaveResult{true, {}};
 }
 
