@@ -10,6 +10,7 @@
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace core {
 
@@ -28,6 +29,11 @@ constexpr LawGains kHeadingToAileron{2000, 1000, 1e-5L, -kControlLimit, kControl
 constexpr LawGains kAttitudeToElevator{1000, 1e6L, 0.01L, -kControlLimit, kControlLimit};
 constexpr LawGains kClimbSpeed{5, 1000, 1e-5L, -75, 0};     // nose up to 30 deg
 constexpr LawGains kDescentSpeed{5, 1000, 1e-5L, 0, 37.5L}; // nose down to 15 deg
+// Without a speed to fly (none entered yet) the take-off and climb hold the
+// all-engine take-off attitude: 15 deg nose up climbs away at take-off
+// thrust with margin above the stall, where chasing 0 kt would pull to the
+// 30 deg limit.
+constexpr long double kTakeoffAttitudeDeg = 15;
 
 // Simulator autopilot words (32-bit, 1 = on).
 constexpr std::uint32_t kNavHold = 0x07C4;
@@ -38,6 +44,12 @@ constexpr std::uint32_t kAileron = 0x0BB6;
 constexpr long double kBelow10000Speed = 250;
 constexpr long double kAbove10000Speed = 300;
 constexpr long double kMachCappedSpeed = 280;
+
+// A speed target the speed-on-elevator law can fly.
+bool flyableSpeed(long double kt)
+{
+    return std::isfinite(kt) && kt > 0;
+}
 
 bool is(const std::string& value, std::string_view text)
 {
@@ -194,7 +206,10 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
     const bool takeoff = c.FlightPhase == cycle::phase::Takeoff;
     if ((s.ThrLeverCl && (is(c.FmaVerticalActive, mode::Clb) || takeoff)) ||
         (s.ThrLeverToga && s.AthrArmed && takeoff)) {
-        s.PitchTarget = 0.4L * lawStep(s.PitchTarget, kClimbSpeed, pass.h, s.ApSpeedTarget, s.Ias);
+        s.PitchTarget = flyableSpeed(s.ApSpeedTarget)
+                            ? 0.4L * lawStep(s.PitchTarget, kClimbSpeed, pass.h, s.ApSpeedTarget,
+                                             s.Ias)
+                            : -kTakeoffAttitudeDeg; // pitch is positive nose down
         const std::int16_t elevator = attitudeElevator(s, pass.h);
         const std::int16_t vs = round16(s.VerticalSpeed - (s.PitchTarget - s.PitchAttitude) * 50);
         if (c.Ap1Engaged)

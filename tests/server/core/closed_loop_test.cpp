@@ -1,0 +1,101 @@
+// Whole passes flown against the test aircraft: the laws must hold the
+// aircraft in every state they reach, from the runway to the end of the plan.
+
+#include "server/model/fcu_offsets.h"
+#include "server/model/flight_phase_names.h"
+#include "server/model/fma_modes.h"
+#include "tests/support/closed_loop.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace phase = cycle::phase;
+namespace mode = cycle::mode;
+
+struct Flight : test_support::ClosedLoop
+{
+    Flight()
+    {
+        auto& s = fmgs.core;
+        s.SlatsPositions = {0, 18, 18, 22, 22, 27};
+        s.FlapsPositions = {0, 0, 10, 15, 20, 35};
+        s.Vle = 280;
+        s.FlapSpeedLimits = {230, 215, 200, 185, 177};
+        fmgs.fpln.ActivePerf.thrRedFt = 1500;
+        fmgs.fpln.ActivePerf.accFt = 3000;
+        fmgs.fpln.ActiveInitA.CruiseFl = 350;
+        calibrate();
+        // Stall and design speeds (ft/s) that put the alpha floor at 130 kt
+        // in configuration 1+F.
+        link.set<double>(0x0538, 227.854);
+        link.set<double>(0x0540, 185.66);
+        link.set<std::int32_t>(0x02C4, 350 * 128);
+    }
+
+    // At the gate, flaps 1+F, the altitude window at `altitudeFt`.
+    void atTheGate(std::int32_t altitudeFt)
+    {
+        link.set<std::int16_t>(0x30F0, 10 * 256);
+        link.set<std::int16_t>(0x30F8, 18 * 256);
+        fmgs.cycle.FcuAltWindow = altitudeFt;
+        fmgs.cycle.FcuAltTarget = altitudeFt;
+        step();
+    }
+    // Take-off thrust with the autothrust armed and AP1 on, from a standstill.
+    void takeOff()
+    {
+        link.set<std::int32_t>(0x0810, 1);
+        fmgs.cycle.Ap1Engaged = true;
+        setThrottleAxis(kTogaAxis);
+    }
+
+    // In the air at `altitudeFt`, `ias` kt, heading `headingTrue`, at PON.
+    void inTheAir(double altitudeFt, double ias, double headingTrue)
+    {
+        auto& a = aircraft.s;
+        a.onGround = false;
+        a.altitudeFt = altitudeFt;
+        a.ias = ias;
+        a.headingTrue = headingTrue;
+        a.pitchUpDeg = aircraft.angleOfAttack();
+        a.n1 = 60;
+        a.lat = 49.0;
+        a.lon = 2.0;
+    }
+
+    double pitchUp() const { return aircraft.s.pitchUpDeg; }
+};
+
+// Without a speed target (managed speed, no V2) the take-off laws hold a
+// fixed attitude instead of chasing 0 kt; with one (150 kt selected) the speed
+// is flown. Both keep a sane pitch and stay above the alpha-floor speed.
+TEST(ClosedLoopFlight, TakeOffWithAndWithoutASpeedTargetKeepsPitchAndSpeed)
+{
+    for (const int selected : {0, 150}) {
+        SCOPED_TRACE(selected);
+        Flight f;
+        f.atTheGate(5000);
+        if (selected)
+            f.link.set<std::uint16_t>(model::FcuSpeedWordOffset, selected);
+        else
+            f.fcu.pushSpeedKnob();
+        f.takeOff();
+        double maxPitch = 0;
+        long double lowestMargin = 1000;
+        f.fly(90, [&] {
+            maxPitch = std::max(maxPitch, f.pitchUp());
+            if (!f.aircraft.s.onGround)
+                lowestMargin =
+                    std::min(lowestMargin, f.fmgs.core.Ias - f.fmgs.cycle.AlphaFloorSpeed);
+        });
+        EXPECT_FALSE(f.aircraft.s.onGround);
+        EXPECT_GT(f.aircraft.s.altitudeFt, 1500);
+        EXPECT_LE(maxPitch, 20);
+        EXPECT_GT(lowestMargin, 0);
+        EXPECT_EQ(f.fmgs.core.ApSpeedTarget, selected); // the FMA speed as it was
+    }
+}
+
+} // namespace
