@@ -45,6 +45,22 @@ constexpr long double kBelow10000Speed = 250;
 constexpr long double kAbove10000Speed = 300;
 constexpr long double kMachCappedSpeed = 280;
 
+// The V/S the simulator's altitude hold captures with (ft/min): toward the
+// altitude, at the present rate when that already heads there, within
+// bounds that neither stall the capture nor overshoot it.
+constexpr long double kMinCaptureVs = 500;
+constexpr long double kMaxCaptureVs = 2500;
+constexpr long double kLevelCaptureVs = 1000;
+
+std::int16_t captureVerticalSpeed(long double toGoFt, long double presentVs)
+{
+    const long double sign = toGoFt < 0 ? -1 : 1;
+    const long double toward = presentVs * sign;
+    const long double magnitude =
+        toward > 0 ? std::min(std::max(toward, kMinCaptureVs), kMaxCaptureVs) : kLevelCaptureVs;
+    return round16(sign * magnitude);
+}
+
 // A speed target the speed-on-elevator law can fly.
 bool flyableSpeed(long double kt)
 {
@@ -199,6 +215,18 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
             .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
             .put<std::int32_t>(model::ApMasterOffset, 1)
             .process();
+    // The altitude hold flies to its altitude at the V/S it holds: when a
+    // capture begins it gets one toward the altitude, whatever an earlier
+    // mode or run left there.
+    const bool capturing =
+        is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::AltStar);
+    if (capturing && !s.CaptureVsWritten && c.Ap1Engaged) {
+        const long double toGo = static_cast<long double>(s.ApAltitudeTarget) * 100 - s.Altitude;
+        const std::int16_t vs = captureVerticalSpeed(toGo, s.VerticalSpeed);
+        s.CaptureVsWritten = WriteChain(link).put<std::int16_t>(model::ApVsOffset, vs).process();
+        if (s.CaptureVsWritten) s.ApVerticalSpeed = vs;
+    }
+    if (!capturing) s.CaptureVsWritten = false;
     if (clAthr && !c.Ap1Engaged)
         WriteChain(link).put<std::int32_t>(model::ApSpeedHoldOffset, 1).process();
 

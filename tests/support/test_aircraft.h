@@ -132,8 +132,8 @@ private:
             const double vs = link_.get<std::int16_t>(0x07F2);
             double climb = vs * dt / 60;
             const double toGo = target - s.altitudeFt;
-            // Reaching the altitude word on the way: level there.
-            if (climb != 0 && toGo * climb > 0 && std::fabs(climb) >= std::fabs(toGo)) climb = toGo;
+            // At the altitude word, or reaching it on the way: level there.
+            if (std::fabs(climb) >= std::fabs(toGo)) climb = toGo;
             const double gamma =
                 deg(std::asin(std::clamp(climb / dt * 60 / (v * 101.27), -1.0, 1.0)));
             s.pitchUpDeg = gamma + angleOfAttack();

@@ -1,6 +1,7 @@
 // Whole passes flown against the test aircraft: the laws must hold the
 // aircraft in every state they reach, from the runway to the end of the plan.
 
+#include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
@@ -65,6 +66,22 @@ struct Flight : test_support::ClosedLoop
         a.lon = 2.0;
     }
 
+    // Restarted in the air, AP1 on with the levers in CL, the FCU altitude
+    // at `fcuAltitudeFt`; the simulator's V/S word as a restart leaves it.
+    void restartedInTheAir(double altitudeFt, std::int32_t fcuAltitudeFt)
+    {
+        inTheAir(altitudeFt, 250, 90);
+        link.set<std::uint16_t>(model::FcuAltitudeWordOffset,
+                                static_cast<std::uint16_t>(fcuAltitudeFt));
+        fmgs.cycle.FcuAltWindow = fcuAltitudeFt;
+        fmgs.cycle.FcuAltTarget = fcuAltitudeFt;
+        link.set<std::int16_t>(model::ApVsOffset, 0);
+        link.set<std::int32_t>(model::AthrArmOffset, 1);
+        setThrottleAxis(kClAxis);
+        step();
+        fmgs.cycle.Ap1Engaged = true;
+    }
+
     double pitchUp() const { return aircraft.s.pitchUpDeg; }
 };
 
@@ -95,6 +112,21 @@ TEST(ClosedLoopFlight, TakeOffWithAndWithoutASpeedTargetKeepsPitchAndSpeed)
         EXPECT_LE(maxPitch, 20);
         EXPECT_GT(lowestMargin, 0);
         EXPECT_EQ(f.fmgs.core.ApSpeedTarget, selected); // the FMA speed as it was
+    }
+}
+
+// After a restart within 1,500 ft of the FCU altitude the capture starts at
+// once, with the simulator's V/S word at 0: the aircraft still goes to the
+// altitude and levels there, from below and from above.
+TEST(ClosedLoopFlight, LevelOffAfterARestartReachesTheFcuAltitude)
+{
+    for (const double start : {5000.0, 7000.0}) {
+        SCOPED_TRACE(start);
+        Flight f;
+        f.restartedInTheAir(start, 6000);
+        f.fly(180);
+        EXPECT_NEAR(f.aircraft.s.altitudeFt, 6000, 100);
+        EXPECT_NEAR(f.aircraft.s.vsFpm, 0, 1);
     }
 }
 
