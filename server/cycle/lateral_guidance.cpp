@@ -10,6 +10,7 @@
 #include "server/fpln/mcdu_messages.h"
 #include "server/model/fma_modes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -32,6 +33,8 @@ constexpr long double HeadingCheckDeg = 25;
 constexpr long double OverflyDistanceNm = 2;
 constexpr long double OverflyAlongNm = 1;
 constexpr long double HoldCaptureNm = 0.5L;
+// The sharpest turn angle whose anticipation is flown (a 150 degree change).
+constexpr long double MinTurnAngleDeg = 30;
 // Points that define the two lines of a radial intercept.
 constexpr long double InterceptLineNm = 50;
 constexpr long double OutboundLineNm = 1000;
@@ -118,8 +121,10 @@ long double anticipationDistanceNm(long double radiusNm, long double turnAngleDe
                                    long double groundSpeed, bool apMasterOn)
 {
     const long double leadSeconds = apMasterOn ? 15 : 2;
-    const long double turn =
-        turnAngleDeg >= 90 ? radiusNm / std::tan(geo::degToRad(turnAngleDeg) / 2) : radiusNm;
+    // r / tan(theta / 2) grows without bound as the next leg doubles back;
+    // past a 150 degree track change it stays at that change's value.
+    const long double theta = std::max(turnAngleDeg, MinTurnAngleDeg);
+    const long double turn = radiusNm / std::tan(geo::degToRad(theta) / 2);
     return turn + groundSpeed * leadSeconds / 3600;
 }
 

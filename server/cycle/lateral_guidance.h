@@ -29,8 +29,8 @@ long double turnRadiusNm(long double ias, long double groundSpeed);
 // Distance (NM) before a fly-by waypoint at which the turn starts: the turn's
 // own anticipation for a turn angle (degrees, 0 .. 180: 180 is straight on),
 // plus the distance flown in the lead time (15 s while the simulator's
-// autopilot flies, else 2 s). A turn sharper than a right angle anticipates
-// as a right angle does, so a leg that doubles back cannot sequence the
+// autopilot flies, else 2 s). A track change beyond 150 degrees anticipates
+// as 150 degrees does, so a leg that doubles back cannot sequence the
 // waypoint from any distance.
 long double anticipationDistanceNm(long double radiusNm, long double turnAngleDeg,
                                    long double groundSpeed, bool apMasterOn);
