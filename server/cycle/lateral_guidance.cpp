@@ -242,10 +242,24 @@ void sequenceAltitudeTerminated(model::Fmgs& fmgs)
     endCheck(fmgs);
 }
 
+void passLastElement(model::Fmgs& fmgs)
+{
+    const auto& elements = fmgs.fpln.ActiveFpln;
+    const auto a = activeIndex(fmgs.fpln);
+    if (!a || *a == 0 || *a + 1 != elements.size() || fmgs.cycle.PlanEndReached) return;
+    const plan::TFPLN& last = elements[*a];
+    const plan::TFPLN& from = elements[*a - 1];
+    if (plan::isDiscontinuity(from) || plan::isDiscontinuity(last) || isHoldPart(last)) return;
+    // Abeam the last element, or past it.
+    if (alongTrackDistance(aircraftPosition(fmgs), positionOf(from), positionOf(last)) > 0) return;
+    fmgs.fpln.ActiveFpln[*a].PassAltitude = text::roundHalfEven32(fmgs.core.Altitude);
+    fmgs.cycle.PlanEndReached = true;
+}
+
 void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
 {
     const auto& cycle = fmgs.cycle;
-    if (!cycle.HdgManaged || cycle.PlanEndReached) return;
+    if (!cycle.HdgManaged) return;
     // An armed ILS or LOC approach with a NAV1 signal is flown by the
     // input/output pass.
     const auto* approachText = fmgs.scene.find<scene::Text>(ApproachTextName);
@@ -256,6 +270,16 @@ void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
     const auto a = activeIndex(fmgs.fpln);
     if (!a) return;
     const plan::TFPLN& to = fmgs.fpln.ActiveFpln[*a];
+    if (cycle.PlanEndReached) {
+        // Past the end of the plan: the last leg's track, held.
+        if (*a == 0 || *a + 1 != fmgs.fpln.ActiveFpln.size() ||
+            plan::isDiscontinuity(fmgs.fpln.ActiveFpln[*a - 1]) || plan::isDiscontinuity(to))
+            return;
+        const long double track =
+            bearingDeg(positionOf(to), positionOf(fmgs.fpln.ActiveFpln[*a - 1])) + 180;
+        writeHeading(link, track + cycle.DriftAngle - fmgs.core.MagVar);
+        return;
+    }
     const bool steerable = !plan::isDiscontinuity(to) && !isHoldPart(to);
     writeHeading(link, steerable ? headingTowards(fmgs, positionOf(to)) : fmgs.core.Heading);
 }

@@ -47,8 +47,12 @@ void interceptDirectToRadial(model::Fmgs& fmgs);
 void sequenceActiveWaypoint(model::Fmgs& fmgs);
 // An altitude-terminated active element is passed once above its constraint.
 void sequenceAltitudeTerminated(model::Fmgs& fmgs);
+// The last element, once abeam or behind the aircraft, is passed: the end
+// of the plan is reached (the element stays active).
+void passLastElement(model::Fmgs& fmgs);
 // While the heading is managed: the heading that makes good the direct
-// track to the active element.
+// track to the active element; past the end of the plan, the last leg's
+// track.
 void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link);
 // A hold fix is not flown to: its hold leg becomes active.
 void skipHoldFix(model::Fmgs& fmgs);

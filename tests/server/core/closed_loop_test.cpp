@@ -1,6 +1,8 @@
 // Whole passes flown against the test aircraft: the laws must hold the
 // aircraft in every state they reach, from the runway to the end of the plan.
 
+#include "common/geo/geodesy.h"
+#include "common/plan/records.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_phase_names.h"
@@ -9,6 +11,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,35 @@ struct Flight : test_support::ClosedLoop
         fmgs.cycle.Ap1Engaged = true;
     }
 
+    // In cruise at 10,000 ft, AP1 on in NAV and ALT, the levers in CL.
+    void cruisingInNav(std::vector<plan::TFPLN> plan)
+    {
+        fmgs.fpln.ActiveInitA.CruiseFl = 100;
+        fmgs.fpln.ActiveFpln = std::move(plan);
+        fmgs.fpln.ActiveFplnCursor.toIndex = 1;
+        restartedInTheAir(10000, 10000);
+        auto& c = fmgs.cycle;
+        c.FlightPhase = std::string(phase::Crz);
+        c.FmaLateralActive = std::string(mode::Nav);
+        c.FmaVerticalActive = std::string(mode::Alt);
+        c.FmaLateralArmed.clear();
+        c.HdgManaged = true;
+        c.HdgSelected = false;
+    }
+    static plan::TFPLN waypoint(std::string ident, long double lat, long double lon)
+    {
+        plan::TFPLN e;
+        e.Ident = std::move(ident);
+        e.Lat = lat;
+        e.Lon = lon;
+        return e;
+    }
+    long double distanceTo(const plan::TFPLN& e) const
+    {
+        return geo::GreatCircleDistance(fmgs.cycle.AircraftLat, fmgs.cycle.AircraftLon, e.Lat,
+                                        e.Lon);
+    }
+
     double pitchUp() const { return aircraft.s.pitchUpDeg; }
 };
 
@@ -128,6 +161,31 @@ TEST(ClosedLoopFlight, LevelOffAfterARestartReachesTheFcuAltitude)
         EXPECT_NEAR(f.aircraft.s.altitudeFt, 6000, 100);
         EXPECT_NEAR(f.aircraft.s.vsFpm, 0, 1);
     }
+}
+
+// Past the last waypoint NAV keeps the last leg's track instead of turning
+// back to the waypoint.
+TEST(ClosedLoopFlight, NavPastTheLastWaypointKeepsItsTrack)
+{
+    Flight f;
+    const auto from = Flight::waypoint("PON", 49.0L, 2.0L);
+    const auto last = Flight::waypoint("MTD", 49.25L, 2.35L);
+    f.cruisingInNav({Flight::waypoint("GATE", 49.0L, 1.9L), from, last});
+    const double legTrack =
+        static_cast<double>(geo::InitialBearing(last.Lat, last.Lon, from.Lat, from.Lon) + 180);
+    f.fly(600, {}, [&] { return f.distanceTo(last) < 2; });
+    ASSERT_LT(f.distanceTo(last), 2) << f.fmgs.fpln.ActiveFplnCursor.toIndex;
+    long double furthest = 0;
+    double worstTrack = 0;
+    f.fly(240, [&] {
+        furthest = std::max(furthest, f.distanceTo(last));
+        worstTrack = std::max(worstTrack, std::fabs(test_support::TestAircraft::diff(
+                                              f.aircraft.s.headingTrue, legTrack)));
+    });
+    EXPECT_GT(f.distanceTo(last), 5);
+    EXPECT_NEAR(static_cast<double>(f.distanceTo(last)), static_cast<double>(furthest), 0.01);
+    EXPECT_LT(worstTrack, 10);
+    EXPECT_EQ(f.fmgs.fpln.ActiveFplnCursor.toIndex, 2);
 }
 
 } // namespace
