@@ -72,9 +72,9 @@ struct Flight : test_support::ClosedLoop
 
     // Restarted in the air, AP1 on with the levers in CL, the FCU altitude
     // at `fcuAltitudeFt`; the simulator's V/S word as a restart leaves it.
-    void restartedInTheAir(double altitudeFt, std::int32_t fcuAltitudeFt)
+    void restartedInTheAir(double altitudeFt, std::int32_t fcuAltitudeFt, double headingTrue = 90)
     {
-        inTheAir(altitudeFt, 250, 90);
+        inTheAir(altitudeFt, 250, headingTrue);
         link.set<std::uint16_t>(model::FcuAltitudeWordOffset,
                                 static_cast<std::uint16_t>(fcuAltitudeFt));
         fmgs.cycle.FcuAltWindow = fcuAltitudeFt;
@@ -161,6 +161,22 @@ TEST(ClosedLoopFlight, LevelOffAfterARestartReachesTheFcuAltitude)
         EXPECT_NEAR(f.aircraft.s.altitudeFt, 6000, 100);
         EXPECT_NEAR(f.aircraft.s.vsFpm, 0, 1);
     }
+}
+
+// A start in the air selects the present heading before it pulls the knob:
+// engaging AP1 keeps the aircraft on its heading instead of turning north.
+TEST(ClosedLoopFlight, AirborneStartKeepsItsHeadingWhenAp1Engages)
+{
+    Flight f;
+    f.restartedInTheAir(7000, 7000, 200);
+    double worst = 0;
+    f.fly(60, [&] {
+        worst = std::max(
+            worst, std::fabs(test_support::TestAircraft::diff(f.aircraft.s.headingTrue, 200)));
+    });
+    EXPECT_EQ(f.fmgs.cycle.FlightPhase, phase::ToyMode);
+    EXPECT_EQ(f.fmgs.cycle.FmaLateralActive, mode::Hdg);
+    EXPECT_LT(worst, 3);
 }
 
 // Past the last waypoint NAV keeps the last leg's track instead of turning
