@@ -308,6 +308,18 @@ void flyHold(model::Fmgs& fmgs, simlink::Link& link)
     const geo::TLatLon outboundEnd{hold.PatternPoints[1].lat, hold.PatternPoints[1].lon};
 
     auto& state = fmgs.cycle.HoldState;
+    // Until the map worker computes the corners they stand at 0 N 0 E: the
+    // fix is flown to, and from it the inbound course.
+    const bool cornersComputed =
+        !(turnEnd.lat == 0 && turnEnd.lon == 0) && !(outboundEnd.lat == 0 && outboundEnd.lon == 0);
+    if (!cornersComputed) {
+        state = 0;
+        if (distanceNm(aircraft, fix) > HoldCaptureNm)
+            writeHeading(link, headingTowards(fmgs, fix));
+        else
+            writeHeading(link, hold.InboundCourse + fmgs.cycle.DriftAngle);
+        return;
+    }
     geo::TLatLon target = fix;
     if (state == 0) {
         if (!(distanceNm(aircraft, fix) > HoldCaptureNm)) {

@@ -3,6 +3,7 @@
 
 #include "common/geo/geodesy.h"
 #include "common/plan/records.h"
+#include "server/cycle/vertical_guidance.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_phase_names.h"
@@ -161,6 +162,22 @@ TEST(ClosedLoopFlight, LevelOffAfterARestartReachesTheFcuAltitude)
         EXPECT_NEAR(f.aircraft.s.altitudeFt, 6000, 100);
         EXPECT_NEAR(f.aircraft.s.vsFpm, 0, 1);
     }
+}
+
+// A gate start with words an earlier run left in the simulator (its
+// autopilot altitude at FL350, its V/S at +2,380 ft/min) engages no vertical
+// mode before any input, so the take-off can arm and engage CLB.
+TEST(ClosedLoopFlight, GateStartWithStaleWordsShowsNoVerticalMode)
+{
+    Flight f;
+    f.link.set<std::uint32_t>(cycle::ApAltitudeOffset,
+                              static_cast<std::uint32_t>(35000 * 65536 / 3.2808399));
+    f.link.set<std::int16_t>(model::ApVsOffset, 2380);
+    f.atTheGate(5000);
+    f.fly(2);
+    EXPECT_EQ(f.fmgs.cycle.FlightPhase, phase::Preflight);
+    EXPECT_EQ(f.fmgs.cycle.FmaVerticalActive, "");
+    EXPECT_EQ(f.fmgs.cycle.FmaVerticalArmed, mode::Clb);
 }
 
 // A start in the air selects the present heading before it pulls the knob:

@@ -329,6 +329,28 @@ TEST_F(Holds, TheFixIsSkippedAndTheCircuitFlown)
     }
 }
 
+TEST_F(Holds, CornersNotYetComputedKeepTheInboundCourseAtTheFix)
+{
+    fmgs.fpln.ActiveFplnCursor.toIndex = 2;
+    auto& hold = fmgs.fpln.ActiveHolds[0];
+    hold.PatternPoints = {};
+    hold.InboundCourse = 10;
+    fmgs.core.MagVar = 2;
+    fmgs.cycle.DriftAngle = 3;
+    EXPECT_EQ(fly(moved(Base, 270, 3)),
+              cycle::headingWord(
+                  geo::InitialBearing(aircraft().lat, aircraft().lon, Base.lat, Base.lon) + 3 - 2));
+    for (const long double nm : {0.4L, 0.0L}) {
+        EXPECT_EQ(fly(moved(Base, 270, nm)), cycle::headingWord(10 + 3)); // never 0 N 0 E
+        EXPECT_EQ(fmgs.cycle.HoldState, 0);
+    }
+    // Computed while the aircraft is at the fix: the circuit starts.
+    hold.PatternPoints[0] = {turnEnd.lat, turnEnd.lon};
+    hold.PatternPoints[1] = {outboundEnd.lat, outboundEnd.lon};
+    EXPECT_EQ(fly(moved(Base, 270, 0.1L)), towards(turnEnd));
+    EXPECT_EQ(fmgs.cycle.HoldState, 1);
+}
+
 TEST_F(Holds, StaleIndexesFlyNothing)
 {
     fmgs.fpln.ActiveFplnCursor.toIndex = 2;
