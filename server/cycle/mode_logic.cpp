@@ -187,7 +187,7 @@ void vSpeedMarks(model::Fmgs& fmgs)
 void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
 {
     auto& c = fmgs.cycle;
-    toyModeGate(fmgs, link);
+    toyModeGate(fmgs);
 
     const auto& arrival = fmgs.fpln.ActiveArrival;
     const Inputs in{static_cast<long double>(fmgs.core.ApAltitudeTarget) * 100, fmgs.core.Altitude,

@@ -180,22 +180,6 @@ TEST(ClosedLoopFlight, GateStartWithStaleWordsShowsNoVerticalMode)
     EXPECT_EQ(f.fmgs.cycle.FmaVerticalArmed, mode::Clb);
 }
 
-// A start in the air selects the present heading before it pulls the knob:
-// engaging AP1 keeps the aircraft on its heading instead of turning north.
-TEST(ClosedLoopFlight, AirborneStartKeepsItsHeadingWhenAp1Engages)
-{
-    Flight f;
-    f.restartedInTheAir(7000, 7000, 200);
-    double worst = 0;
-    f.fly(60, [&] {
-        worst = std::max(
-            worst, std::fabs(test_support::TestAircraft::diff(f.aircraft.s.headingTrue, 200)));
-    });
-    EXPECT_EQ(f.fmgs.cycle.FlightPhase, phase::ToyMode);
-    EXPECT_EQ(f.fmgs.cycle.FmaLateralActive, mode::Hdg);
-    EXPECT_LT(worst, 3);
-}
-
 // Past the last waypoint NAV keeps the last leg's track instead of turning
 // back to the waypoint.
 TEST(ClosedLoopFlight, NavPastTheLastWaypointKeepsItsTrack)

@@ -51,22 +51,22 @@ TEST_F(Gates, ToyModeFromAnEmptyPhaseOrPreflightInTheAir)
     const std::vector<std::string> all{"speed", "heading", "altitude"};
 
     s.LocApprArmInhibit = true;
-    cycle::toyModeGate(fmgs, link);
+    cycle::toyModeGate(fmgs);
     EXPECT_EQ(phase(), phase::ToyMode);
     EXPECT_EQ(pulls, all);
 
     pulls.clear();
     phase() = phase::Preflight;
-    cycle::toyModeGate(fmgs, link); // on the ground
+    cycle::toyModeGate(fmgs); // on the ground
     EXPECT_EQ(phase(), phase::Preflight);
     s.LocApprArmInhibit = false;
-    cycle::toyModeGate(fmgs, link);
+    cycle::toyModeGate(fmgs);
     EXPECT_EQ(phase(), phase::ToyMode);
-    cycle::toyModeGate(fmgs, link); // toy mode stays, no second pull
+    cycle::toyModeGate(fmgs); // toy mode stays, no second pull
     EXPECT_EQ(pulls, all);
 
     phase() = phase::Climb;
-    cycle::toyModeGate(fmgs, link);
+    cycle::toyModeGate(fmgs);
     EXPECT_EQ(phase(), phase::Climb);
 }
 
