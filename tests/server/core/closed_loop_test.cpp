@@ -171,7 +171,7 @@ TEST(ClosedLoopFlight, GateStartWithStaleWordsShowsNoVerticalMode)
 {
     Flight f;
     f.link.set<std::uint32_t>(cycle::ApAltitudeOffset,
-                              static_cast<std::uint32_t>(35000 * 65536 / 3.2808399));
+                              static_cast<std::uint32_t>(35000.0 * 65536 / 3.2808399));
     f.link.set<std::int16_t>(model::ApVsOffset, 2380);
     f.atTheGate(5000);
     f.fly(2);

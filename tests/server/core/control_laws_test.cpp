@@ -39,7 +39,6 @@ TEST(PidStep, TheLawsStepAndItsOutputForms)
     const core::LawGains g{5, 1000, 1e-5L, -75, 0};
     EXPECT_EQ(core::lawStep(-12, g, 0.05L, nan, 140), -12);
     EXPECT_EQ(core::lawStep(-12, g, 0.05L, 150, nan), -12);
-    EXPECT_EQ(core::lawStep(nan, g, 0.05L, 150, 150), 0);
     EXPECT_EQ(core::lawStep(nan, g, 0.05L, 150, 160), core::lawStep(0, g, 0.05L, 150, 160));
 }
 

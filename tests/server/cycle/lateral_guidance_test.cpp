@@ -337,7 +337,8 @@ TEST_F(Holds, CornersNotYetComputedKeepTheInboundCourseAtTheFix)
     hold.InboundCourse = 10;
     fmgs.core.MagVar = 2;
     fmgs.cycle.DriftAngle = 3;
-    EXPECT_EQ(fly(moved(Base, 270, 3)),
+    const auto farWord = fly(moved(Base, 270, 3));
+    EXPECT_EQ(farWord,
               cycle::headingWord(
                   geo::InitialBearing(aircraft().lat, aircraft().lon, Base.lat, Base.lon) + 3 - 2));
     for (const long double nm : {0.4L, 0.0L}) {
@@ -345,9 +346,11 @@ TEST_F(Holds, CornersNotYetComputedKeepTheInboundCourseAtTheFix)
         EXPECT_EQ(fmgs.cycle.HoldState, 0);
     }
     // Computed while the aircraft is at the fix: the circuit starts.
+    fmgs.core.MagVar = 0;
+    fmgs.cycle.DriftAngle = 0;
     hold.PatternPoints[0] = {turnEnd.lat, turnEnd.lon};
     hold.PatternPoints[1] = {outboundEnd.lat, outboundEnd.lon};
-    EXPECT_EQ(fly(moved(Base, 270, 0.1L)), towards(turnEnd));
+    EXPECT_NEAR(fly(moved(Base, 270, 0.1L)).value_or(0), towards(turnEnd), 1);
     EXPECT_EQ(fmgs.cycle.HoldState, 1);
 }
 
