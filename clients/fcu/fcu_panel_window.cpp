@@ -6,10 +6,37 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <tuple>
 
 namespace fcu {
 
 namespace {
+
+const QColor kGreen(50, 204, 50);
+const QColor kSilver(192, 192, 192);
+constexpr int kBarPitch = 6;
+
+// The first bar of each lamp; the other two follow below it.
+struct LampPlace
+{
+    Lamp lamp;
+    int left, top;
+};
+constexpr std::array<LampPlace, kLampCount> kLampPlaces{{
+    {Lamp::Ap1, 914, 178},
+    {Lamp::Ap2, 999, 178},
+    {Lamp::Athr, 957, 251},
+    {Lamp::Loc, 777, 266},
+    {Lamp::Appr, 1321, 267},
+    {Lamp::Fd, 25, 264},
+    {Lamp::Ls, 102, 262},
+    {Lamp::Cstr, 164, 43},
+    {Lamp::Wpt, 238, 41},
+    {Lamp::Vor, 311, 42},
+    {Lamp::Ndb, 385, 42},
+    {Lamp::Arpt, 456, 42},
+    {Lamp::Shape15, 1132, 267},
+}};
 
 std::optional<MouseButton> buttonOf(Qt::MouseButton b)
 {
@@ -32,7 +59,8 @@ bool isTurn(const QWheelEvent& e)
     return e.angleDelta().y() != 0;
 }
 
-// One clickable area. It takes every press, so none of them drags the window.
+// One clickable area, drawn by nothing: the pictures under it show the key.
+// It takes every press, so none of them drags the window.
 class AreaWidget : public QWidget
 {
 public:
@@ -41,22 +69,9 @@ public:
     {
         setObjectName(text::fromLatin1(area.name));
         setGeometry(area.left, area.top, area.width, area.height);
-        label_ = text::fromLatin1(fcuKeyText(area.key));
-        if (area.pullKey) label_ += "\n" + text::fromLatin1(fcuKeyText(*area.pullKey));
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(QColor(160, 160, 160));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        QFont f = font();
-        f.setPixelSize(9);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, label_);
-    }
     void mousePressEvent(QMouseEvent* e) override
     {
         e->accept();
@@ -85,7 +100,6 @@ private:
     FcuPanelWindow& window_;
     FcuPanel& panel_;
     const FcuArea& area_;
-    QString label_;
 };
 
 } // namespace
@@ -95,12 +109,104 @@ FcuPanelWindow::FcuPanelWindow(FcuPanel& panel)
 {
     setWindowTitle("FCU");
     QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::Window, Qt::black);
     setPalette(dark);
     setAutoFillBackground(true);
     resize(kFcuWindowWidth, kFcuWindowHeight);
+    windowFont_ = QFont(QStringLiteral("Quartz"));
+    windowFont_.setPixelSize(43);
+    labelFont_ = QFont(QStringLiteral("Arial"));
+    labelFont_.setBold(true);
+    labelFont_.setPixelSize(16);
+    efisPicture_.load(QStringLiteral(":/panel/fcu-efis.png"));
+    fcuPicture_.load(QStringLiteral(":/panel/fcu-main.png"));
+    for (std::size_t k = 0; k < modePictures_.size(); ++k)
+        modePictures_[k].load(QStringLiteral(":/panel/fcu-mode-%1.png").arg(k + 1));
+    for (std::size_t k = 0; k < rangePictures_.size(); ++k)
+        rangePictures_[k].load(QStringLiteral(":/panel/fcu-range-%1.png").arg(k + 1));
     for (const FcuArea& area : kFcuAreas)
         new AreaWidget(*this, panel, area);
+}
+
+void FcuPanelWindow::readPart(std::string_view part)
+{
+    if (reader_.readPart(part)) update();
+}
+
+void FcuPanelWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const FcuDisplay& d = display_;
+    p.drawPixmap(QRect(0, 0, 519, 317), efisPicture_);
+    p.drawPixmap(QRect(524, 0, 927, 317), fcuPicture_);
+    if (d.modePicture > 0)
+        p.drawPixmap(QRect(180, 88, 178, 139),
+                     modePictures_[static_cast<std::size_t>(d.modePicture - 1)]);
+    if (d.rangePicture > 0)
+        p.drawPixmap(QRect(371, 94, 146, 129),
+                     rangePictures_[static_cast<std::size_t>(d.rangePicture - 1)]);
+
+    for (const LampPlace& lamp : kLampPlaces) {
+        const QColor colour = d.lamp(lamp.lamp) == BarColour::Green ? kGreen : kSilver;
+        for (int bar = 0; bar < 3; ++bar)
+            p.fillRect(lamp.left, lamp.top + bar * kBarPitch, 45, 4, colour);
+    }
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    for (const auto& [shown, left, top] :
+         {std::tuple{d.SPDShape, 679, 57}, std::tuple{d.HDGshape, 846, 57},
+          std::tuple{d.ALTshape, 1231, 57}})
+        if (shown) p.drawEllipse(QRect(left, top, 21, 20));
+    p.setBrush(kSilver);
+    p.drawEllipse(QRect(d.NAV1left, 265, 14, 15));
+    p.drawEllipse(QRect(d.NAV2left, 265, 14, 15));
+
+    p.setPen(Qt::white);
+    p.setFont(windowFont_);
+    // A text wider than its window is narrowed to fit, its height kept.
+    const auto window = [&](const std::string& text, QRect r, Qt::Alignment side) {
+        const QString t = text::fromLatin1(text);
+        const int width = p.fontMetrics().horizontalAdvance(t);
+        p.save();
+        if (width > r.width()) {
+            const double narrow = double(r.width()) / width;
+            p.translate(r.left(), 0);
+            p.scale(narrow, 1);
+            r = QRect(0, r.top(), width, r.height());
+        }
+        p.drawText(r, side | Qt::AlignVCenter, t);
+        p.restore();
+    };
+    window(d.IASlbl, QRect(607, 40, 63, 52), Qt::AlignLeft);
+    window(d.HDGlbl, QRect(765, 40, 63, 52), Qt::AlignLeft);
+    window(d.ALTlbl, QRect(1090, 40, 105, 52), Qt::AlignRight);
+    window(d.VSlbl, QRect(1301, 40, 75, 52), Qt::AlignRight);
+    window(d.QNHlbl, QRect(42, 91, 84, 52), Qt::AlignRight);
+
+    p.setFont(labelFont_);
+    const auto label = [&](bool shown, int left, int top, const char* text) {
+        if (shown)
+            p.drawText(QPoint(left, top + p.fontMetrics().ascent()), QString::fromLatin1(text));
+    };
+    label(d.SPDmodelbl, 599, 23, "SPD");
+    label(d.MACHmodelbl, 639, 23, "MACH");
+    label(d.HDGmodelbl, 762, 23, "HDG");
+    label(d.TRKmodelbl, 799, 23, "TRK");
+    label(d.HDGVS, 939, 36, "HDG  V/S");
+    label(d.TRKFPA, 941, 59, "TRK  FPA");
+    label(d.VSmodelbl, 1310, 23, "V/S");
+    label(d.FPAmodelbl, 1347, 23, "FPA");
+    label(true, 841, 23, "LAT");
+    label(true, 1123, 23, "ALT");
+    label(true, 1207, 23, "LVL/CH");
+    // The brackets that join ALT to V/S around "LVL/CH".
+    const int levelRight = 1207 + p.fontMetrics().horizontalAdvance(QStringLiteral("LVL/CH"));
+    p.drawLine(1166, 31, 1202, 31);
+    p.drawLine(1166, 31, 1166, 37);
+    p.drawLine(levelRight + 5, 31, 1302, 31);
+    p.drawLine(1302, 31, 1302, 37);
 }
 
 QWidget* FcuPanelWindow::areaWidget(std::string_view name) const

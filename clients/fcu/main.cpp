@@ -1,13 +1,14 @@
-// fcu-panel: the FCU and EFIS control panel, sending its keys to fmgs-server,
-// with the link in its about window and the altimeter setting polled from the
-// simulator. The panel pictures and displays join the window later.
+// fcu-panel: the FCU and EFIS control panel, showing what the server's FCU
+// shows and sending its keys to fmgs-server, with the link in its about
+// window and the altimeter setting polled from the simulator.
 
 #include "clients/fcu/fcu_panel_window.h"
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
-#include "platform/simlink/shared_space.h"
+#include "platform/simlink/choose_link.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
+#include "platform/ui/fonts.h"
 
 #include <QApplication>
 
@@ -17,9 +18,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("FCU");
     const auto home = text::homeFolder(argc, argv);
     timing::QtClock clock;
+    ui::resolveArial();
+    int quartzFont = -1;
 
-    simlink::SharedSpace simulator(simlink::SharedSpace::defaultPath());
-    fcu::FcuPanel panel(clock, simulator);
+    const auto simulator = simlink::makeSimulatorLink();
+    fcu::FcuPanel panel(clock, *simulator);
     fcu::FcuPanelWindow window(panel);
 
     clientlink::ClientLink link(clock, clientlink::ClientProgram::Fcu, home,
@@ -27,12 +30,14 @@ int main(int argc, char** argv)
     clientlink::LinkWindow linkWindow(link);
     panel.FcuKeySeq = 0;
     panel.setSend([&](std::string_view record) { return link.connection().send(record); });
+    link.connection().setPartReader([&](std::string_view part) { window.readPart(part); });
 
     clientlink::placeOnFirstShow(window, link.layout()[1]);
     link.setOnRestore([&] { window.move(link.layout()[1].Left, link.layout()[1].Top); });
     window.addMenuItem("About...", [&] { linkWindow.showOptions({&window}); });
     window.addCloseItem();
     window.setOnClose([&] {
+        ui::removeFont(quartzFont);
         linkWindow.closeSequence([&] { panel.closeSimulator(); },
                                  [&](clientlink::LayoutTable& table) {
                                      ui::WindowLayout& r = table[1];
@@ -43,6 +48,9 @@ int main(int argc, char** argv)
                                      r.Shown = window.isVisible() ? 1 : 0;
                                  });
     });
+    clientlink::closeOnStopSignals(window);
+    // Written once a stop signal would close the window as a user would.
+    quartzFont = ui::installQuartzFont(home);
     window.show();
     return app.exec();
 }

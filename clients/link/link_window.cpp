@@ -2,6 +2,7 @@
 
 #include "platform/text/guard.h"
 #include "platform/text/latin1.h"
+#include "platform/ui/stop_signals.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -147,6 +148,12 @@ private:
 void placeOnFirstShow(QWidget& window, const ui::WindowLayout& record)
 {
     new FirstShowPlacer(window, record);
+}
+
+void closeOnStopSignals(QWidget& window)
+{
+    auto* stop = new ui::StopSignals([&window] { window.close(); });
+    stop->setParent(&window);
 }
 
 } // namespace clientlink

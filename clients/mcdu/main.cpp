@@ -8,7 +8,6 @@
 #include "clients/mcdu/receive_log.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
-#include "platform/ui/stop_signals.h"
 
 #include <QApplication>
 
@@ -48,8 +47,7 @@ int main(int argc, char** argv)
         linkWindow.closeSequence(
             {}, [&](clientlink::LayoutTable& table) { window.fillLayoutRecord(table[1]); });
     });
-    // Ended by a signal, it closes as its user would close it, saving its layout.
-    ui::StopSignals stop([&window] { window.close(); });
+    clientlink::closeOnStopSignals(window);
     window.show();
     return app.exec();
 }

@@ -22,7 +22,9 @@ std::string keyboardRecord(std::int32_t seq, int virtualKey)
 {
     std::string r(kKeyword);
     r += std::to_string(seq);
-    r += "@KEY@";
+    r += '@';
+    r += wire::McduKeyboardText;
+    r += '@';
     r += std::to_string(virtualKey);
     r += "@fin#";
     return r;
@@ -30,9 +32,9 @@ std::string keyboardRecord(std::int32_t seq, int virtualKey)
 
 void McduKeypad::pressMcduKey(McduKey key)
 {
-    const auto& def = mcduKeyDef(key);
-    if (def.keyText.empty()) return;
-    sendAndCount(keyRecord(McduKeySeq, def.keyText));
+    const std::string_view text = wire::mcduKeyText(key);
+    if (text.empty()) return;
+    sendAndCount(keyRecord(McduKeySeq, text));
 }
 
 void McduKeypad::pressKeyboardKey(int virtualKey)

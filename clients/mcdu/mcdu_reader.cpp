@@ -1,57 +1,52 @@
 #include "clients/mcdu/mcdu_reader.h"
 
-#include "clients/overhead/overhead_records.h"
+#include "common/wire/mcdu_colours.h"
+#include "common/wire/mcdu_records.h"
+#include "common/wire/overhead_records.h"
 #include "common/wire/walk.h"
 #include "platform/text/numbers.h"
 
-#include <array>
+#include <string>
 
 namespace mcdu {
 
 namespace {
 
-struct NamedColour
-{
-    std::string_view name;
-    scene::Rgba rgb;
-};
-
-constexpr std::array<NamedColour, 6> kColours = {{
-    {"green", {0.196078f, 0.8f, 0.196078f, 1}},
-    {"purple", {1, 0, 1, 1}},
-    {"yellow", {1, 1, 0, 1}},
-    {"orange", {0.85f, 0.53f, 0.1f, 1}},
-    {"white", {1, 1, 1, 1}},
-    {"turq", {0.439216f, 0.858824f, 0.858824f, 1}},
-}};
-
-constexpr std::string_view kData = "#DATA1L@";
-constexpr std::string_view kLabelsLeft = "#LABEL1L@";
-constexpr std::string_view kLabelsRight = "#LABEL1R@";
-constexpr std::string_view kTitle = "#TITLE@";
-constexpr std::string_view kBoxes = "#MCDUcarres@";
 constexpr std::string_view kConnected = "#CONNECTED#";
 
-// The walks keep the whole rest of the part: MCDU records can be long.
-wire::FieldWalk walkAfter(std::string_view part, std::string_view keyword)
+// Reads the fields the record's field list walks.
+struct FieldReader
 {
-    return wire::FieldWalk(part, keyword.size(), wire::kNoCut);
-}
+    wire::FieldWalk walk;
+    void triple(scene::Text& element)
+    {
+        element.text = std::string(walk.next());
+        element.material.emission = ColorNameToRGB(walk.next());
+        element.visible = text::parseBool(walk.next());
+    }
+    void flag(scene::Node& n) { n.visible = text::parseBool(walk.next()); }
+    void sizeWord(scene::Text& t)
+    {
+        t.textHeight = walk.next() == "small" ? kLabelScale : kDataScale;
+    }
+};
 
-void readTriple(wire::FieldWalk& walk, scene::Text& element)
+// Reads `part` when it is the record `keyword`. The walk keeps the whole rest
+// of the part: MCDU records can be long.
+template <class Fields>
+bool readRecord(std::string_view part, std::string_view keyword, McduScreen& s, Fields fields)
 {
-    element.text = std::string(walk.next());
-    element.material.emission = ColorNameToRGB(walk.next());
-    element.visible = text::parseBool(walk.next());
+    if (!part.starts_with(keyword)) return false;
+    FieldReader reader{wire::FieldWalk(part, keyword.size(), wire::kNoCut)};
+    fields(s, reader);
+    return true;
 }
 
 } // namespace
 
 scene::Rgba ColorNameToRGB(std::string_view name)
 {
-    for (const NamedColour& c : kColours)
-        if (c.name == name) return c.rgb;
-    return {1, 1, 1, 1};
+    return wire::mcduRgbOfName(name);
 }
 
 McduReader::McduReader(McduScreen& screen) : screen_(screen) {}
@@ -72,42 +67,39 @@ void McduReader::readPart(std::string_view part)
     applyCover();
 }
 
+// Line n (0 .. 5) for the field lists, found beside the screen; static rather
+// than in the unnamed namespace, which argument lookup would not search.
+static scene::Text& labelLeft(McduScreen& s, int n)
+{
+    return *s.LabelL[static_cast<std::size_t>(n)];
+}
+static scene::Text& labelRight(McduScreen& s, int n)
+{
+    return *s.LabelR[static_cast<std::size_t>(n)];
+}
+static scene::Text& dataLeft(McduScreen& s, int n)
+{
+    return *s.DataL[static_cast<std::size_t>(n)];
+}
+static scene::Text& dataRight(McduScreen& s, int n)
+{
+    return *s.DataR[static_cast<std::size_t>(n)];
+}
+
 void McduReader::readPartFields(std::string_view part)
 {
     McduScreen& s = screen_;
-    if (part.starts_with(kData)) {
-        auto walk = walkAfter(part, kData);
-        for (scene::Text* t : s.DataL)
-            readTriple(walk, *t);
-        for (scene::Text* t : s.DataR)
-            readTriple(walk, *t);
-        scene::Text& last = *s.DataR[kLines - 1];
-        last.textHeight = walk.next() == "small" ? kLabelScale : kDataScale;
-    } else if (part.starts_with(kLabelsLeft)) {
-        auto walk = walkAfter(part, kLabelsLeft);
-        for (scene::Text* t : s.LabelL)
-            readTriple(walk, *t);
-    } else if (part.starts_with(kLabelsRight)) {
-        auto walk = walkAfter(part, kLabelsRight);
-        for (scene::Text* t : s.LabelR)
-            readTriple(walk, *t);
-    } else if (part.starts_with(kTitle)) {
-        auto walk = walkAfter(part, kTitle);
-        for (scene::Text* t : {s.TitleLine, s.TitleLeft, s.TitleRight, s.scratchTxt, s.holdPt,
-                               s.ViaText, s.ViaLabel, s.PROGto, s.awytxt, s.awyfromtxt})
-            readTriple(walk, *t);
-        for (scene::Lines* l :
-             {s.ovfyDelta, s.flechehaut, s.flechebas, s.flechegauche, s.flechedroite})
-            l->visible = text::parseBool(walk.next());
-    } else if (part.starts_with(kBoxes)) {
-        auto walk = walkAfter(part, kBoxes);
-        for (scene::Lines* box : s.boxes)
-            box->visible = text::parseBool(walk.next());
-        s.carreZFW->visible = text::parseBool(walk.next());
-        s.carreBLOCK->visible = text::parseBool(walk.next());
-    } else if (part.starts_with(kConnected)) {
+    using F = FieldReader;
+    if (readRecord(part, wire::kMcduData, s, wire::mcduDataFields<McduScreen, F>) ||
+        readRecord(part, wire::kMcduLabelsLeft, s, wire::mcduLabelsLeftFields<McduScreen, F>) ||
+        readRecord(part, wire::kMcduLabelsRight, s, wire::mcduLabelsRightFields<McduScreen, F>) ||
+        readRecord(part, wire::kMcduTitle, s, wire::mcduTitleFields<McduScreen, F>) ||
+        readRecord(part, wire::kMcduBoxes, s, wire::mcduBoxesFields<McduScreen, F>)) {
+        return;
+    }
+    if (part.starts_with(kConnected)) {
         // The link sets its connected flag from this record.
-    } else if (const auto elec = overhead::readOverheadElec(part, wire::kNoCut)) {
+    } else if (const auto elec = wire::readOverheadElec(part, wire::kNoCut)) {
         AcEssPowered = elec->AcEssPowered;
         AcEssSource = elec->AcEssSource;
         AcBus2Powered = elec->AcBus2Powered;

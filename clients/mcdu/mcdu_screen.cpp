@@ -1,5 +1,7 @@
 #include "clients/mcdu/mcdu_screen.h"
 
+#include "common/wire/mcdu_colours.h"
+
 #include <string>
 
 namespace mcdu {
@@ -10,12 +12,13 @@ using scene::HAlign;
 using scene::Rgba;
 using scene::VAlign;
 
-constexpr Rgba kWhite{1, 1, 1, 1};
-constexpr Rgba kGreen{0.196078f, 0.8f, 0.196078f, 1};
-constexpr Rgba kPurple{1, 0, 1, 1};
-constexpr Rgba kYellow{1, 1, 0, 1};
-constexpr Rgba kOrange{0.85f, 0.53f, 0.1f, 1};
-constexpr Rgba kTurq{0.439216f, 0.858824f, 0.858824f, 1};
+using wire::McduColour;
+constexpr Rgba kWhite = wire::mcduRgb(McduColour::White);
+constexpr Rgba kGreen = wire::mcduRgb(McduColour::Green);
+constexpr Rgba kPurple = wire::mcduRgb(McduColour::Purple);
+constexpr Rgba kYellow = wire::mcduRgb(McduColour::Yellow);
+constexpr Rgba kOrange = wire::mcduRgb(McduColour::Orange);
+constexpr Rgba kTurq = wire::mcduRgb(McduColour::Turq);
 
 constexpr float kLabelY[kLines] = {3.7f, 2.45f, 1.1f, -0.2f, -1.55f, -2.85f};
 constexpr float kDataBelowLabel = 0.54f;

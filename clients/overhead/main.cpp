@@ -1,10 +1,13 @@
-// overhead-panel: the overhead panel's state and systems cycle, sending its
-// records to fmgs-server every 55 ms, with the link in its options window.
-// The panel pictures join the lower overhead window later.
+// overhead-panel: the overhead panel's state and systems cycle, reading the
+// simulator and sending its records to fmgs-server every 55 ms, with the
+// link in its options window. The panel pictures join the lower overhead
+// window later.
 
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
+#include "clients/overhead/fuel.h"
 #include "clients/overhead/systems_cycle.h"
+#include "platform/simlink/choose_link.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
 #include "platform/ui/display_window.h"
@@ -33,7 +36,9 @@ int main(int argc, char** argv)
     lowerWindow.setPalette(background);
     lowerWindow.setAutoFillBackground(true);
     lowerWindow.resize(1670, 1004);
-    overhead::SystemsCycle cycle(clock, state);
+    const auto simulator = simlink::makeSimulatorLink();
+    overhead::SystemsCycle cycle(clock, state, *simulator);
+    overhead::FuelXfeedValve fuelXfeed(clock, state);
 
     clientlink::ClientLink link(clock, clientlink::ClientProgram::Overhead, home,
                                 text::programName(argc, argv));
@@ -53,15 +58,17 @@ int main(int argc, char** argv)
     lowerWindow.addMenuItem("Options", [&] { linkWindow.showOptions({&lowerWindow}); });
     lowerWindow.addCloseItem();
     lowerWindow.setOnClose([&] {
-        linkWindow.closeSequence({}, [&](clientlink::LayoutTable& table) {
-            ui::WindowLayout& lower = table[1];
-            lower.Top = lowerWindow.y();
-            lower.Left = lowerWindow.x();
-            lower.Width = lowerWindow.width();
-            lower.Height = lowerWindow.height();
-            lower.Shown = lowerWindow.isVisible() ? 1 : 0;
-        });
+        linkWindow.closeSequence([&] { cycle.closeSimulator(); },
+                                 [&](clientlink::LayoutTable& table) {
+                                     ui::WindowLayout& lower = table[1];
+                                     lower.Top = lowerWindow.y();
+                                     lower.Left = lowerWindow.x();
+                                     lower.Width = lowerWindow.width();
+                                     lower.Height = lowerWindow.height();
+                                     lower.Shown = lowerWindow.isVisible() ? 1 : 0;
+                                 });
     });
+    clientlink::closeOnStopSignals(lowerWindow);
     lowerWindow.show();
     return app.exec();
 }

@@ -1,40 +1,13 @@
 #include "clients/overhead/overhead_frame.h"
 
-#include "clients/overhead/overhead_records.h"
-#include "platform/text/numbers.h"
-
-#include <charconv>
+#include "common/wire/overhead_records.h"
+#include "common/wire/record_writer.h"
 
 namespace overhead {
 
 namespace {
 
-class Record
-{
-public:
-    Record(std::string& out, std::string_view keyword) : out_(out) { out_ += keyword; }
-
-    Record& b(bool v)
-    {
-        out_ += text::formatBool(v);
-        out_ += '@';
-        return *this;
-    }
-    Record& i(std::int64_t v)
-    {
-        char buf[24];
-        const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        out_.append(buf, end);
-        out_ += '@';
-        return *this;
-    }
-    // A real, rounded half to even (NaN gives 0).
-    Record& r(double v) { return i(text::roundHalfEven(v)); }
-    void fin() { out_ += "fin#"; }
-
-private:
-    std::string& out_;
-};
+using wire::Record;
 
 bool crossbleedShownOpen(const OverheadState& s)
 {
@@ -57,7 +30,7 @@ bool ptuRunning(const OverheadState& s)
 
 void buildOvhdSd1(const OverheadState& s, std::string& out)
 {
-    Record(out, kOvhdSd1)
+    Record(out, wire::kOvhdSd1)
         .b(crossbleedShownOpen(s)) // 1
         .b(s.ApuBleedOn)
         .b(s.ApuMasterOn)
@@ -110,7 +83,7 @@ void buildOvhdSd1(const OverheadState& s, std::string& out)
 
 void buildOvhdSd2(const OverheadState& s, std::string& out)
 {
-    Record(out, kOvhdSd2)
+    Record(out, wire::kOvhdSd2)
         .b(s.WingAntiIceOn) // 1
         .b(s.GndHpConnected)
         .r(s.Eng1BleedPsi)
@@ -155,18 +128,13 @@ void buildOvhdSd2(const OverheadState& s, std::string& out)
 
 void buildOvhdEwd(const OverheadState& s, std::string& out)
 {
-    Record(out, kOvhdEwd)
-        .b(s.LdgFlap3On)
-        .b(s.RatDeployed)
-        .b(ptuRunning(s))
-        .i(s.AutoBrakeMode)
-        .b(s.AcEssPowered)
-        .fin();
+    wire::appendOverheadEwd(
+        out, {s.LdgFlap3On, s.RatDeployed, ptuRunning(s), s.AutoBrakeMode, s.AcEssPowered});
 }
 
 void buildOvhdKeys(const OverheadState& s, std::string& out)
 {
-    Record(out, kOvhdKeys)
+    Record(out, wire::kOvhdKeys)
         .b(s.GpwsFlapModeOn)
         .b(s.GpwsGsModeOn)
         .b(s.GpwsSysOn)
@@ -177,7 +145,7 @@ void buildOvhdKeys(const OverheadState& s, std::string& out)
 
 void buildOvhdElec(const OverheadState& s, std::string& out)
 {
-    Record(out, kOvhdElec).b(s.AcEssPowered).i(s.AcEssSource).b(s.AcBus2Powered).fin();
+    wire::appendOverheadElec(out, {s.AcEssPowered, s.AcEssSource, s.AcBus2Powered});
 }
 
 void BuildOverheadFrame(const OverheadState& s, std::string& out)

@@ -4,7 +4,8 @@
 // "#OVHDelec@", back to back. Each record is its keyword, its fields each
 // followed by "@", and "fin#". Fields are booleans ("-1"/"0"), integers, or
 // reals rounded half to even and written as integers, so no decimal separator
-// ever appears. The field lists are in the builders, one line per field.
+// ever appears. The field lists are in the builders, one line per field; those of the two records
+// the displays read are in common/wire/overhead_records.h with their readers.
 
 #include "clients/overhead/overhead_state.h"
 

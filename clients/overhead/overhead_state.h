@@ -5,6 +5,7 @@
 // that need them. Reals are double; a member's default is its start value.
 
 #include <cstdint>
+#include <string>
 
 namespace overhead {
 
@@ -13,6 +14,26 @@ inline constexpr std::int32_t kXbleedShut = 0, kXbleedAuto = 1, kXbleedOpen = 2;
 
 struct OverheadState
 {
+    // Simulator inputs, converted on every good read of the systems cycle.
+    double ApuN = 0; // APU speed, percent
+    double Ias = 0;  // indicated airspeed, kt
+    bool Eng1Running = false, Eng2Running = false;
+    bool Eng1AntiIceOn = false, Eng2AntiIceOn = false; // the panel sets them too
+    bool Gen1On = false, Gen2On = false;               // the panel sets them too
+    bool ApuGenOn = false;                             // the panel sets it too
+    // Fuel mass per tank, kg.
+    double CtrTankKg = 0, LeftMainKg = 0, RightMainKg = 0, LeftAuxKg = 0, RightAuxKg = 0;
+    bool GearUp = false;
+    bool OnGround = false;
+    // The simulator's on-ground word as read; the electrical sources count
+    // the aircraft on the ground only when it is exactly 1.
+    std::int32_t OnGroundFlag = 0;
+    double Eng1N1 = 0, Eng2N1 = 0, Eng1N2 = 0, Eng2N2 = 0; // percent
+    double Tat = 0;                                        // whole degrees C
+    double AircraftVs = 0;                                 // ft/min
+    double AmbientPsi = 0;                                 // psi
+    std::int32_t Altitude = 0;                             // ft
+
     // Air: bleed, packs, cargo, pressurisation.
     std::int32_t XbleedSel = 0;
     bool ApuBleedOn = false;
@@ -42,9 +63,10 @@ struct OverheadState
     std::uint32_t LastTickMs = 0;
 
     // Electrics.
-    bool ApuMasterOn = false;
-    bool ApuAvailable = false;
+    bool ApuMasterOn = false, ApuStartOn = false;
+    bool ApuAvailable = false; // APU speed above 95 %
     bool ExtPwrOn = false;
+    bool ExtPwrAvailable = false;
     bool RatPowerOn = false;
     bool RatDeployed = false; // once true it stays true
     bool AcBus1Powered = false, AcBus2Powered = false;
@@ -57,14 +79,21 @@ struct OverheadState
     bool AcSupplyFlagA = false, AcSupplyFlagB = false, AcSupplyFlagC = false;
     bool DcBus1Powered = false, DcBus2Powered = false;
     bool BusTieOn = false;
-    bool GalleyShed = false;
+    bool GalleyOn = false, GalleyShed = false;
     bool AcEssFeedAltn = false;
     double Bat1Volts = 28.0, Bat2Volts = 28.0;
     std::int32_t Bat1State = 0, Bat2State = 0; // 0 full, 1 charging, 2 discharging
     bool Bat1On = false, Bat2On = false;
+    // The battery voltage labels of the lower overhead ("28.0 V").
+    std::string Bat1Label = "28.0 V", Bat2Label = "28.0 V";
 
     // Fuel.
     bool FuelXfeedSw = false, FuelXfeedOpen = false;
+    bool XfeedInTransit = false; // the valve is in the first half of its travel
+    bool FuelModeAuto = false;
+    bool CtrPump1Sw = false, CtrPump2Sw = false;
+    bool LtkPump1Sw = false, LtkPump2Sw = false;
+    bool RtkPump1Sw = false, RtkPump2Sw = false;
     bool CtrPump1Run = false, CtrPump2Run = false;
     bool LtkPump1Run = false, LtkPump2Run = false;
     bool RtkPump1Run = false, RtkPump2Run = false;

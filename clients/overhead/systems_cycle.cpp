@@ -1,21 +1,181 @@
 #include "clients/overhead/systems_cycle.h"
 
+#include "clients/overhead/electrics.h"
+#include "clients/overhead/fuel.h"
 #include "clients/overhead/overhead_frame.h"
+#include "clients/overhead/overhead_offsets.h"
+#include "platform/simlink/exchange.h"
+#include "platform/simlink/values.h"
 
 namespace overhead {
 
-SystemsCycle::SystemsCycle(timing::Clock& clock, OverheadState& state, Send send)
-    : state_(state), send_(std::move(send)),
+namespace {
+
+// A simulator control as its 8-byte word: the number, then the parameter.
+std::uint64_t simControlWord(std::int32_t control, std::int32_t parameter)
+{
+    return std::uint64_t(std::uint32_t(control)) | std::uint64_t(std::uint32_t(parameter)) << 32;
+}
+
+} // namespace
+
+SystemsCycle::SystemsCycle(timing::Clock& clock, OverheadState& state, simlink::Link& link,
+                           Send send)
+    : state_(state), link_(link), send_(std::move(send)),
       cycleTimer_(
-          clock, kSystemsCycleMs, [this] { tick(); }, "cycleTimer")
+          clock, kSystemsCycleMs, [this] { tick(); }, "cycleTimer"),
+      connectTimer_(
+          clock, kSimulatorConnectMs, [this] { connectSimulator(); }, "connectTimer")
 {
     cycleTimer_.start();
+    connectTimer_.start();
+}
+
+void SystemsCycle::connectSimulator()
+{
+    if (!link_.open()) return;
+    cycleTimer_.start(); // already running: not restarted
+    connectTimer_.stop();
+}
+
+void SystemsCycle::closeSimulator()
+{
+    link_.close();
 }
 
 void SystemsCycle::tick()
 {
+    if (readSimulator()) {
+        dispatchHardwareKey();
+        convertSimulatorValues();
+    }
+    showUpperSwitchPictures();
+    runEngineStart();
+    runBrakes();
+    writeHardwareByte();
+    runPressurisation();
+    runBleedAir();
+    runElectricalNetwork();
+    runBatteriesAndGuardPictures();
+    writeLights();
+    runFuelAndApu();
+    showPushButtonPictures();
+    runBlueHydraulics();
+    sendFrame();
+    writeLampWord();
+}
+
+bool SystemsCycle::readSimulator()
+{
+    return inputs_.read(link_);
+}
+
+void SystemsCycle::dispatchHardwareKey()
+{
+    // The hardware panel's key codes come with the hardware bridge.
+}
+
+void SystemsCycle::convertSimulatorValues()
+{
+    inputs_.convert(state_);
+    updateExtPwrAvailable(state_);
+    // The A/SKID input of the hardware byte comes with the hardware bridge.
+}
+
+void SystemsCycle::showUpperSwitchPictures()
+{
+    // Comes with the upper overhead window.
+}
+
+void SystemsCycle::runEngineStart()
+{
+    // Comes with the engine start model.
+}
+
+void SystemsCycle::runBrakes()
+{
+    // Comes with the brakes model.
+}
+
+void SystemsCycle::writeHardwareByte()
+{
+    // Comes with the hardware bridge.
+}
+
+void SystemsCycle::runPressurisation()
+{
+    // Comes with the pressurisation model.
+}
+
+void SystemsCycle::runBleedAir()
+{
+    // Comes with the bleed air model.
+}
+
+void SystemsCycle::runElectricalNetwork()
+{
+    deployRat(state_);
+    overhead::runElectricalNetwork(state_);
+}
+
+void SystemsCycle::runBatteriesAndGuardPictures()
+{
+    // The guard pictures come with the lower overhead window.
+    updateBatteries(state_);
+}
+
+void SystemsCycle::writeLights()
+{
+    // Comes with the lower overhead window.
+}
+
+void SystemsCycle::runFuelAndApu()
+{
+    // The push-button pictures before these come with the overhead windows.
+    updateApuAvailable(state_);
+    runFuelPumps(state_);
+    const EngineFeed feed = engineFeed(state_);
+    writeEngineFeed(feed.eng1, feed.eng2);
+    if (feed.apuStarved) shutDownApu();
+}
+
+void SystemsCycle::showPushButtonPictures()
+{
+    // Comes with the overhead windows.
+}
+
+void SystemsCycle::runBlueHydraulics()
+{
+    // Comes with the hydraulics model.
+}
+
+void SystemsCycle::sendFrame()
+{
     BuildOverheadFrame(state_, frame_);
     if (send_) send_(frame_);
+}
+
+void SystemsCycle::writeLampWord()
+{
+    // Comes with the hardware bridge.
+}
+
+void SystemsCycle::writeEngineFeed(std::int32_t eng1, std::int32_t eng2)
+{
+    std::uint8_t bytes[8];
+    simlink::encodeLE(eng1, bytes);
+    simlink::encodeLE(eng2, bytes + 4);
+    // The exchange runs even when a write was not queued: it copies nothing
+    // then, and ends the failed chain before the next group.
+    if (link_.write(kEng1FeedOffset, 4, bytes)) link_.write(kEng2FeedOffset, 4, bytes + 4);
+    link_.process();
+}
+
+void SystemsCycle::shutDownApu()
+{
+    state_.ApuMasterOn = false;
+    state_.ApuStartOn = false;
+    simlink::writeNow(link_, kSimControlOffset, simControlWord(kApuShutDownControl, 0));
 }
 
 } // namespace overhead

@@ -1,10 +1,18 @@
 #pragma once
 // The overhead panel's systems cycle: a 55 ms tick from start-up to the end
 // of the program, whether or not the simulator or the server is there. Each
-// tick ends by sending the records of the whole state to the server; a tick
-// while the link is down loses its text, and the next one replaces it.
+// tick reads the simulator in one batch, runs the system models in a fixed
+// order, writes the simulator outputs and ends by sending the records of the
+// whole state to the server; a tick while the server link is down loses its
+// text, and the next one replaces it. While the simulator is away the reads
+// fail and the models run on the last values read.
+//
+// Values computed late in a tick (the APU's availability) reach the earlier
+// steps on the next tick; that lag is part of the behaviour.
 
 #include "clients/overhead/overhead_state.h"
+#include "clients/overhead/sim_inputs.h"
+#include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
 
 #include <functional>
@@ -14,6 +22,7 @@
 namespace overhead {
 
 inline constexpr int kSystemsCycleMs = 55;
+inline constexpr int kSimulatorConnectMs = 1000;
 
 class SystemsCycle
 {
@@ -21,8 +30,8 @@ public:
     // Hands the text to the link; whether it went does not matter.
     using Send = std::function<bool(std::string_view text)>;
 
-    // The cycle timer runs from here on.
-    SystemsCycle(timing::Clock& clock, OverheadState& state, Send send = {});
+    // The cycle timer and the simulator connect timer run from here on.
+    SystemsCycle(timing::Clock& clock, OverheadState& state, simlink::Link& link, Send send = {});
     SystemsCycle(const SystemsCycle&) = delete;
     SystemsCycle& operator=(const SystemsCycle&) = delete;
 
@@ -30,13 +39,47 @@ public:
     // One tick.
     void tick();
 
+    // The connect timer's event: opens the simulator link; once it is open
+    // the timer stops for good, even if the simulator goes away later.
+    void connectSimulator();
+    // The end of the program.
+    void closeSimulator();
+
     timing::Timer& cycleTimer() { return cycleTimer_; }
+    timing::Timer& connectTimer() { return connectTimer_; }
+    const SimInputs& inputs() const { return inputs_; }
 
 private:
+    // The steps of one tick, in their order. Every number text of the tick
+    // names its decimal separator, so no step sets the process's.
+    bool readSimulator();
+    void dispatchHardwareKey();
+    void convertSimulatorValues();
+    void showUpperSwitchPictures();
+    void runEngineStart();
+    void runBrakes();
+    void writeHardwareByte();
+    void runPressurisation();
+    void runBleedAir();
+    void runElectricalNetwork();
+    void runBatteriesAndGuardPictures();
+    void writeLights();
+    void runFuelAndApu();
+    void showPushButtonPictures();
+    void runBlueHydraulics();
+    void sendFrame();
+    void writeLampWord();
+
+    void writeEngineFeed(std::int32_t eng1, std::int32_t eng2);
+    void shutDownApu();
+
     OverheadState& state_;
+    simlink::Link& link_;
     Send send_;
+    SimInputs inputs_;
     std::string frame_;
     timing::Timer cycleTimer_;
+    timing::Timer connectTimer_;
 };
 
 } // namespace overhead

@@ -64,6 +64,14 @@ TLatLon DestinationPoint(long double lat, long double lon, long double courseMag
     return {radToDeg(p2), radToDeg(l2)};
 }
 
+TLatLon SafeDestinationPoint(long double lat, long double lon, long double courseMagDeg,
+                             long double distanceNm, long double variationDeg)
+{
+    const TLatLon p = DestinationPoint(lat, lon, courseMagDeg, distanceNm, variationDeg);
+    if (std::isnan(p.lat) || std::isnan(p.lon)) return {};
+    return p;
+}
+
 TLocalNm LatLonToLocalNm(TLatLon origin, TLatLon point)
 {
     return {(degToRad(point.lat) - degToRad(origin.lat)) * EarthRadiusNm,

@@ -57,6 +57,11 @@ long double InitialBearing(long double lat1, long double lon1, long double lat2,
 // brought back into -180..180.
 TLatLon DestinationPoint(long double lat, long double lon, long double courseMagDeg,
                          long double distanceNm, long double variationDeg);
+// DestinationPoint for the map worker: when either coordinate of the result
+// is not a number, both are 0. (GreatCircleDistance and InitialBearing already
+// give 0 for such results and serve the worker as they are.)
+TLatLon SafeDestinationPoint(long double lat, long double lon, long double courseMagDeg,
+                             long double distanceNm, long double variationDeg);
 
 // Flat frame around `origin`: 60 NM per degree north, east scaled by the
 // cosine of the origin's latitude. LocalNmToLatLon inverts it exactly.

@@ -1,14 +1,21 @@
 #include "platform/audio/qt_sample_library.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
 
 namespace audio {
 
-QtSampleLibrary::QtSampleLibrary() = default;
+QtSampleLibrary::QtSampleLibrary() : hasOutput_(!QMediaDevices::audioOutputs().isEmpty())
+{
+    // Without an output every sound effect would complain on its own.
+    if (!hasOutput_) qWarning("no audio output device: the aural samples stay silent");
+}
+
 QtSampleLibrary::~QtSampleLibrary()
 {
     // Qt loads the samples on a thread of its own that must not outlive the
@@ -29,6 +36,7 @@ QtSampleLibrary::~QtSampleLibrary()
 
 void QtSampleLibrary::loaded(int index, const std::filesystem::path& file)
 {
+    if (!hasOutput_) return;
     auto effect = std::make_unique<QSoundEffect>();
     effect->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
     effects_.resize(static_cast<std::size_t>(index) + 1);

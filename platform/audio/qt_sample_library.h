@@ -1,6 +1,7 @@
 #pragma once
 // Samples played through Qt Multimedia, one sound effect per sample. Without
-// an audio output the samples still load and play() stays silent.
+// an audio output at start (logged once) the samples still load, with their
+// lengths, and play() stays silent.
 
 #include "platform/audio/sample_library.h"
 
@@ -23,6 +24,7 @@ protected:
     void loaded(int index, const std::filesystem::path& file) override;
 
 private:
+    const bool hasOutput_;
     std::vector<std::unique_ptr<QSoundEffect>> effects_;
 };
 

@@ -3,6 +3,7 @@
 // that they all keep the same call rules (see link.h). Storage is reused from
 // one exchange to the next: a steady cycle queues without allocating.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,6 @@ public:
 
     static bool inSpace(std::uint32_t offset, std::uint32_t size);
 
-private:
     struct Request
     {
         std::uint32_t offset;
@@ -36,6 +36,14 @@ private:
         void* dest;            // nullptr for a write
         std::size_t dataIndex; // into writeData_, for a write
     };
+    // The queue as it stands, for a link that sends it elsewhere.
+    const std::vector<Request>& requests() const { return requests_; }
+    const std::uint8_t* writeBytes(const Request& r) const
+    {
+        return writeData_.data() + r.dataIndex;
+    }
+
+private:
     bool admit(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* buffer);
 
     std::vector<Request> requests_;

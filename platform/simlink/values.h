@@ -47,4 +47,10 @@ template <SpaceValue T> T decodeLE(const std::uint8_t* in)
     return std::bit_cast<T>(bits);
 }
 
+// The low 16 bits of a value, as a 16-bit word of the space holds them.
+inline std::uint16_t low16(std::int32_t value)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
+}
+
 } // namespace simlink

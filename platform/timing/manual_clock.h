@@ -14,6 +14,10 @@ class ManualClock : public Clock
 {
 public:
     std::uint32_t tickCount() const override { return static_cast<std::uint32_t>(nowMs_); }
+    std::chrono::microseconds preciseTime() const override
+    {
+        return std::chrono::milliseconds(nowMs_);
+    }
     std::int64_t nowMs() const { return nowMs_; }
     void advance(std::chrono::milliseconds by);
     // Whether `timer` is counting on this clock.

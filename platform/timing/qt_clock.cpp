@@ -13,6 +13,11 @@ std::uint32_t QtClock::tickCount() const
     return static_cast<std::uint32_t>(elapsed_.elapsed());
 }
 
+std::chrono::microseconds QtClock::preciseTime() const
+{
+    return std::chrono::microseconds(elapsed_.nsecsElapsed() / 1000);
+}
+
 void QtClock::arm(Timer& timer, int intervalMs)
 {
     disarm(timer);

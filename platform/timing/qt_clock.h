@@ -16,6 +16,7 @@ public:
     QtClock();
     ~QtClock() override;
     std::uint32_t tickCount() const override;
+    std::chrono::microseconds preciseTime() const override;
 
 protected:
     void arm(Timer& timer, int intervalMs) override;

@@ -8,6 +8,7 @@
 // A timer runs on a Clock: QtClock in the programs, ManualClock in tests.
 // Each tick runs inside the handler guard.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +23,8 @@ public:
     virtual ~Clock() = default;
     // Monotonic milliseconds, wrapping at 32 bits.
     virtual std::uint32_t tickCount() const = 0;
+    // Monotonic time at the clock's finest resolution, for timing work.
+    virtual std::chrono::microseconds preciseTime() const = 0;
 
 protected:
     friend class Timer;

@@ -17,11 +17,11 @@ int installQuartzFont(const std::filesystem::path& folder)
     const QByteArray face = embeddedQuartzFont();
     const QString path = QString::fromStdString((folder / "Quartz.ttf").string());
     QFile out(path);
-    if (face.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(face) != face.size())
-        return -1;
+    // The file is a courtesy to the user; the face never depends on it.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(face) != face.size())
+        qWarning("cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(out.errorString()));
     out.close();
-    return QFontDatabase::addApplicationFont(path);
+    return face.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(face);
 }
 
 void removeFont(int id)

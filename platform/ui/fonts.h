@@ -11,8 +11,9 @@ namespace ui {
 QByteArray embeddedQuartzFont();
 
 // Writes the "Quartz" face byte for byte to folder/"Quartz.ttf" (created or
-// overwritten) and registers that file for this process only. Returns the
-// font id, -1 when the file could not be written or registered.
+// overwritten; a failure is logged and changes nothing else) and registers
+// the embedded face for this process only. Returns the font id, -1 when the
+// face could not be registered.
 int installQuartzFont(const std::filesystem::path& folder);
 // Unregisters a face registered above; the file stays.
 void removeFont(int id);

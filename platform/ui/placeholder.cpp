@@ -1,6 +1,7 @@
 #include "platform/ui/placeholder.h"
 
 #include "platform/text/files.h"
+#include "platform/ui/stop_signals.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +17,7 @@ int runPlaceholder(int argc, char** argv, const char* title)
     window.setAlignment(Qt::AlignCenter);
     window.setWindowTitle(QString::fromLatin1(title));
     window.resize(320, 120);
+    StopSignals stop([&window] { window.close(); });
     window.show();
     return app.exec();
 }

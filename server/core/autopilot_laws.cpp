@@ -6,6 +6,7 @@
 #include "server/core/pid_step.h"
 #include "server/core/write_chain.h"
 #include "server/model/autopilot_offsets.h"
+#include "server/model/flight_control_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
@@ -34,11 +35,6 @@ constexpr LawGains kDescentSpeed{5, 1000, 1e-5L, 0, 37.5L}; // nose down to 15 d
 // thrust with margin above the stall, where chasing 0 kt would pull to the
 // 30 deg limit.
 constexpr long double kTakeoffAttitudeDeg = 15;
-
-// Simulator autopilot words (32-bit, 1 = on).
-constexpr std::uint32_t kNavHold = 0x07C4;
-constexpr std::uint32_t kElevator = 0x0BB2;
-constexpr std::uint32_t kAileron = 0x0BB6;
 
 // The simulator's speed target written back after the managed descent caps.
 constexpr long double kBelow10000Speed = 250;
@@ -166,7 +162,7 @@ void headingToBankLaw(model::Fmgs& fmgs, IoPass& pass, long double d)
         0.4L * lawStep(s.BankCommand, {5, 100, 1e-4L, lo, hi}, pass.h, heading, s.ApHeadingTarget);
     const std::int16_t aileron =
         controlE(lawStep(0, kHeadingToAileron, pass.h, s.BankCommand, s.BankAngle));
-    WriteChain(pass.link).put<std::int16_t>(kAileron, aileron).process();
+    WriteChain(pass.link).put<std::int16_t>(model::AileronOffset, aileron).process();
 }
 
 void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
@@ -196,7 +192,7 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         const std::int16_t elevator = controlP(
             lawStep(0, kAttitudeToElevator, pass.h, -path, -s.PitchAttitude - s.AngleOfAttack));
         WriteChain(link)
-            .put<std::int16_t>(kElevator, elevator)
+            .put<std::int16_t>(model::ElevatorOffset, elevator)
             .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
             .put<std::int32_t>(model::ApMasterOffset, 0)
             .process();
@@ -205,7 +201,7 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         WriteChain(link)
             .put<std::int32_t>(model::ApMasterOffset, 1)
             .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
-            .put<std::int32_t>(kNavHold, 1)
+            .put<std::int32_t>(model::ApNavHoldOffset, 1)
             .process();
     const bool holdMode = is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::Vs) ||
                           is(c.FmaVerticalActive, mode::AltStar) ||
@@ -242,7 +238,7 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         const std::int16_t vs = round16(s.VerticalSpeed - (s.PitchTarget - s.PitchAttitude) * 50);
         if (c.Ap1Engaged)
             WriteChain(link)
-                .put<std::int16_t>(kElevator, elevator)
+                .put<std::int16_t>(model::ElevatorOffset, elevator)
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
                 .put<std::int16_t>(model::ApVsOffset, vs)
                 .put<std::int32_t>(model::ApMasterOffset, 0)
@@ -258,7 +254,7 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         s.ThrLeverIdle = true;
         if (c.Ap1Engaged)
             WriteChain(link)
-                .put<std::int16_t>(kElevator, elevator)
+                .put<std::int16_t>(model::ElevatorOffset, elevator)
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
                 .put<std::int32_t>(model::ApMasterOffset, 0)
                 .process();

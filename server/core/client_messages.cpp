@@ -2,7 +2,6 @@
 
 #include "common/wire/split.h"
 #include "common/wire/walk.h"
-#include "platform/net/link_server.h"
 #include "platform/text/numbers.h"
 #include "server/core/client_key_texts.h"
 #include "server/core/log.h"
@@ -86,17 +85,6 @@ ClientMessages::ClientMessages(model::Fmgs& fmgs, ApuEngineTimers& timers, const
                                Relay relay)
     : fmgs_(fmgs), timers_(timers), keys_(keys), relay_(std::move(relay))
 {
-}
-
-void ClientMessages::attach(net::LinkServer& server)
-{
-    server.setOnReceivedFrom([this](net::LinkServer::ConnectionId from, const QByteArray& text) {
-        handleRead(from, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    });
-    server.setOnClosed([this](net::LinkServer::ConnectionId from) { connectionClosed(from); });
-    relay_ = [&server](std::string_view part) {
-        server.sendToAll(QByteArray(part.data(), static_cast<qsizetype>(part.size())));
-    };
 }
 
 void ClientMessages::connectionClosed(ConnectionId from)

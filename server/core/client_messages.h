@@ -20,10 +20,6 @@
 #include <string_view>
 #include <vector>
 
-namespace net {
-class LinkServer;
-}
-
 namespace core {
 
 // The APU and engine-start timers the overhead switches start, both 10 s
@@ -53,8 +49,8 @@ public:
     // Forgets the key numbers of a connection that went away.
     void connectionClosed(ConnectionId from);
 
-    // Reads what `server` receives and relays through it.
-    void attach(net::LinkServer& server);
+    // Where the relayed parts go: every connection of the link server.
+    void setRelay(Relay relay) { relay_ = std::move(relay); }
 
 private:
     void handlePart(ConnectionId from, std::string_view part);

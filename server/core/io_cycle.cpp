@@ -2,10 +2,16 @@
 
 #include "common/text/bits.h"
 #include "platform/scene/objects.h"
+#include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
+#include "server/core/autopilot_laws.h"
 #include "server/core/flap_lever.h"
+#include "server/core/manual_laws.h"
 #include "server/core/radio_values.h"
-#include "server/core/sim_write.h"
+#include "server/core/thrust_levers.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/fcu_offsets.h"
+#include "server/model/flight_control_offsets.h"
 #include "server/model/pfd_radio_objects.h"
 
 #include <algorithm>
@@ -13,6 +19,8 @@
 #include <numbers>
 
 namespace core {
+
+using simlink::writeNow;
 
 namespace {
 
@@ -54,10 +62,10 @@ void IoCycle::pass()
     pass_.mainExchangeOk = readExchange();
     if (pass_.mainExchangeOk) convert();
     releaseControls();
-    run(steps_.controlLaws, pass_);
-    run(steps_.thrustActuation, pass_);
-    run(steps_.autopilotLaws, pass_);
-    run(steps_.speedSync, pass_);
+    runControlLaws(fmgs_, pass_);
+    thrustActuation(fmgs_, pass_);
+    runAutopilotLaws(fmgs_, pass_);
+    speedSync(fmgs_, pass_);
     fmgs_.core.LastPassTick = clock_.tickCount();
     hadPass_ = true;
 }
@@ -86,12 +94,18 @@ void IoCycle::panelExchange()
     std::uint8_t one[4], lampBytes[1] = {lamps};
     simlink::encodeLE<std::int32_t>(1, one);
 
-    bool ok = link.read(0x78EB, 1, &p.fcuKey) && link.read(0x78EC, 1, &p.ndMode) &&
-              link.read(0x78ED, 1, &p.ndRange) && link.read(0x78EE, 1, &p.navSelector) &&
-              link.read(0x66C9, 1, &p.mcduKey) && link.read(0x7B91, 1, &p.tcasMode) &&
-              link.read(0x66CA, 1, &p.efisFilter) && link.read(0x66D0, 1, &p.sdPage) &&
-              link.write(0x07C8, 4, one) && link.write(0x07D0, 4, one) &&
-              link.write(0x66C8, 1, lampBytes) && link.write(0x2EE0, 4, one);
+    bool ok = link.read(model::FcuKeyOffset, 1, &p.fcuKey) &&
+              link.read(model::NdModeOffset, 1, &p.ndMode) &&
+              link.read(model::NdRangeOffset, 1, &p.ndRange) &&
+              link.read(model::NavSelectorOffset, 1, &p.navSelector) &&
+              link.read(model::McduKeyOffset, 1, &p.mcduKey) &&
+              link.read(model::TcasModeOffset, 1, &p.tcasMode) &&
+              link.read(model::EfisFilterOffset, 1, &p.efisFilter) &&
+              link.read(model::SdPageOffset, 1, &p.sdPage) &&
+              link.write(model::ApHeadingHoldOffset, 4, one) &&
+              link.write(model::ApAltitudeHoldOffset, 4, one) &&
+              link.write(model::FcuLampsOffset, 1, lampBytes) &&
+              link.write(model::FlightDirectorOffset, 4, one);
     ok = link.process() && ok;
     if (ok) run(steps_.panelBridge, pass_);
 }
@@ -115,7 +129,8 @@ void IoCycle::convert()
     s.Ias = reads_.get<std::int32_t>(R::Ias) / 128.0L;
     checkAlphaFloor();
     convertAutothrust();
-    run(steps_.thrustDetents, pass_);
+    thrustDetents(fmgs_, pass_);
+    thrustGauges(fmgs_);
     run(steps_.throttleSetupAxis, pass_);
     convertFlightState();
     convertAutopilot();
@@ -302,14 +317,14 @@ void IoCycle::convertFlapLever()
     // which retracts to 1 above 210 kt.
     if (previous == 2 && detent == 1) {
         detent = 0;
-        writeNow<std::int32_t>(link, 0x0BDC, kFlapControlClean);
+        writeNow<std::int32_t>(link, model::FlapControlOffset, kFlapControlClean);
     } else if (previous == 0 && detent == 1) {
         detent = 2;
-        writeNow<std::int32_t>(link, 0x0BDC, kFlapControl1F);
+        writeNow<std::int32_t>(link, model::FlapControlOffset, kFlapControl1F);
     }
     if (s.Ias > kFlap1FRetractIas && detent == 2) {
         detent = 1;
-        writeNow<std::int32_t>(link, 0x0BDC, kFlapControl1);
+        writeNow<std::int32_t>(link, model::FlapControlOffset, kFlapControl1);
     }
     s.FlapLeverDetent = detent;
     s.PreviousFlapLeverDetent = detent;
@@ -351,8 +366,8 @@ void IoCycle::releaseControls()
 {
     // Every bit of the control-disconnect byte: the simulator leaves the
     // controls to the server, which drives them from the axes it reads.
-    writeNow<std::uint8_t>(pass_.link, 0x310A, 255);
-    if (!fmgs_.cycle.Ap1Engaged) writeNow<std::int32_t>(pass_.link, 0x07BC, 0);
+    writeNow<std::uint8_t>(pass_.link, model::ControlDisconnectOffset, 255);
+    if (!fmgs_.cycle.Ap1Engaged) writeNow<std::int32_t>(pass_.link, model::ApMasterOffset, 0);
 }
 
 } // namespace core

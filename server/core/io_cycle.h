@@ -14,8 +14,9 @@
 //   9. speed target synchronisation;
 //  10. LastPassTick.
 // Every step runs whatever an earlier exchange did; a failed write is lost
-// without a word. Steps owned by other parts of the server plug in through
-// Steps; an empty slot does nothing. A pass allocates nothing.
+// without a word. The laws and the thrust levers of this room are called
+// directly; what the panel bridge and the windows add plugs in through Steps,
+// where an empty slot does nothing. A pass allocates nothing.
 
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
@@ -70,13 +71,8 @@ public:
         std::function<std::uint8_t()> lampByte;
         // After a successful panel exchange.
         Step panelBridge;
-        // Within the conversions, after the alpha floor check.
-        Step thrustDetents;
+        // Within the conversions, after the thrust detents.
         Step throttleSetupAxis;
-        Step controlLaws;
-        Step thrustActuation;
-        Step autopilotLaws;
-        Step speedSync;
         // A control axis moved while the ECAM phase is 2: the flight-control
         // page timer starts (a running one keeps its count).
         std::function<void()> enableFctlPageTimer;
@@ -87,6 +83,7 @@ public:
     IoCycle& operator=(const IoCycle&) = delete;
 
     Steps& steps() { return steps_; }
+    const Steps& steps() const { return steps_; }
     // One pass; the body of the 50 ms I/O timer.
     void pass();
     // The pass that ran last (or runs now, from inside a step).

@@ -2,6 +2,7 @@
 
 #include "server/core/pid_step.h"
 #include "server/core/write_chain.h"
+#include "server/model/flight_control_offsets.h"
 
 #include <cmath>
 
@@ -105,8 +106,8 @@ void manualPitchLaw(model::Fmgs& fmgs, IoPass& pass)
         }
     }
     WriteChain(pass.link)
-        .put<std::int16_t>(0x0BB2, elevator)
-        .put<std::uint8_t>(0x310A, 255)
+        .put<std::int16_t>(model::ElevatorOffset, elevator)
+        .put<std::uint8_t>(model::ControlDisconnectOffset, 255)
         .process();
 }
 
@@ -143,8 +144,8 @@ void manualRollLaw(model::Fmgs& fmgs, IoPass& pass)
         aileron = controlE(lawStep(0, kBankHoldFirm, pass.h, s.BankHoldTarget, phi));
     }
     WriteChain(pass.link)
-        .put<std::int16_t>(0x0BB6, aileron)
-        .put<std::uint8_t>(0x310A, 255)
+        .put<std::int16_t>(model::AileronOffset, aileron)
+        .put<std::uint8_t>(model::ControlDisconnectOffset, 255)
         .process();
 }
 
@@ -154,7 +155,7 @@ void yawDamper(model::Fmgs& fmgs, IoPass& pass)
     const std::int16_t rudder = !s.LocApprArmInhibit && s.RadioAltitude > 15
                                     ? controlE(lawStep(0, kYawDamper, pass.h, 0, s.SlipBall))
                                     : round16(s.RudderAxis);
-    WriteChain(pass.link).put<std::int16_t>(0x0BBA, rudder).process();
+    WriteChain(pass.link).put<std::int16_t>(model::RudderOffset, rudder).process();
 }
 
 void runControlLaws(model::Fmgs& fmgs, IoPass& pass)

@@ -2,6 +2,7 @@
 
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
+#include "server/model/fma_modes.h"
 
 #include <array>
 
@@ -48,7 +49,7 @@ FcuWindowWords encodeFcuWindowWords(const cycle::State& c, FcuPreselection open)
         w.heading = static_cast<std::int16_t>(
             low16(text::roundHalfEven32(c.HdgVsMode ? c.FcuHdgWindow : c.FcuTrkWindow)));
     w.altitude = low16(c.FcuAltWindow);
-    if (c.FmaVerticalActive == "V/S" || open.verticalSpeed)
+    if (c.FmaVerticalActive == cycle::mode::Vs || open.verticalSpeed)
         w.verticalSpeed = static_cast<std::int16_t>(low16(c.FcuVsWindow));
     return w;
 }

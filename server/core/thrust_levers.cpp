@@ -6,6 +6,8 @@
 #include "server/core/pid_step.h"
 #include "server/core/write_chain.h"
 #include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/flight_control_offsets.h"
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
@@ -17,13 +19,6 @@ namespace core {
 namespace {
 
 using L = ThrottleLimit;
-
-// Simulator throttle levers (16-bit, -4096 .. 16383) and autothrottle words.
-constexpr std::uint32_t kLever1 = 0x088C;
-constexpr std::uint32_t kLever2 = 0x0924;
-constexpr std::uint32_t kN1Hold = 0x07F4;
-constexpr std::uint32_t kN1HoldTarget = 0x07FA;
-constexpr std::uint32_t kControlRelease = 0x310A;
 
 constexpr long double kFullReverse = -4096;
 constexpr long double kManualRangeIdleN1 = 25;
@@ -128,8 +123,8 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
         showMarks(scene, false);
         s.AthrActive = false;
         WriteChain(link)
-            .put<std::int16_t>(kLever2, lever)
-            .put<std::int16_t>(kLever1, lever)
+            .put<std::int16_t>(model::Throttle2LeverOffset, lever)
+            .put<std::int16_t>(model::Throttle1LeverOffset, lever)
             .process();
         WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 0).process();
         pass.throttle1Lever = lever;
@@ -141,8 +136,8 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
         showArcs(scene, false);
         showMarks(scene, false);
         WriteChain(link)
-            .put<std::int16_t>(kLever2, 0)
-            .put<std::int16_t>(kLever1, 0)
+            .put<std::int16_t>(model::Throttle2LeverOffset, 0)
+            .put<std::int16_t>(model::Throttle1LeverOffset, 0)
             .put<std::int32_t>(model::AthrArmOffset, 0)
             .process();
         pass.throttle1Lever = 0;
@@ -164,9 +159,9 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
     } else {
         s.AthrArmed = true;
         s.ThrLeverToga = true;
-        cycle::State& cy = fmgs.cycle;
-        if (cy.FmaVerticalActive.empty() && s.ApAltitudeTarget > fmgs.fpln.ActivePerf.accFt)
-            cy.FmaVerticalActive = cycle::mode::Climb;
+        std::string& vertical = fmgs.cycle.FmaVerticalActive;
+        if (vertical.empty() && s.ApAltitudeTarget > fmgs.fpln.ActivePerf.accFt)
+            vertical = cycle::mode::Climb;
         WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 1).process();
     }
 }
@@ -255,15 +250,15 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
         setText(scene, "ThrustRatingText", rating);
         setText(scene, "MaxThrustText", thrustValueText(limit));
         WriteChain(link)
-            .put<std::uint16_t>(kN1HoldTarget, roundU16(limit * 16384 / 100))
-            .put<std::int32_t>(kN1Hold, 1)
+            .put<std::uint16_t>(model::N1HoldTargetOffset, roundU16(limit * 16384 / 100))
+            .put<std::int32_t>(model::N1HoldOffset, 1)
             .process();
         showArcs(scene, true);
     } else if (s.AthrArmed && vertical == cycle::mode::Des && (c.IdlePath || !c.HdgManaged)) {
         WriteChain(link)
-            .put<std::int32_t>(kN1Hold, 0)
-            .put<std::int16_t>(kLever1, 0)
-            .put<std::int16_t>(kLever2, 0)
+            .put<std::int32_t>(model::N1HoldOffset, 0)
+            .put<std::int16_t>(model::Throttle1LeverOffset, 0)
+            .put<std::int16_t>(model::Throttle2LeverOffset, 0)
             .process();
         showArcs(scene, false);
     } else if (s.ThrLeverToga) {
@@ -273,9 +268,9 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
         showArcs(scene, true);
         const std::int16_t lever = leverLaw(s, pass.h, kTogaHighMargin);
         WriteChain(link)
-            .put<std::int16_t>(kLever1, lever)
-            .put<std::int16_t>(kLever2, lever)
-            .put<std::int32_t>(kN1Hold, 0)
+            .put<std::int16_t>(model::Throttle1LeverOffset, lever)
+            .put<std::int16_t>(model::Throttle2LeverOffset, lever)
+            .put<std::int32_t>(model::N1HoldOffset, 0)
             .process();
     } else if (s.AthrActive) {
         showArcs(scene, false);
@@ -298,7 +293,10 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
         } else if (s.ThrLeverIdleDetent) {
             setText(scene, "ThrustRatingText", "");
             setText(scene, "MaxThrustText", "");
-            WriteChain(link).put<std::int16_t>(kLever1, 0).put<std::int16_t>(kLever2, 0).process();
+            WriteChain(link)
+                .put<std::int16_t>(model::Throttle1LeverOffset, 0)
+                .put<std::int16_t>(model::Throttle2LeverOffset, 0)
+                .process();
         } else if (s.ThrLeverRev) {
             setText(scene, "ThrustRatingText", "MREV");
             setText(scene, "MaxThrustText", "");
@@ -309,9 +307,9 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
         // Without a calibration no detent is known: the levers get no reverse.
         if (s.ThrottleCfgMissing) lever = std::max<std::int16_t>(lever, 0);
         WriteChain(link)
-            .put<std::int16_t>(kLever1, lever)
-            .put<std::int16_t>(kLever2, lever)
-            .put<std::uint8_t>(kControlRelease, 255)
+            .put<std::int16_t>(model::Throttle1LeverOffset, lever)
+            .put<std::int16_t>(model::Throttle2LeverOffset, lever)
+            .put<std::uint8_t>(model::ControlDisconnectOffset, 255)
             .process();
     }
 }

@@ -1,16 +1,25 @@
 // The four knobs of the FCU: speed/Mach, heading/track, altitude and V/S.
 
 #include "common/geo/geodesy.h"
+#include "platform/simlink/exchange.h"
+#include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/fcu_panel.h"
-#include "server/cycle/sim_writes.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
+#include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
 
 namespace cycle {
+
+using model::ApMachOffset;
+using model::ApSpeedOffset;
+using model::ApVsOffset;
+using simlink::low16;
+using simlink::readNow;
+using simlink::writeNow;
 
 namespace {
 
@@ -53,7 +62,7 @@ long double RemainingFplnDistance(const std::vector<plan::TFPLN>& plan, std::int
 void FcuPanel::pushSpeedKnob()
 {
     State& c = fmgs_.cycle;
-    if (c.FlightPhase == "TOYMODE") return;
+    if (c.FlightPhase == phase::ToyMode) return;
     c.SpdManagedDot = true;
     c.SpdSelected = false;
     speedTimer_.stop();
@@ -158,7 +167,7 @@ void FcuPanel::pullHeadingKnob()
 void FcuPanel::pushHeadingKnob()
 {
     State& c = fmgs_.cycle;
-    if (c.FlightPhase == "TOYMODE") return;
+    if (c.FlightPhase == phase::ToyMode) return;
     headingTimer_.stop();
     c.FmaLateralArmed = mode::Nav;
     if (fmgs_.core.RadioAltitude > 30) {
@@ -218,7 +227,7 @@ void FcuPanel::stepAltitude(int direction)
     } else {
         c.FcuAltWindow = std::max(old - step, 0);
     }
-    if (c.FlightPhase != "CRZ") c.FcuAltTarget = c.FcuAltWindow;
+    if (c.FlightPhase != phase::Crz) c.FcuAltTarget = c.FcuAltWindow;
     writeNow<std::uint16_t>(link_, model::FcuAltitudeWordOffset, low16(c.FcuAltWindow));
 }
 
@@ -226,14 +235,14 @@ void FcuPanel::cruiseLevelChange()
 {
     State& c = fmgs_.cycle;
     fpln::State& f = fmgs_.fpln;
-    if (c.FlightPhase != "CRZ") return;
+    if (c.FlightPhase != phase::Crz) return;
     const auto last = static_cast<std::int32_t>(f.ActiveFpln.size()) - 1;
     if (RemainingFplnDistance(f.ActiveFpln, f.ActiveFplnCursor.toIndex, last) <=
         StepClimbDistanceNm)
         return;
     const std::int64_t level = std::int64_t{f.ActiveInitA.CruiseFl} * 100;
     if (c.FcuAltTarget > level) {
-        c.FlightPhase = "CLIMB"; // a step climb
+        c.FlightPhase = phase::Climb; // a step climb
         c.FmaVerticalActive = mode::Clb;
     } else if (c.FcuAltTarget < level) {
         c.FmaVerticalActive = mode::Des;
@@ -247,7 +256,7 @@ void FcuPanel::pushAltitudeKnob()
 {
     State& c = fmgs_.cycle;
     fpln::State& f = fmgs_.fpln;
-    if (c.FlightPhase == "TOYMODE") return;
+    if (c.FlightPhase == phase::ToyMode) return;
     c.AltSelected = false;
     c.AltManagedDot = true;
     if (c.FmaVerticalActive == mode::Vs) c.FmaVerticalActive.clear();
@@ -257,10 +266,10 @@ void FcuPanel::pushAltitudeKnob()
         c.FmaVerticalActive = mode::Des;
         c.FmaVerticalArmed = mode::Alt;
         const auto last = static_cast<std::int32_t>(f.ActiveFpln.size()) - 1;
-        if (c.FlightPhase == "CRZ" &&
+        if (c.FlightPhase == phase::Crz &&
             RemainingFplnDistance(f.ActiveFpln, f.ActiveFplnCursor.toIndex, last) <
                 StepClimbDistanceNm) {
-            c.FlightPhase = "DES"; // an early descent
+            c.FlightPhase = phase::Des; // an early descent
             c.IdlePath = true;
             c.GeomPath = false;
             c.DescentPathPending = true;

@@ -1,9 +1,10 @@
 #include "server/cycle/fcu_panel.h"
 
+#include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
-#include "server/cycle/sim_writes.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/pfd_attitude.h"
 #include "server/model/start_values.h"
 
@@ -11,11 +12,13 @@
 
 namespace cycle {
 
+using model::ApMasterOffset;
+using model::AthrArmOffset;
+using simlink::readNow;
+using simlink::writeNow;
+
 namespace {
 
-constexpr std::uint32_t ApHeadingHoldOffset = 0x07C8;  // 2 bytes
-constexpr std::uint32_t ApAltitudeHoldOffset = 0x07D0; // 4 bytes
-constexpr std::uint32_t AltimeterOffset = 0x0330;      // 2 bytes, hPa x 16
 // 1013.2 hPa x 16, rounded.
 constexpr std::uint16_t StdAltimeterWord = 16211;
 constexpr const char* FlightPathDirectorName = "FPAdiretcorline";
@@ -190,8 +193,8 @@ void FcuPanel::clickAp1()
     std::uint8_t zero4[4]{};
     std::uint8_t zero2[2]{};
     link_.write(ApMasterOffset, 4, zero4);
-    link_.write(ApHeadingHoldOffset, 2, zero2);
-    link_.write(ApAltitudeHoldOffset, 4, zero4);
+    link_.write(model::ApHeadingHoldOffset, 2, zero2);
+    link_.write(model::ApAltitudeHoldOffset, 4, zero4);
     link_.process();
 }
 
@@ -242,7 +245,7 @@ void FcuPanel::clickStd()
     // the standard one).
     if (!c.BaroStd) c.SavedQnh = fmgs_.core.AltimeterSetting;
     c.BaroStd = true;
-    writeNow<std::uint16_t>(link_, AltimeterOffset, StdAltimeterWord);
+    writeNow<std::uint16_t>(link_, model::AltimeterSettingOffset, StdAltimeterWord);
 }
 
 void FcuPanel::clickQnh()
@@ -252,7 +255,7 @@ void FcuPanel::clickQnh()
     if (!c.BaroStd) c.SavedQnh = fmgs_.core.AltimeterSetting;
     c.BaroStd = false;
     fmgs_.core.AltimeterSetting = c.SavedQnh;
-    writeNow<std::uint16_t>(link_, AltimeterOffset,
+    writeNow<std::uint16_t>(link_, model::AltimeterSettingOffset,
                             static_cast<std::uint16_t>(std::clamp<std::int64_t>(
                                 text::roundHalfEven(c.SavedQnh * 16), 0, 0xFFFF)));
 }

@@ -3,9 +3,11 @@
 // always end the pass holding what the windows show, so a step code put
 // there by the hardware is acted on once.
 
+#include "platform/simlink/exchange.h"
+#include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/fcu_panel.h"
-#include "server/cycle/sim_writes.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/fma_modes.h"
 
@@ -14,6 +16,10 @@
 #include <string>
 
 namespace cycle {
+
+using model::ApMachOffset;
+using simlink::low16;
+using simlink::writeNow;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/objects.h"
 #include "platform/text/numbers.h"
+#include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 #include "server/model/pfd_fma_objects.h"
 
@@ -118,27 +119,26 @@ void drawApproachColumn(const model::Fmgs& fmgs, Strip& s)
 // The autothrust mode, first matching row.
 void drawThrustColumn(const model::Fmgs& fmgs, Strip& s)
 {
-    const core::State& c = fmgs.core;
     const std::string& vertical = fmgs.cycle.FmaVerticalActive;
     scene::Text& l1 = s.at(1, 1);
     scene::Text& l2 = s.at(2, 1);
     const char* label = nullptr;
-    if (c.AthrArmed && c.ThrLeverToga) {
+    if (fmgs.core.AthrArmed && fmgs.core.ThrLeverToga) {
         show(l1, "MAN", FmaWhite);
         show(l2, "TOGA", FmaWhite);
         s.togaBox.visible = true;
         return;
     }
-    if (c.AthrArmed) {
-        if (c.AthrSpeedHold)
+    if (fmgs.core.AthrArmed) {
+        if (fmgs.core.AthrSpeedHold)
             label = "SPEED";
-        else if (c.AthrMachHold)
+        else if (fmgs.core.AthrMachHold)
             label = "MACH";
-        else if (fmgs.cycle.FlightPhase == "CLIMB" && c.ThrLeverCl)
+        else if (fmgs.cycle.FlightPhase == phase::Climb && fmgs.core.ThrLeverCl)
             label = "THR CLB";
-        else if (c.ThrLeverIdle && vertical == mode::Des)
+        else if (fmgs.core.ThrLeverIdle && vertical == mode::Des)
             label = "THR IDLE";
-        else if (vertical == mode::Clb && c.ThrLeverCl)
+        else if (vertical == mode::Clb && fmgs.core.ThrLeverCl)
             label = "THR CLB";
     }
     s.togaBox.visible = false;
@@ -175,7 +175,7 @@ std::string verticalModeText(const model::Fmgs& fmgs)
 void drawModeColumns(const model::Fmgs& fmgs, Strip& s)
 {
     const cycle::State& c = fmgs.cycle;
-    if (c.FlightPhase == "TAKEOFF")
+    if (c.FlightPhase == phase::Takeoff)
         show(s.at(1, 2), "SRS", FmaGreen);
     else if (c.Ap1Engaged)
         show(s.at(1, 2), verticalModeText(fmgs), FmaGreen);
@@ -191,13 +191,12 @@ void drawModeColumns(const model::Fmgs& fmgs, Strip& s)
 // approach with both beams captured.
 void drawLandingModes(const model::Fmgs& fmgs, Strip& s)
 {
-    const core::State& c = fmgs.core;
     const char* common = nullptr;
-    if (fmgs.fpln.ActiveArrival.IlsApproach && c.GsCaptured && c.LocCaptured) {
-        const bool onGround = c.LocApprArmInhibit;
-        if (c.RadioAltitude > 40 && c.RadioAltitude < 400)
+    if (fmgs.fpln.ActiveArrival.IlsApproach && fmgs.core.GsCaptured && fmgs.core.LocCaptured) {
+        const bool onGround = fmgs.core.LocApprArmInhibit;
+        if (fmgs.core.RadioAltitude > 40 && fmgs.core.RadioAltitude < 400)
             common = "LAND";
-        else if (c.RadioAltitude <= 40 && !onGround)
+        else if (fmgs.core.RadioAltitude <= 40 && !onGround)
             common = "FLARE";
         else if (onGround)
             common = "ROLL OUT";

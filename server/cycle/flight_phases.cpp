@@ -1,8 +1,10 @@
 #include "server/cycle/flight_phases.h"
 
+#include "platform/simlink/exchange.h"
+#include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/plan_geometry.h"
-#include "server/cycle/sim_writes.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
@@ -12,6 +14,10 @@
 #include <cstdint>
 
 namespace cycle {
+
+using model::ApSpeedOffset;
+using simlink::low16;
+using simlink::writeNow;
 
 namespace {
 

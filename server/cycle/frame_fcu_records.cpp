@@ -1,7 +1,8 @@
 // The FCU panel records: the FCU window as it shows now, and the first
 // officer's baro unit.
+#include "common/wire/fcu_record.h"
+#include "common/wire/record_writer.h"
 #include "server/cycle/broadcast_frame.h"
-#include "server/cycle/frame_writer.h"
 
 #include <algorithm>
 
@@ -24,31 +25,31 @@ void appendFcuRecords(const model::Fmgs& fmgs, std::string& frame)
 {
     const cycle::State& c = fmgs.cycle;
     const core::State& s = fmgs.core;
-    frame::Record(frame, "#FCU@")
-        .t(c.FcuSpeedText)
-        .t(c.FcuHeadingText)
-        .t(c.FcuAltitudeText)
-        .t(c.FcuVsText)
-        .b(c.MachMode)
-        .b(c.HdgVsMode)
-        .b(c.SpdSelected)
-        .b(c.HdgSelected)
-        .b(c.AltSelected)
-        .b(c.Ap1Engaged)
-        .b(s.AthrArmed)
-        .b(c.ApprArmed)
-        .b(c.LocArmed)
-        .i(c.NdMode)
-        .i(c.NdRange)
-        .t(c.FcuBaroText)
-        .i(c.EfisFilter)
-        .b(c.FdOn)
-        .b(c.LsOn)
-        .i(selectorPosition(c.NavSelector1))
-        .i(selectorPosition(c.NavSelector2))
-        .b(s.CaptBaroInHg)
-        .fin();
-    frame::Record(frame, "#FOEFIS@").b(s.FoBaroInHg).fin();
+    wire::FcuRecordOut r;
+    r.SpeedText = c.FcuSpeedText;
+    r.HeadingText = c.FcuHeadingText;
+    r.AltitudeText = c.FcuAltitudeText;
+    r.VsText = c.FcuVsText;
+    r.MachMode = c.MachMode;
+    r.HdgVsMode = c.HdgVsMode;
+    r.SpdSelected = c.SpdSelected;
+    r.HdgSelected = c.HdgSelected;
+    r.AltSelected = c.AltSelected;
+    r.Ap1Engaged = c.Ap1Engaged;
+    r.AthrArmed = s.AthrArmed;
+    r.ApprArmed = c.ApprArmed;
+    r.LocArmed = c.LocArmed;
+    r.NdMode = c.NdMode;
+    r.NdRange = c.NdRange;
+    r.BaroText = c.FcuBaroText;
+    r.EfisFilter = c.EfisFilter;
+    r.FdOn = c.FdOn;
+    r.LsOn = c.LsOn;
+    r.NavSelector1 = selectorPosition(c.NavSelector1);
+    r.NavSelector2 = selectorPosition(c.NavSelector2);
+    r.CaptBaroInHg = s.CaptBaroInHg;
+    wire::appendFcuRecord(frame, r);
+    wire::Record(frame, "#FOEFIS@").b(s.FoBaroInHg).fin();
 }
 
 } // namespace cycle

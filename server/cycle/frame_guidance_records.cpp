@@ -1,8 +1,8 @@
 // The PFD records: modes, targets and autothrust state ("#IRS@" group),
 // baro, minimums and thrust levers ("#QNH@" group), and the speed-tape
 // configuration ("#SPEEDS@").
+#include "common/wire/record_writer.h"
 #include "server/cycle/broadcast_frame.h"
-#include "server/cycle/frame_writer.h"
 
 namespace cycle {
 
@@ -14,7 +14,7 @@ void appendGuidanceRecords(const model::Fmgs& fmgs, std::string& frame)
     const model::McduPerf& perf = fmgs.fpln.ActivePerf;
     const model::TMCDUinitA& initA = fmgs.fpln.ActiveInitA;
 
-    frame::Group(frame)
+    wire::Group(frame)
         .b("#IRS@", initA.IrsAligned)
         .t("#FMGSphase@", c.FlightPhase)
         .t("#APFDve@", c.FmaVerticalActive)
@@ -43,7 +43,7 @@ void appendGuidanceRecords(const model::Fmgs& fmgs, std::string& frame)
         .b("#TOGAlk@", s.TogaLock)
         .fin();
 
-    frame::Group(frame)
+    wire::Group(frame)
         .b("#QNH@", c.BaroStd)
         .i("#TRANSalt@", perf.takeoffTransAltFt)
         .i("#DESTalt@", perf.apprTransAltFt)
@@ -67,7 +67,7 @@ void appendGuidanceRecords(const model::Fmgs& fmgs, std::string& frame)
         .b("#FOinhg@", s.FoBaroInHg)
         .fin();
 
-    frame::Record speeds(frame, "#SPEEDS@");
+    wire::Record speeds(frame, "#SPEEDS@");
     for (long double v : s.FlapSpeedLimits)
         speeds.f(v);
     for (long double v : s.FlapsPositions)

@@ -35,13 +35,6 @@ constexpr long double OverflyAlongNm = 1;
 constexpr long double HoldCaptureNm = 0.5L;
 // The sharpest turn angle whose anticipation is flown (a 150 degree change).
 constexpr long double MinTurnAngleDeg = 30;
-// Points that define the two lines of a radial intercept.
-constexpr long double InterceptLineNm = 50;
-constexpr long double OutboundLineNm = 1000;
-// Intercept angle beyond which the radial cannot be joined, and how close
-// the intercept's bearing from the waypoint must be to the radial.
-constexpr long double MaxInterceptAngleDeg = 120;
-constexpr long double RadialToleranceDeg = 2;
 
 constexpr std::string_view InboundIdent = "IN-BND";
 constexpr std::string_view OutboundManualIdent = "MANUAL";
@@ -101,14 +94,6 @@ bool headingPointsAt(const model::Fmgs& fmgs, long double trueBearingDeg)
 
 } // namespace
 
-long double angleDifference(long double a, long double b)
-{
-    long double d = std::fmod(a - b, 360.0L);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
-
 long double turnRadiusNm(long double ias, long double groundSpeed)
 {
     if (ias > BankedTurnIas)
@@ -151,33 +136,21 @@ void interceptDirectToRadial(model::Fmgs& fmgs)
     const auto& core = fmgs.core;
     const auto& dirTo = fmgs.fpln.DirToState;
     const long double radial = dirTo.InsertedRadial; // magnetic
-    const geo::TLatLon waypoint = positionOf(dirTo.ChosenPoint);
-    const geo::TLatLon ahead =
-        geo::DestinationPoint(aircraft.lat, aircraft.lon, core.Heading - fmgs.cycle.DriftAngle,
-                              InterceptLineNm, core.MagVar);
-    const geo::TLatLon onRadial =
-        geo::DestinationPoint(waypoint.lat, waypoint.lon, radial, InterceptLineNm, core.MagVar);
-    std::optional<geo::TLatLon> crossing =
-        geo::GreatCircleCrossing(aircraft, ahead, waypoint, onRadial);
+    // The ahead test starts where the insertion's did: the aircraft for an
+    // outbound radial, the intercept point for an inbound one.
+    const std::optional<fpln::RadialIntercept> intercept =
+        fpln::interceptRadial({aircraft, core.Heading, fmgs.cycle.DriftAngle, core.MagVar,
+                               positionOf(dirTo.ChosenPoint), radial},
+                              outbound ? fpln::AheadFrom::Aircraft : fpln::AheadFrom::Intercept);
     // Flying along the radial's own great circle: no single intercept point.
-    if (!crossing) return;
-    // Two great circles cross twice; the intercept is the crossing near the
-    // aircraft, not the one on the far side of the earth.
-    const geo::TLatLon far = geo::Antipode(*crossing);
-    if (distanceNm(aircraft, far) < distanceNm(aircraft, *crossing)) crossing = far;
-    const geo::TLatLon x = *crossing;
-
-    const long double interceptAngle =
-        angleDifference(core.Heading + core.MagVar, bearingDeg(x, waypoint));
-    const bool interceptable = std::fabs(interceptAngle) <= MaxInterceptAngleDeg &&
-                               std::fabs(angleDifference(bearingDeg(waypoint, x) - core.MagVar,
-                                                         radial)) < RadialToleranceDeg;
+    if (!intercept) return;
+    const geo::TLatLon x = intercept->point;
+    const bool interceptable = intercept->interceptable;
 
     elements[*a].Lat = x.lat;
     elements[*a].Lon = x.lon;
     if (outbound) {
-        const geo::TLatLon end =
-            geo::DestinationPoint(x.lat, x.lon, radial, OutboundLineNm, core.MagVar);
+        const geo::TLatLon end = fpln::outboundLineEnd(x, radial, core.MagVar);
         elements[*a + 1].Lat = end.lat;
         elements[*a + 1].Lon = end.lon;
     }

@@ -11,6 +11,7 @@
 
 #include "common/geo/geodesy.h"
 #include "platform/simlink/link.h"
+#include "server/fpln/radial_intercept.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fmgs.h"
 
@@ -23,7 +24,7 @@ using model::ApHeadingOffset;
 // The simulator's autopilot heading word: 2 bytes, heading x 65536 / 360.
 
 // The difference a - b of two angles (degrees), brought into (-180, 180].
-long double angleDifference(long double a, long double b);
+using fpln::angleDifference;
 // Turn radius (NM): at 27 degrees of bank above 210 kt IAS, else a rate turn.
 long double turnRadiusNm(long double ias, long double groundSpeed);
 // Distance (NM) before a fly-by waypoint at which the turn starts: the turn's

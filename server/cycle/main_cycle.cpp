@@ -1,12 +1,12 @@
 #include "server/cycle/main_cycle.h"
 
 #include "server/cycle/broadcast_frame.h"
-#include "server/cycle/driver_steps.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/guidance.h"
 #include "server/cycle/mode_logic.h"
+#include "server/cycle/navigation_upkeep.h"
 #include "server/cycle/speed_limits.h"
 
 #include <QtGlobal>
@@ -20,7 +20,7 @@ MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& cloc
 
 void MainCycle::pass()
 {
-    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::microseconds start = clock_.preciseTime();
     radioAltitudeCallout();
     highestRadioAltitude();
     gpwsModes();
@@ -45,8 +45,7 @@ void MainCycle::pass()
     holdReindexTrigger();
     guidance();
     broadcastFrame();
-    lastPassDuration_ = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start);
+    lastPassDuration_ = clock_.preciseTime() - start;
     if (lastPassDuration_ > Budget) {
         ++overruns_;
         qWarning("main cycle pass took %lld us (overrun %llu)",

@@ -2,8 +2,8 @@
 // The 50 ms main cycle: one pass reads what the input/output pass last stored,
 // runs every block of cockpit logic in a fixed order, draws the displays into
 // the scene and ends with the broadcast frame. Each block sees what the blocks
-// before it wrote in the same pass; none returns early. The pass is timed and
-// an overrun of its 50 ms logged.
+// before it wrote in the same pass; none returns early. The pass is timed on
+// the clock the cycle is given and an overrun of its 50 ms logged.
 
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
@@ -31,7 +31,7 @@ public:
 
     // One pass; the body of the 50 ms main-cycle timer.
     void pass();
-    // How long the last pass took, wall time.
+    // How long the last pass took on the cycle's clock.
     std::chrono::microseconds lastPassDuration() const { return lastPassDuration_; }
     std::uint64_t overruns() const { return overruns_; }
     // The FCU panel whose words and texts the FCU block keeps; none: the
@@ -42,6 +42,7 @@ public:
     // connection. Without one the frame is built and dropped.
     using FrameSink = std::function<void(std::string_view frame)>;
     void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
+    bool hasFrameSink() const { return static_cast<bool>(frameSink_); }
     // The frame of the last pass (the buffer is reused by the next one).
     const std::string& lastFrame() const { return frame_; }
 

@@ -1,8 +1,10 @@
 #include "server/cycle/managed_speed.h"
 
+#include "platform/simlink/exchange.h"
+#include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/flight_phases.h"
-#include "server/cycle/sim_writes.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
@@ -10,6 +12,12 @@
 #include <algorithm>
 
 namespace cycle {
+
+using model::ApMachOffset;
+using model::ApSpeedOffset;
+using simlink::low16;
+using simlink::readNow;
+using simlink::writeNow;
 
 namespace {
 

@@ -1,14 +1,13 @@
 #include "server/cycle/mcdu_screen.h"
 
-#include "server/cycle/mcdu_page_blocks.h"
+#include "server/fpln/pages/page_table.h"
 #include "server/model/mcdu_boxes.h"
+#include "server/model/mcdu_page_names.h"
 #include "server/model/mcdu_scratchpad_objects.h"
 #include "server/model/mcdu_screen_objects.h"
 
-#include <array>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace cycle {
 
@@ -21,55 +20,14 @@ template <class T> T* need(const scene::Scene& scene, const char* name)
     return found;
 }
 
-using PageBlock = void (*)(McduScreen&, model::Fmgs&);
-
-void fplnPage(McduScreen& screen, model::Fmgs& fmgs)
-{
-    renderFplnPage(screen, fmgs.fpln, false);
-}
-void secFplnPage(McduScreen& screen, model::Fmgs& fmgs)
-{
-    renderFplnPage(screen, fmgs.fpln, true);
-}
-void initAPage(McduScreen& screen, model::Fmgs& fmgs)
-{
-    renderInitAPage(screen, fmgs, false);
-}
-void secInitAPage(McduScreen& screen, model::Fmgs& fmgs)
-{
-    renderInitAPage(screen, fmgs, true);
-}
-
-struct Page
-{
-    std::string_view name;
-    PageBlock block; // null: drawn by no block yet
-};
-
-// Compared with McduPage in this order; the first equal name ends the chain.
-// clang-format off
-constexpr std::array<Page, 30> Pages{{
-    {"HOLD", nullptr},         {"PROG", nullptr},         {"AIRWAYS", nullptr},
-    {"DIRTO", nullptr},        {"VERTREV", nullptr},      {"LATREV", nullptr},
-    {"PERFAPPR", nullptr},     {"PERFDES", nullptr},      {"PERFCRZ", nullptr},
-    {"RADNAV", nullptr},       {"PERFCLB", nullptr},      {"PERFTO", nullptr},
-    {"STAR", nullptr},         {"APPRVIAS", nullptr},     {"APPR", nullptr},
-    {"DEPARTURESID", nullptr}, {"DEPARTURERWY", nullptr}, {"LATREVDEP", nullptr},
-    {"LATREVARR", nullptr},    {"DUPLICATE", nullptr},    {"SECFPLN", secFplnPage},
-    {"SECINDEX", nullptr},     {"FPLN", fplnPage},        {"TCAS", nullptr},
-    {"MCDUMENU", nullptr},     {"CLIMBWIND", nullptr},    {"SECINITB", nullptr},
-    {"INITB", nullptr},        {"SECINITA", secInitAPage}, {"INITA", initAPage},
-}};
-// clang-format on
-
 void resetScreen(McduScreen& s, const fpln::State& f)
 {
     for (scene::Lines* arrow : {s.flechehaut, s.flechebas, s.flechegauche, s.flechedroite})
         arrow->visible = false;
     if (f.McduMessagePending)
-        put(*s.scratchTxt, f.McduMessage, model::McduOrange);
+        fpln::put(*s.scratchTxt, f.McduMessage, model::McduOrange);
     else
-        put(*s.scratchTxt, f.Scratchpad, model::McduWhite);
+        fpln::put(*s.scratchTxt, f.Scratchpad, model::McduWhite);
     scene::Text& data6R = *s.lines[5].dataRight;
     data6R.scale.x = 1.5f;
     data6R.scale.y = 1.5f;
@@ -85,7 +43,8 @@ void resetScreen(McduScreen& s, const fpln::State& f)
     s.awytxt->visible = false;
     s.PROGto->visible = false;
     s.holdPt->text.clear();
-    if (f.McduPage != "STAR" && f.McduPage != "APPR" && f.McduPage != "APPRVIAS") {
+    if (f.McduPage != fpln::page::Star && f.McduPage != fpln::page::Appr &&
+        f.McduPage != fpln::page::ApprVias) {
         s.ViaText->text.clear();
         s.ViaLabel->text.clear();
     }
@@ -130,11 +89,7 @@ McduScreen bindMcduScreen(const model::Fmgs& fmgs)
 void renderMcduScreen(McduScreen& screen, model::Fmgs& fmgs)
 {
     resetScreen(screen, fmgs.fpln);
-    for (const Page& page : Pages) {
-        if (fmgs.fpln.McduPage != page.name) continue;
-        if (page.block) page.block(screen, fmgs);
-        return;
-    }
+    fpln::drawMcduPage(screen, fmgs);
 }
 
 } // namespace cycle

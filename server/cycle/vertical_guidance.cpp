@@ -4,6 +4,7 @@
 #include "platform/simlink/exchange.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
@@ -155,7 +156,7 @@ std::uint32_t altitudeWord(std::int32_t altitudeFt)
 
 void writeAutopilotAltitude(model::Fmgs& fmgs, simlink::Link& link)
 {
-    simlink::writeNow(link, ApAltitudeOffset, altitudeWord(autopilotAltitudeTarget(fmgs)));
+    simlink::writeNow(link, model::ApAltitudeOffset, altitudeWord(autopilotAltitudeTarget(fmgs)));
 }
 
 } // namespace cycle

@@ -12,9 +12,6 @@
 
 namespace cycle {
 
-// The simulator's autopilot altitude: 4 bytes, metres x 65536.
-inline constexpr std::uint32_t ApAltitudeOffset = 0x07D4;
-
 // In "DES": VerticalDeviation := the profile altitude at the aircraft's place
 // minus its altitude. The profile runs from the cruise level at the top of
 // descent through 10,000 ft at the FL100 point and the predicted altitudes of

@@ -7,6 +7,8 @@
 #include "server/model/fmgs.h"
 #include "server/navdb/database.h"
 
+#include <cstdint>
+
 namespace fpln {
 
 struct AircraftValues
@@ -17,6 +19,12 @@ struct AircraftValues
     long double CruiseDesignSpeed = 0; // kt
     long double FuelRate = 0;          // kg/h
     bool LocApprArmInhibit = false;    // on the ground
+    long double GroundSpeed = 0;       // kt
+    long double Heading = 0;           // degrees magnetic
+    long double DriftAngle = 0;        // heading minus track, degrees
+    std::int32_t UtcHour = 0;          // the simulator's UTC clock
+    std::int32_t UtcMinute = 0;
+    bool Ap1Engaged = false;
 };
 
 struct McduContext

@@ -1,7 +1,10 @@
 #include "server/fpln/mcdu_keys.h"
 
-#include "server/fpln/mcdu_pages.h"
+#include "server/fpln/pages/page_handlers.h"
+#include "server/fpln/pages/page_table.h"
 #include "server/fpln/scratchpad.h"
+#include "server/model/flight_phase_names.h"
+#include "server/model/mcdu_page_names.h"
 
 #include <array>
 #include <string_view>
@@ -13,17 +16,17 @@ namespace {
 
 // The PERF page each flight phase opens; other phases keep the page shown.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> PerfPageByPhase{{
-    {"PREFLIGHT", "PERFTO"},
-    {"TAKEOFF", "PERFTO"},
-    {"CLIMB", "PERFCLB"},
-    {"CRZ", "PERFCRZ"},
-    {"DES", "PERFDES"},
-    {"APPR", "PERFAPPR"},
+    {cycle::phase::Preflight, page::PerfTo},
+    {cycle::phase::Takeoff, page::PerfTo},
+    {cycle::phase::Climb, page::PerfClb},
+    {cycle::phase::Crz, page::PerfCrz},
+    {cycle::phase::Des, page::PerfDes},
+    {cycle::phase::Appr, page::PerfAppr},
 }};
 
-void openPage(fpln::State& s, std::string_view page, bool editingSecondary)
+void openPage(fpln::State& s, std::string_view name, bool editingSecondary)
 {
-    s.McduPage = page;
+    s.McduPage = name;
     s.EditingSecondary = editingSecondary;
 }
 
@@ -32,8 +35,8 @@ void perfKey(model::Fmgs& fmgs)
     fpln::State& s = fmgs.fpln;
     s.ApprPhaseConfirm = false;
     s.EditingSecondary = false;
-    for (const auto& [phase, page] : PerfPageByPhase)
-        if (fmgs.cycle.FlightPhase == phase) s.McduPage = page;
+    for (const auto& [phase, perfPage] : PerfPageByPhase)
+        if (fmgs.cycle.FlightPhase == phase) s.McduPage = perfPage;
 }
 
 // Line 1 shows the FROM element (TO - 1) once the plan has more than its two
@@ -41,7 +44,7 @@ void perfKey(model::Fmgs& fmgs)
 // situation) leaves the first line as it is.
 void fplnKey(fpln::State& s)
 {
-    openPage(s, "FPLN", false);
+    openPage(s, page::Fpln, false);
     FplnCursor& cursor = s.ActiveFplnCursor;
     const auto length = static_cast<std::int64_t>(s.ActiveFpln.size());
     if (length <= 2)
@@ -53,25 +56,25 @@ void fplnKey(fpln::State& s)
 // INIT A and INIT B swap, and so do their secondary pages.
 void leftArrow(fpln::State& s)
 {
-    std::string& page = s.McduPage;
-    if (page == "INITA")
-        page = "INITB";
-    else if (page == "INITB")
-        page = "INITA";
-    else if (page == "SECINITA")
-        page = "SECINITB";
-    else if (page == "SECINITB")
-        page = "SECINITA";
+    std::string& shown = s.McduPage;
+    if (shown == page::InitA)
+        shown = page::InitB;
+    else if (shown == page::InitB)
+        shown = page::InitA;
+    else if (shown == page::SecInitA)
+        shown = page::SecInitB;
+    else if (shown == page::SecInitB)
+        shown = page::SecInitA;
 }
 
 // The right arrow does not serve the secondary INIT pages.
 void rightArrow(fpln::State& s)
 {
-    std::string& page = s.McduPage;
-    if (page == "INITA")
-        page = "INITB";
-    else if (page == "INITB")
-        page = "INITA";
+    std::string& shown = s.McduPage;
+    if (shown == page::InitA)
+        shown = page::InitB;
+    else if (shown == page::InitB)
+        shown = page::InitA;
 }
 
 } // namespace
@@ -79,7 +82,7 @@ void rightArrow(fpln::State& s)
 void startMcdu(model::Fmgs& fmgs)
 {
     fpln::State& s = fmgs.fpln;
-    openPage(s, "INITA", false);
+    openPage(s, page::InitA, false);
     for (model::TMCDUinitA* initA : {&s.ActiveInitA, &s.SecondaryInitA})
         initA->Tropo = 36090;
     for (model::McduPerf* perf : {&s.ActivePerf, &s.SecondaryPerf}) {
@@ -106,28 +109,28 @@ void pressMcduKey(McduContext& ctx, McduKey key)
     case McduKey::BlankBottom:
         return;
     case McduKey::DIRTO:
-        openPage(s, "DIRTO", false);
+        openDirTo(fmgs);
         break;
     case McduKey::PROG:
-        openPage(s, "PROG", false);
+        openPage(s, page::Prog, false);
         break;
     case McduKey::PERF:
         perfKey(fmgs);
         break;
     case McduKey::INIT:
-        openPage(s, "INITA", false);
+        openPage(s, page::InitA, false);
         break;
     case McduKey::FPLN:
         fplnKey(s);
         break;
     case McduKey::RADNAV:
-        openPage(s, "RADNAV", false);
+        openPage(s, page::RadNav, false);
         break;
     case McduKey::SECFPLN:
-        openPage(s, "SECINDEX", true);
+        openPage(s, page::SecIndex, true);
         break;
     case McduKey::MCDUMENU:
-        s.McduPage = "MCDUMENU";
+        s.McduPage = page::McduMenu;
         break;
     case McduKey::LEFT:
         leftArrow(s);

@@ -11,7 +11,7 @@
 
 namespace fpln {
 
-// The values the MCDU window sets when it is made: page "INITA", the active
+// The values the MCDU window sets when it is made: the INIT A page, the active
 // plan edited, no message, tropopause 36090 ft in both INIT A records, no
 // take-off flaps and THR RED / ACC 2000 ft in both PERF records.
 void startMcdu(model::Fmgs& fmgs);

@@ -65,20 +65,20 @@ bool isLockedText(std::string_view scratchpad)
 
 void mcduKeyDown(model::Fmgs& fmgs, std::uint16_t virtualKey)
 {
-    fpln::State& s = fmgs.fpln;
+    fpln::State& f = fmgs.fpln;
     setOverflyShown(fmgs, false);
-    if (isLockedText(s.Scratchpad)) {
-        if (virtualKey == ClrKey) s.Scratchpad.clear();
+    if (isLockedText(f.Scratchpad)) {
+        if (virtualKey == ClrKey) f.Scratchpad.clear();
     } else if (virtualKey == ClrKey) {
-        clearKey(s);
+        clearKey(f);
     } else if (virtualKey == 107) {
         // Keypad plus turns the plus it just typed into a minus.
-        if (!s.Scratchpad.empty() && s.Scratchpad.back() == '+')
-            s.Scratchpad.back() = '-';
+        if (!f.Scratchpad.empty() && f.Scratchpad.back() == '+')
+            f.Scratchpad.back() = '-';
         else
-            s.Scratchpad += '+';
+            f.Scratchpad += '+';
     } else if (const char c = typedCharacter(virtualKey)) {
-        s.Scratchpad += c;
+        f.Scratchpad += c;
     }
     showScratchpad(fmgs);
 }

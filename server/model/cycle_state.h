@@ -2,6 +2,7 @@
 // State of the main cycle: flight phase, modes, FCU targets, display flags.
 // Members come with the features that need them.
 
+#include "common/nd/traffic.h"
 #include "platform/scene/objects.h"
 
 #include <array>
@@ -107,6 +108,16 @@ struct State
     // A descent just started on the idle path, and the passes counted since.
     bool DescentPathPending = false;
     std::int32_t DescentPathCounter = 0;
+
+    // The simulator's traffic table, one slot per entry, refreshed every 2 s.
+    // A slot whose entry empties keeps its values; only TrafficUsed clears.
+    nd::TrafficSlots<bool> TrafficUsed{};
+    nd::TrafficSlots<long double> TrafficLat{}; // degrees
+    nd::TrafficSlots<long double> TrafficLon{};
+    nd::TrafficSlots<long double> TrafficAlt{};     // ft
+    nd::TrafficSlots<long double> TrafficHeading{}; // degrees
+    nd::TrafficSlots<long double> TrafficGs{};      // kt
+    nd::TrafficSlots<long double> TrafficVs{};      // ft/min
 
     // Speed limits of the speed tape (kt), from the speed-limit block.
     long double VsReference = 0;

@@ -7,6 +7,7 @@
 #include "common/plan/records.h"
 #include "server/model/dirto_state.h"
 #include "server/model/init_perf.h"
+#include "server/model/mcdu_page_names.h"
 #include "server/model/mcdu_state.h"
 #include "server/model/navdb_records.h"
 #include "server/model/procedures.h"
@@ -79,8 +80,8 @@ struct State
     // The secondary plan is the one the keys edit.
     bool EditingSecondary = false;
 
-    // The MCDU page shown, by name ("INITA", "FPLN", "SECINDEX", ...).
-    std::string McduPage = "INITA";
+    // The MCDU page shown, by name (one of fpln::page).
+    std::string McduPage{page::InitA};
     // What the pilot typed, or a message a refused entry put there.
     std::string Scratchpad;
     // The message line: while pending, McduMessage is shown and the next CLR

@@ -9,6 +9,7 @@
 // MCDU screen frame: seen from the +X camera, Y up, Z from the left edge at 6
 // decreasing to the right; X is depth. Labels and data texts read toward -Z.
 
+#include "common/wire/mcdu_colours.h"
 #include "platform/scene/geometry.h"
 #include "platform/scene/node.h"
 
@@ -46,12 +47,12 @@ inline constexpr const char* ZfwMarkName = "carreZFW";
 inline constexpr const char* BlockMarkName = "carreBLOCK";
 
 // The six named colours of the screen texts.
-inline constexpr scene::Rgba McduWhite{1, 1, 1, 1};
-inline constexpr scene::Rgba McduGreen{0.196078f, 0.8f, 0.196078f, 1};
-inline constexpr scene::Rgba McduTurq{0.439216f, 0.858824f, 0.858824f, 1};
-inline constexpr scene::Rgba McduYellow{1, 1, 0, 1};
-inline constexpr scene::Rgba McduOrange{0.85f, 0.53f, 0.1f, 1};
-inline constexpr scene::Rgba McduPurple{1, 0, 1, 1};
+inline constexpr scene::Rgba McduWhite = wire::mcduRgb(wire::McduColour::White);
+inline constexpr scene::Rgba McduGreen = wire::mcduRgb(wire::McduColour::Green);
+inline constexpr scene::Rgba McduTurq = wire::mcduRgb(wire::McduColour::Turq);
+inline constexpr scene::Rgba McduYellow = wire::mcduRgb(wire::McduColour::Yellow);
+inline constexpr scene::Rgba McduOrange = wire::mcduRgb(wire::McduColour::Orange);
+inline constexpr scene::Rgba McduPurple = wire::mcduRgb(wire::McduColour::Purple);
 
 // Adds every object above under the MCDU root with its declared text scale,
 // alignment and colour; texts empty, the arrows and the two squares hidden.

@@ -2,6 +2,8 @@
 // State of the ND map and terrain workers as the window thread sees it.
 // Members come with the features that need them.
 
+#include "common/nd/map_worker_state.h"
+#include "common/nd/nd_pools.h"
 #include "platform/scene/image.h"
 #include "server/model/terrain_tiles.h"
 
@@ -38,6 +40,13 @@ struct State
     // is above own altitude.
     long double RaTarget = 0;
     bool RaUp = false;
+
+    // The map worker's copies and results, kept from one run to the next;
+    // only the run in progress touches them.
+    nd::MapWorkerState MapWorker;
+
+    // The ND's symbol pools, built at start (common/nd nd_pools.h).
+    nd::NdPools Pools;
 };
 
 } // namespace ndmap

@@ -9,7 +9,6 @@ void buildPfdRadioObjects(scene::Node& pfdRoot)
     pfdRoot.addChild<scene::Text>(IlsFrequencyTextName);
     pfdRoot.addChild<scene::Text>(IlsIdentTextName);
     pfdRoot.addChild<scene::Text>(IlsDmeTextName).visible = false;
-    pfdRoot.addChild<scene::Lines>(LocDeviationBarName);
 }
 
 } // namespace model

@@ -23,12 +23,16 @@ scene::Node& buildPfdRoot(scene::Scene& scene)
 
 scene::Node& buildNdRoot(scene::Scene& scene)
 {
-    return scene.root().addChild(NdRootName);
+    scene::Node& root = scene.root().addChild(NdRootName);
+    nd::buildRoseObjects(root, nd::serverSceneVariant());
+    return root;
 }
 
 scene::Node& buildNdArcRoot(scene::Scene& scene)
 {
-    return scene.root().addChild(NdArcRootName);
+    scene::Node& root = scene.root().addChild(NdArcRootName);
+    nd::buildArcObjects(root, nd::serverSceneVariant());
+    return root;
 }
 
 scene::Node& buildMcduRoot(scene::Scene& scene)

@@ -4,15 +4,16 @@
 // display windows' rotate items and the saved layout). Objects declared under
 // a root are added to its builder as the features that draw them arrive.
 
+#include "common/nd/nd_scene.h"
 #include "platform/scene/scene.h"
 
 namespace model {
 
-inline constexpr const char* PfdRootName = "GLDummyCube1"; // the PFD picture
-inline constexpr const char* NdRootName = "GLDummyCube2";  // the ND rose modes
-inline constexpr const char* NdArcRootName = "NDmodeARC";  // the ND arc mode
-inline constexpr const char* McduRootName = "DummyMCDU";   // the MCDU screen
-inline constexpr const char* EwdRootName = "DummyEWD";     // the E/WD picture
+inline constexpr const char* PfdRootName = "GLDummyCube1";    // the PFD picture
+inline constexpr const char* NdRootName = nd::RoseRootName;   // the ND rose modes
+inline constexpr const char* NdArcRootName = nd::ArcRootName; // the ND arc mode
+inline constexpr const char* McduRootName = "DummyMCDU";      // the MCDU screen
+inline constexpr const char* EwdRootName = "DummyEWD";        // the E/WD picture
 
 scene::Node& buildPfdRoot(scene::Scene& scene);
 scene::Node& buildNdRoot(scene::Scene& scene);

@@ -33,6 +33,8 @@ void setStartValues(Fmgs& fmgs)
     if (auto* fpv = fmgs.scene.find(FlightPathVectorName)) fpv->visible = false;
     buildMcduBoxes(fmgs.scene, fmgs.cycle);
     buildPfdPools(fmgs.scene, fmgs.cycle);
+    fmgs.ndmap.Pools =
+        nd::buildNdPools(sceneRoot(fmgs.scene, NdRootName), sceneRoot(fmgs.scene, NdArcRootName));
 }
 
 void setFcuWindowStartValues(cycle::State& cycle)

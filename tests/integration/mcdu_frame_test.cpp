@@ -135,3 +135,28 @@ TEST_F(McduFrame, TheKeysOfTheTerminalLeadToTheInitAAndFplnRecords)
     expectRecord("#MCDUcarres@", 0, std::vector<std::string>(41, "0"));
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
+
+TEST_F(McduFrame, DirectToAFixOfThePlanFromTheTerminal)
+{
+    typed("LFPG/LFMN");
+    key("RSK1");
+    key("FPLN");
+    expectRecord("#DATA1L@", 3, {EndAfterOrigin, "white", "-1"});
+    // Three fixes after the origin line: the first one is the TO waypoint.
+    const char* fixes[][2] = {{"ABADO", "LSK2"}, {"AALTE", "LSK3"}, {"ABAMI", "LSK4"}};
+    for (const auto& [fix, line] : fixes) {
+        typed(fix);
+        key(line);
+        expectRecord("#TITLE@", 9, {"", "white", "-1"});
+    }
+
+    key("DIRTO");
+    expectRecord("#TITLE@", 0, {"DIR TO", "white", "-1"});
+    key("LSK3"); // the second candidate
+    key("RSK2");
+    key("RSK6");
+    expectRecord("#DATA1L@", 0, {"ABAMI", "white", "-1"});
+    key("DOWN");
+    expectRecord("#DATA1L@", 0, {"T-P", "green", "-1"});
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}

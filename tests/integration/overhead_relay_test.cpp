@@ -4,7 +4,7 @@
 
 #include "clients/link/server_connection.h"
 #include "clients/overhead/overhead_frame.h"
-#include "clients/overhead/overhead_records.h"
+#include "common/wire/overhead_records.h"
 #include "platform/timing/qt_clock.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/server_process.h"
@@ -61,7 +61,7 @@ TEST(OverheadRelay, ServerRelaysTheDisplayRecordsUnchanged)
 
     // What a display reads of it.
     ASSERT_EQ(atDisplay.size(), 4u);
-    const auto elec = overhead::readOverheadElec(atDisplay[3]);
+    const auto elec = wire::readOverheadElec(atDisplay[3]);
     ASSERT_TRUE(elec);
     EXPECT_TRUE(elec->AcEssPowered && elec->AcBus2Powered);
     EXPECT_EQ(elec->AcEssSource, 2);

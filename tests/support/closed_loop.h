@@ -6,13 +6,12 @@
 
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
-#include "server/core/autopilot_laws.h"
 #include "server/core/io_cycle.h"
-#include "server/core/manual_laws.h"
 #include "server/core/start_words.h"
 #include "server/core/thrust_levers.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/main_cycle.h"
+#include "server/model/engine_offsets.h"
 #include "tests/support/test_aircraft.h"
 
 #include <chrono>
@@ -26,7 +25,6 @@ class ClosedLoop
 public:
     ClosedLoop()
     {
-        installPassSteps();
         fmgs.hooks.pullSpeedKnob = [this] { fcu.pullSpeedKnob(); };
         fmgs.hooks.pullHeadingKnob = [this] { fcu.pullHeadingKnob(); };
         fmgs.hooks.pullAltitudeKnob = [this] { fcu.pullAltitudeKnob(); };
@@ -50,7 +48,7 @@ public:
     }
     static constexpr std::int16_t kClAxis = 6000;
     static constexpr std::int16_t kTogaAxis = 16000;
-    void setThrottleAxis(std::int16_t x) { link.set<std::int16_t>(0x332E, x); }
+    void setThrottleAxis(std::int16_t x) { link.set<std::int16_t>(model::ThrottleAxisOffset, x); }
 
     // One 50 ms step of the aircraft and both passes.
     void step()
@@ -81,22 +79,6 @@ public:
     cycle::FcuPanel fcu{fmgs, link, clock};
     cycle::MainCycle main{fmgs, link, clock};
     TestAircraft aircraft{link};
-
-private:
-    // The laws and the thrust levers in the input/output pass, as the
-    // server installs them.
-    void installPassSteps()
-    {
-        auto& st = io.steps();
-        st.thrustDetents = [this](core::IoPass& p) {
-            core::thrustDetents(fmgs, p);
-            core::thrustGauges(fmgs);
-        };
-        st.controlLaws = [this](core::IoPass& p) { core::runControlLaws(fmgs, p); };
-        st.thrustActuation = [this](core::IoPass& p) { core::thrustActuation(fmgs, p); };
-        st.autopilotLaws = [this](core::IoPass& p) { core::runAutopilotLaws(fmgs, p); };
-        st.speedSync = [this](core::IoPass& p) { core::speedSync(fmgs, p); };
-    }
 };
 
 } // namespace test_support

@@ -15,6 +15,11 @@
 // hold that climbs or descends at the V/S word and stops at the altitude word.
 
 #include "platform/simlink/memory_link.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
+#include "server/model/radio_offsets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,28 +82,35 @@ public:
     void write()
     {
         auto& l = link_;
-        l.set<std::int64_t>(0x0560,
+        l.set<std::int64_t>(model::RawLatitudeOffset,
                             static_cast<std::int64_t>(s.lat * 10001750 * 4294967296.0L / 90));
-        l.set<std::int64_t>(0x0568,
+        l.set<std::int64_t>(model::RawLongitudeOffset,
                             static_cast<std::int64_t>(s.lon / 360 * 18446744073709551616.0L));
-        l.set<std::int32_t>(0x3324, static_cast<std::int32_t>(std::lround(s.altitudeFt)));
-        l.set<std::int32_t>(0x0020, static_cast<std::int32_t>(s.groundFt / 3.2808399 * 256));
+        l.set<std::int32_t>(model::AltitudeOffset,
+                            static_cast<std::int32_t>(std::lround(s.altitudeFt)));
+        l.set<std::int32_t>(model::GroundElevationOffset,
+                            static_cast<std::int32_t>(s.groundFt / 3.2808399 * 256));
         const double radioFt = std::max(0.0, s.altitudeFt - s.groundFt);
-        l.set<std::int32_t>(0x31E4, static_cast<std::int32_t>(radioFt / 3.2808399 * 65536));
-        l.set<std::int16_t>(0x0366, s.onGround ? 1 : 0);
-        l.set<double>(0x2F70, -s.pitchUpDeg);
-        l.set<double>(0x2F78, s.bankLeftDeg);
-        l.set<double>(0x2ED0, rad(s.onGround ? 0 : angleOfAttack()));
-        l.set<std::uint32_t>(0x0580,
+        l.set<std::int32_t>(model::RadioAltitudeOffset,
+                            static_cast<std::int32_t>(radioFt / 3.2808399 * 65536));
+        l.set<std::int16_t>(model::OnGroundOffset, s.onGround ? 1 : 0);
+        l.set<double>(model::PitchAttitudeOffset, -s.pitchUpDeg);
+        l.set<double>(model::BankAngleOffset, s.bankLeftDeg);
+        l.set<double>(model::AngleOfAttackOffset, rad(s.onGround ? 0 : angleOfAttack()));
+        l.set<std::uint32_t>(model::TrueHeadingOffset,
                              static_cast<std::uint32_t>(wrap(s.headingTrue) / 360 * 4294967296.0));
-        l.set<std::int16_t>(0x02A0, static_cast<std::int16_t>(std::lround(s.magVar * 65536 / 360)));
-        l.set<std::int32_t>(0x02BC, static_cast<std::int32_t>(s.ias * 128));
-        l.set<std::int32_t>(0x02B8, static_cast<std::int32_t>(s.ias * 128));
-        l.set<std::int32_t>(0x02B4, static_cast<std::int32_t>(s.ias / 1.943844492 * 65536));
-        l.set<std::int32_t>(0x02C8, static_cast<std::int32_t>(s.vsFpm / 60 / 3.28084 * 256));
-        l.set<double>(0x2010, s.n1);
-        l.set<double>(0x2110, s.n1);
-        for (std::uint32_t gear : {0x0BEC, 0x0BF0, 0x0BF4})
+        l.set<std::int16_t>(model::MagVarOffset,
+                            static_cast<std::int16_t>(std::lround(s.magVar * 65536 / 360)));
+        l.set<std::int32_t>(model::IasOffset, static_cast<std::int32_t>(s.ias * 128));
+        l.set<std::int32_t>(model::TrueAirspeedOffset, static_cast<std::int32_t>(s.ias * 128));
+        l.set<std::int32_t>(model::GroundSpeedOffset,
+                            static_cast<std::int32_t>(s.ias / 1.943844492 * 65536));
+        l.set<std::int32_t>(model::VerticalSpeedOffset,
+                            static_cast<std::int32_t>(s.vsFpm / 60 / 3.28084 * 256));
+        l.set<double>(model::N1LeftOffset, s.n1);
+        l.set<double>(model::N1RightOffset, s.n1);
+        for (std::uint32_t gear :
+             {model::GearNoseOffset, model::GearRightOffset, model::GearLeftOffset})
             l.set<std::int32_t>(gear, s.onGround || s.altitudeFt - s.groundFt < 1000 ? 16383 : 0);
         writeRadios();
     }
@@ -106,7 +118,7 @@ public:
     // One step of `dt` seconds on what the server wrote.
     void step(double dt)
     {
-        const bool master = link_.get<std::int32_t>(0x07BC) != 0;
+        const bool master = link_.get<std::int32_t>(model::ApMasterOffset) != 0;
         fly(master, dt);
         thrust(dt);
     }
@@ -120,7 +132,7 @@ private:
             const double wanted = -std::clamp(error * 2, -25.0, 25.0);
             s.bankLeftDeg += std::clamp(wanted - s.bankLeftDeg, -5 * dt, 5 * dt);
         } else {
-            s.bankLeftDeg -= link_.get<std::int16_t>(0x0BB6) / 16383.0 * 15 * dt;
+            s.bankLeftDeg -= link_.get<std::int16_t>(model::AileronOffset) / 16383.0 * 15 * dt;
         }
         s.bankLeftDeg = std::clamp(s.bankLeftDeg, -67.0, 67.0);
         if (s.onGround) s.bankLeftDeg = 0;
@@ -128,8 +140,9 @@ private:
         // Pitch: the simulator's altitude hold with the master on, else the elevator.
         const double v = std::max(s.ias, 1.0);
         if (master && !s.onGround) {
-            const double target = link_.get<std::uint32_t>(0x07D4) / 65536.0 * 3.2808399;
-            const double vs = link_.get<std::int16_t>(0x07F2);
+            const double target =
+                link_.get<std::uint32_t>(model::ApAltitudeOffset) / 65536.0 * 3.2808399;
+            const double vs = link_.get<std::int16_t>(model::ApVsOffset);
             double climb = vs * dt / 60;
             const double toGo = target - s.altitudeFt;
             // At the altitude word, or reaching it on the way: level there.
@@ -138,7 +151,7 @@ private:
                 deg(std::asin(std::clamp(climb / dt * 60 / (v * 101.27), -1.0, 1.0)));
             s.pitchUpDeg = gamma + angleOfAttack();
         } else {
-            s.pitchUpDeg += link_.get<std::int16_t>(0x0BB2) / 16383.0 * 6 * dt;
+            s.pitchUpDeg += link_.get<std::int16_t>(model::ElevatorOffset) / 16383.0 * 6 * dt;
         }
         s.pitchUpDeg = std::clamp(s.pitchUpDeg, -30.0, 40.0);
         if (s.onGround) s.pitchUpDeg = std::clamp(s.pitchUpDeg, 0.0, 12.0);
@@ -171,35 +184,41 @@ private:
     void thrust(double dt)
     {
         double target = 20;
-        const bool athr = link_.get<std::int32_t>(0x0810) == 1;
-        if (link_.get<std::int32_t>(0x07F4) == 1) {
-            target = link_.get<std::uint16_t>(0x07FA) * 100.0 / 16384;
-        } else if (athr && link_.get<std::int32_t>(0x07DC) == 1 && !s.onGround) {
+        const bool athr = link_.get<std::int32_t>(model::AthrArmOffset) == 1;
+        if (link_.get<std::int32_t>(model::N1HoldOffset) == 1) {
+            target = link_.get<std::uint16_t>(model::N1HoldTargetOffset) * 100.0 / 16384;
+        } else if (athr && link_.get<std::int32_t>(model::ApSpeedHoldOffset) == 1 && !s.onGround) {
             // The simulator's autothrottle holds the speed word.
-            const double error = link_.get<std::uint16_t>(0x07E2) - s.ias;
+            const double error = link_.get<std::uint16_t>(model::ApSpeedOffset) - s.ias;
             target = std::clamp(60 + error * 3, 20.0, 95.0);
         } else {
-            const auto lever = link_.get<std::int16_t>(0x088C);
+            const auto lever = link_.get<std::int16_t>(model::Throttle1LeverOffset);
             target = lever > 0 ? 20 + lever * 80.0 / 16383 : 20;
         }
         s.n1 += std::clamp(target - s.n1, -10 * dt, 10 * dt);
     }
 
-    double apHeadingMag() const { return link_.get<std::uint16_t>(0x07CC) * 360.0 / 65536; }
+    double apHeadingMag() const
+    {
+        return link_.get<std::uint16_t>(model::ApHeadingOffset) * 360.0 / 65536;
+    }
 
     void writeRadios()
     {
         auto& l = link_;
         if (!ils) {
-            l.set<std::int8_t>(0x0C4B, 0);
+            l.set<std::int8_t>(model::Nav1ToFromOffset, 0);
             return;
         }
         const Ils& b = *ils;
-        l.set<std::int32_t>(0x0874, static_cast<std::int32_t>(b.lat * 10001750 / 90));
-        l.set<std::int32_t>(0x0878, static_cast<std::int32_t>(b.lon / 360 * 4294967296.0));
-        l.set<std::uint16_t>(0x0870,
+        l.set<std::int32_t>(model::GsTransmitterLatOffset,
+                            static_cast<std::int32_t>(b.lat * 10001750 / 90));
+        l.set<std::int32_t>(model::GsTransmitterLonOffset,
+                            static_cast<std::int32_t>(b.lon / 360 * 4294967296.0));
+        l.set<std::uint16_t>(model::LocInverseCourseOffset,
                              static_cast<std::uint16_t>(wrap(b.courseTrue + 180) * 65536 / 360));
-        l.set<std::uint16_t>(0x0872, static_cast<std::uint16_t>((360 - b.pathDeg) * 65536 / 360));
+        l.set<std::uint16_t>(model::GsInclinationOffset,
+                             static_cast<std::uint16_t>((360 - b.pathDeg) * 65536 / 360));
         // Flat-earth offsets (NM) of the aircraft from the transmitter.
         const double north = (s.lat - b.lat) * kNmPerDegLat;
         const double east = (s.lon - b.lon) * kNmPerDegLat * std::cos(rad(b.lat));
@@ -208,14 +227,16 @@ private:
         // Behind the transmitter on the approach side: bearing opposite the course.
         const double off = diff(fromTransmitter, b.courseTrue + 180); // left of course: +
         const bool inFront = std::fabs(off) < 35 && distance > 0.1;
-        l.set<std::int8_t>(0x0C4B, inFront ? 1 : 0);
+        l.set<std::int8_t>(model::Nav1ToFromOffset, inFront ? 1 : 0);
         const double loc = std::clamp(off / 2.5 * 127, -127.0, 127.0);
-        l.set<std::int8_t>(0x0C48, static_cast<std::int8_t>(std::lround(inFront ? loc : 0)));
+        l.set<std::int8_t>(model::LocNeedleOffset,
+                           static_cast<std::int8_t>(std::lround(inFront ? loc : 0)));
         const double angle = deg(std::atan2((s.altitudeFt - b.elevationFt) / 6076.12, distance));
         const double gs = std::clamp((angle - b.pathDeg) / 0.7 * 127, -127.0, 127.0);
-        l.set<std::int8_t>(0x0C49, static_cast<std::int8_t>(std::lround(inFront ? gs : 0)));
-        l.set<std::uint8_t>(0x0C4C, inFront ? 1 : 0);
-        l.set<std::uint8_t>(0x0C4D, inFront ? 0x40 : 0);
+        l.set<std::int8_t>(model::GsNeedleOffset,
+                           static_cast<std::int8_t>(std::lround(inFront ? gs : 0)));
+        l.set<std::uint8_t>(model::GsUsableOffset, inFront ? 1 : 0);
+        l.set<std::uint8_t>(model::Nav1CodeFlagsOffset, inFront ? 0x40 : 0);
     }
 
     simlink::MemoryLink& link_;

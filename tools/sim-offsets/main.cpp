@@ -1,17 +1,24 @@
-// The simulator stand-in host: makes, fills and shows the shared offset space
-// that the programs read and write as their simulator.
+// The simulator stand-in host: makes, fills, shows and serves the shared
+// offset space that the programs read and write as their simulator.
 
+#include "platform/simlink/choose_link.h"
+#include "platform/simlink/network_link.h"
 #include "platform/simlink/shared_space.h"
+#include "platform/simlink/space_host.h"
 #include "platform/text/files.h"
 #include "tools/sim-offsets/offset_values.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace simoffsets;
+using simlink::Link;
 using simlink::SharedSpace;
 
 namespace {
@@ -20,12 +27,17 @@ const char* kUsage =
     "usage: sim-offsets COMMAND\n"
     "  create                  make an empty offset space (an existing one is kept)\n"
     "  remove                  delete the offset space\n"
-    "  load SCENARIO           write every \"OFFSET TYPE VALUE\" line of a scenario file\n"
+    "  load SCENARIO           write every \"OFFSET TYPE VALUE\" line of a scenario file,\n"
+    "                          then of the *.txt files of the folder beside it named\n"
+    "                          like it with .d (x.txt: x.d/), in name order\n"
     "  set OFFSET TYPE VALUE   write one value\n"
     "  get OFFSET TYPE [SIZE]  print one value (SIZE bytes for the type bytes)\n"
     "  dump                    print every 16-byte row that is not all zero\n"
+    "  serve [ADDRESS:]PORT    serve the space to other computers (ADDRESS: 127.0.0.1\n"
+    "                          unless given; 0.0.0.0 for every network)\n"
     "OFFSET: 0x66C0 or 26304. TYPE: u8 s8 u16 s16 u32 s32 s64 f32 f64 bytes.\n"
-    "The space is the file named by A320_SIM_SPACE, else /dev/shm/a320-offsets.\n";
+    "The space is the file named by A320_SIM_SPACE, else /dev/shm/a320-offsets;\n"
+    "A320_SIM_SPACE=tcp:HOST:PORT reaches a served one (load, set, get, dump).\n";
 
 int fail(const std::string& message)
 {
@@ -39,48 +51,85 @@ int usage()
     return 2;
 }
 
-// Opens the space or says why not.
-bool openSpace(SharedSpace& space, std::string& error)
+// The space as the programs see it, named for messages.
+struct Space
 {
-    if (space.open()) return true;
+    Link& link;
+    std::string name;
+    const SharedSpace* file; // null for a served space
+};
+
+// Opens the space or says why not.
+bool openSpace(Space& space, std::string& error)
+{
+    if (space.link.open()) return true;
     std::error_code ec;
-    if (!fs::exists(space.file(), ec))
-        error = "no offset space at " + space.file().string() + " (run 'sim-offsets create')";
+    if (!space.file)
+        error = "cannot reach the offset space at " + space.name;
+    else if (!fs::exists(space.file->file(), ec))
+        error = "no offset space at " + space.name + " (run 'sim-offsets create')";
     else
-        error = "cannot open the offset space " + space.file().string();
+        error = "cannot open the offset space " + space.name;
     return false;
 }
 
 // Every write in one exchange, so no program sees half a scenario.
-int applyWrites(SharedSpace& space, const std::vector<Write>& writes)
+int applyWrites(Space& space, const std::vector<Write>& writes)
 {
     std::string error;
     if (!openSpace(space, error)) return fail(error);
     bool ok = true;
     for (const auto& w : writes)
-        ok =
-            ok && space.write(w.offset, static_cast<std::uint32_t>(w.bytes.size()), w.bytes.data());
-    if (!(ok && space.process()))
-        return fail("the exchange with " + space.file().string() + " failed");
+        ok = ok &&
+             space.link.write(w.offset, static_cast<std::uint32_t>(w.bytes.size()), w.bytes.data());
+    if (!(ok && space.link.process())) return fail("the exchange with " + space.name + " failed");
     return 0;
 }
 
-int load(SharedSpace& space, const std::string& file)
+// Adds every write of one scenario file to `writes`; false (said) at the
+// first bad line or when the file cannot be read.
+bool readScenario(const fs::path& file, std::vector<Write>& writes)
 {
     auto lines = text::readTextLines(file);
-    if (!lines) return fail("cannot read scenario " + file);
-    std::vector<Write> writes;
+    if (!lines) {
+        fail("cannot read scenario " + file.string());
+        return false;
+    }
     std::string error;
     for (std::size_t n = 0; n < lines->size(); ++n) {
         if (auto w = parseScenarioLine((*lines)[n], error))
             writes.push_back(std::move(*w));
-        else if (!error.empty())
-            return fail(file + ":" + std::to_string(n + 1) + ": " + error);
+        else if (!error.empty()) {
+            fail(file.string() + ":" + std::to_string(n + 1) + ": " + error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The scenario, then the fragments of its folder "<scenario>.d" in name
+// order, written in one exchange: a bad line anywhere writes nothing.
+int load(Space& space, const std::string& scenario)
+{
+    const fs::path file = scenario;
+    std::vector<Write> writes;
+    if (!readScenario(file, writes)) return 1;
+    const fs::path folder = fs::path(file).replace_extension(".d");
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) {
+        std::vector<fs::path> fragments;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".txt")
+                fragments.push_back(entry.path());
+        if (ec) return fail("cannot list " + folder.string());
+        std::sort(fragments.begin(), fragments.end());
+        for (const auto& fragment : fragments)
+            if (!readScenario(fragment, writes)) return 1;
     }
     return applyWrites(space, writes);
 }
 
-int set(SharedSpace& space, const std::vector<std::string>& args)
+int set(Space& space, const std::vector<std::string>& args)
 {
     std::string error;
     auto w = parseWrite(args[0], args[1], args[2], error);
@@ -88,7 +137,7 @@ int set(SharedSpace& space, const std::vector<std::string>& args)
     return applyWrites(space, {*w});
 }
 
-int get(SharedSpace& space, const std::vector<std::string>& args)
+int get(Space& space, const std::vector<std::string>& args)
 {
     std::string error;
     auto offset = parseOffset(args[0], error);
@@ -107,19 +156,20 @@ int get(SharedSpace& space, const std::vector<std::string>& args)
     if (!fitsInSpace(*offset, size, error)) return fail(error);
     if (!openSpace(space, error)) return fail(error);
     std::vector<std::uint8_t> buf(size);
-    if (!(space.read(*offset, static_cast<std::uint32_t>(size), buf.data()) && space.process()))
-        return fail("the exchange with " + space.file().string() + " failed");
+    if (!(space.link.read(*offset, static_cast<std::uint32_t>(size), buf.data()) &&
+          space.link.process()))
+        return fail("the exchange with " + space.name + " failed");
     std::printf("%s\n", formatValue(*type, buf.data(), size).c_str());
     return 0;
 }
 
-int dump(SharedSpace& space)
+int dump(Space& space)
 {
     std::string error;
     if (!openSpace(space, error)) return fail(error);
     std::vector<std::uint8_t> all(simlink::kSpaceSize);
-    if (!(space.read(0, simlink::kSpaceSize, all.data()) && space.process()))
-        return fail("the exchange with " + space.file().string() + " failed");
+    if (!(space.link.read(0, simlink::kSpaceSize, all.data()) && space.link.process()))
+        return fail("the exchange with " + space.name + " failed");
     for (std::uint32_t row = 0; row < simlink::kSpaceSize; row += 16) {
         const std::uint8_t* b = all.data() + row;
         bool blank = true;
@@ -138,6 +188,39 @@ int dump(SharedSpace& space)
     return 0;
 }
 
+simlink::SpaceHost* gHost = nullptr;
+
+void stopServing(int)
+{
+    if (gHost) gHost->stop();
+}
+
+// Serves the file until SIGTERM or SIGINT; a line on stdout says where once
+// it listens, and the log goes to stderr.
+int serve(const fs::path& file, const std::string& where)
+{
+    auto address = simlink::parseHostPort(where, "127.0.0.1");
+    if (!address) return fail("bad address '" + where + "' ([ADDRESS:]PORT)");
+    simlink::SpaceHost host(file, [](const std::string& line) {
+        std::fprintf(stderr, "sim-offsets: %s\n", line.c_str());
+    });
+    std::string error;
+    if (!host.listen(address->host, address->port, error)) return fail(error);
+    gHost = &host;
+    struct sigaction action
+    {
+    };
+    action.sa_handler = stopServing;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    std::printf("serving %s on %s:%u\n", file.c_str(), address->host.c_str(), host.port());
+    std::fflush(stdout);
+    host.run();
+    gHost = nullptr;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,16 +228,24 @@ int main(int argc, char** argv)
     if (argc < 2) return usage();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
-    SharedSpace space(SharedSpace::defaultPath());
+    const char* env = std::getenv("A320_SIM_SPACE");
     std::string error;
+    const auto link = simlink::makeLink(env ? env : "", error);
+    if (!error.empty()) return fail(error);
+    const auto* file = dynamic_cast<const SharedSpace*>(link.get());
+    Space space{*link, file ? file->file().string() : std::string(env), file};
 
-    if (command == "create" && args.empty())
-        return SharedSpace::create(space.file(), error) ? 0 : fail(error);
-    if (command == "remove" && args.empty())
-        return SharedSpace::remove(space.file(), error) ? 0 : fail(error);
     if (command == "load" && args.size() == 1) return load(space, args[0]);
     if (command == "set" && args.size() == 3) return set(space, args);
     if (command == "get" && (args.size() == 2 || args.size() == 3)) return get(space, args);
     if (command == "dump" && args.empty()) return dump(space);
+    const bool onFile = command == "create" || command == "remove" || command == "serve";
+    if (onFile && !file)
+        return fail(command + " works on this computer's space file, not " + space.name);
+    if (command == "create" && args.empty())
+        return SharedSpace::create(file->file(), error) ? 0 : fail(error);
+    if (command == "remove" && args.empty())
+        return SharedSpace::remove(file->file(), error) ? 0 : fail(error);
+    if (command == "serve" && args.size() == 1) return serve(file->file(), args[0]);
     return usage();
 }

@@ -7,13 +7,17 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/scratch_space.h"
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/autopilot_laws.h"
 #include "server/core/io_cycle.h"
 #include "server/core/manual_laws.h"
-#include "server/core/sim_write.h"
 #include "server/core/thrust_levers.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/fma_modes.h"
 
 #include <benchmark/benchmark.h>
@@ -23,35 +27,21 @@
 
 namespace {
 
-void installLaws(core::IoCycle& cycle, model::Fmgs& fmgs)
-{
-    auto& st = cycle.steps();
-    st.thrustDetents = [&fmgs](core::IoPass& p) {
-        core::thrustDetents(fmgs, p);
-        core::thrustGauges(fmgs);
-    };
-    st.controlLaws = [&fmgs](core::IoPass& p) { core::runControlLaws(fmgs, p); };
-    st.thrustActuation = [&fmgs](core::IoPass& p) { core::thrustActuation(fmgs, p); };
-    st.autopilotLaws = [&fmgs](core::IoPass& p) { core::runAutopilotLaws(fmgs, p); };
-    st.speedSync = [&fmgs](core::IoPass& p) { core::speedSync(fmgs, p); };
-}
-
 void setClimb(simlink::Link& link, std::int16_t throttleAxis)
 {
-    using core::writeNow;
-    writeNow<std::int32_t>(link, 0x3324, 12000);
-    writeNow<std::int32_t>(link, 0x02BC, 280 * 128);
-    writeNow<std::int32_t>(link, 0x02B8, 320 * 128);
-    writeNow<std::uint32_t>(link, 0x0580, 1073741824);
-    writeNow<std::int32_t>(link, 0x31E4, 3600 * 65536);
-    writeNow<double>(link, 0x2F70, -8.0);
-    writeNow<double>(link, 0x2F78, 12.0);
-    writeNow<double>(link, 0x2010, 85.0);
-    writeNow<std::int32_t>(link, 0x0810, 1);
-    writeNow<std::uint16_t>(link, 0x07E2, 250);
-    writeNow<std::int16_t>(link, 0x332E, throttleAxis);
-    writeNow<std::int16_t>(link, 0x3328, 1200);
-    writeNow<std::int16_t>(link, 0x332A, -800);
+    simlink::writeNow<std::int32_t>(link, model::AltitudeOffset, 12000);
+    simlink::writeNow<std::int32_t>(link, model::IasOffset, 280 * 128);
+    simlink::writeNow<std::int32_t>(link, model::TrueAirspeedOffset, 320 * 128);
+    simlink::writeNow<std::uint32_t>(link, model::TrueHeadingOffset, 1073741824);
+    simlink::writeNow<std::int32_t>(link, model::RadioAltitudeOffset, 3600 * 65536);
+    simlink::writeNow<double>(link, model::PitchAttitudeOffset, -8.0);
+    simlink::writeNow<double>(link, model::BankAngleOffset, 12.0);
+    simlink::writeNow<double>(link, model::N1LeftOffset, 85.0);
+    simlink::writeNow<std::int32_t>(link, model::AthrArmOffset, 1);
+    simlink::writeNow<std::uint16_t>(link, model::ApSpeedOffset, 250);
+    simlink::writeNow<std::int16_t>(link, model::ThrottleAxisOffset, throttleAxis);
+    simlink::writeNow<std::int16_t>(link, model::ElevatorAxisOffset, 1200);
+    simlink::writeNow<std::int16_t>(link, model::AileronAxisOffset, -800);
 }
 
 void PassWithLaws(benchmark::State& state, bool autopilot)
@@ -74,7 +64,6 @@ void PassWithLaws(benchmark::State& state, bool autopilot)
         c.SpeedUpperLimit = 340;
         c.SpeedLowerLimit = 180;
         core::IoCycle cycle(fmgs, link, clock);
-        installLaws(cycle, fmgs);
         cycle.pass();
         const long before = benchsupport::allocationCount();
         long passes = 0;

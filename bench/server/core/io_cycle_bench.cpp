@@ -6,10 +6,15 @@
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/scratch_space.h"
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
-#include "server/core/sim_write.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
+#include "server/model/radio_offsets.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -20,21 +25,20 @@ namespace {
 
 void setCruise(simlink::Link& link)
 {
-    using core::writeNow;
-    writeNow<std::int64_t>(link, 0x0560, 21430864366214256);
-    writeNow<std::int64_t>(link, 0x0568, 302321638985795456);
-    writeNow<std::int32_t>(link, 0x3324, 35000);
-    writeNow<std::int32_t>(link, 0x02BC, 270 * 128);
-    writeNow<std::uint16_t>(link, 0x11C6, 15974);
-    writeNow<std::uint32_t>(link, 0x0580, 1610612736);
-    writeNow<std::uint16_t>(link, 0x0350, 0x1350);
-    writeNow<std::uint16_t>(link, 0x0352, 0x1475);
+    simlink::writeNow<std::int64_t>(link, model::RawLatitudeOffset, 21430864366214256);
+    simlink::writeNow<std::int64_t>(link, model::RawLongitudeOffset, 302321638985795456);
+    simlink::writeNow<std::int32_t>(link, model::AltitudeOffset, 35000);
+    simlink::writeNow<std::int32_t>(link, model::IasOffset, 270 * 128);
+    simlink::writeNow<std::uint16_t>(link, model::MachOffset, 15974);
+    simlink::writeNow<std::uint32_t>(link, model::TrueHeadingOffset, 1610612736);
+    simlink::writeNow<std::uint16_t>(link, model::Nav1BcdOffset, 0x1350);
+    simlink::writeNow<std::uint16_t>(link, model::Nav2BcdOffset, 0x1475);
     const std::uint8_t ident[6] = {'M', 'T', 'L', 0, 0, 0};
-    link.write(0x3000, 6, ident);
+    link.write(model::Nav1IdentOffset, 6, ident);
     link.process();
-    writeNow<double>(link, 0x2010, 85.0);
-    writeNow<std::int32_t>(link, 0x0810, 1);
-    writeNow<std::int32_t>(link, 0x0BDC, 0);
+    simlink::writeNow<double>(link, model::N1LeftOffset, 85.0);
+    simlink::writeNow<std::int32_t>(link, model::AthrArmOffset, 1);
+    simlink::writeNow<std::int32_t>(link, model::FlapControlOffset, 0);
 }
 
 void IoPassInCruise(benchmark::State& state)

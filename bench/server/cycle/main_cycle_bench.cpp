@@ -3,13 +3,16 @@
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
 // runs every pass) and the map-worker launch counting. The whole pass, once
 // every block exists, must stay within 2% of the 50 ms period; "budget"
-// reports the share this pass takes.
+// reports the share this pass takes. A second run shows the DIR TO page over
+// an inbound radial leg.
 
+#include "common/plan/kinds.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/text/files.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
 #include "server/cycle/main_cycle.h"
+#include "server/model/mcdu_page_names.h"
 #include "tools/sim-offsets/offset_values.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +55,25 @@ void cruisePlan(model::Fmgs& fmgs)
     fmgs.cycle.FmaLateralActive = "NAV";
 }
 
-void MainPassInCruise(benchmark::State& state)
+// The DIR TO page shown over an inbound radial leg: the page block draws its
+// candidates and the guidance moves the intercept every pass.
+void radialInbound(model::Fmgs& fmgs)
+{
+    auto& plan = fmgs.fpln.ActiveFpln;
+    plan[6].Ident = std::string(plan::DiscontinuityIdent);
+    plan[7].Ident = "PPOS";
+    plan[8].Ident = "IN-BND";
+    auto& dirTo = fmgs.fpln.DirToState;
+    dirTo.ChosenPoint = plan[9];
+    dirTo.InsertedRadial = 350;
+    for (std::size_t i = 9; i < plan.size(); ++i)
+        dirTo.Candidates.push_back(plan[i]);
+    dirTo.ChosenIdent = plan[12].Ident;
+    dirTo.DirectToMode = true;
+    fmgs.fpln.McduPage = fpln::page::DirTo;
+}
+
+void mainPass(benchmark::State& state, void (*extra)(model::Fmgs&))
 {
     simlink::MemoryLink link;
     if (!loadCruise(link)) {
@@ -64,6 +85,7 @@ void MainPassInCruise(benchmark::State& state)
     core::IoCycle io(fmgs, link, clock);
     io.pass();
     cruisePlan(fmgs);
+    if (extra) extra(fmgs);
     cycle::MainCycle main(fmgs, link, clock);
     main.pass();
     const auto start = std::chrono::steady_clock::now();
@@ -78,6 +100,16 @@ void MainPassInCruise(benchmark::State& state)
         benchmark::Counter(perPass / static_cast<double>(cycle::MainCycle::Budget.count()));
     if (fmgs.cycle.FlightPhase != "CRZ") state.SkipWithError("the pass left the cruise");
 }
+void MainPassInCruise(benchmark::State& state)
+{
+    mainPass(state, nullptr);
+}
 BENCHMARK(MainPassInCruise);
+
+void MainPassOnDirToRadial(benchmark::State& state)
+{
+    mainPass(state, radialInbound);
+}
+BENCHMARK(MainPassOnDirToRadial);
 
 } // namespace

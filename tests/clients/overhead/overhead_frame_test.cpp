@@ -3,7 +3,7 @@
 // the wrong form shows as a difference in the whole frame.
 
 #include "clients/overhead/overhead_frame.h"
-#include "clients/overhead/overhead_records.h"
+#include "common/wire/overhead_records.h"
 #include "common/wire/split.h"
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace overhead;
+using namespace wire;
 
 namespace {
 

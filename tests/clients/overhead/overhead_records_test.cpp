@@ -1,12 +1,12 @@
-// Reading the relayed overhead records as the displays do.
+// The displays read back what the panel builds.
 
 #include "clients/overhead/overhead_frame.h"
-#include "clients/overhead/overhead_records.h"
-#include "platform/text/errors.h"
+#include "common/wire/overhead_records.h"
 
 #include <gtest/gtest.h>
 
 using namespace overhead;
+using namespace wire;
 
 TEST(OverheadRecords, ReadBackWhatThePanelBuilds)
 {
@@ -34,31 +34,4 @@ TEST(OverheadRecords, ReadBackWhatThePanelBuilds)
     EXPECT_TRUE(w->PtuRunning);
     EXPECT_EQ(w->AutoBrakeMode, 2);
     EXPECT_TRUE(w->AcEssPowered);
-}
-
-TEST(OverheadRecords, OtherPartsAreNotTheirs)
-{
-    EXPECT_FALSE(readOverheadElec("#OVHDewd@0@0@0@0@0@fin#"));
-    EXPECT_FALSE(readOverheadElecSides("#OVHDel"));
-    EXPECT_FALSE(readOverheadEwd("#OVHDelec@-1@1@-1@fin#"));
-}
-
-TEST(OverheadRecords, FieldsConvertAsTheDisplaysConvertThem)
-{
-    // Any number is a boolean, and so are the words.
-    const auto e = readOverheadElec("#OVHDelec@True@1@5@fin#");
-    ASSERT_TRUE(e);
-    EXPECT_TRUE(e->AcEssPowered);
-    EXPECT_TRUE(e->AcBus2Powered);
-
-    // A source that is no integer loses the record, unless it is walked over.
-    EXPECT_THROW(readOverheadElec("#OVHDelec@-1@x@-1@fin#"), text::ConversionError);
-    const auto sides = readOverheadElecSides("#OVHDelec@0@x@-1@fin#");
-    ASSERT_TRUE(sides);
-    EXPECT_FALSE(sides->AcEssPowered);
-    EXPECT_EQ(sides->AcEssSource, 0);
-    EXPECT_TRUE(sides->AcBus2Powered);
-
-    // A missing field reads as empty, which is no boolean.
-    EXPECT_THROW(readOverheadEwd("#OVHDewd@0@0@0@1@fin#"), text::ConversionError);
 }

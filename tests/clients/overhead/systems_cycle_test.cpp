@@ -1,7 +1,11 @@
-// The cycle sends the whole state every 55 ms from start-up, link or not.
+// The cycle reads the simulator, runs the electrics and fuel models, writes
+// the engine feed and sends the whole state every 55 ms from start-up, with
+// or without a simulator.
 
 #include "clients/overhead/overhead_frame.h"
+#include "clients/overhead/overhead_offsets.h"
 #include "clients/overhead/systems_cycle.h"
+#include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +13,160 @@
 using namespace overhead;
 using namespace std::chrono_literals;
 
-TEST(SystemsCycle, SendsTheStateOnEveryTick)
+namespace {
+
+struct CycleFixture : ::testing::Test
 {
     timing::ManualClock clock;
     OverheadState state = overheadStartState(clock.tickCount());
+    simlink::MemoryLink sim;
     std::vector<std::string> sent;
-    SystemsCycle cycle(clock, state, [&](std::string_view text) {
-        sent.emplace_back(text);
-        return false; // a link that is down changes nothing
-    });
+    SystemsCycle cycle{clock, state, sim, [this](std::string_view text) {
+                           sent.emplace_back(text);
+                           return false; // a server link that is down changes nothing
+                       }};
 
+    // Cruise: both engines running with their generators on, 270 kt.
+    void cruise()
+    {
+        sim.set<std::int16_t>(kEng1CombustionOffset, 1);
+        sim.set<std::int16_t>(kEng2CombustionOffset, 1);
+        sim.set<std::int32_t>(kGen1Offset, 1);
+        sim.set<std::int32_t>(kGen2Offset, 1);
+        sim.set<std::uint32_t>(kIasOffset, 270 * 128);
+    }
+
+    // Whether the exchange of `offset` with `value` (4 bytes) went through
+    // since the calls were last cleared, and how often.
+    int writesOf(std::uint32_t offset) const
+    {
+        int n = 0;
+        for (const auto& c : sim.calls())
+            n += c.kind == simlink::MemoryLink::Call::Kind::Write && c.offset == offset && c.ok;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(CycleFixture, SendsTheStartStateOnEveryTickWithoutASimulator)
+{
     clock.advance(54ms);
     EXPECT_TRUE(sent.empty());
     clock.advance(1ms);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], BuildOverheadFrame(overheadStartState(0)));
-
-    state.AcEssPowered = true;
-    state.AcEssSource = 1;
     clock.advance(55ms * 9);
     ASSERT_EQ(sent.size(), 10u);
-    EXPECT_TRUE(sent.back().ends_with("#OVHDelec@-1@1@0@fin#")) << sent.back();
+    // The models run on the start state: no source, so the emergency case.
+    OverheadState expected = overheadStartState(0);
+    expected.EssBusFlag = true;
+    expected.ElecCaseCodeA = 2;
+    expected.ElecCaseCodeB = 1;
+    expected.Bat1State = expected.Bat2State = 2;
+    expected.GalleyShed = true;
+    EXPECT_EQ(sent[0], BuildOverheadFrame(expected));
+    EXPECT_TRUE(sent.back().ends_with("#OVHDelec@0@0@0@fin#")) << sent.back();
+    EXPECT_EQ(sim.exchangeCount(), 0);
+}
+
+TEST_F(CycleFixture, ValuesAppearOnTheTickAfterTheLinkOpens)
+{
+    cruise();
+    sim.setOpenFails(true);
+    clock.advance(3s);
+    EXPECT_TRUE(cycle.connectTimer().enabled());
+    EXPECT_TRUE(sent.back().ends_with("#OVHDelec@0@0@0@fin#"));
+
+    sim.setOpenFails(false);
+    clock.advance(1s); // the connect timer opens the link
+    EXPECT_TRUE(sim.isOpen());
+    EXPECT_FALSE(cycle.connectTimer().enabled());
+    sent.clear();
+    clock.advance(55ms);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent.back().ends_with("#OVHDelec@-1@1@-1@fin#")) << sent.back();
+    EXPECT_TRUE(state.Eng1Running && state.Gen2On);
+    EXPECT_EQ(state.Ias, 270);
+
+    // The simulator goes away: the link stays as it is, nobody reopens it,
+    // and the cycle runs on the last values read.
+    sim.setExchangesFail(true);
+    sim.set<std::int16_t>(kEng1CombustionOffset, 0);
+    clock.advance(5s);
+    EXPECT_FALSE(cycle.connectTimer().enabled());
+    EXPECT_TRUE(state.Eng1Running);
+    EXPECT_TRUE(sent.back().ends_with("#OVHDelec@-1@1@-1@fin#"));
+}
+
+TEST_F(CycleFixture, AFailedBatchKeepsTheLastGoodStateAndStillSends)
+{
+    cruise();
+    cycle.connectSimulator();
+    cycle.tick();
+    ASSERT_EQ(state.Ias, 270);
+
+    sim.set<std::uint32_t>(kIasOffset, 100 * 128);
+    sim.failNextExchanges(1);
+    sent.clear();
+    cycle.tick();
+    EXPECT_EQ(state.Ias, 270);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent.back().ends_with("#OVHDelec@-1@1@-1@fin#"));
+
+    // A read that cannot be queued fails the batch the same way, and the
+    // next tick's batch starts anew.
+    sim.failQueueAt(kTatOffset);
+    cycle.tick();
+    EXPECT_EQ(state.Ias, 270);
+    sim.clearFailures();
+    cycle.tick();
+    EXPECT_EQ(state.Ias, 100);
+}
+
+TEST_F(CycleFixture, StartingPumpsOffCutsBothEnginesAndShutsTheApuDownEveryTick)
+{
+    cruise();
+    sim.set<std::uint32_t>(kLeftMainLevelOffset, 128 * 65536);
+    sim.set<std::uint32_t>(kLeftMainCapOffset, 1000);
+    sim.set<std::uint16_t>(kFuelWeightOffset, 6 * 256);
+    cycle.connectSimulator();
+    sim.clearCalls();
+    for (int tick = 0; tick < 3; ++tick) {
+        state.ApuMasterOn = true;
+        cycle.tick();
+        EXPECT_FALSE(state.ApuMasterOn);
+    }
+    EXPECT_EQ(writesOf(kSimControlOffset), 3);
+    EXPECT_EQ(sim.get<std::int32_t>(kSimControlOffset), 66705);
+    EXPECT_EQ(sim.get<std::int32_t>(kSimControlOffset + 4), 0);
+    EXPECT_EQ(writesOf(kEng1FeedOffset), 3);
+    EXPECT_EQ(sim.get<std::int32_t>(kEng1FeedOffset), 0);
+    EXPECT_EQ(sim.get<std::int32_t>(kEng2FeedOffset), 0);
+
+    // The crew switches the left pumps on: engine 1 draws from the left main
+    // tank, and the APU is left alone.
+    state.LtkPump1Sw = true;
+    sim.clearCalls();
+    state.ApuMasterOn = true;
+    cycle.tick();
+    EXPECT_TRUE(state.ApuMasterOn);
+    EXPECT_EQ(writesOf(kSimControlOffset), 0);
+    EXPECT_EQ(sim.get<std::int32_t>(kEng1FeedOffset), 19);
+    EXPECT_EQ(sim.get<std::int32_t>(kEng2FeedOffset), 0);
+}
+
+TEST_F(CycleFixture, TheApuBecomesAvailableLateInTheTick)
+{
+    state.ApuGenOn = true;
+    state.BusTieOn = true;
+    sim.set<float>(kApuNOffset, 100.0f);
+    sim.set<std::uint8_t>(kApuGenOffset, 1);
+    cycle.connectSimulator();
+    cycle.tick();
+    // The network ran before the APU was found available.
+    EXPECT_TRUE(state.ApuAvailable);
+    EXPECT_EQ(state.AcBus1Source, 0);
+    cycle.tick();
+    EXPECT_EQ(state.AcBus1Source, 4);
+    EXPECT_EQ(state.AcBus2Source, 4);
 }

@@ -62,6 +62,21 @@ TEST(Geodesy, DestinationPointUsesItsOwnEarth)
     EXPECT_GT(DestinationPoint(0, 179.9L, 90, 60, 0).lon, 180);
 }
 
+TEST(Geodesy, SafeDestinationPointZeroesResultsThatAreNotNumbers)
+{
+    const TLatLon ok = SafeDestinationPoint(0, 0, 90, 60, 0);
+    const TLatLon plain = DestinationPoint(0, 0, 90, 60, 0);
+    EXPECT_EQ(ok.lat, plain.lat);
+    EXPECT_EQ(ok.lon, plain.lon);
+    // Either coordinate not a number zeroes both.
+    for (TLatLon p :
+         {SafeDestinationPoint(NaN, 5, 90, 60, 0), SafeDestinationPoint(45, 5, NaN, 60, 0),
+          SafeDestinationPoint(45, 5, 90, 60, NaN), SafeDestinationPoint(45, NaN, 0, 0, 0)}) {
+        EXPECT_EQ(p.lat, 0);
+        EXPECT_EQ(p.lon, 0);
+    }
+}
+
 TEST(Geodesy, LocalFrameRoundTrip)
 {
     const TLatLon origin{48.5L, 2.25L};

@@ -1,3 +1,4 @@
+#include "common/wire/mcdu_key_texts.h"
 #include "common/wire/split.h"
 #include "common/wire/walk.h"
 
@@ -130,4 +131,17 @@ TEST(GroupWalk, FindsItemsInOrderAndSkipsAbsentOnes)
     GroupWalk cut("#QNH@0#TRANSalt@50", 5);
     EXPECT_EQ(cut.first(), "0");
     EXPECT_EQ(cut.item("#TRANSalt@"), "") << "no closing '#': empty value";
+}
+
+TEST(McduKeyTexts, NoKeyTextBeginsAnother)
+{
+    // The server takes the key whose text a received text begins with; that
+    // is one key only while no text begins another, the keyboard's included.
+    std::vector<std::string_view> texts(wire::McduKeyTexts.begin(), wire::McduKeyTexts.end());
+    texts.push_back(wire::McduKeyboardText);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            if (i == j || texts[i].empty()) continue;
+            EXPECT_FALSE(texts[j].starts_with(texts[i])) << texts[i] << " / " << texts[j];
+        }
 }

@@ -106,6 +106,39 @@ TEST(SampleLibrary, LoadsEveryShippedSampleWithItsLengthAndPlaysWithoutADevice)
     EXPECT_LT(clock.elapsed(), 2000);
 }
 
+// Counts the messages that speak of the audio device while it lives.
+class DeviceMessages
+{
+public:
+    DeviceMessages() { previous_ = qInstallMessageHandler(&DeviceMessages::handle); }
+    ~DeviceMessages() { qInstallMessageHandler(previous_); }
+    static int count() { return count_; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message.contains(QLatin1String("audio"), Qt::CaseInsensitive) &&
+            message.contains(QLatin1String("device"), Qt::CaseInsensitive))
+            ++count_;
+    }
+    static inline int count_ = 0;
+    QtMessageHandler previous_;
+};
+
+TEST(SampleLibrary, AMissingAudioDeviceIsSaidOnceNotOncePerSample)
+{
+    ensureApplication();
+    DeviceMessages messages;
+    {
+        audio::QtSampleLibrary library;
+        for (const char* file : {"sink rate.wav", "terrain.wav", "retard.wav"})
+            library.add(kSounds / file);
+        library.play(1);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_LE(DeviceMessages::count(), 1);
+}
+
 TEST(SampleLibrary, AMissingOrBadFileAddsNothing)
 {
     timing::ManualClock clock;

@@ -1,12 +1,19 @@
-// The call rules every link keeps, run against both implementations.
+// The call rules every link keeps, run against every implementation: the
+// network link against a host serving on loopback.
 
 #include "platform/simlink/memory_link.h"
+#include "platform/simlink/network_link.h"
 #include "platform/simlink/shared_space.h"
+#include "platform/simlink/space_host.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace simlink;
 
@@ -22,6 +29,8 @@ public:
     virtual void poke(std::uint32_t offset, std::uint32_t value) = 0;
     virtual std::uint32_t peek(std::uint32_t offset) = 0;
     virtual void loseSimulator() = 0;
+    // Another program on the simulator's computer; null when there is none.
+    virtual std::unique_ptr<Link> localProgram() { return nullptr; }
 };
 
 class MemoryHarness : public Harness
@@ -36,16 +45,17 @@ private:
     MemoryLink link_;
 };
 
-class SpaceHarness : public Harness
+// A space file, with a program of the simulator's computer on it for the
+// simulator's side.
+class FileHarness : public Harness
 {
 public:
-    SpaceHarness()
+    FileHarness()
     {
         std::string error;
         EXPECT_TRUE(SharedSpace::create(file_, error)) << error;
         EXPECT_TRUE(host_.open());
     }
-    Link& link() override { return link_; }
     void poke(std::uint32_t offset, std::uint32_t value) override
     {
         ASSERT_TRUE(host_.write(offset, 4, &value) && host_.process());
@@ -56,6 +66,23 @@ public:
         EXPECT_TRUE(host_.read(offset, 4, &v) && host_.process());
         return v;
     }
+    std::unique_ptr<Link> localProgram() override
+    {
+        auto link = std::make_unique<SharedSpace>(file_);
+        EXPECT_TRUE(link->open());
+        return link;
+    }
+
+protected:
+    QTemporaryDir dir_;
+    std::filesystem::path file_ = dir_.path().toStdString() + "/space";
+    SharedSpace host_{file_};
+};
+
+class SpaceHarness : public FileHarness
+{
+public:
+    Link& link() override { return link_; }
     void loseSimulator() override
     {
         std::string error;
@@ -63,10 +90,35 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
-    std::filesystem::path file_ = dir_.path().toStdString() + "/space";
-    SharedSpace host_{file_};
     SharedSpace link_{file_};
+};
+
+// The file served on loopback by a host on its own thread.
+class NetworkHarness : public FileHarness
+{
+public:
+    NetworkHarness()
+    {
+        std::string error;
+        EXPECT_TRUE(server_->listen("127.0.0.1", 0, error)) << error;
+        link_ = std::make_unique<NetworkLink>("127.0.0.1", server_->port());
+        thread_ = std::thread([host = server_.get()] { host->run(); });
+    }
+    ~NetworkHarness() override { loseSimulator(); }
+    Link& link() override { return *link_; }
+    void loseSimulator() override
+    {
+        if (!server_) return;
+        server_->stop();
+        thread_.join();
+        server_.reset();
+    }
+
+private:
+    std::unique_ptr<SpaceHost> server_ =
+        std::make_unique<SpaceHost>(file_, [](const std::string&) {});
+    std::thread thread_;
+    std::unique_ptr<NetworkLink> link_;
 };
 
 using Factory = std::unique_ptr<Harness> (*)();
@@ -177,12 +229,47 @@ TEST_P(LinkRules, AClosedLinkRefusesEveryCall)
     EXPECT_EQ(v, 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Both, LinkRules,
-    ::testing::Values(
-        +[]() -> std::unique_ptr<Harness> { return std::make_unique<MemoryHarness>(); },
-        +[]() -> std::unique_ptr<Harness> { return std::make_unique<SpaceHarness>(); }),
-    [](const auto& info) { return info.index == 0 ? "MemoryLink" : "SharedSpace"; });
+TEST_P(LinkRules, AnExchangeIsNeverSeenHalfDoneByAnotherProgram)
+{
+    auto reader = h->localProgram();
+    if (!reader) GTEST_SKIP() << "no other program shares this space";
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        std::vector<std::uint8_t> block(4096);
+        for (unsigned n = 1; !stop; ++n) {
+            std::fill(block.begin(), block.end(), static_cast<std::uint8_t>(n));
+            // Two requests of one exchange: both halves change together.
+            h->link().write(0x1000, 2048, block.data());
+            h->link().write(0x1800, 2048, block.data() + 2048);
+            h->link().process();
+        }
+    });
+    std::vector<std::uint8_t> seen(4096);
+    int torn = 0;
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_TRUE(reader->read(0x1000, 4096, seen.data()) && reader->process());
+        torn += std::count(seen.begin(), seen.end(), seen[0]) != 4096;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(torn, 0);
+}
+
+template <class H> std::unique_ptr<Harness> make()
+{
+    return std::make_unique<H>();
+}
+
+std::string linkName(const ::testing::TestParamInfo<Factory>& info)
+{
+    const char* names[] = {"MemoryLink", "SharedSpace", "NetworkLink"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, LinkRules,
+                         ::testing::Values(&make<MemoryHarness>, &make<SpaceHarness>,
+                                           &make<NetworkHarness>),
+                         linkName);
 
 } // namespace
 

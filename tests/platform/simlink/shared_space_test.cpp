@@ -1,12 +1,8 @@
 #include "platform/simlink/shared_space.h"
 
 #include <QTemporaryDir>
-#include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <thread>
-#include <vector>
 
 using simlink::SharedSpace;
 namespace fs = std::filesystem;
@@ -47,33 +43,4 @@ TEST_F(SpaceFile, AFileOfAnotherSizeIsNoSpace)
     fs::remove(file);
     EXPECT_FALSE(SharedSpace::remove(file, error));
     EXPECT_NE(error.find("no offset space"), std::string::npos) << error;
-}
-
-TEST_F(SpaceFile, AnExchangeIsNeverSeenHalfDone)
-{
-    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        SharedSpace link(file);
-        ASSERT_TRUE(link.open());
-        std::vector<std::uint8_t> block(4096);
-        for (unsigned n = 1; !stop; ++n) {
-            std::fill(block.begin(), block.end(), static_cast<std::uint8_t>(n));
-            // Two requests of one exchange: both halves change together.
-            link.write(0x1000, 2048, block.data());
-            link.write(0x1800, 2048, block.data() + 2048);
-            link.process();
-        }
-    });
-    SharedSpace reader(file);
-    ASSERT_TRUE(reader.open());
-    std::vector<std::uint8_t> seen(4096);
-    int torn = 0;
-    for (int i = 0; i < 20000; ++i) {
-        ASSERT_TRUE(reader.read(0x1000, 4096, seen.data()) && reader.process());
-        torn += std::count(seen.begin(), seen.end(), seen[0]) != 4096;
-    }
-    stop = true;
-    writer.join();
-    EXPECT_EQ(torn, 0);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/fonts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -28,4 +29,27 @@ TEST(Fonts, QuartzIsWrittenBesideTheProgramAndRegistered)
 
     ui::resolveArial();
     EXPECT_EQ(QFontInfo(QFont("Arial")).family(), "Liberation Sans");
+}
+
+TEST(Fonts, QuartzIsRegisteredWhenItsFileCannotBeWritten)
+{
+    int argc = 1;
+    char name[] = "fonts_test";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    // A directory standing at the file's name: not writable even as root.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Quartz.ttf"));
+    static QString logged;
+    logged.clear();
+    const auto previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { logged += m; });
+    const int id = ui::installQuartzFont(dir.path().toStdString());
+    qInstallMessageHandler(previous);
+
+    ASSERT_GE(id, 0);
+    EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains("Quartz"));
+    EXPECT_TRUE(logged.contains("Quartz.ttf")) << logged.toStdString();
+    ui::removeFont(id);
 }

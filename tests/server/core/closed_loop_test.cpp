@@ -6,6 +6,8 @@
 #include "server/cycle/vertical_guidance.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 #include "tests/support/closed_loop.h"
@@ -35,16 +37,16 @@ struct Flight : test_support::ClosedLoop
         calibrate();
         // Stall and design speeds (ft/s) that put the alpha floor at 130 kt
         // in configuration 1+F.
-        link.set<double>(0x0538, 227.854);
-        link.set<double>(0x0540, 185.66);
-        link.set<std::int32_t>(0x02C4, 350 * 128);
+        link.set<double>(model::StallSpeedOffset, 227.854);
+        link.set<double>(model::DesignSpeedAOffset, 185.66);
+        link.set<std::int32_t>(model::MaxSpeedOffset, 350 * 128);
     }
 
     // At the gate, flaps 1+F, the altitude window at `altitudeFt`.
     void atTheGate(std::int32_t altitudeFt)
     {
-        link.set<std::int16_t>(0x30F0, 10 * 256);
-        link.set<std::int16_t>(0x30F8, 18 * 256);
+        link.set<std::int16_t>(model::FlapSurfaceOffset, 10 * 256);
+        link.set<std::int16_t>(model::SlatSurfaceOffset, 18 * 256);
         fmgs.cycle.FcuAltWindow = altitudeFt;
         fmgs.cycle.FcuAltTarget = altitudeFt;
         step();
@@ -52,7 +54,7 @@ struct Flight : test_support::ClosedLoop
     // Take-off thrust with the autothrust armed and AP1 on, from a standstill.
     void takeOff()
     {
-        link.set<std::int32_t>(0x0810, 1);
+        link.set<std::int32_t>(model::AthrArmOffset, 1);
         fmgs.cycle.Ap1Engaged = true;
         setThrottleAxis(kTogaAxis);
     }
@@ -170,7 +172,7 @@ TEST(ClosedLoopFlight, LevelOffAfterARestartReachesTheFcuAltitude)
 TEST(ClosedLoopFlight, GateStartWithStaleWordsShowsNoVerticalMode)
 {
     Flight f;
-    f.link.set<std::uint32_t>(cycle::ApAltitudeOffset,
+    f.link.set<std::uint32_t>(model::ApAltitudeOffset,
                               static_cast<std::uint32_t>(35000.0 * 65536 / 3.2808399));
     f.link.set<std::int16_t>(model::ApVsOffset, 2380);
     f.atTheGate(5000);

@@ -5,7 +5,12 @@
 #include "flight_pass_fixture.h"
 #include "platform/scene/objects.h"
 #include "server/core/pid_step.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/fma_modes.h"
+#include "server/model/radio_offsets.h"
 
 #include <cmath>
 #include <limits>
@@ -60,7 +65,7 @@ TEST_F(ManualLawsTest, PitchProtectionLatchesPastTheNoseDownLimitAndReleasesWith
     };
     for (const Step& st : steps) {
         setPitch(st.pitch);
-        link.set<std::int16_t>(0x3328, st.stick);
+        link.set<std::int16_t>(model::ElevatorAxisOffset, st.stick);
         pass();
         EXPECT_EQ(s.PitchLimitLatch, st.latched) << "pitch " << st.pitch;
         EXPECT_EQ(s.PitchHoldTarget, 14.5L);
@@ -69,7 +74,7 @@ TEST_F(ManualLawsTest, PitchProtectionLatchesPastTheNoseDownLimitAndReleasesWith
     setPitch(15.0);
     pass();
     ASSERT_TRUE(s.PitchLimitLatch);
-    EXPECT_GT(*lastWriteAt(0x0BB2), 0);
+    EXPECT_GT(*lastWriteAt(model::ElevatorOffset), 0);
 }
 
 TEST_F(ManualLawsTest, TheStickDrivesTheElevatorSoftenedAtHighLoadFactor)
@@ -82,14 +87,14 @@ TEST_F(ManualLawsTest, TheStickDrivesTheElevatorSoftenedAtHighLoadFactor)
     };
     const Case cases[] = {{1.0, 3000, 3000}, {2.6, 3000, 2000}, {-1.0, -3000, -2000}};
     for (const Case& k : cases) {
-        link.set<std::int16_t>(0x11BA, static_cast<std::int16_t>(k.g * 624));
-        link.set<std::int16_t>(0x3328, k.stick);
+        link.set<std::int16_t>(model::LoadFactorOffset, static_cast<std::int16_t>(k.g * 624));
+        link.set<std::int16_t>(model::ElevatorAxisOffset, k.stick);
         pass();
-        EXPECT_EQ(lastWriteAt(0x0BB2), k.elevator) << k.g << " g";
+        EXPECT_EQ(lastWriteAt(model::ElevatorOffset), k.elevator) << k.g << " g";
     }
     // Stick released: the attitude of that moment is held.
     setPitch(-4);
-    link.set<std::int16_t>(0x3328, 0);
+    link.set<std::int16_t>(model::ElevatorAxisOffset, 0);
     pass();
     EXPECT_EQ(s.PitchStickInput, 0);
     EXPECT_EQ(s.PitchHoldTarget, -4);
@@ -105,23 +110,23 @@ TEST_F(ManualLawsTest, BankBeyond33WithTheStickCentredIsBroughtBackTo33OnTheSame
         const long double expected =
             core::PIDStep(0, 1000, 1, 0.05L, 1e8L, 1e-4L, 0.1L, 0, -29489.4L, 29489.4L, 0,
                           33 * side, 0, static_cast<long double>(bank), 0, 0);
-        EXPECT_EQ(lastWriteAt(0x0BB6), core::controlE(expected)) << bank;
+        EXPECT_EQ(lastWriteAt(model::AileronOffset), core::controlE(expected)) << bank;
         // Rolling back towards wings level.
-        EXPECT_EQ(*lastWriteAt(0x0BB6) > 0, bank > 0);
+        EXPECT_EQ(*lastWriteAt(model::AileronOffset) > 0, bank > 0);
     }
 }
 
 TEST_F(ManualLawsTest, BankProtectionHoldsTheBankReachedOnlyWhileTheStickOpposesIt)
 {
     setBank(70);
-    link.set<std::int16_t>(0x332A, -8000); // against the bank (sign opposite)
+    link.set<std::int16_t>(model::AileronAxisOffset, -8000); // against the bank (sign opposite)
     pass();
     EXPECT_TRUE(s.BankLimitLatch);
     EXPECT_EQ(s.BankHoldTarget, 66.9L);
     setBank(60);
     pass();
     EXPECT_TRUE(s.BankLimitLatch) << "the stick still opposes the bank";
-    link.set<std::int16_t>(0x332A, 0);
+    link.set<std::int16_t>(model::AileronAxisOffset, 0);
     pass();
     EXPECT_FALSE(s.BankLimitLatch);
     EXPECT_EQ(s.BankHoldTarget, 33);
@@ -129,15 +134,15 @@ TEST_F(ManualLawsTest, BankProtectionHoldsTheBankReachedOnlyWhileTheStickOpposes
 
 TEST_F(ManualLawsTest, TheRudderFollowsThePedalsOnTheGroundAndCentresTheBallInFlight)
 {
-    link.set<std::int16_t>(0x332C, 1234);
-    link.set<std::int8_t>(0x036E, 40);
+    link.set<std::int16_t>(model::RudderAxisOffset, 1234);
+    link.set<std::int8_t>(model::SlipBallOffset, 40);
     setOnGround(true);
     pass();
-    EXPECT_EQ(lastWriteAt(0x0BBA), 1234);
+    EXPECT_EQ(lastWriteAt(model::RudderOffset), 1234);
 
     setOnGround(false);
     pass();
-    const auto rudder = lastWriteAt(0x0BBA);
+    const auto rudder = lastWriteAt(model::RudderOffset);
     ASSERT_TRUE(rudder);
     EXPECT_GT(*rudder, 0) << "against a ball out to the positive side";
     EXPECT_LE(*rudder, 16383);
@@ -146,12 +151,12 @@ TEST_F(ManualLawsTest, TheRudderFollowsThePedalsOnTheGroundAndCentresTheBallInFl
 TEST_F(ManualLawsTest, WithAutopilot1EngagedOnlyTheYawDamperRunsAmongTheManualLaws)
 {
     c.Ap1Engaged = true;
-    link.set<std::int16_t>(0x3328, 3000);
+    link.set<std::int16_t>(model::ElevatorAxisOffset, 3000);
     setBank(40);
     pass();
-    EXPECT_TRUE(writesAt(0x0BB2).empty());
-    EXPECT_TRUE(writesAt(0x0BB6).empty());
-    EXPECT_EQ(writesAt(0x0BBA).size(), 1u);
+    EXPECT_TRUE(writesAt(model::ElevatorOffset).empty());
+    EXPECT_TRUE(writesAt(model::AileronOffset).empty());
+    EXPECT_EQ(writesAt(model::RudderOffset).size(), 1u);
 }
 
 using AutopilotLawsTest = FlightPassTest;
@@ -185,13 +190,14 @@ TEST_F(AutopilotLawsTest, HeadingSelectTurnsTowardsTheTargetWithinTheBankLimit)
         const bool right = std::remainder(k.target - k.heading, 360.0) > 0;
         for (int i = 0; i < 20; ++i) {
             pass();
-            ASSERT_TRUE(lastWriteAt(0x0BB6)) << k.target;
-            EXPECT_EQ(*lastWriteAt(0x0BB6) > 0, right) << k.heading << " to " << k.target;
+            ASSERT_TRUE(lastWriteAt(model::AileronOffset)) << k.target;
+            EXPECT_EQ(*lastWriteAt(model::AileronOffset) > 0, right)
+                << k.heading << " to " << k.target;
             EXPECT_LE(std::abs(static_cast<double>(s.BankCommand)), k.bankLimit + 1e-9);
         }
         EXPECT_NEAR(static_cast<double>(s.BankCommand), right ? -k.bankLimit : k.bankLimit, 1e-9)
             << "a large error commands the limit";
-        EXPECT_EQ(lastWriteAt(0x07CC),
+        EXPECT_EQ(lastWriteAt(model::ApHeadingOffset),
                   static_cast<std::int16_t>(std::lround(k.target * 65536 / 360)));
     }
 }
@@ -202,20 +208,23 @@ TEST_F(AutopilotLawsTest, TrackModeFliesTheTrackPlusTheDriftAndStaysOffWhileLocI
     c.TrackTarget = 350;
     c.DriftAngle = 15;
     pass();
-    EXPECT_EQ(lastWriteAt(0x07CC), std::lround(5.0 * 65536 / 360)) << "365 wraps to 5";
+    EXPECT_EQ(lastWriteAt(model::ApHeadingOffset), std::lround(5.0 * 65536 / 360))
+        << "365 wraps to 5";
     c.LocArmed = true;
     pass();
-    EXPECT_FALSE(lastWriteAt(0x07CC));
+    EXPECT_FALSE(lastWriteAt(model::ApHeadingOffset));
 }
 
 TEST_F(AutopilotLawsTest, LocaliserInterceptAngleNarrowsNearTheGlideslopeTransmitter)
 {
     c.HdgSelected = false;
     c.ApprArmed = true;
-    link.set<std::int8_t>(0x0C4B, 1);       // NAV1 "to"
-    link.set<std::uint16_t>(0x0870, 49152); // inverse course 270: localiser 090
+    link.set<std::int8_t>(model::Nav1ToFromOffset, 1); // NAV1 "to"
+    link.set<std::uint16_t>(model::LocInverseCourseOffset,
+                            49152); // inverse course 270: localiser 090
     const auto placeTransmitterNm = [&](double nm) {
-        link.set<std::int32_t>(0x0874, static_cast<std::int32_t>(nm / 60 * 10001750 / 90));
+        link.set<std::int32_t>(model::GsTransmitterLatOffset,
+                               static_cast<std::int32_t>(nm / 60 * 10001750 / 90));
     };
     struct Case
     {
@@ -231,22 +240,21 @@ TEST_F(AutopilotLawsTest, LocaliserInterceptAngleNarrowsNearTheGlideslopeTransmi
     };
     for (bool viaText : {false, true}) {
         fmgs.fpln.ActiveArrival.IlsApproach = !viaText;
-        if (viaText)
-            fmgs.scene.find("GLDummyCube2")->addChild<scene::Text>("APPtext").text = "LOC APP";
+        if (viaText) fmgs.scene.find<scene::Text>("APPtext")->text = "LOC APP";
         for (const Case& k : cases) {
             s.LocInterceptAngle = 0;
             placeTransmitterNm(k.distanceNm);
-            link.set<std::int8_t>(0x0C48, k.deviation);
+            link.set<std::int8_t>(model::LocNeedleOffset, k.deviation);
             passes(5);
             EXPECT_EQ(s.LocInterceptAngle, k.interceptAngle) << k.distanceNm << " NM";
-            EXPECT_EQ(lastWriteAt(0x07CC),
+            EXPECT_EQ(lastWriteAt(model::ApHeadingOffset),
                       std::lround(static_cast<double>(90 - k.interceptAngle) * 65536 / 360));
         }
     }
     fmgs.scene.find<scene::Text>("APPtext")->text = "RNAV";
     fmgs.fpln.ActiveArrival.IlsApproach = false;
     pass();
-    EXPECT_FALSE(lastWriteAt(0x07CC)) << "neither an ILS nor a LOC approach";
+    EXPECT_FALSE(lastWriteAt(model::ApHeadingOffset)) << "neither an ILS nor a LOC approach";
 }
 
 // Lever in CL with the autothrust armed: CL-ATHR.
@@ -280,27 +288,28 @@ TEST_F(VerticalLawsTest, SpeedOnElevatorInClimbPitchesUpWhenFastAndDownWhenSlow)
             pass();
             EXPECT_GE(s.PitchTarget, -30);
             EXPECT_LE(s.PitchTarget, 0);
-            const auto elevator = lastWriteAt(0x0BB2);
+            const auto elevator = lastWriteAt(model::ElevatorOffset);
             ASSERT_TRUE(elevator);
             EXPECT_EQ(*elevator > 0, k.noseUp) << k.ias << " kt";
             EXPECT_LE(std::abs(*elevator), 16383);
         }
         // The simulator's speed hold and master off, its V/S from the pitch error.
-        EXPECT_EQ(writesAt(0x07DC).back(), 0);
-        EXPECT_EQ(writesAt(0x07BC).back(), 0);
-        EXPECT_EQ(lastWriteAt(0x07F2),
+        EXPECT_EQ(writesAt(model::ApSpeedHoldOffset).back(), 0);
+        EXPECT_EQ(writesAt(model::ApMasterOffset).back(), 0);
+        EXPECT_EQ(lastWriteAt(model::ApVsOffset),
                   std::lround(0 - static_cast<double>(s.PitchTarget - k.pitch) * 50));
     }
     EXPECT_TRUE(s.AthrActive);
-    EXPECT_EQ(writesAt(0x07F4), (std::vector<std::int64_t>{1})) << "N1 hold in CLB";
+    EXPECT_EQ(writesAt(model::N1HoldOffset), (std::vector<std::int64_t>{1})) << "N1 hold in CLB";
 }
 
 TEST_F(VerticalLawsTest, GlideslopeTrackingPitchesOntoThePathAndLeavesSpeedToTheSimulator)
 {
     c.ApprArmed = true;
-    link.set<std::int8_t>(0x0C4B, 1);  // NAV1 "to"
-    link.set<std::uint8_t>(0x0C4C, 1); // glideslope usable
-    link.set<std::uint16_t>(0x0872, static_cast<std::uint16_t>(std::lround(357.0 / 360 * 65536)));
+    link.set<std::int8_t>(model::Nav1ToFromOffset, 1); // NAV1 "to"
+    link.set<std::uint8_t>(model::GsUsableOffset, 1);  // glideslope usable
+    link.set<std::uint16_t>(model::GsInclinationOffset,
+                            static_cast<std::uint16_t>(std::lround(357.0 / 360 * 65536)));
     struct Case
     {
         double pitch; // positive nose down; no angle of attack: the path angle is -pitch
@@ -315,16 +324,16 @@ TEST_F(VerticalLawsTest, GlideslopeTrackingPitchesOntoThePathAndLeavesSpeedToThe
     for (const Case& k : cases) {
         s.GsCorrection = 0;
         setPitch(k.pitch);
-        link.set<std::int8_t>(0x0C49, k.deviation);
+        link.set<std::int8_t>(model::GsNeedleOffset, k.deviation);
         pass();
         ASSERT_TRUE(s.GsTrackLatch);
-        const auto elevator = lastWriteAt(0x0BB2);
+        const auto elevator = lastWriteAt(model::ElevatorOffset);
         ASSERT_TRUE(elevator);
         EXPECT_EQ(*elevator > 0, k.noseUp) << "pitch " << k.pitch;
         EXPECT_LE(std::abs(*elevator), 16383);
         EXPECT_LE(std::abs(s.GsCorrection), 4) << "at most 7.2 / 1.8";
-        EXPECT_EQ(lastWriteAt(0x07DC), 1);
-        EXPECT_EQ(lastWriteAt(0x07BC), 0);
+        EXPECT_EQ(lastWriteAt(model::ApSpeedHoldOffset), 1);
+        EXPECT_EQ(lastWriteAt(model::ApMasterOffset), 0);
     }
 }
 
@@ -332,13 +341,15 @@ TEST_F(VerticalLawsTest, HoldModesHandTheSimulatorItsMasterAndSpeedHold)
 {
     c.FmaVerticalActive = std::string(mode::Alt);
     pass();
-    EXPECT_EQ(writesAt(0x07BC), (std::vector<std::int64_t>{1}));
-    EXPECT_EQ(writesAt(0x07DC), (std::vector<std::int64_t>{1, 1})) << "the mode and the autothrust";
+    EXPECT_EQ(writesAt(model::ApMasterOffset), (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(writesAt(model::ApSpeedHoldOffset), (std::vector<std::int64_t>{1, 1}))
+        << "the mode and the autothrust";
 
     c.Ap1Engaged = false;
     c.FmaVerticalActive.clear();
     pass();
-    EXPECT_EQ(writesAt(0x07BC), (std::vector<std::int64_t>{0})) << "the pass's own master off";
+    EXPECT_EQ(writesAt(model::ApMasterOffset), (std::vector<std::int64_t>{0}))
+        << "the pass's own master off";
 }
 
 TEST_F(VerticalLawsTest, ManagedDescentCapsTheSpeedBelow10000FtAndFliesItNoseDown)
@@ -348,8 +359,8 @@ TEST_F(VerticalLawsTest, ManagedDescentCapsTheSpeedBelow10000FtAndFliesItNoseDow
     c.IdlePath = true;
     c.SpeedUpperLimit = 320;
     c.SpeedLowerLimit = 200;
-    link.set<std::int32_t>(0x3324, 8000);      // altitude
-    link.set<std::int32_t>(0x02C4, 340 * 128); // max speed
+    link.set<std::int32_t>(model::AltitudeOffset, 8000);      // altitude
+    link.set<std::int32_t>(model::MaxSpeedOffset, 340 * 128); // max speed
     setSimSpeedTarget(300);
     setIas(300);
     pass();
@@ -359,10 +370,11 @@ TEST_F(VerticalLawsTest, ManagedDescentCapsTheSpeedBelow10000FtAndFliesItNoseDow
     EXPECT_TRUE(s.ThrLeverIdle);
     EXPECT_GE(s.PitchTarget, 0);
     EXPECT_LE(s.PitchTarget, 15);
-    EXPECT_EQ(lastWriteAt(0x07DC), 0);
-    EXPECT_EQ(lastWriteAt(0x07BC), 0);
-    EXPECT_EQ(writesAt(0x07F4), (std::vector<std::int64_t>{0})) << "idle thrust in DES";
-    EXPECT_EQ(lastWriteAt(0x088C), 0);
+    EXPECT_EQ(lastWriteAt(model::ApSpeedHoldOffset), 0);
+    EXPECT_EQ(lastWriteAt(model::ApMasterOffset), 0);
+    EXPECT_EQ(writesAt(model::N1HoldOffset), (std::vector<std::int64_t>{0}))
+        << "idle thrust in DES";
+    EXPECT_EQ(lastWriteAt(model::Throttle1LeverOffset), 0);
 
     c.FmaVerticalActive = std::string(mode::Alt);
     pass();

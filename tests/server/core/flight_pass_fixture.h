@@ -1,5 +1,5 @@
 #pragma once
-// One input/output pass with the laws and the thrust levers plugged in, on an
+// One input/output pass with its laws and thrust levers, on an
 // in-memory simulator and a manual clock (50 ms between passes). The
 // simulator's side is set through its offsets, so every value goes through
 // the pass's own conversions.
@@ -10,6 +10,9 @@
 #include "server/core/io_cycle.h"
 #include "server/core/manual_laws.h"
 #include "server/core/thrust_levers.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/flight_offsets.h"
 
 #include <chrono>
 #include <cstring>
@@ -25,18 +28,9 @@ protected:
     {
         link.open();
         clock.advance(std::chrono::seconds(1000));
-        auto& st = cycle.steps();
-        st.thrustDetents = [this](core::IoPass& p) {
-            core::thrustDetents(fmgs, p);
-            core::thrustGauges(fmgs);
-        };
-        st.controlLaws = [this](core::IoPass& p) { core::runControlLaws(fmgs, p); };
-        st.thrustActuation = [this](core::IoPass& p) { core::thrustActuation(fmgs, p); };
-        st.autopilotLaws = [this](core::IoPass& p) { core::runAutopilotLaws(fmgs, p); };
-        st.speedSync = [this](core::IoPass& p) { core::speedSync(fmgs, p); };
         // In flight, no throttle calibration yet.
         s.ThrottleCfgMissing = true;
-        link.set<std::int32_t>(0x31E4, 3000 * 65536); // radio altitude, m
+        link.set<std::int32_t>(model::RadioAltitudeOffset, 3000 * 65536); // radio altitude, m
     }
 
     void pass()
@@ -80,19 +74,26 @@ protected:
     }
 
     // Simulator values in the units the pass converts from.
-    void setPitch(double deg) { link.set<double>(0x2F70, deg); }
-    void setBank(double deg) { link.set<double>(0x2F78, deg); }
-    void setIas(double kt) { link.set<std::int32_t>(0x02BC, static_cast<std::int32_t>(kt * 128)); }
-    void setTas(double kt) { link.set<std::int32_t>(0x02B8, static_cast<std::int32_t>(kt * 128)); }
+    void setPitch(double deg) { link.set<double>(model::PitchAttitudeOffset, deg); }
+    void setBank(double deg) { link.set<double>(model::BankAngleOffset, deg); }
+    void setIas(double kt)
+    {
+        link.set<std::int32_t>(model::IasOffset, static_cast<std::int32_t>(kt * 128));
+    }
+    void setTas(double kt)
+    {
+        link.set<std::int32_t>(model::TrueAirspeedOffset, static_cast<std::int32_t>(kt * 128));
+    }
     void setHeading(double trueDeg)
     {
-        link.set<std::uint32_t>(0x0580, static_cast<std::uint32_t>(trueDeg / 360 * 4294967296.0));
+        link.set<std::uint32_t>(model::TrueHeadingOffset,
+                                static_cast<std::uint32_t>(trueDeg / 360 * 4294967296.0));
     }
-    void setOnGround(bool ground) { link.set<std::int16_t>(0x0366, ground ? 1 : 0); }
-    void setAthrArmSwitch(bool on) { link.set<std::int32_t>(0x0810, on ? 1 : 0); }
-    void setThrottleAxis(std::int16_t x) { link.set<std::int16_t>(0x332E, x); }
-    void setN1Left(double n1) { link.set<double>(0x2010, n1); }
-    void setSimSpeedTarget(std::uint16_t kt) { link.set<std::uint16_t>(0x07E2, kt); }
+    void setOnGround(bool ground) { link.set<std::int16_t>(model::OnGroundOffset, ground ? 1 : 0); }
+    void setAthrArmSwitch(bool on) { link.set<std::int32_t>(model::AthrArmOffset, on ? 1 : 0); }
+    void setThrottleAxis(std::int16_t x) { link.set<std::int16_t>(model::ThrottleAxisOffset, x); }
+    void setN1Left(double n1) { link.set<double>(model::N1LeftOffset, n1); }
+    void setSimSpeedTarget(std::uint16_t kt) { link.set<std::uint16_t>(model::ApSpeedOffset, kt); }
 
     // A calibration with every detent apart, and the thrust ratings.
     void calibrate()

@@ -5,7 +5,13 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/fcu_offsets.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/pfd_radio_objects.h"
+#include "server/model/radio_offsets.h"
 
 #include <algorithm>
 #include <array>
@@ -29,6 +35,8 @@ protected:
     {
         link.open();
         clock.advance(1000s);
+        // No throttle calibration: the thrust detents leave the levers alone.
+        s.ThrottleCfgMissing = true;
     }
 
     void pass()
@@ -98,8 +106,10 @@ TEST_F(IoCycleTest, OnePassMakesThePanelExchangeTheMainReadAndTheDisconnectWrite
     std::vector<std::size_t> processes;
     for (std::size_t i = 0; i < calls.size(); ++i)
         if (calls[i].kind == Call::Kind::Process) processes.push_back(i);
-    ASSERT_EQ(processes.size(), 4u) << "panel, main read, 0x310A, 0x07BC";
-    EXPECT_EQ(link.exchangeCount(), 4);
+    // The laws' own exchanges come after these four.
+    ASSERT_GE(processes.size(), 4u) << "panel, main read, 0x310A, 0x07BC";
+    EXPECT_EQ(calls[processes[1] + 1].offset, 0x310Au);
+    EXPECT_EQ(calls[processes[2] + 1].offset, 0x07BCu);
 
     // Panel exchange: eight key and switch bytes, then four writes.
     const std::vector<std::tuple<Call::Kind, std::uint32_t, std::uint32_t>> panel = {
@@ -114,10 +124,10 @@ TEST_F(IoCycleTest, OnePassMakesThePanelExchangeTheMainReadAndTheDisconnectWrite
     for (std::size_t i = 0; i < panel.size(); ++i)
         EXPECT_EQ(std::make_tuple(calls[i].kind, calls[i].offset, calls[i].size), panel[i])
             << "call " << i;
-    EXPECT_EQ(link.get<std::int32_t>(0x07C8), 1);
-    EXPECT_EQ(link.get<std::int32_t>(0x07D0), 1);
-    EXPECT_EQ(link.get<std::uint8_t>(0x66C8), 0xA5);
-    EXPECT_EQ(link.get<std::int32_t>(0x2EE0), 1);
+    EXPECT_EQ(link.get<std::int32_t>(model::ApHeadingHoldOffset), 1);
+    EXPECT_EQ(link.get<std::int32_t>(model::ApAltitudeHoldOffset), 1);
+    EXPECT_EQ(link.get<std::uint8_t>(model::FcuLampsOffset), 0xA5);
+    EXPECT_EQ(link.get<std::int32_t>(model::FlightDirectorOffset), 1);
 
     // The main exchange: every offset of the table, reads only, one process.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> reads;
@@ -132,47 +142,45 @@ TEST_F(IoCycleTest, OnePassMakesThePanelExchangeTheMainReadAndTheDisconnectWrite
 
     // Then the control-disconnect byte and, with AP1 off, the simulator's
     // autopilot master, each exchanged at once.
-    EXPECT_EQ(writesAt(0x310A), (std::vector<std::pair<std::int64_t, bool>>{{255, true}}));
-    EXPECT_EQ(writesAt(0x07BC), (std::vector<std::pair<std::int64_t, bool>>{{0, true}}));
+    // The laws write the disconnect byte again in their own exchanges.
+    EXPECT_EQ(writesAt(model::ControlDisconnectOffset).front(),
+              (std::pair<std::int64_t, bool>{255, true}));
+    EXPECT_EQ(writesAt(model::ApMasterOffset),
+              (std::vector<std::pair<std::int64_t, bool>>{{0, true}}));
 
     fmgs.cycle.Ap1Engaged = true;
     pass();
-    EXPECT_EQ(link.exchangeCount(), 7);
-    EXPECT_TRUE(writesAt(0x07BC).empty());
+    EXPECT_TRUE(writesAt(model::ApMasterOffset).empty());
 }
 
 TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
 {
-    link.set<std::int32_t>(0x02BC, 250 * 128);
-    link.set<std::uint32_t>(0x0580, 1073741824); // 090 true
-    link.set<std::int32_t>(0x3324, 12000);
-    link.set<std::uint16_t>(0x0350, 0x0805);
-    setIdent(0x3000, "ILL\0\0\0");
-    link.set<std::int16_t>(0x3328, 1200);
-    link.set<std::int16_t>(0x0366, 1);
+    link.set<std::int32_t>(model::IasOffset, 250 * 128);
+    link.set<std::uint32_t>(model::TrueHeadingOffset, 1073741824); // 090 true
+    link.set<std::int32_t>(model::AltitudeOffset, 12000);
+    link.set<std::uint16_t>(model::Nav1BcdOffset, 0x0805);
+    setIdent(model::Nav1IdentOffset, "ILL\0\0\0");
+    link.set<std::int16_t>(model::ElevatorAxisOffset, 1200);
+    link.set<std::int16_t>(model::OnGroundOffset, 1);
     pass();
     ASSERT_EQ(s.Ias, 250);
     ASSERT_EQ(cycle.current().elevatorAxis, 1200);
 
-    link.set<std::int32_t>(0x02BC, 100 * 128);
-    link.set<std::uint32_t>(0x0580, 0);
-    link.set<std::int32_t>(0x3324, 3000);
-    link.set<std::uint16_t>(0x0350, 0x1010);
-    setIdent(0x3000, "ABC\0\0\0");
-    link.set<std::int16_t>(0x0366, 0);
-    link.set<std::uint8_t>(0x310A, 0);
-    link.set<std::uint8_t>(0x66C8, 0);
-    link.failQueueAt(0x0BDC); // a read in the middle of the batch
+    link.set<std::int32_t>(model::IasOffset, 100 * 128);
+    link.set<std::uint32_t>(model::TrueHeadingOffset, 0);
+    link.set<std::int32_t>(model::AltitudeOffset, 3000);
+    link.set<std::uint16_t>(model::Nav1BcdOffset, 0x1010);
+    setIdent(model::Nav1IdentOffset, "ABC\0\0\0");
+    link.set<std::int16_t>(model::OnGroundOffset, 0);
+    link.set<std::uint8_t>(model::ControlDisconnectOffset, 0);
+    link.set<std::uint8_t>(model::FcuLampsOffset, 0);
+    link.failQueueAt(model::FlapControlOffset); // a read in the middle of the batch
 
     std::vector<std::string> ran;
     auto& st = cycle.steps();
     st.lampByte = [] { return std::uint8_t{0x41}; };
     st.panelBridge = [&](core::IoPass&) { ran.push_back("bridge"); };
-    st.thrustDetents = [&](core::IoPass&) { ran.push_back("detents"); };
-    st.controlLaws = [&](core::IoPass&) { ran.push_back("laws"); };
-    st.thrustActuation = [&](core::IoPass&) { ran.push_back("thrust"); };
-    st.autopilotLaws = [&](core::IoPass&) { ran.push_back("ap"); };
-    st.speedSync = [&](core::IoPass&) { ran.push_back("sync"); };
+    st.throttleSetupAxis = [&](core::IoPass&) { ran.push_back("setup"); };
     pass();
 
     EXPECT_FALSE(cycle.current().mainExchangeOk);
@@ -184,9 +192,10 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
     EXPECT_EQ(s.Nav1Ident, "ILL");
     EXPECT_TRUE(s.LocApprArmInhibit);
     EXPECT_EQ(text(model::IlsFrequencyTextName).text, "108.05");
-    EXPECT_EQ(link.get<std::uint8_t>(0x66C8), 0x41) << "the panel exchange still ran";
-    EXPECT_EQ(link.get<std::uint8_t>(0x310A), 255);
-    EXPECT_EQ((std::vector<std::string>{"bridge", "laws", "thrust", "ap", "sync"}), ran);
+    EXPECT_EQ(link.get<std::uint8_t>(model::FcuLampsOffset), 0x41)
+        << "the panel exchange still ran";
+    EXPECT_EQ(link.get<std::uint8_t>(model::ControlDisconnectOffset), 255);
+    EXPECT_EQ((std::vector<std::string>{"bridge"}), ran) << "no conversions after a failed read";
 
     // The simulator gone for good: every exchange fails, the values stay, and
     // every write is still attempted.
@@ -195,10 +204,15 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
     ran.clear();
     pass();
     EXPECT_EQ(s.Ias, 250);
-    EXPECT_EQ(writesAt(0x66C8), (std::vector<std::pair<std::int64_t, bool>>{{0x41, false}}));
-    EXPECT_EQ(writesAt(0x2EE0), (std::vector<std::pair<std::int64_t, bool>>{{1, false}}));
-    EXPECT_EQ(writesAt(0x310A), (std::vector<std::pair<std::int64_t, bool>>{{255, false}}));
-    EXPECT_EQ((std::vector<std::string>{"laws", "thrust", "ap", "sync"}), ran);
+    EXPECT_EQ(writesAt(model::FcuLampsOffset),
+              (std::vector<std::pair<std::int64_t, bool>>{{0x41, false}}));
+    EXPECT_EQ(writesAt(model::FlightDirectorOffset),
+              (std::vector<std::pair<std::int64_t, bool>>{{1, false}}));
+    const auto disconnects = writesAt(model::ControlDisconnectOffset);
+    ASSERT_FALSE(disconnects.empty());
+    for (const auto& w : disconnects)
+        EXPECT_EQ(w, (std::pair<std::int64_t, bool>{255, false}));
+    EXPECT_EQ(std::vector<std::string>{}, ran);
 
     link.setExchangesFail(false);
     pass();
@@ -208,19 +222,19 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
 
 TEST_F(IoCycleTest, AFailedPanelExchangeSkipsOnlyTheBridge)
 {
-    link.set<std::uint8_t>(0x78EB, 9);
-    link.set<std::int32_t>(0x02BC, 180 * 128);
+    link.set<std::uint8_t>(model::FcuKeyOffset, 9);
+    link.set<std::int32_t>(model::IasOffset, 180 * 128);
     int bridged = 0;
     cycle.steps().panelBridge = [&](core::IoPass& p) {
         ++bridged;
         EXPECT_EQ(p.panel.fcuKey, 9);
     };
-    link.failQueueAt(0x78ED);
+    link.failQueueAt(model::NdRangeOffset);
     pass();
     EXPECT_EQ(bridged, 0);
     EXPECT_EQ(cycle.current().panel.fcuKey, 0);
     EXPECT_EQ(s.Ias, 180) << "the main exchange is a chain of its own";
-    EXPECT_EQ(link.get<std::uint8_t>(0x310A), 255);
+    EXPECT_EQ(link.get<std::uint8_t>(model::ControlDisconnectOffset), 255);
 
     link.clearFailures();
     pass();
@@ -241,87 +255,98 @@ TEST_F(IoCycleTest, ConvertsRawValuesIntoTheirUnits)
     using L = simlink::MemoryLink;
     const Conversion cases[] = {
         {"latitude, 64-bit product first",
-         [](L& l) { l.set<std::int64_t>(0x0560, 23392432813560156); },
+         [](L& l) { l.set<std::int64_t>(model::RawLatitudeOffset, 23392432813560156); },
          [](const core::State& s) { return s.RawLatitude / 65536 / 65536; }, 49.0097L, 1e-9L},
-        {"east longitude", [](L& l) { l.set<std::int64_t>(0x0568, 130556831181679344); },
+        {"east longitude",
+         [](L& l) { l.set<std::int64_t>(model::RawLongitudeOffset, 130556831181679344); },
          [](const core::State& s) { return s.RawLongitude * 360 / 65536 / 65536 / 65536; }, 2.5479L,
          1e-9L},
-        {"west longitude", [](L& l) { l.set<std::int64_t>(0x0568, -23278766201906248); },
+        {"west longitude",
+         [](L& l) { l.set<std::int64_t>(model::RawLongitudeOffset, -23278766201906248); },
          [](const core::State& s) { return s.RawLongitude * 360 / 65536 / 65536 / 65536; },
          -0.4543L, 1e-9L},
         {"heading below 0 is not wrapped",
          [](L& l) {
-             l.set<std::uint32_t>(0x0580, 0x00B60B61); // 1 deg true
-             l.set<std::int16_t>(0x02A0, 910);         // 5 deg east
+             l.set<std::uint32_t>(model::TrueHeadingOffset, 0x00B60B61); // 1 deg true
+             l.set<std::int16_t>(model::MagVarOffset, 910);              // 5 deg east
          },
          [](const core::State& s) { return s.Heading; }, 1 - 910 * 360.0L / 65536, 1e-6L},
         {"heading above 360 is not wrapped",
          [](L& l) {
-             l.set<std::uint32_t>(0x0580, 0xFF49F49F); // 359 deg true
-             l.set<std::int16_t>(0x02A0, -546);        // 3 deg west
+             l.set<std::uint32_t>(model::TrueHeadingOffset, 0xFF49F49F); // 359 deg true
+             l.set<std::int16_t>(model::MagVarOffset, -546);             // 3 deg west
          },
          [](const core::State& s) { return s.Heading; }, 359 + 546 * 360.0L / 65536, 1e-6L},
         {"glideslope angle of raw 0", [](L&) {},
          [](const core::State& s) { return s.GlideslopeAngle; }, 360, 0},
-        {"glideslope angle 3 deg", [](L& l) { l.set<std::uint16_t>(0x0872, 64990); },
+        {"glideslope angle 3 deg",
+         [](L& l) { l.set<std::uint16_t>(model::GsInclinationOffset, 64990); },
          [](const core::State& s) { return s.GlideslopeAngle; }, 2.999267578125L, 1e-12L},
         {"localiser course from the inverse course",
-         [](L& l) { l.set<std::uint16_t>(0x0870, 16930); },
+         [](L& l) { l.set<std::uint16_t>(model::LocInverseCourseOffset, 16930); },
          [](const core::State& s) { return s.LocCourse; }, 272.999267578125L, 1e-12L},
         {"localiser course of raw 0", [](L&) {}, [](const core::State& s) { return s.LocCourse; },
          180, 0},
-        {"VOR bearing not wrapped", [](L& l) { l.set<std::uint16_t>(0x0C60, 65535); },
+        {"VOR bearing not wrapped",
+         [](L& l) { l.set<std::uint16_t>(model::Vor2RadialOffset, 65535); },
          [](const core::State& s) { return s.Vor2Bearing; }, 540 - 360.0L / 65536, 1e-12L},
         {"AP altitude rounded to feet, then hundreds truncated",
-         [](L& l) { l.set<std::uint32_t>(0x07D4, 700136816); }, // 35050.00002 ft
+         [](L& l) { l.set<std::uint32_t>(model::ApAltitudeOffset, 700136816); }, // 35050.00002 ft
          [](const core::State& s) { return s.ApAltitudeTarget; }, 350, 0},
         {"AP altitude rounded up into the next hundred",
-         [](L& l) { l.set<std::uint32_t>(0x07D4, 699130057); }, // 34999.6 ft
+         [](L& l) { l.set<std::uint32_t>(model::ApAltitudeOffset, 699130057); }, // 34999.6 ft
          [](const core::State& s) { return s.ApAltitudeTarget; }, 350, 0},
         {"AP altitude just short of a hundred",
-         [](L& l) { l.set<std::uint32_t>(0x07D4, 699126062); }, // 34999.4 ft
+         [](L& l) { l.set<std::uint32_t>(model::ApAltitudeOffset, 699126062); }, // 34999.4 ft
          [](const core::State& s) { return s.ApAltitudeTarget; }, 349, 0},
-        {"Mach", [](L& l) { l.set<std::uint16_t>(0x11C6, 15974); },
+        {"Mach", [](L& l) { l.set<std::uint16_t>(model::MachOffset, 15974); },
          [](const core::State& s) { return s.Mach; }, 15974 / 20480.0L, 1e-15L},
-        {"ground speed", [](L& l) { l.set<std::int32_t>(0x02B4, 65536 * 100); },
+        {"ground speed", [](L& l) { l.set<std::int32_t>(model::GroundSpeedOffset, 65536 * 100); },
          [](const core::State& s) { return s.GroundSpeed; }, 194.3844492L, 1e-9L},
-        {"vertical speed", [](L& l) { l.set<std::int32_t>(0x02C8, -256 * 5); },
+        {"vertical speed", [](L& l) { l.set<std::int32_t>(model::VerticalSpeedOffset, -256 * 5); },
          [](const core::State& s) { return s.VerticalSpeed; }, -5 * 60 * 3.28084L, 1e-9L},
-        {"radio altitude", [](L& l) { l.set<std::int32_t>(0x31E4, 65536 * 100); },
+        {"radio altitude",
+         [](L& l) { l.set<std::int32_t>(model::RadioAltitudeOffset, 65536 * 100); },
          [](const core::State& s) { return s.RadioAltitude; }, 328.08399L, 1e-9L},
-        {"stall speed from ft/s", [](L& l) { l.set<double>(0x0538, 227.854); },
+        {"stall speed from ft/s", [](L& l) { l.set<double>(model::StallSpeedOffset, 227.854); },
          [](const core::State& s) { return s.StallSpeed; }, 135.0L, 1e-3L},
-        {"angle of attack from radians", [](L& l) { l.set<double>(0x2ED0, 0.0436); },
+        {"angle of attack from radians",
+         [](L& l) { l.set<double>(model::AngleOfAttackOffset, 0.0436); },
          [](const core::State& s) { return s.AngleOfAttack; }, 2.49810L, 1e-4L},
-        {"load factor", [](L& l) { l.set<std::int16_t>(0x11BA, 936); },
+        {"load factor", [](L& l) { l.set<std::int16_t>(model::LoadFactorOffset, 936); },
          [](const core::State& s) { return s.LoadFactor; }, 1.5L, 0},
-        {"altimeter", [](L& l) { l.set<std::uint16_t>(0x0330, 16212); },
+        {"altimeter", [](L& l) { l.set<std::uint16_t>(model::AltimeterSettingOffset, 16212); },
          [](const core::State& s) { return s.AltimeterSetting; }, 1013.25L, 0},
-        {"EGT", [](L& l) { l.set<std::uint16_t>(0x08BE, 16384); },
+        {"EGT", [](L& l) { l.set<std::uint16_t>(model::EgtLeftOffset, 16384); },
          [](const core::State& s) { return s.EgtLeft; }, 860, 0},
-        {"fuel on board from lb", [](L& l) { l.set<std::int32_t>(0x126C, 10000); },
+        {"fuel on board from lb",
+         [](L& l) { l.set<std::int32_t>(model::FuelOnBoardOffset, 10000); },
          [](const core::State& s) { return s.FuelOnBoard; }, 4535.9237L, 1e-9L},
-        {"glideslope transmitter latitude", [](L& l) { l.set<std::int32_t>(0x0874, 5720723); },
+        {"glideslope transmitter latitude",
+         [](L& l) { l.set<std::int32_t>(model::GsTransmitterLatOffset, 5720723); },
          [](const core::State& s) { return s.GsTransmitterLat; }, 51.4775L, 1e-4L},
-        {"glideslope transmitter longitude", [](L& l) { l.set<std::int32_t>(0x0878, -5786275); },
+        {"glideslope transmitter longitude",
+         [](L& l) { l.set<std::int32_t>(model::GsTransmitterLonOffset, -5786275); },
          [](const core::State& s) { return s.GsTransmitterLon; }, -0.4850L, 1e-4L},
         {"gear half down is neither down nor up",
          [](L& l) {
-             l.set<std::int32_t>(0x0BEC, 16383);
-             l.set<std::int32_t>(0x0BF0, 16383);
+             l.set<std::int32_t>(model::GearNoseOffset, 16383);
+             l.set<std::int32_t>(model::GearRightOffset, 16383);
          },
          [](const core::State& s) { return (s.GearDown ? 1 : 0) + (s.GearUp ? 2 : 0); }, 0, 0},
         {"gear up", [](L&) {},
          [](const core::State& s) { return (s.GearDown ? 1 : 0) + (s.GearUp ? 2 : 0); }, 2, 0},
         {"landing and strobe lights are bits 2 and 4",
-         [](L& l) { l.set<std::uint16_t>(0x0D0C, 0x0014); },
+         [](L& l) { l.set<std::uint16_t>(model::LightSwitchesOffset, 0x0014); },
          [](const core::State& s) { return (s.LandingLights ? 1 : 0) + (s.StrobeLights ? 2 : 0); },
          3, 0},
-        {"parking brake only at 16384", [](L& l) { l.set<std::int16_t>(0x0BC4, 16383); },
+        {"parking brake only at 16384",
+         [](L& l) { l.set<std::int16_t>(model::ParkingBrakeOffset, 16383); },
          [](const core::State& s) { return s.ParkingBrakeSet ? 1 : 0; }, 0, 0},
-        {"APU at 95 percent", [](L& l) { l.set<float>(0x0B54, 95.0f); },
+        {"APU at 95 percent", [](L& l) { l.set<float>(model::ApuNOffset, 95.0f); },
          [](const core::State& s) { return s.ApuAt95 ? 1 : 0; }, 1, 0},
-        {"engine running only at 1", [](L& l) { l.set<std::int16_t>(0x0894, 2); },
+        {"engine running only at 1",
+         [](L& l) { l.set<std::int16_t>(model::Eng1CombustionOffset, 2); },
          [](const core::State& s) { return s.Eng1Running ? 1 : 0; }, 0, 0},
     };
     for (const auto& c : cases) {
@@ -339,20 +364,20 @@ TEST_F(IoCycleTest, ConvertsRawValuesIntoTheirUnits)
 
 TEST_F(IoCycleTest, RadiosGiveFrequenciesIdentsAndThePfdTexts)
 {
-    link.set<std::uint16_t>(0x0350, 0x0805);
-    link.set<std::uint16_t>(0x0352, 0x1475);
-    link.set<std::uint16_t>(0x034C, 0x0375);
-    link.set<std::uint16_t>(0x0356, 0x0105);
-    link.set<std::uint16_t>(0x02D4, 0x0375);
-    link.set<std::uint16_t>(0x02D6, 0x0105);
-    setIdent(0x3000, "IPHRXY");
-    setIdent(0x301F, "A1B\0\0\0");
-    setIdent(0x303E, "i-B\0\0\0");
-    setIdent(0x02DC, "\0\0\0\0\0\0");
-    link.set<std::uint8_t>(0x0C4D, 0xC9); // bits 0, 3, 6, 7
-    link.set<std::int8_t>(0x0C48, -127);
-    link.set<std::uint16_t>(0x0300, 123);
-    link.set<std::uint8_t>(0x07C0, 0x03);
+    link.set<std::uint16_t>(model::Nav1BcdOffset, 0x0805);
+    link.set<std::uint16_t>(model::Nav2BcdOffset, 0x1475);
+    link.set<std::uint16_t>(model::Adf1BcdOffset, 0x0375);
+    link.set<std::uint16_t>(model::Adf1ExtensionOffset, 0x0105);
+    link.set<std::uint16_t>(model::Adf2BcdOffset, 0x0375);
+    link.set<std::uint16_t>(model::Adf2ExtensionOffset, 0x0105);
+    setIdent(model::Nav1IdentOffset, "IPHRXY");
+    setIdent(model::Nav2IdentOffset, "A1B\0\0\0");
+    setIdent(model::Adf1IdentOffset, "i-B\0\0\0");
+    setIdent(model::Adf2IdentOffset, "\0\0\0\0\0\0");
+    link.set<std::uint8_t>(model::Nav1CodeFlagsOffset, 0xC9); // bits 0, 3, 6, 7
+    link.set<std::int8_t>(model::LocNeedleOffset, -127);
+    link.set<std::uint16_t>(model::Dme1DistanceOffset, 123);
+    link.set<std::uint8_t>(model::Dme2FlagsOffset, 0x03);
     pass();
 
     EXPECT_NEAR(static_cast<double>(s.Nav1Frequency), 108.05, 1e-12);
@@ -375,8 +400,8 @@ TEST_F(IoCycleTest, RadiosGiveFrequenciesIdentsAndThePfdTexts)
     EXPECT_EQ(s.LocDeviation, -127);
     EXPECT_EQ(fmgs.scene.find(model::LocDeviationBarName)->position.x, -1.0f);
 
-    link.set<std::uint8_t>(0x0C4D, 0x08);
-    link.set<std::uint16_t>(0x0350, 0x1010);
+    link.set<std::uint8_t>(model::Nav1CodeFlagsOffset, 0x08);
+    link.set<std::uint16_t>(model::Nav1BcdOffset, 0x1010);
     pass();
     EXPECT_FALSE(s.Dme1Available);
     EXPECT_FALSE(text(model::IlsDmeTextName).visible);
@@ -391,7 +416,7 @@ TEST_F(IoCycleTest, OnTheGroundClearsTheDescentPaths)
     EXPECT_FALSE(s.LocApprArmInhibit);
     EXPECT_TRUE(fmgs.cycle.IdlePath && fmgs.cycle.GeomPath) << "airborne leaves them";
 
-    link.set<std::int16_t>(0x0366, -1);
+    link.set<std::int16_t>(model::OnGroundOffset, -1);
     pass();
     EXPECT_TRUE(s.LocApprArmInhibit);
     EXPECT_FALSE(fmgs.cycle.IdlePath || fmgs.cycle.GeomPath);
@@ -420,13 +445,13 @@ TEST_F(IoCycleTest, FlapLeverGoesThroughOnePlusFAsTheLeverMoves)
     };
     for (const auto& c : cases) {
         s.FlapLeverDetent = s.PreviousFlapLeverDetent = c.previous;
-        link.set<std::int32_t>(0x0BDC, c.control);
-        link.set<std::int32_t>(0x02BC, c.iasKt * 128);
+        link.set<std::int32_t>(model::FlapControlOffset, c.control);
+        link.set<std::int32_t>(model::IasOffset, c.iasKt * 128);
         pass();
         SCOPED_TRACE(testing::Message() << "from " << c.previous << " at " << c.control);
         EXPECT_EQ(s.FlapLeverDetent, c.detent);
         EXPECT_EQ(s.PreviousFlapLeverDetent, c.detent);
-        EXPECT_EQ(writesAt(0x0BDC), c.writes);
+        EXPECT_EQ(writesAt(model::FlapControlOffset), c.writes);
     }
 }
 
@@ -457,8 +482,8 @@ TEST_F(IoCycleTest, FlapConfigurationFromTheSurfaces)
         {0, 0.5, 2},
     };
     for (const auto& c : cases) {
-        link.set<std::int16_t>(0x30F8, static_cast<std::int16_t>(c.slat * 256));
-        link.set<std::int16_t>(0x30F0, static_cast<std::int16_t>(c.flap * 256));
+        link.set<std::int16_t>(model::SlatSurfaceOffset, static_cast<std::int16_t>(c.slat * 256));
+        link.set<std::int16_t>(model::FlapSurfaceOffset, static_cast<std::int16_t>(c.flap * 256));
         pass();
         EXPECT_EQ(s.FlapConfig, c.config) << "slats " << c.slat << ", flaps " << c.flap;
     }
@@ -467,8 +492,8 @@ TEST_F(IoCycleTest, FlapConfigurationFromTheSurfaces)
     s.SlatsPositions = {};
     s.FlapsPositions = {};
     for (const auto& c : {Case{0, 0, 0}, Case{18, 10, 0}, Case{27, 35, 0}}) {
-        link.set<std::int16_t>(0x30F8, static_cast<std::int16_t>(c.slat * 256));
-        link.set<std::int16_t>(0x30F0, static_cast<std::int16_t>(c.flap * 256));
+        link.set<std::int16_t>(model::SlatSurfaceOffset, static_cast<std::int16_t>(c.slat * 256));
+        link.set<std::int16_t>(model::FlapSurfaceOffset, static_cast<std::int16_t>(c.flap * 256));
         pass();
         EXPECT_EQ(s.FlapConfig, c.config) << "no table, slats " << c.slat;
     }
@@ -477,7 +502,7 @@ TEST_F(IoCycleTest, FlapConfigurationFromTheSurfaces)
 TEST_F(IoCycleTest, AlphaFloorHandsOverToTogaLockUntilTheAutothrustIsDisarmed)
 {
     fmgs.cycle.AlphaFloorSpeed = 150;
-    link.set<std::int16_t>(0x332E, 3000);
+    link.set<std::int16_t>(model::ThrottleAxisOffset, 3000);
     struct Step
     {
         std::int32_t iasKt;
@@ -498,8 +523,8 @@ TEST_F(IoCycleTest, AlphaFloorHandsOverToTogaLockUntilTheAutothrustIsDisarmed)
         };
     int n = 0;
     for (const auto& st : steps) {
-        link.set<std::int32_t>(0x02BC, st.iasKt * 128);
-        link.set<std::int32_t>(0x0810, st.armSwitch);
+        link.set<std::int32_t>(model::IasOffset, st.iasKt * 128);
+        link.set<std::int32_t>(model::AthrArmOffset, st.armSwitch);
         pass();
         SCOPED_TRACE(testing::Message() << "pass " << ++n);
         EXPECT_EQ(s.AlphaFloor, st.alphaFloor);
@@ -513,23 +538,24 @@ TEST_F(IoCycleTest, ThrustDetentsSeeTheAlphaFloorAxisAndSetLeverOne)
 {
     fmgs.cycle.AlphaFloorSpeed = 150;
     s.AthrArmed = true;
-    link.set<std::int32_t>(0x0810, 1);
-    link.set<std::int32_t>(0x02BC, 100 * 128);
-    link.set<std::int16_t>(0x088C, 5000);
-    link.set<std::int16_t>(0x0924, 6000);
-    link.set<double>(0x2010, 40.0);
+    link.set<std::int32_t>(model::AthrArmOffset, 1);
+    link.set<std::int32_t>(model::IasOffset, 100 * 128);
+    link.set<std::int16_t>(model::Throttle1LeverOffset, 5000);
+    link.set<std::int16_t>(model::Throttle2LeverOffset, 6000);
+    link.set<double>(model::N1LeftOffset, 40.0);
     std::int32_t axisSeen = 0;
     long double n1Seen = -1;
-    cycle.steps().thrustDetents = [&](core::IoPass& p) {
+    std::int32_t commanded = 0;
+    // The setup label's step runs right after the detents.
+    cycle.steps().throttleSetupAxis = [&](core::IoPass& p) {
         axisSeen = s.ThrottleAxisRaw;
         n1Seen = s.N1Left;
-        EXPECT_EQ(p.throttle1Lever, 5000);
-        p.throttle1Lever = -2048;
+        commanded = p.throttle1Lever;
     };
     pass();
     EXPECT_EQ(axisSeen, 16383);
     EXPECT_EQ(n1Seen, 0) << "engine values are converted after the detents";
-    EXPECT_EQ(s.Throttle1Lever, -2048) << "lever 1 holds what the detents commanded";
+    EXPECT_EQ(s.Throttle1Lever, commanded) << "lever 1 holds what the detents commanded";
     EXPECT_EQ(s.Throttle2Lever, 6000);
     EXPECT_EQ(s.N1Left, 40);
 }
@@ -553,10 +579,10 @@ TEST_F(IoCycleTest, CaptureFlagsAndTheGlideslopeLatch)
         {0, 50, 1, 1, false, true, true, false, false},
     };
     for (const auto& c : cases) {
-        link.set<std::int8_t>(0x0C48, c.loc);
-        link.set<std::int8_t>(0x0C49, c.gs);
-        link.set<std::int8_t>(0x0C4B, c.toFrom);
-        link.set<std::uint8_t>(0x0C4C, c.gsUsable);
+        link.set<std::int8_t>(model::LocNeedleOffset, c.loc);
+        link.set<std::int8_t>(model::GsNeedleOffset, c.gs);
+        link.set<std::int8_t>(model::Nav1ToFromOffset, c.toFrom);
+        link.set<std::uint8_t>(model::GsUsableOffset, c.gsUsable);
         fmgs.cycle.ApprArmed = c.apprArmed;
         s.GsTrackLatch = c.latchBefore;
         pass();
@@ -569,8 +595,7 @@ TEST_F(IoCycleTest, CaptureFlagsAndTheGlideslopeLatch)
 
 TEST_F(IoCycleTest, TimeStepIsBoundedAndStartsAtOnePeriod)
 {
-    long double h = -1;
-    cycle.steps().controlLaws = [&](core::IoPass& p) { h = p.h; };
+    const long double& h = cycle.current().h;
     // First pass: the clock shows 1000 s of uptime, the step is one period.
     pass();
     EXPECT_EQ(h, 0.05L);
@@ -613,9 +638,9 @@ TEST_F(IoCycleTest, FlightControlPageTimerStartsWhenAnAxisMovesInPhaseTwo)
         {0, 0, 10000, 2, false}, {0, 0, -10001, 2, true}, {500, 500, 0, 1, false},
     };
     for (const auto& c : cases) {
-        link.set<std::int16_t>(0x332A, c.aileron);
-        link.set<std::int16_t>(0x3328, c.elevator);
-        link.set<std::int16_t>(0x332C, c.rudder);
+        link.set<std::int16_t>(model::AileronAxisOffset, c.aileron);
+        link.set<std::int16_t>(model::ElevatorAxisOffset, c.elevator);
+        link.set<std::int16_t>(model::RudderAxisOffset, c.rudder);
         fmgs.cycle.EcamPhase = c.phase;
         enabled = 0;
         pass();

@@ -6,6 +6,7 @@
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
 #include "server/core/sim_reads.h"
+#include "server/model/fcu_offsets.h"
 #include "tools/sim-offsets/offset_values.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,10 @@ std::set<std::uint32_t> unset(const Scenario& sc)
     for (const auto& r : core::MainReads)
         for (std::uint32_t i = 0; i < r.size; ++i)
             if (!sc.offsets.count(r.offset + i)) missing.insert(r.offset);
-    for (std::uint32_t panel : {0x78EB, 0x78EC, 0x78ED, 0x78EE, 0x66C9, 0x7B91, 0x66CA, 0x66D0})
+    for (std::uint32_t panel :
+         {model::FcuKeyOffset, model::NdModeOffset, model::NdRangeOffset, model::NavSelectorOffset,
+          model::McduKeyOffset, model::TcasModeOffset, model::EfisFilterOffset,
+          model::SdPageOffset})
         if (!sc.offsets.count(panel)) missing.insert(panel);
     return missing;
 }

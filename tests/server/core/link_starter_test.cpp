@@ -5,6 +5,7 @@
 #include "platform/timing/manual_clock.h"
 #include "server/core/link_starter.h"
 #include "server/core/start_words.h"
+#include "server/model/fcu_offsets.h"
 #include "server/model/fmgs.h"
 #include "server/model/start_values.h"
 
@@ -146,7 +147,8 @@ TEST(LinkStarter, RetriesEveryHalfSecondThenWritesTheStartWordsAndRunsBothCycles
     std::vector<std::string> passes;
     starter.setIoPass([&] {
         // The first pass already finds the start words.
-        passes.push_back("io " + std::to_string(link.get<std::uint16_t>(0x66C4)));
+        passes.push_back("io " +
+                         std::to_string(link.get<std::uint16_t>(model::FcuAltitudeWordOffset)));
     });
     starter.setMainPass([&] { passes.push_back("main"); });
 
@@ -173,17 +175,19 @@ TEST(LinkStarter, RetriesEveryHalfSecondThenWritesTheStartWordsAndRunsBothCycles
     EXPECT_EQ(starter.mainCycleTimer().interval(), 50);
     EXPECT_TRUE(passes.empty());
 
-    EXPECT_EQ(link.get<std::uint16_t>(0x66C0), 999);
-    EXPECT_EQ(link.get<std::int16_t>(0x66C2), 0);
-    EXPECT_EQ(link.get<std::uint16_t>(0x66C4), 5000);
-    EXPECT_EQ(link.get<std::int16_t>(0x66C6), 9999);
-    EXPECT_EQ(link.get<std::uint8_t>(0x66CA), 2);
-    EXPECT_EQ(link.get<std::uint8_t>(0x78EC), 2);
-    EXPECT_EQ(link.get<std::uint8_t>(0x78ED), 0);
-    EXPECT_EQ(link.get<std::uint8_t>(0x78EE), 0xC1) << "selectors OFF, TCAS bits kept";
+    EXPECT_EQ(link.get<std::uint16_t>(model::FcuSpeedWordOffset), 999);
+    EXPECT_EQ(link.get<std::int16_t>(model::FcuHeadingWordOffset), 0);
+    EXPECT_EQ(link.get<std::uint16_t>(model::FcuAltitudeWordOffset), 5000);
+    EXPECT_EQ(link.get<std::int16_t>(model::FcuVsWordOffset), 9999);
+    EXPECT_EQ(link.get<std::uint8_t>(model::EfisFilterOffset), 2);
+    EXPECT_EQ(link.get<std::uint8_t>(model::NdModeOffset), 2);
+    EXPECT_EQ(link.get<std::uint8_t>(model::NdRangeOffset), 0);
+    EXPECT_EQ(link.get<std::uint8_t>(model::NavSelectorOffset), 0xC1)
+        << "selectors OFF, TCAS bits kept";
     for (const auto& call : link.calls()) {
         if (call.kind == Kind::Write) {
-            EXPECT_TRUE(call.offset != 0x66C8 && call.offset != 0x66C9) << call.offset;
+            EXPECT_TRUE(call.offset != model::FcuLampsOffset && call.offset != model::McduKeyOffset)
+                << call.offset;
         }
     }
 

@@ -4,6 +4,9 @@
 
 #include "flight_pass_fixture.h"
 #include "platform/scene/objects.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/engine_offsets.h"
+#include "server/model/flight_control_offsets.h"
 #include "server/model/fma_modes.h"
 
 #include <string>
@@ -79,14 +82,14 @@ TEST_F(ThrustLeversTest, DetentsAcrossTheCalibratedRange)
         std::vector<bool> expected(6, false);
         expected[k.detent] = true;
         EXPECT_EQ(flags(), expected) << k.axis;
-        const auto levers = writesAt(0x088C);
+        const auto levers = writesAt(model::Throttle1LeverOffset);
         if (k.detentLever) {
             ASSERT_FALSE(levers.empty()) << k.axis;
             EXPECT_EQ(levers.front(), *k.detentLever) << k.axis;
-            EXPECT_EQ(writesAt(0x0924).front(), *k.detentLever);
+            EXPECT_EQ(writesAt(model::Throttle2LeverOffset).front(), *k.detentLever);
             EXPECT_EQ(s.Throttle1Lever, *k.detentLever) << "stored as the lever of the pass";
         }
-        const auto arm = writesAt(0x0810);
+        const auto arm = writesAt(model::AthrArmOffset);
         EXPECT_EQ(arm.empty() ? std::nullopt : std::optional<std::int64_t>(arm.front()), k.armWord)
             << k.axis;
         EXPECT_EQ(s.AthrArmed, k.armed) << k.axis;
@@ -98,10 +101,11 @@ TEST_F(ThrustLeversTest, ReverseIsCommandedOnTheGroundOnlyAndIdleTakesTheAutothr
     setThrottleAxis(-12000);
     setOnGround(true);
     pass();
-    EXPECT_EQ(writesAt(0x088C), (std::vector<std::int64_t>{-2048, -2048}));
+    EXPECT_EQ(writesAt(model::Throttle1LeverOffset), (std::vector<std::int64_t>{-2048, -2048}));
     setOnGround(false);
     pass();
-    EXPECT_EQ(writesAt(0x088C), (std::vector<std::int64_t>{-2048, 0})) << "airborne: back to 0";
+    EXPECT_EQ(writesAt(model::Throttle1LeverOffset), (std::vector<std::int64_t>{-2048, 0}))
+        << "airborne: back to 0";
 
     // A lever brought to idle disarms and deactivates the autothrust.
     setAthrArmSwitch(true);
@@ -112,7 +116,7 @@ TEST_F(ThrustLeversTest, ReverseIsCommandedOnTheGroundOnlyAndIdleTakesTheAutothr
     pass();
     EXPECT_FALSE(s.AthrArmed);
     EXPECT_FALSE(s.AthrActive);
-    EXPECT_EQ(writesAt(0x0810), (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(writesAt(model::AthrArmOffset), (std::vector<std::int64_t>{0}));
 }
 
 TEST_F(ThrustLeversTest, AlphaFloorForcesTogaAndTheLockHoldsUntilTheAutothrustIsDisarmed)
@@ -135,7 +139,7 @@ TEST_F(ThrustLeversTest, AlphaFloorForcesTogaAndTheLockHoldsUntilTheAutothrustIs
     EXPECT_FALSE(s.AlphaFloor);
     EXPECT_TRUE(s.TogaLock);
     EXPECT_TRUE(s.ThrLeverToga);
-    EXPECT_EQ(lastWriteAt(0x07F4), 0) << "the TOGA lever law flies";
+    EXPECT_EQ(lastWriteAt(model::N1HoldOffset), 0) << "the TOGA lever law flies";
 
     // The A/THR push-button disarms it between passes.
     s.AthrArmed = false;
@@ -169,10 +173,10 @@ TEST_F(ThrustLeversTest, ActiveAutothrustHandsTheSpeedToTheSimulatorByVerticalMo
         c.IdlePath = k.idlePath;
         pass();
         ASSERT_TRUE(s.AthrActive);
-        EXPECT_EQ(writesAt(0x07F4), k.n1Hold) << k.vertical;
-        EXPECT_EQ(writesAt(0x07FA), k.n1Target) << k.vertical;
-        EXPECT_EQ(writesAt(0x07DC), k.speedHold) << k.vertical;
-        EXPECT_EQ(writesAt(0x088C), k.lever1) << k.vertical;
+        EXPECT_EQ(writesAt(model::N1HoldOffset), k.n1Hold) << k.vertical;
+        EXPECT_EQ(writesAt(model::N1HoldTargetOffset), k.n1Target) << k.vertical;
+        EXPECT_EQ(writesAt(model::ApSpeedHoldOffset), k.speedHold) << k.vertical;
+        EXPECT_EQ(writesAt(model::Throttle1LeverOffset), k.lever1) << k.vertical;
     }
 }
 
@@ -201,23 +205,25 @@ TEST_F(ThrustLeversTest, TheN1LeverLawKeepsTheLeversInTheBandOfTheCommandedN1)
         setN1Left(k.n1);
         passes(20);
         EXPECT_EQ(s.N1Target, k.target) << k.axis;
-        const auto lever = lastWriteAt(0x088C);
+        const auto lever = lastWriteAt(model::Throttle1LeverOffset);
         ASSERT_TRUE(lever) << k.axis;
         EXPECT_EQ(*lever, std::llround(static_cast<double>(k.expectedLever))) << k.axis;
-        EXPECT_EQ(lastWriteAt(0x0924), lever);
+        EXPECT_EQ(lastWriteAt(model::Throttle2LeverOffset), lever);
     }
     // Manual thrust frees the levers in the same exchange.
-    EXPECT_EQ(lastWriteAt(0x310A), -1);
+    EXPECT_EQ(lastWriteAt(model::ControlDisconnectOffset), -1);
 }
 
 TEST_F(ThrustLeversTest, TogaWithNoVerticalModeStartsTheClimbWhenTheTargetIsAboveAcceleration)
 {
     fmgs.fpln.ActivePerf.accFt = 30; // compared as stored with hundreds of ft
-    link.set<std::uint32_t>(0x07D4, static_cast<std::uint32_t>(3000 / 3.2808399 * 65536));
+    link.set<std::uint32_t>(model::ApAltitudeOffset,
+                            static_cast<std::uint32_t>(3000 / 3.2808399 * 65536));
     setThrottleAxis(kTogaAxis);
     pass();
     EXPECT_EQ(c.FmaVerticalActive, "") << "30 is not above 30";
-    link.set<std::uint32_t>(0x07D4, static_cast<std::uint32_t>(3100 / 3.2808399 * 65536));
+    link.set<std::uint32_t>(model::ApAltitudeOffset,
+                            static_cast<std::uint32_t>(3100 / 3.2808399 * 65536));
     passes(2); // the altitude target converts after the detents
     EXPECT_EQ(c.FmaVerticalActive, mode::Climb);
     c.FmaVerticalActive = std::string(mode::Alt);
@@ -231,8 +237,9 @@ TEST_F(FlightPassTest, WithoutACalibrationNoDetentIsKnownAndNoReverseIsCommanded
     setThrottleAxis(-16384);
     pass();
     EXPECT_FALSE(s.ThrLeverRev);
-    EXPECT_TRUE(writesAt(0x0810).empty());
-    EXPECT_EQ(lastWriteAt(0x088C), 0) << "the manual-thrust band crosses at N1 0";
+    EXPECT_TRUE(writesAt(model::AthrArmOffset).empty());
+    EXPECT_EQ(lastWriteAt(model::Throttle1LeverOffset), 0)
+        << "the manual-thrust band crosses at N1 0";
 }
 
 TEST_F(FlightPassTest, TheSelectedSpeedBecomesTheSimulatorsTargetWithinTheEnvelope)
@@ -243,10 +250,10 @@ TEST_F(FlightPassTest, TheSelectedSpeedBecomesTheSimulatorsTargetWithinTheEnvelo
     c.SpeedLowerLimit = 150;
     pass();
     EXPECT_EQ(s.ApSpeedTarget, 280);
-    EXPECT_EQ(link.get<std::uint16_t>(0x07E2), 280);
+    EXPECT_EQ(link.get<std::uint16_t>(model::ApSpeedOffset), 280);
 
     c.SpdSelected = false;
-    link.set<std::uint16_t>(0x07E2, 123);
+    link.set<std::uint16_t>(model::ApSpeedOffset, 123);
     pass();
     EXPECT_EQ(s.ApSpeedTarget, 123) << "managed: the simulator's target is left alone";
 }
@@ -257,13 +264,13 @@ TEST_F(FlightPassTest, InMachTheSimulatorsSpeedEquivalentIsTakenOnlyWhenItsReadS
     c.MachMode = true;
     s.ApMachTarget = 0.78L;
     s.ApSpeedTarget = 250;
-    link.set<std::uint16_t>(0x07E2, 290);
+    link.set<std::uint16_t>(model::ApSpeedOffset, 290);
     core::IoPass p(link);
 
-    link.failQueueAt(0x07E2);
+    link.failQueueAt(model::ApSpeedOffset);
     core::speedSync(fmgs, p);
     EXPECT_EQ(s.ApSpeedTarget, 250);
-    EXPECT_EQ(link.get<std::int32_t>(0x07E8), std::lround(0.78 * 65536));
+    EXPECT_EQ(link.get<std::int32_t>(model::ApMachOffset), std::lround(0.78 * 65536));
 
     link.clearFailures();
     core::speedSync(fmgs, p);

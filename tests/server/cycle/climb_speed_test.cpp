@@ -1,6 +1,8 @@
 // The speed set in the pass in which the take-off ends: a managed speed takes
 // the active constraint, a selected one the preselected climb speed.
 
+#include "server/model/autopilot_offsets.h"
+#include "server/model/fcu_offsets.h"
 #include "tests/server/cycle/mode_logic_fixture.h"
 
 namespace cycletest {
@@ -57,8 +59,8 @@ TEST_F(ModeLogicTest, TakeoffEndSetsTheClimbSpeed)
         EXPECT_EQ(sim.ApSpeedTarget, k.apSpeedKt) << k.name;
         EXPECT_EQ(c.FcuSpeedWindow, k.fcuSpeedKt) << k.name;
         EXPECT_EQ(c.SpeedTarget, k.speedTargetKt) << k.name;
-        EXPECT_EQ(writesAt(0x07E2), k.apSpeedWrites) << k.name;
-        EXPECT_EQ(writesAt(0x66C0), k.fcuWordWrites) << k.name;
+        EXPECT_EQ(writesAt(model::ApSpeedOffset), k.apSpeedWrites) << k.name;
+        EXPECT_EQ(writesAt(model::FcuSpeedWordOffset), k.fcuWordWrites) << k.name;
     }
 }
 

@@ -6,6 +6,9 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/fcu_panel.h"
+#include "server/model/autopilot_offsets.h"
+#include "server/model/fcu_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/fmgs.h"
 #include "server/model/pfd_attitude.h"
 
@@ -73,10 +76,10 @@ TEST_F(Fcu, HeadingStepsWrapAndWriteTheHeadingWord)
     press(FcuKey::HDGplus);
     EXPECT_EQ(c.FcuHdgWindow, 0);
     EXPECT_EQ(c.HeadingTarget, 0); // selected: the target follows at once
-    EXPECT_EQ(at<std::int16_t>(0x66C2), 0);
+    EXPECT_EQ(at<std::int16_t>(model::FcuHeadingWordOffset), 0);
     press(FcuKey::HDGminus);
     EXPECT_EQ(c.FcuHdgWindow, 359);
-    EXPECT_EQ(at<std::int16_t>(0x66C2), 359);
+    EXPECT_EQ(at<std::int16_t>(model::FcuHeadingWordOffset), 359);
     EXPECT_TRUE(panel.headingTimer().enabled());
 }
 
@@ -171,7 +174,7 @@ TEST_F(Fcu, ManagedSpeedPreselectionShowsTheSpeedThenStepsThenFallsBack)
     press(FcuKey::IASplus);
     EXPECT_EQ(c.FcuSpeedWindow, 232);
     EXPECT_EQ(c.SpeedTarget, 250);
-    EXPECT_FALSE(written(0x66C0)); // a managed preselection writes no target
+    EXPECT_FALSE(written(model::FcuSpeedWordOffset)); // a managed preselection writes no target
     clock.advance(10s);
     EXPECT_EQ(c.FcuSpeedWindow, 250);
 }
@@ -185,7 +188,7 @@ TEST_F(Fcu, SelectedSpeedStepsTheAutopilotSpeedWithinTheLimits)
     press(FcuKey::IASplus);
     EXPECT_EQ(c.FcuSpeedWindow, 251); // the first selected press already steps
     EXPECT_EQ(c.SpeedTarget, 251);
-    EXPECT_EQ(at<std::uint16_t>(0x66C0), 251);
+    EXPECT_EQ(at<std::uint16_t>(model::FcuSpeedWordOffset), 251);
 
     c.FcuSpeedWindow = 340;
     press(FcuKey::IASplus);
@@ -198,19 +201,20 @@ TEST_F(Fcu, SelectedSpeedStepsTheAutopilotSpeedWithinTheLimits)
 TEST_F(Fcu, MachStepsTheSimulatorMachWhenSelected)
 {
     c.MachMode = true;
-    link.set<std::uint32_t>(0x07E8, 51118); // 0.78
-    link.set<std::uint16_t>(0x07E2, 280);
+    link.set<std::uint32_t>(model::ApMachOffset, 51118); // 0.78
+    link.set<std::uint16_t>(model::ApSpeedOffset, 280);
     press(FcuKey::IASplus); // managed: shows the autopilot Mach, no step
     EXPECT_NEAR(static_cast<double>(c.FcuMachWindow), 0.78, 1e-4);
-    EXPECT_FALSE(written(0x07E8));
+    EXPECT_FALSE(written(model::ApMachOffset));
 
     clock.advance(10s);
     press(FcuKey::SPDSEL);
     press(FcuKey::IASplus);
     EXPECT_NEAR(static_cast<double>(c.FcuMachWindow), 0.79, 1e-4);
     EXPECT_NEAR(static_cast<double>(c.MachTarget), 0.79, 1e-4);
-    EXPECT_EQ(at<std::uint32_t>(0x07E8), 51773u); // round((51118 / 65536 + 0.01) x 65536)
-    EXPECT_EQ(at<std::uint16_t>(0x66C0), 79);
+    EXPECT_EQ(at<std::uint32_t>(model::ApMachOffset),
+              51773u); // round((51118 / 65536 + 0.01) x 65536)
+    EXPECT_EQ(at<std::uint16_t>(model::FcuSpeedWordOffset), 79);
     EXPECT_EQ(c.SpeedTarget, 280);
 }
 
@@ -251,7 +255,7 @@ TEST_F(Fcu, AltitudeStepsAndTheirLimits)
         press(k.step);
         EXPECT_EQ(c.FcuAltWindow, k.to) << k.from;
         EXPECT_EQ(c.FcuAltTarget, k.to) << k.from;
-        EXPECT_EQ(at<std::uint16_t>(0x66C4), k.to) << k.from;
+        EXPECT_EQ(at<std::uint16_t>(model::FcuAltitudeWordOffset), k.to) << k.from;
     }
     c.FlightPhase = "CRZ";
     c.FcuAltTarget = 35000;
@@ -352,18 +356,18 @@ TEST_F(Fcu, FirstVsStepWithTheAutopilotLevelsOffThenSteps)
 {
     c.Ap1Engaged = true;
     c.FmaVerticalActive = "ALT";
-    link.set<std::int16_t>(0x07F2, 1500);
+    link.set<std::int16_t>(model::ApVsOffset, 1500);
     press(FcuKey::VSplus);
     EXPECT_EQ(c.FmaVerticalActive, "V/S");
     EXPECT_EQ(c.FmaVerticalArmed, "ALT");
     EXPECT_EQ(c.FcuVsWindow, 0);
-    EXPECT_EQ(at<std::int16_t>(0x07F2), 0);
+    EXPECT_EQ(at<std::int16_t>(model::ApVsOffset), 0);
     EXPECT_TRUE(c.AltSelected);
     press(FcuKey::VSplus);
     EXPECT_EQ(c.FcuVsWindow, 100);
     EXPECT_EQ(c.FcuVsTarget, 100);
-    EXPECT_EQ(at<std::int16_t>(0x07F2), 100);
-    EXPECT_EQ(at<std::int16_t>(0x66C6), 100);
+    EXPECT_EQ(at<std::int16_t>(model::ApVsOffset), 100);
+    EXPECT_EQ(at<std::int16_t>(model::FcuVsWordOffset), 100);
 
     clock.advance(10s);
     sim.ApVerticalSpeed = -1249.6L;
@@ -392,11 +396,11 @@ TEST_F(Fcu, VsWindowFallsBackToTheTargetAndLevelOffZeroesIt)
     clock.advance(10s);
     EXPECT_EQ(c.FcuVsWindow, 700);
 
-    link.set<std::int16_t>(0x07F2, 700);
+    link.set<std::int16_t>(model::ApVsOffset, 700);
     press(FcuKey::VSpush);
     EXPECT_EQ(c.FcuVsWindow, 0);
     EXPECT_EQ(c.FcuVsTarget, 0);
-    EXPECT_EQ(at<std::int16_t>(0x07F2), 0);
+    EXPECT_EQ(at<std::int16_t>(model::ApVsOffset), 0);
     EXPECT_EQ(c.FmaVerticalActive, "V/S");
 }
 
@@ -404,34 +408,34 @@ TEST_F(Fcu, VsWindowFallsBackToTheTargetAndLevelOffZeroesIt)
 
 TEST_F(Fcu, Ap1ToggleKeepsTheSimulatorAutopilotOff)
 {
-    link.set<std::int32_t>(0x07BC, 1);
-    link.set<std::int16_t>(0x07C8, 1);
-    link.set<std::int32_t>(0x07D0, 1);
+    link.set<std::int32_t>(model::ApMasterOffset, 1);
+    link.set<std::int16_t>(model::ApHeadingHoldOffset, 1);
+    link.set<std::int32_t>(model::ApAltitudeHoldOffset, 1);
     sim.BankAngle = 12;
     sim.PitchAttitude = -3;
     press(FcuKey::AP1);
     EXPECT_TRUE(c.Ap1Engaged);
     EXPECT_EQ(sim.BankHoldTarget, 12);
     EXPECT_EQ(sim.PitchHoldTarget, -3);
-    EXPECT_EQ(at<std::int32_t>(0x07BC), 0);
-    EXPECT_EQ(at<std::int16_t>(0x07C8), 0);
-    EXPECT_EQ(at<std::int32_t>(0x07D0), 0);
-    link.set<std::int32_t>(0x07BC, 1);
+    EXPECT_EQ(at<std::int32_t>(model::ApMasterOffset), 0);
+    EXPECT_EQ(at<std::int16_t>(model::ApHeadingHoldOffset), 0);
+    EXPECT_EQ(at<std::int32_t>(model::ApAltitudeHoldOffset), 0);
+    link.set<std::int32_t>(model::ApMasterOffset, 1);
     panel.clickAp2();
     EXPECT_FALSE(c.Ap1Engaged);
-    EXPECT_EQ(at<std::int32_t>(0x07BC), 0);
+    EXPECT_EQ(at<std::int32_t>(model::ApMasterOffset), 0);
 }
 
 TEST_F(Fcu, AthrArmsAndDisarmsThroughTheSimulatorSwitch)
 {
     press(FcuKey::ATHR);
     EXPECT_TRUE(sim.AthrArmed);
-    EXPECT_EQ(at<std::int32_t>(0x0810), 1);
+    EXPECT_EQ(at<std::int32_t>(model::AthrArmOffset), 1);
     sim.AthrActive = true;
     press(FcuKey::ATHR);
     EXPECT_FALSE(sim.AthrArmed);
     EXPECT_FALSE(sim.AthrActive);
-    EXPECT_EQ(at<std::int32_t>(0x0810), 0);
+    EXPECT_EQ(at<std::int32_t>(model::AthrArmOffset), 0);
 }
 
 TEST_F(Fcu, LocAndApprToggleOnlyInTheAir)
@@ -471,12 +475,12 @@ TEST_F(Fcu, BaroStdKeepsTheQnhItSavedAndQnhGivesItBack)
 {
     sim.AltimeterSetting = 998;
     press(FcuKey::QNHqnh); // before any STD: the present setting, never 0 hPa
-    EXPECT_EQ(at<std::uint16_t>(0x0330), 998 * 16);
+    EXPECT_EQ(at<std::uint16_t>(model::AltimeterSettingOffset), 998 * 16);
     EXPECT_EQ(sim.AltimeterSetting, 998);
 
     press(FcuKey::QNHstd);
     EXPECT_TRUE(c.BaroStd);
-    EXPECT_EQ(at<std::uint16_t>(0x0330), 16211);
+    EXPECT_EQ(at<std::uint16_t>(model::AltimeterSettingOffset), 16211);
     sim.AltimeterSetting = 1013.2L; // what the simulator then reads
     press(FcuKey::QNHstd);
     EXPECT_EQ(c.SavedQnh, 998);
@@ -484,20 +488,20 @@ TEST_F(Fcu, BaroStdKeepsTheQnhItSavedAndQnhGivesItBack)
     press(FcuKey::QNHqnh);
     EXPECT_FALSE(c.BaroStd);
     EXPECT_EQ(sim.AltimeterSetting, 998);
-    EXPECT_EQ(at<std::uint16_t>(0x0330), 998 * 16);
+    EXPECT_EQ(at<std::uint16_t>(model::AltimeterSettingOffset), 998 * 16);
 }
 
 TEST_F(Fcu, FiltersWriteTheirBitWithTheTerrainBit)
 {
     press(FcuKey::NDB);
     EXPECT_EQ(c.EfisFilter, 2);
-    EXPECT_EQ(at<std::uint8_t>(0x66CA), 4);
+    EXPECT_EQ(at<std::uint8_t>(model::EfisFilterOffset), 4);
     c.TerrainOnNd = true;
     press(FcuKey::CSTR);
     EXPECT_EQ(c.EfisFilter, 0);
-    EXPECT_EQ(at<std::uint8_t>(0x66CA), 33);
+    EXPECT_EQ(at<std::uint8_t>(model::EfisFilterOffset), 33);
     press(FcuKey::ARPT);
-    EXPECT_EQ(at<std::uint8_t>(0x66CA), 48);
+    EXPECT_EQ(at<std::uint8_t>(model::EfisFilterOffset), 48);
 }
 
 // --- ND mode, range and selectors ---------------------------------------------
@@ -506,15 +510,15 @@ TEST_F(Fcu, NdModeAndRangeSelectorsStopAtTheirEnds)
 {
     int terrainStarts = 0;
     fmgs.hooks.startTerrainWorker = [&] { ++terrainStarts; };
-    link.set<std::uint8_t>(0x78EC, 0x55);
+    link.set<std::uint8_t>(model::NdModeOffset, 0x55);
 
     press(FcuKey::NAVmode); // already checked: nothing
-    EXPECT_EQ(at<std::uint8_t>(0x78EC), 0x55);
+    EXPECT_EQ(at<std::uint8_t>(model::NdModeOffset), 0x55);
     EXPECT_EQ(terrainStarts, 0);
 
     press(FcuKey::NDmodePlus);
     EXPECT_EQ(c.NdMode, 4);
-    EXPECT_EQ(at<std::uint8_t>(0x78EC), 3);
+    EXPECT_EQ(at<std::uint8_t>(model::NdModeOffset), 3);
     press(FcuKey::PLANmode);
     link.clearCalls();
     press(FcuKey::NDmodePlus); // no wrap from PLAN
@@ -523,7 +527,7 @@ TEST_F(Fcu, NdModeAndRangeSelectorsStopAtTheirEnds)
     press(FcuKey::ILSmode);
     press(FcuKey::NDmodeMinus);
     EXPECT_EQ(c.NdMode, 1);
-    EXPECT_EQ(at<std::uint8_t>(0x78EC), 0);
+    EXPECT_EQ(at<std::uint8_t>(model::NdModeOffset), 0);
     EXPECT_EQ(terrainStarts, 3);
 
     link.clearCalls();
@@ -532,24 +536,24 @@ TEST_F(Fcu, NdModeAndRangeSelectorsStopAtTheirEnds)
     EXPECT_TRUE(link.calls().empty());
     press(FcuKey::NDscalePlus);
     EXPECT_EQ(c.NdRange, 20);
-    EXPECT_EQ(at<std::uint8_t>(0x78ED), 1);
+    EXPECT_EQ(at<std::uint8_t>(model::NdRangeOffset), 1);
     press(FcuKey::NDscale320);
     press(FcuKey::NDscalePlus);
     EXPECT_EQ(c.NdRange, 320);
-    EXPECT_EQ(at<std::uint8_t>(0x78ED), 5);
+    EXPECT_EQ(at<std::uint8_t>(model::NdRangeOffset), 5);
     EXPECT_EQ(terrainStarts, 5);
 }
 
 TEST_F(Fcu, VorAdfSelectorsSetTheirBitsAndKeepTheOthers)
 {
-    link.set<std::uint8_t>(0x78EE, 0xF0); // the TCAS page's bits
+    link.set<std::uint8_t>(model::NavSelectorOffset, 0xF0); // the TCAS page's bits
     press(FcuKey::Sel1VOR);
-    EXPECT_EQ(at<std::uint8_t>(0x78EE), 0xF3);
+    EXPECT_EQ(at<std::uint8_t>(model::NavSelectorOffset), 0xF3);
     EXPECT_TRUE(c.NavSelector1[2]);
     press(FcuKey::Sel2ADF);
-    EXPECT_EQ(at<std::uint8_t>(0x78EE), 0xFB);
+    EXPECT_EQ(at<std::uint8_t>(model::NavSelectorOffset), 0xFB);
     press(FcuKey::Sel1OFF); // the VOR/ADF bit stays
-    EXPECT_EQ(at<std::uint8_t>(0x78EE), 0xF9);
+    EXPECT_EQ(at<std::uint8_t>(model::NavSelectorOffset), 0xF9);
     EXPECT_EQ(panel.selectorPosition(1), 1);
 
     link.clearCalls();
@@ -558,5 +562,5 @@ TEST_F(Fcu, VorAdfSelectorsSetTheirBitsAndKeepTheOthers)
 
     link.failNextExchanges(1); // an unread byte is not written over
     press(FcuKey::Sel2VOR);
-    EXPECT_EQ(at<std::uint8_t>(0x78EE), 0xF9);
+    EXPECT_EQ(at<std::uint8_t>(model::NavSelectorOffset), 0xF9);
 }

@@ -5,6 +5,7 @@
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/main_cycle.h"
+#include "server/model/fcu_offsets.h"
 #include "server/model/fmgs.h"
 
 #include <functional>
@@ -14,10 +15,10 @@
 
 namespace {
 
-constexpr std::uint32_t SpeedWord = 0x66C0;
-constexpr std::uint32_t HeadingWord = 0x66C2;
-constexpr std::uint32_t AltitudeWord = 0x66C4;
-constexpr std::uint32_t VsWord = 0x66C6;
+constexpr std::uint32_t SpeedWord = model::FcuSpeedWordOffset;
+constexpr std::uint32_t HeadingWord = model::FcuHeadingWordOffset;
+constexpr std::uint32_t AltitudeWord = model::FcuAltitudeWordOffset;
+constexpr std::uint32_t VsWord = model::FcuVsWordOffset;
 
 struct Panel
 {

@@ -2,6 +2,7 @@
 
 #include "platform/simlink/memory_link.h"
 #include "server/cycle/flight_phases.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "tests/server/cycle/descent_plan.h"
 
@@ -250,7 +251,7 @@ TEST_F(DescentGates, DecelerationPointGivesTheApproachSpeed)
     };
     // The simulator's autopilot airspeed: the input/output pass reads the
     // target back from it, so a managed approach speed must reach it.
-    constexpr std::uint32_t apSpeed = 0x07E2;
+    constexpr std::uint32_t apSpeed = model::ApSpeedOffset;
     const std::vector<Case> cases{
         {"within the limits", 140, false, 140},
         {"raised to VLS rounded", 120, false, 135},

@@ -8,6 +8,8 @@
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
 #include "server/cycle/main_cycle.h"
+#include "server/model/flight_control_offsets.h"
+#include "server/model/flight_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "tests/server/cycle/descent_plan.h"
 #include "tools/sim-offsets/offset_values.h"
@@ -27,6 +29,8 @@ class Flight : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // No throttle calibration: the lever flags are the test's to set.
+        fmgs.core.ThrottleCfgMissing = true;
         fmgs.core.SlatsPositions = {0, 18, 18, 22, 22, 27};
         fmgs.core.FlapsPositions = {0, 0, 10, 15, 20, 35};
         fmgs.core.Vle = 280;
@@ -66,26 +70,28 @@ protected:
     // What the simulator shows, in its raw units.
     void at(long double lat, long double lon)
     {
-        link.set<std::int64_t>(0x0560,
+        link.set<std::int64_t>(model::RawLatitudeOffset,
                                static_cast<std::int64_t>(lat * 10001750 * 4294967296.0L / 90));
-        link.set<std::int64_t>(0x0568,
+        link.set<std::int64_t>(model::RawLongitudeOffset,
                                static_cast<std::int64_t>(lon / 360 * 18446744073709551616.0L));
     }
     void groundSpeed(long double kt)
     {
-        link.set<std::int32_t>(0x02B4, static_cast<std::int32_t>(kt / 1.943844492L * 65536));
+        link.set<std::int32_t>(model::GroundSpeedOffset,
+                               static_cast<std::int32_t>(kt / 1.943844492L * 65536));
     }
-    void altitude(std::int32_t ft) { link.set<std::int32_t>(0x3324, ft); }
-    void onGround(bool on) { link.set<std::int16_t>(0x0366, on ? 1 : 0); }
+    void altitude(std::int32_t ft) { link.set<std::int32_t>(model::AltitudeOffset, ft); }
+    void onGround(bool on) { link.set<std::int16_t>(model::OnGroundOffset, on ? 1 : 0); }
     void gear(bool down)
     {
-        for (std::uint32_t offset : {0x0BEC, 0x0BF0, 0x0BF4})
+        for (std::uint32_t offset :
+             {model::GearNoseOffset, model::GearRightOffset, model::GearLeftOffset})
             link.set<std::int32_t>(offset, down ? 16383 : 0);
     }
     void flapsAndSlats(std::int16_t flapsDeg, std::int16_t slatsDeg)
     {
-        link.set<std::int16_t>(0x30F0, static_cast<std::int16_t>(flapsDeg * 256));
-        link.set<std::int16_t>(0x30F8, static_cast<std::int16_t>(slatsDeg * 256));
+        link.set<std::int16_t>(model::FlapSurfaceOffset, static_cast<std::int16_t>(flapsDeg * 256));
+        link.set<std::int16_t>(model::SlatSurfaceOffset, static_cast<std::int16_t>(slatsDeg * 256));
     }
 
     simlink::MemoryLink link;

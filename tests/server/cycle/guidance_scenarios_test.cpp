@@ -7,6 +7,7 @@
 #include "server/cycle/lateral_guidance.h"
 #include "server/cycle/main_cycle.h"
 #include "server/cycle/vertical_guidance.h"
+#include "server/model/autopilot_offsets.h"
 
 #include <chrono>
 #include <functional>
@@ -53,7 +54,7 @@ protected:
             clock.advance(50ms);
             const auto word = lastWrite<std::uint16_t>(cycle::ApHeadingOffset);
             ASSERT_TRUE(word.has_value()) << "no heading written at step " << step;
-            if (const auto alt = lastWrite<std::uint32_t>(cycle::ApAltitudeOffset);
+            if (const auto alt = lastWrite<std::uint32_t>(model::ApAltitudeOffset);
                 alt && (altitudeWords.empty() || altitudeWords.back() != *alt))
                 altitudeWords.push_back(*alt);
             // Every pass steers to the element active at its end.

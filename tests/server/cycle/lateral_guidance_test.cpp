@@ -206,7 +206,7 @@ TEST_F(Sequencing, AltitudeTerminatedElements)
 
 TEST_F(Sequencing, NavHeadingWord)
 {
-    auto& approachText = fmgs.scene.root().addChild<scene::Text>("APPtext");
+    auto& approachText = *fmgs.scene.find<scene::Text>("APPtext");
     struct Case
     {
         const char* name;

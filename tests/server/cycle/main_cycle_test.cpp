@@ -1,12 +1,14 @@
-// The driver's own steps, run through whole passes of the main cycle.
+// The main cycle's navigation upkeep, run through whole passes of the main cycle.
 
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/main_cycle.h"
 #include "server/model/hold_list.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -135,6 +137,20 @@ TEST_F(Driver, HoldsAreReindexedEveryPassWhileTheActivePlanHasHolds)
         EXPECT_EQ(fmgs.fpln.ActiveFpln[1].HoldIndex, 0);
         EXPECT_EQ(fmgs.fpln.ActiveHolds[0].PlanIndex, 1);
     }
+}
+
+TEST_F(Driver, ThePassIsTimedOnTheCyclesClockAndAnOverrunCounted)
+{
+    std::chrono::milliseconds spent{0};
+    cycle.setFrameSink([&](std::string_view) { clock.advance(spent); });
+    spent = std::chrono::milliseconds(20);
+    cycle.pass();
+    EXPECT_EQ(cycle.lastPassDuration(), std::chrono::milliseconds(20));
+    EXPECT_EQ(cycle.overruns(), 0u);
+    spent = std::chrono::milliseconds(60);
+    cycle.pass();
+    EXPECT_EQ(cycle.lastPassDuration(), std::chrono::milliseconds(60));
+    EXPECT_EQ(cycle.overruns(), 1u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // switch between speed and Mach hold, with what goes to the simulator.
 
 #include "server/cycle/managed_speed.h"
+#include "server/model/autopilot_offsets.h"
 #include "tests/server/cycle/mode_logic_fixture.h"
 
 #include <cmath>
@@ -10,8 +11,8 @@
 namespace cycletest {
 namespace {
 
-constexpr std::uint32_t ApSpeed = 0x07E2;
-constexpr std::uint32_t ApMach = 0x07E8;
+constexpr std::uint32_t ApSpeed = model::ApSpeedOffset;
+constexpr std::uint32_t ApMach = model::ApMachOffset;
 
 std::int32_t machRaw(long double mach)
 {

@@ -22,7 +22,7 @@ protected:
         s.ActiveInitA.FromIcao = "LFPG";
         s.ActiveInitA.ToIcao = "LFMN";
         s.ActiveInitA.FlightNumber = "AF7700";
-        s.McduPage = "FPLN";
+        s.McduPage = fpln::page::Fpln;
     }
     // Points P0 .. P<n-1> with leg values that show, flying to `a` with `t`
     // on line 1.
@@ -201,7 +201,7 @@ TEST_F(FplnPage, TheSecondaryPageDrawsItsOwnPlanAllInWhite)
     s.ActiveFpln[2].Ident = plan::holdLegIdent("L");
     std::swap(s.ActiveFpln, s.SecondaryFpln);
     std::swap(s.ActiveFplnCursor, s.SecondaryFplnCursor);
-    s.McduPage = "SECFPLN";
+    s.McduPage = fpln::page::SecFpln;
     pass();
     EXPECT_EQ(leftData(), (std::vector<std::string>{"P0", "P1", "HOLD L", "P3", EndOfPlan}));
     EXPECT_EQ(text("DATA3R").text, "IMM EXIT*");

@@ -77,7 +77,7 @@ TEST_F(InitAPage, EntriesReplaceTheirBoxesAndATropopauseOfItsOwnIsBig)
 
 TEST_F(InitAPage, TheSecondaryPageShowsBracketsInsteadOfBoxesAndASmallerBigFont)
 {
-    s.McduPage = "SECINITA";
+    s.McduPage = fpln::page::SecInitA;
     pass();
     expectScreen(
         {{"TitleLine", "SEC" + std::string(18, ' ') + "INIT" + std::string(28, ' '), "white"},
@@ -109,18 +109,19 @@ TEST_F(InitAPage, ThePositionLineFollowsTheAircraftAndIsStoredAsTheAlignPosition
     constexpr long double TwoTo32 = 65536.0L * 65536.0L;
     fmgs.core.RawLatitude = 45.5L * TwoTo32;
     fmgs.core.RawLongitude = -3.25L * TwoTo32 * 65536.0L / 360;
-    for (const char* page : {"INITA", "SECINITA"}) {
+    for (std::string_view page : {fpln::page::InitA, fpln::page::SecInitA}) {
         SCOPED_TRACE(page);
         s.McduPage = page;
         pass();
         EXPECT_EQ(text("DATA4L").text, "4530.0N");
         EXPECT_EQ(text("DATA4R").text, "00315.0W");
-        const model::TMCDUinitA& init = s.McduPage == "INITA" ? s.ActiveInitA : s.SecondaryInitA;
+        const model::TMCDUinitA& init =
+            s.McduPage == fpln::page::InitA ? s.ActiveInitA : s.SecondaryInitA;
         EXPECT_EQ(init.AlignLat, 45.5L);
         EXPECT_NEAR(static_cast<double>(init.AlignLon), -3.25, 1e-12);
     }
     // Another page leaves the last position shown in the block.
-    s.McduPage = "FPLN";
+    s.McduPage = fpln::page::Fpln;
     fmgs.core.RawLatitude = 10 * TwoTo32;
     pass();
     EXPECT_EQ(s.ActiveInitA.AlignLat, 45.5L);

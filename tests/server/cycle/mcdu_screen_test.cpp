@@ -6,6 +6,7 @@
 #include "server/model/mcdu_screen_objects.h"
 
 #include <sstream>
+#include <string_view>
 
 using fpln::McduKey;
 
@@ -42,11 +43,11 @@ TEST_F(McduScreen, AMessageShowsInOrangeInsteadOfTheTypedTextUntilItIsCleared)
 
 TEST_F(McduScreen, AnUnknownPageHidesArrowsBoxesAndTitlePartsAndKeepsTheLines)
 {
-    s.McduPage = "FPLN";
+    s.McduPage = fpln::page::Fpln;
     s.ActiveInitA.FlightNumber = "AF123";
     pass();
     ASSERT_TRUE(visible("TitleRight"));
-    s.McduPage = "INITA";
+    s.McduPage = fpln::page::InitA;
     pass();
     ASSERT_TRUE(visible("flechedroite"));
     ASSERT_FALSE(shownBoxes().empty());
@@ -72,10 +73,10 @@ TEST_F(McduScreen, ViaTextsSurviveOnlyOnArrivalPagesAndTheAirwayTitleAndProgToNe
 {
     const struct
     {
-        const char* page;
+        std::string_view page;
         bool keepsVia;
-    } cases[] = {{"STAR", true},  {"APPR", true},  {"APPRVIAS", true},
-                 {"FPLN", false}, {"HOLD", false}, {"STA", false}};
+    } cases[] = {{fpln::page::Star, true},  {fpln::page::Appr, true},  {fpln::page::ApprVias, true},
+                 {fpln::page::Fpln, false}, {fpln::page::Hold, false}, {"STA", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         s.McduPage = c.page;
@@ -97,7 +98,7 @@ TEST_F(McduScreen, TitleScalesAndTheBigDataFontAreRestoredOnEveryPass)
     EXPECT_EQ(text("DATA6R").scale.y, 1.0f);
     text("TitleLine").scale = {2, 2, 2};
     text("TitleLeft").scale = {2, 2, 2};
-    s.McduPage = "FPLN";
+    s.McduPage = fpln::page::Fpln;
     pass();
     EXPECT_EQ(text("DATA6R").scale.x, 1.5f);
     EXPECT_EQ(text("DATA6R").scale.y, 1.5f);

@@ -4,6 +4,7 @@
 
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/main_cycle.h"
+#include "server/model/autopilot_offsets.h"
 #include "tests/server/cycle/mode_logic_fixture.h"
 
 #include <chrono>
@@ -72,7 +73,7 @@ TEST_F(ModeScenarioTest, TakeOffThenManagedClimbToTheFcuAltitude)
     EXPECT_EQ(modes(), (Modes{"NAV", "", "CLB", "ALT"}));
     EXPECT_EQ(sim.ApSpeedTarget, 250);
     EXPECT_EQ(c.ManagedSpeed, 250);
-    EXPECT_EQ(writesAt(0x07E2), (std::vector<std::uint32_t>{250}));
+    EXPECT_EQ(writesAt(model::ApSpeedOffset), (std::vector<std::uint32_t>{250}));
 
     // Through the speed-limit level on to the FCU altitude.
     const struct

@@ -3,6 +3,7 @@
 
 #include "guidance_fixture.h"
 #include "server/cycle/vertical_guidance.h"
+#include "server/model/autopilot_offsets.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -220,9 +221,9 @@ TEST_F(AltitudeTarget, ConstraintsOfTheProcedures)
         fmgs.cycle.AltConstraintTarget = 0;
         link.clearCalls();
         cycle::writeAutopilotAltitude(fmgs, link);
-        EXPECT_EQ(lastWrite<std::uint32_t>(cycle::ApAltitudeOffset), cycle::altitudeWord(c.target));
+        EXPECT_EQ(lastWrite<std::uint32_t>(model::ApAltitudeOffset), cycle::altitudeWord(c.target));
         EXPECT_EQ(fmgs.cycle.AltConstraintTarget, c.constraintTarget);
-        EXPECT_EQ(link.get<std::uint32_t>(cycle::ApAltitudeOffset), cycle::altitudeWord(c.target));
+        EXPECT_EQ(link.get<std::uint32_t>(model::ApAltitudeOffset), cycle::altitudeWord(c.target));
     }
 }
 

@@ -81,17 +81,17 @@ TEST_F(FplnPage, AnIdentWithSeveralMatchesOpensDuplicateAndTheChoiceIsInserted)
     planThrough({"P1", "P2", "P3", "P4"});
     enter("AKOPA");
     press({McduKey::LSK3});
-    EXPECT_EQ(s.McduPage, "DUPLICATE");
+    EXPECT_EQ(s.McduPage, fpln::page::Duplicate);
     EXPECT_EQ(s.Scratchpad, "");
     EXPECT_TRUE(s.DuplicateInsertBefore);
     EXPECT_EQ(s.DuplicateInsertIndex, 1);
     ASSERT_EQ(fmgs.navdb.IdentMatches.size(), 2u);
 
     press({McduKey::LSK3, McduKey::LSK4}); // no third or fourth match
-    EXPECT_EQ(s.McduPage, "DUPLICATE");
+    EXPECT_EQ(s.McduPage, fpln::page::Duplicate);
     const long double lon = fmgs.navdb.IdentMatches[1].lon;
     press({McduKey::LSK2});
-    EXPECT_EQ(s.McduPage, "FPLN");
+    EXPECT_EQ(s.McduPage, fpln::page::Fpln);
     EXPECT_EQ(idents(), (std::vector<std::string>{"P1", "AKOPA", "P2", "P3", "P4"}));
     EXPECT_EQ(s.ActiveFpln[1].Lon, lon);
     EXPECT_EQ(s.ActiveFplnCursor.firstLine, -1);
@@ -102,7 +102,7 @@ TEST_F(FplnPage, DuplicateChoiceWithADiscontinuityAndThePageTopFollowingTheEnd)
     planThrough({"P1", "P2", "P3"});
     fmgs.navdb.IdentMatches = {{"AKOPA", "FIX", 41.6L, 1.7L, "", 0},
                                {"AKOPA", "FIX", 41.7L, -1.8L, "", 0}};
-    s.McduPage = "DUPLICATE";
+    s.McduPage = fpln::page::Duplicate;
     s.ActiveFplnCursor.firstLine = 0;
     s.DuplicateInsertBefore = true;
     s.DuplicateInsertIndex = 1;
@@ -112,9 +112,9 @@ TEST_F(FplnPage, DuplicateChoiceWithADiscontinuityAndThePageTopFollowingTheEnd)
                             "P1", "AKOPA", std::string(plan::DiscontinuityIdent), "P2", "P3"}));
     EXPECT_EQ(s.ActiveFplnCursor.firstLine, 1); // five elements from top 0
 
-    s.McduPage = "DUPLICATE";
+    s.McduPage = fpln::page::Duplicate;
     press({McduKey::LSK6});
-    EXPECT_EQ(s.McduPage, "FPLN");
+    EXPECT_EQ(s.McduPage, fpln::page::Fpln);
     EXPECT_EQ(s.ActiveFpln.size(), 5u);
 }
 
@@ -225,11 +225,11 @@ TEST_F(FplnHold, RightKeyBesideTheHoldLegStepsOutOfAndBackIntoTheHold)
     s.ActiveFplnCursor.toIndex = 2;
     press({McduKey::RSK4});
     EXPECT_EQ(s.ActiveFplnCursor.toIndex, 3);
-    EXPECT_EQ(s.McduPage, "FPLN");
+    EXPECT_EQ(s.McduPage, fpln::page::Fpln);
     press({McduKey::RSK4});
     EXPECT_EQ(s.ActiveFplnCursor.toIndex, 2);
     press({McduKey::RSK5}); // the exit fix: VERT REV
-    EXPECT_EQ(s.McduPage, "VERTREV");
+    EXPECT_EQ(s.McduPage, fpln::page::VertRev);
     EXPECT_EQ(s.RevisedIndex, 3);
 }
 
@@ -244,19 +244,19 @@ TEST_F(FplnPage, EmptyScratchpadOpensLatRevOrTogglesOverflyAfterTheActiveLeg)
     press({McduKey::LSK3});
     EXPECT_TRUE(s.ActiveFpln[2].Overfly);
     EXPECT_FALSE(fpln::overflyShown(fmgs));
-    EXPECT_EQ(s.McduPage, "FPLN");
+    EXPECT_EQ(s.McduPage, fpln::page::Fpln);
 
     press({McduKey::LSK2}); // the TO element, in flight
-    EXPECT_EQ(s.McduPage, "FPLN");
+    EXPECT_EQ(s.McduPage, fpln::page::Fpln);
     ctx.aircraft.LocApprArmInhibit = true;
     press({McduKey::LSK2});
-    EXPECT_EQ(s.McduPage, "LATREV");
+    EXPECT_EQ(s.McduPage, fpln::page::LatRev);
     EXPECT_EQ(s.RevisedIndex, 1);
 }
 
 TEST_F(FplnPage, TheSecondaryPageEditsTheSecondaryPlan)
 {
-    s.McduPage = "SECFPLN";
+    s.McduPage = fpln::page::SecFpln;
     s.EditingSecondary = true;
     s.SecondaryFplnCursor = {0, 0, -1};
     enter("ABADO");
@@ -268,7 +268,7 @@ TEST_F(FplnPage, TheSecondaryPageEditsTheSecondaryPlan)
     s.SecondaryFplnCursor.firstLine = -1;
     ctx.aircraft.LocApprArmInhibit = true;
     press({McduKey::LSK2});
-    EXPECT_EQ(s.McduPage, "SECFPLN");
+    EXPECT_EQ(s.McduPage, fpln::page::SecFpln);
     press({McduKey::DELTA, McduKey::LSK2});
     EXPECT_TRUE(s.SecondaryFpln[0].Overfly);
 }
@@ -278,11 +278,11 @@ TEST_F(FplnPage, OriginAndDestinationLinesOpenTheirRevisions)
     planThrough({"P1"});
     enter("X");
     press({McduKey::LSK1});
-    EXPECT_EQ(s.McduPage, "LATREVDEP");
+    EXPECT_EQ(s.McduPage, fpln::page::LatRevDep);
     EXPECT_EQ(s.Scratchpad, "X");
-    s.McduPage = "FPLN";
+    s.McduPage = fpln::page::Fpln;
     press({McduKey::LSK6});
-    EXPECT_EQ(s.McduPage, "LATREVARR");
+    EXPECT_EQ(s.McduPage, fpln::page::LatRevArr);
 }
 
 } // namespace

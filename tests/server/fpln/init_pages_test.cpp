@@ -3,10 +3,12 @@
 
 #include "mcdu_fixture.h"
 #include "server/fpln/plan_edit.h"
+#include "server/model/engine_offsets.h"
 
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using fpln::McduKey;
@@ -40,7 +42,7 @@ TEST_F(InitPages, FromToSetsBothAirportsEmptiesThePlanAndComputesTheDirectTrip)
 TEST_F(InitPages, FromToOnTheSecondaryPageLeavesTheActivePlan)
 {
     s.ActiveFpln.push_back(fpln::newPoint("ABADO", 45.66L, 5.29L));
-    s.McduPage = "SECINITA";
+    s.McduPage = fpln::page::SecInitA;
     s.EditingSecondary = true;
     enter("LFMN/LFPG");
     press({McduKey::RSK1});
@@ -71,7 +73,7 @@ TEST_F(InitPages, FromToWithAnUnknownAirportOrAWrongShapeChangesNothing)
 
 struct EntryCase
 {
-    const char* page;
+    std::string_view page;
     McduKey key;
     const char* entry;
     const char* scratchpadAfter;
@@ -80,21 +82,21 @@ struct EntryCase
 TEST_F(InitPages, EntriesStoreTheirValuesOrRefuseTheText)
 {
     const std::vector<EntryCase> cases{
-        {"INITA", McduKey::LSK6, "350", ""},
-        {"INITA", McduKey::LSK6, "350/-50", ""},
-        {"INITA", McduKey::LSK6, "350/", "NOT ALLOWED"},
-        {"INITA", McduKey::LSK5, "80", ""},
-        {"INITA", McduKey::LSK5, "8A", "NOT ALLOWED"},
-        {"INITA", McduKey::LSK3, "AFR1234XY", ""},
-        {"INITA", McduKey::RSK6, "35000", ""},
-        {"INITB", McduKey::LSK1, "0.3", ""},
-        {"INITB", McduKey::LSK1, "A", "NOT ALLOWED"},
-        {"INITB", McduKey::LSK3, "4", ""},
-        {"INITB", McduKey::LSK5, "0045", ""},
-        {"INITB", McduKey::LSK5, "045", "NOT ALLOWED"},
-        {"INITB", McduKey::RSK2, "18.5", ""},
-        {"INITB", McduKey::RSK2, ".5", "FORMAT ERROR"},
-        {"INITB", McduKey::RSK2, "AB", "AB"},
+        {fpln::page::InitA, McduKey::LSK6, "350", ""},
+        {fpln::page::InitA, McduKey::LSK6, "350/-50", ""},
+        {fpln::page::InitA, McduKey::LSK6, "350/", "NOT ALLOWED"},
+        {fpln::page::InitA, McduKey::LSK5, "80", ""},
+        {fpln::page::InitA, McduKey::LSK5, "8A", "NOT ALLOWED"},
+        {fpln::page::InitA, McduKey::LSK3, "AFR1234XY", ""},
+        {fpln::page::InitA, McduKey::RSK6, "35000", ""},
+        {fpln::page::InitB, McduKey::LSK1, "0.3", ""},
+        {fpln::page::InitB, McduKey::LSK1, "A", "NOT ALLOWED"},
+        {fpln::page::InitB, McduKey::LSK3, "4", ""},
+        {fpln::page::InitB, McduKey::LSK5, "0045", ""},
+        {fpln::page::InitB, McduKey::LSK5, "045", "NOT ALLOWED"},
+        {fpln::page::InitB, McduKey::RSK2, "18.5", ""},
+        {fpln::page::InitB, McduKey::RSK2, ".5", "FORMAT ERROR"},
+        {fpln::page::InitB, McduKey::RSK2, "AB", "AB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " " + c.entry);
@@ -142,7 +144,7 @@ TEST_F(InitPages, CentreOfGravityAndZeroFuelWeight)
         {"/.5", 1, 1, "FORMAT ERROR"},
         {"25/X", 1, 1, "FORMAT ERROR"},
     };
-    s.McduPage = "SECINITB";
+    s.McduPage = fpln::page::SecInitB;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         s.SecondaryInitB.Zfw = 1;
@@ -158,10 +160,10 @@ TEST_F(InitPages, CentreOfGravityAndZeroFuelWeight)
 
 TEST_F(InitPages, AlignIrsOnlyOnTheActivePage)
 {
-    s.McduPage = "SECINITA";
+    s.McduPage = fpln::page::SecInitA;
     press({McduKey::RSK3});
     EXPECT_FALSE(s.SecondaryInitA.IrsAligned);
-    s.McduPage = "INITA";
+    s.McduPage = fpln::page::InitA;
     press({McduKey::RSK3});
     EXPECT_TRUE(s.ActiveInitA.IrsAligned);
 }
@@ -169,12 +171,12 @@ TEST_F(InitPages, AlignIrsOnlyOnTheActivePage)
 TEST_F(InitPages, ClimbWindLinesFillInOrderAndAreStoredOnlyWithALineOne)
 {
     press({McduKey::RSK5});
-    ASSERT_EQ(s.McduPage, "CLIMBWIND");
+    ASSERT_EQ(s.McduPage, fpln::page::ClimbWind);
     enter("270/40/100");
     press({McduKey::LSK3}); // line 2 still empty
     EXPECT_FALSE(s.ClimbWindEdit[2].Entered);
     press({McduKey::RSK6}); // nothing to store yet
-    EXPECT_EQ(s.McduPage, "CLIMBWIND");
+    EXPECT_EQ(s.McduPage, fpln::page::ClimbWind);
 
     press({McduKey::LSK1});
     EXPECT_EQ(s.Scratchpad, "");
@@ -187,22 +189,22 @@ TEST_F(InitPages, ClimbWindLinesFillInOrderAndAreStoredOnlyWithALineOne)
     EXPECT_FALSE(s.ClimbWindEdit[1].Entered);
 
     press({McduKey::RSK6});
-    EXPECT_EQ(s.McduPage, "INITA");
+    EXPECT_EQ(s.McduPage, fpln::page::InitA);
     EXPECT_TRUE(s.ActiveInitA.ClimbWinds[0].Entered);
     EXPECT_EQ(s.ActiveInitA.ClimbWinds[0].WindDir, 270);
 
     // Discarding reloads the stored lines.
-    s.McduPage = "CLIMBWIND";
+    s.McduPage = fpln::page::ClimbWind;
     s.ClimbWindEdit[0].WindDir = 10;
     press({McduKey::LSK6});
     EXPECT_EQ(s.ClimbWindEdit[0].WindDir, 270);
-    EXPECT_EQ(s.McduPage, "INITA");
+    EXPECT_EQ(s.McduPage, fpln::page::InitA);
 }
 
 // The simulator's weights, in its units.
-constexpr std::uint32_t ZfwOffset = 0x3BFC;
-constexpr std::uint32_t FuelOffset = 0x126C;
-constexpr std::uint32_t CgOffset = 0x2EF8;
+constexpr std::uint32_t ZfwOffset = model::ZeroFuelWeightOffset;
+constexpr std::uint32_t FuelOffset = model::FuelOnBoardOffset;
+constexpr std::uint32_t CgOffset = model::CentreOfGravityOffset;
 
 class InitBWeights : public McduFixture
 {
@@ -217,7 +219,7 @@ protected:
         link.setOnExchange([](simlink::MemoryLink& l) {
             l.set<double>(CgOffset, l.get<std::int32_t>(FuelOffset) == 10 ? 0.254 : 0.3);
         });
-        s.McduPage = "INITB";
+        s.McduPage = fpln::page::InitB;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/simlink/memory_link.h"
 #include "server/fpln/mcdu_keys.h"
 #include "server/model/fmgs.h"
+#include "server/model/mcdu_page_names.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

@@ -1,8 +1,9 @@
 #include "mcdu_fixture.h"
-#include "server/fpln/mcdu_pages.h"
+#include "server/fpln/pages/page_table.h"
 #include "server/fpln/scratchpad.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using fpln::McduKey;
@@ -12,7 +13,7 @@ namespace {
 struct PageKeyCase
 {
     McduKey key;
-    const char* page;
+    std::string_view page;
     bool editingSecondary;
 };
 
@@ -23,13 +24,16 @@ class PageKeys : public McduFixture
 TEST_F(PageKeys, EachPageKeyOpensItsPageAndChoosesThePlanEdited)
 {
     const std::vector<PageKeyCase> cases{
-        {McduKey::DIRTO, "DIRTO", false},   {McduKey::PROG, "PROG", false},
-        {McduKey::INIT, "INITA", false},    {McduKey::FPLN, "FPLN", false},
-        {McduKey::RADNAV, "RADNAV", false}, {McduKey::SECFPLN, "SECINDEX", true},
+        {McduKey::DIRTO, fpln::page::DirTo, false},
+        {McduKey::PROG, fpln::page::Prog, false},
+        {McduKey::INIT, fpln::page::InitA, false},
+        {McduKey::FPLN, fpln::page::Fpln, false},
+        {McduKey::RADNAV, fpln::page::RadNav, false},
+        {McduKey::SECFPLN, fpln::page::SecIndex, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
-        s.McduPage = "HOLD";
+        s.McduPage = fpln::page::Hold;
         s.EditingSecondary = !c.editingSecondary;
         press({c.key});
         EXPECT_EQ(s.McduPage, c.page);
@@ -43,21 +47,27 @@ TEST_F(PageKeys, McduMenuKeepsThePlanEdited)
     for (bool secondary : {false, true}) {
         s.EditingSecondary = secondary;
         press({McduKey::MCDUMENU});
-        EXPECT_EQ(s.McduPage, "MCDUMENU");
+        EXPECT_EQ(s.McduPage, fpln::page::McduMenu);
         EXPECT_EQ(s.EditingSecondary, secondary);
     }
 }
 
 TEST_F(PageKeys, PerfOpensThePageOfTheFlightPhaseAndDisarmsTheApproachPhase)
 {
-    const std::vector<std::pair<const char*, const char*>> cases{
-        {"PREFLIGHT", "PERFTO"}, {"TAKEOFF", "PERFTO"}, {"CLIMB", "PERFCLB"},
-        {"CRZ", "PERFCRZ"},      {"DES", "PERFDES"},    {"APPR", "PERFAPPR"},
-        {"GOAROUND", "HOLD"},    {"TOYMODE", "HOLD"},   {"", "HOLD"},
+    const std::vector<std::pair<const char*, std::string_view>> cases{
+        {"PREFLIGHT", fpln::page::PerfTo},
+        {"TAKEOFF", fpln::page::PerfTo},
+        {"CLIMB", fpln::page::PerfClb},
+        {"CRZ", fpln::page::PerfCrz},
+        {"DES", fpln::page::PerfDes},
+        {"APPR", fpln::page::PerfAppr},
+        {"GOAROUND", fpln::page::Hold},
+        {"TOYMODE", fpln::page::Hold},
+        {"", fpln::page::Hold},
     };
     for (const auto& [phase, page] : cases) {
         SCOPED_TRACE(phase);
-        s.McduPage = "HOLD";
+        s.McduPage = fpln::page::Hold;
         s.EditingSecondary = true;
         s.ApprPhaseConfirm = true;
         fmgs.cycle.FlightPhase = phase;
@@ -70,13 +80,13 @@ TEST_F(PageKeys, PerfOpensThePageOfTheFlightPhaseAndDisarmsTheApproachPhase)
 
 TEST_F(PageKeys, KeysWithoutActionAndLineKeysOfAPageWithoutThemChangeNothing)
 {
-    s.McduPage = "TCAS";
+    s.McduPage = fpln::page::Tcas;
     s.EditingSecondary = true;
     s.Scratchpad = "ABC";
     fpln::setOverflyShown(fmgs, true);
     press({McduKey::DATA, McduKey::FUELPRED, McduKey::ATCCOMM, McduKey::AIRPORT, McduKey::BlankTop,
            McduKey::BlankBottom, McduKey::LSK1, McduKey::RSK6, McduKey::UP, McduKey::DOWN});
-    EXPECT_EQ(s.McduPage, "TCAS");
+    EXPECT_EQ(s.McduPage, fpln::page::Tcas);
     EXPECT_TRUE(s.EditingSecondary);
     EXPECT_EQ(s.Scratchpad, "ABC");
     EXPECT_TRUE(fpln::overflyShown(fmgs));
@@ -84,19 +94,24 @@ TEST_F(PageKeys, KeysWithoutActionAndLineKeysOfAPageWithoutThemChangeNothing)
 
 struct ArrowCase
 {
-    const char* from;
+    std::string_view from;
     McduKey key;
-    const char* to;
+    std::string_view to;
 };
 
 TEST_F(PageKeys, ArrowsSwapTheInitPagesOncePerPress)
 {
     const std::vector<ArrowCase> cases{
-        {"INITA", McduKey::LEFT, "INITB"},        {"INITB", McduKey::LEFT, "INITA"},
-        {"SECINITA", McduKey::LEFT, "SECINITB"},  {"SECINITB", McduKey::LEFT, "SECINITA"},
-        {"INITA", McduKey::RIGHT, "INITB"},       {"INITB", McduKey::RIGHT, "INITA"},
-        {"SECINITA", McduKey::RIGHT, "SECINITA"}, {"SECINITB", McduKey::RIGHT, "SECINITB"},
-        {"FPLN", McduKey::LEFT, "FPLN"},          {"PERFTO", McduKey::RIGHT, "PERFTO"},
+        {fpln::page::InitA, McduKey::LEFT, fpln::page::InitB},
+        {fpln::page::InitB, McduKey::LEFT, fpln::page::InitA},
+        {fpln::page::SecInitA, McduKey::LEFT, fpln::page::SecInitB},
+        {fpln::page::SecInitB, McduKey::LEFT, fpln::page::SecInitA},
+        {fpln::page::InitA, McduKey::RIGHT, fpln::page::InitB},
+        {fpln::page::InitB, McduKey::RIGHT, fpln::page::InitA},
+        {fpln::page::SecInitA, McduKey::RIGHT, fpln::page::SecInitA},
+        {fpln::page::SecInitB, McduKey::RIGHT, fpln::page::SecInitB},
+        {fpln::page::Fpln, McduKey::LEFT, fpln::page::Fpln},
+        {fpln::page::PerfTo, McduKey::RIGHT, fpln::page::PerfTo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + (c.key == McduKey::LEFT ? " left" : " right"));
@@ -128,7 +143,7 @@ TEST_F(PageKeys, FplnKeyShowsTheFromElementFirstOnceThePlanHasMoreThanItsAirport
 
 TEST_F(PageKeys, StartValues)
 {
-    EXPECT_EQ(s.McduPage, "INITA");
+    EXPECT_EQ(s.McduPage, fpln::page::InitA);
     EXPECT_EQ(s.ActiveInitA.Tropo, 36090);
     EXPECT_EQ(s.SecondaryInitA.Tropo, 36090);
     for (const model::McduPerf* perf : {&s.ActivePerf, &s.SecondaryPerf}) {

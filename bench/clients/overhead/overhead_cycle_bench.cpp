@@ -1,0 +1,77 @@
+// One tick of the overhead panel's systems cycle in cruise, with the fuel
+// pumps on: the read batch, the electrical and fuel models, the engine feed
+// written and the five records built. The budget is the 55 ms period; "allocs"
+// counts heap allocations per tick once the cycle has run once. On the
+// in-process link its call log copies the bytes of each write (two per tick);
+// on the shared space the tick itself allocates nothing.
+
+#include "bench/support/allocation_count.h"
+#include "bench/support/scratch_space.h"
+#include "clients/overhead/overhead_offsets.h"
+#include "clients/overhead/systems_cycle.h"
+#include "platform/simlink/exchange.h"
+#include "platform/simlink/memory_link.h"
+#include "platform/timing/manual_clock.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace overhead;
+
+void setCruise(simlink::Link& link)
+{
+    using simlink::writeNow;
+    writeNow<std::int16_t>(link, kEng1CombustionOffset, 1);
+    writeNow<std::int16_t>(link, kEng2CombustionOffset, 1);
+    writeNow<std::int32_t>(link, kGen1Offset, 1);
+    writeNow<std::int32_t>(link, kGen2Offset, 1);
+    writeNow<std::uint32_t>(link, kIasOffset, 270 * 128);
+    writeNow<std::uint16_t>(link, kFuelWeightOffset, 1715);
+    writeNow<std::uint32_t>(link, kLeftMainLevelOffset, 6900640);
+    writeNow<std::uint32_t>(link, kLeftMainCapOffset, 1800);
+    writeNow<std::uint32_t>(link, kRightMainLevelOffset, 6900640);
+    writeNow<std::uint32_t>(link, kRightMainCapOffset, 1800);
+    writeNow<double>(link, kAmbientPressureOffset, 497.9);
+}
+
+void runTicks(benchmark::State& state, simlink::Link& link)
+{
+    setCruise(link);
+    timing::ManualClock clock;
+    OverheadState s = overheadStartState(clock.tickCount());
+    s.LtkPump1Sw = s.LtkPump2Sw = s.RtkPump1Sw = s.RtkPump2Sw = true;
+    std::size_t sentBytes = 0;
+    SystemsCycle cycle(clock, s, link, [&](std::string_view text) {
+        sentBytes += text.size();
+        return true;
+    });
+    cycle.tick();
+    const long before = benchsupport::allocationCount();
+    long ticks = 0;
+    for (auto _ : state) {
+        cycle.tick();
+        ++ticks;
+        if (auto* memory = dynamic_cast<simlink::MemoryLink*>(&link)) memory->clearCalls();
+    }
+    benchmark::DoNotOptimize(sentBytes);
+    state.counters["allocs"] = benchmark::Counter(
+        static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(ticks));
+}
+
+void OneTickOnMemoryLink(benchmark::State& state)
+{
+    simlink::MemoryLink link;
+    link.open();
+    runTicks(state, link);
+}
+BENCHMARK(OneTickOnMemoryLink);
+
+void OneTickOnSharedSpace(benchmark::State& state)
+{
+    benchsupport::withScratchSpace(state, "overhead",
+                                   [&](simlink::SharedSpace& link) { runTicks(state, link); });
+}
+BENCHMARK(OneTickOnSharedSpace);
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The projection as a map run uses it: the aircraft of the snapshot as the
+// reference, the run's Hdg and Variation, the centres PlanCentre and
+// SecPlanCentre of the two plan copies.
+
+#include "common/nd/map_worker_state.h"
+#include "common/nd/projection.h"
+
+namespace nd {
+
+// ProjectToNd at the run's range rounded to whole NM, centred in PLAN on the
+// edited plan's centre point.
+NdXY projectOnRun(const MapWorkerFields& fields, const MapWorkerState& state, geo::TLatLon point);
+
+// The fixed-centre form: the range unrounded, PLAN always on the active
+// plan's centre point.
+NdXY projectOnRunFixedCentre(const MapWorkerFields& fields, const MapWorkerState& state,
+                             geo::TLatLon point);
+
+} // namespace nd

@@ -1,0 +1,118 @@
+#include "platform/simlink/wire_format.h"
+
+#include "platform/simlink/values.h"
+
+#include <cstdio>
+
+namespace simlink::wire {
+
+namespace {
+
+constexpr std::uint8_t kMagic0 = 'S';
+constexpr std::uint8_t kMagic1 = 'L';
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    std::uint8_t bytes[4];
+    encodeLE(value, bytes);
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+std::string hex(std::uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+} // namespace
+
+void putHeader(std::vector<std::uint8_t>& out, Type type, std::uint32_t length)
+{
+    out.insert(out.end(), {kMagic0, kMagic1, kVersion, type});
+    putU32(out, length);
+}
+
+bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error)
+{
+    if (bytes[0] != kMagic0 || bytes[1] != kMagic1) {
+        error = "not a simulator link message";
+        return false;
+    }
+    if (bytes[2] != kVersion) {
+        error = "protocol version " + std::to_string(bytes[2]) + " (this host speaks " +
+                std::to_string(kVersion) + ")";
+        return false;
+    }
+    header.type = static_cast<Type>(bytes[3]);
+    header.length = decodeLE<std::uint32_t>(bytes + 4);
+    return true;
+}
+
+std::uint32_t readBytes(const Batch& batch)
+{
+    std::uint64_t total = 0;
+    for (const auto& r : batch.requests())
+        if (r.dest) total += r.size;
+    return total > kMaxReplyBody ? kMaxReplyBody + 1 : static_cast<std::uint32_t>(total);
+}
+
+bool encodeRequest(const Batch& batch, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    std::uint64_t body = 0;
+    for (const auto& r : batch.requests())
+        body += kOperationHeaderSize + (r.dest ? 0 : r.size);
+    if (body > kMaxRequestBody || readBytes(batch) > kMaxReplyBody) return false;
+    putHeader(out, kExchange, static_cast<std::uint32_t>(body));
+    for (const auto& r : batch.requests()) {
+        out.push_back(r.dest ? kRead : kWrite);
+        putU32(out, r.offset);
+        putU32(out, r.size);
+        if (!r.dest) out.insert(out.end(), batch.writeBytes(r), batch.writeBytes(r) + r.size);
+    }
+    return true;
+}
+
+bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
+                  std::uint32_t& replyBytes, std::string& error)
+{
+    ops.clear();
+    replyBytes = 0;
+    std::size_t at = 0;
+    while (at < body.size()) {
+        if (body.size() - at < kOperationHeaderSize) {
+            error = "operation cut short at byte " + std::to_string(at);
+            return false;
+        }
+        Op op{static_cast<Operation>(body[at]), decodeLE<std::uint32_t>(&body[at + 1]),
+              decodeLE<std::uint32_t>(&body[at + 5]), nullptr};
+        at += kOperationHeaderSize;
+        if (op.code != kRead && op.code != kWrite) {
+            error = "unknown operation " + std::to_string(body[at - kOperationHeaderSize]);
+            return false;
+        }
+        if (!Batch::inSpace(op.offset, op.size)) {
+            error = "offset " + hex(op.offset) + " size " + std::to_string(op.size) +
+                    " outside the space";
+            return false;
+        }
+        if (op.code == kWrite) {
+            if (body.size() - at < op.size) {
+                error = "write at " + hex(op.offset) + " cut short";
+                return false;
+            }
+            op.data = &body[at];
+            at += op.size;
+        } else if (replyBytes + op.size > kMaxReplyBody) {
+            error = "reads of more than " + std::to_string(kMaxReplyBody) + " bytes";
+            return false;
+        } else {
+            replyBytes += op.size;
+        }
+        ops.push_back(op);
+    }
+    return true;
+}
+
+} // namespace simlink::wire

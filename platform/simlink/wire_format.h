@@ -1,0 +1,64 @@
+#pragma once
+// The bytes of the offset space served over the network (docs/simlink-protocol.md):
+// a request carries one exchange's reads and writes, its reply the bytes read.
+// Every number is little-endian. Both sides check everything they receive.
+
+#include "platform/simlink/batch.h"
+#include "platform/simlink/link.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace simlink::wire {
+
+inline constexpr std::uint8_t kVersion = 1;
+// "SL", version, type, then the length of the body as a u32.
+inline constexpr std::size_t kHeaderSize = 8;
+// Bounds on one exchange: room for a write of the whole space with its
+// operation headers, and a reply of twice the space.
+inline constexpr std::uint32_t kMaxRequestBody = 2 * kSpaceSize;
+inline constexpr std::uint32_t kMaxReplyBody = 2 * kSpaceSize;
+
+enum Type : std::uint8_t {
+    kExchange = 0x01,
+    kReplyDone = 0x80,    // body: the bytes of every read, in request order
+    kReplyNoSpace = 0x81, // the host's space is gone: nothing was applied
+};
+enum Operation : std::uint8_t { kRead = 1, kWrite = 2 };
+// Code, offset and size.
+inline constexpr std::size_t kOperationHeaderSize = 9;
+
+// Appends a header of `type` announcing `length` body bytes.
+void putHeader(std::vector<std::uint8_t>& out, Type type, std::uint32_t length);
+
+// A received header, checked for the magic and the version.
+struct Header
+{
+    Type type;
+    std::uint32_t length;
+};
+bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error);
+
+// Client: the request of `batch` in `out`; false when it passes the bounds,
+// then the exchange must not be sent.
+bool encodeRequest(const Batch& batch, std::vector<std::uint8_t>& out);
+// The reply length a request of `batch` expects.
+std::uint32_t readBytes(const Batch& batch);
+
+// Host: one operation of a request, `data` pointing into the request body.
+struct Op
+{
+    Operation code;
+    std::uint32_t offset;
+    std::uint32_t size;
+    const std::uint8_t* data; // a write's bytes, else nullptr
+};
+// Checks a whole request body and lists its operations; on failure `error`
+// says why. `replyBytes` is the length of the reply it asks for.
+bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
+                  std::uint32_t& replyBytes, std::string& error);
+
+} // namespace simlink::wire

@@ -1,0 +1,94 @@
+#include "server/fpln/pages/page_table.h"
+
+#include "server/fpln/pages/list_scroll.h"
+#include "server/fpln/pages/page_handlers.h"
+#include "server/model/mcdu_page_names.h"
+
+#include <array>
+
+namespace fpln {
+
+namespace {
+
+constexpr McduPageKeys lineKeys(LineKeyHandler handler)
+{
+    return {handler, ignoresSlew, ignoresSlew};
+}
+
+constexpr McduPageKeys slewKeys(SlewHandler up, SlewHandler down)
+{
+    return {ignoresLineKey, up, down};
+}
+
+// clang-format off
+constexpr std::array<McduPageEntry, 30> Pages{{
+    {page::InitA, lineKeys(initALineKey), drawInitAPage},
+    {page::InitB, lineKeys(initBLineKey), NoScreen},
+    {page::SecInitA, lineKeys(initALineKey), drawSecInitAPage},
+    {page::SecInitB, lineKeys(initBLineKey), NoScreen},
+    {page::ClimbWind, lineKeys(climbWindLineKey), NoScreen},
+    {page::PerfTo, NoKeys, NoScreen},
+    {page::PerfClb, NoKeys, NoScreen},
+    {page::PerfCrz, NoKeys, NoScreen},
+    {page::PerfDes, NoKeys, NoScreen},
+    {page::PerfAppr, NoKeys, NoScreen},
+    {page::RadNav, NoKeys, NoScreen},
+    {page::Prog, NoKeys, NoScreen},
+    {page::Tcas, NoKeys, NoScreen},
+    {page::SecIndex, NoKeys, NoScreen},
+    {page::McduMenu, NoKeys, NoScreen},
+    {page::Fpln, {fplnLineKey, scrollFplnUp, scrollFplnDown}, drawFplnPage},
+    {page::SecFpln, {fplnLineKey, scrollSecFplnUp, scrollSecFplnDown}, drawSecFplnPage},
+    {page::Duplicate, lineKeys(duplicateLineKey), NoScreen},
+    {page::LatRev, NoKeys, NoScreen},
+    {page::VertRev, NoKeys, NoScreen},
+    {page::LatRevArr, NoKeys, NoScreen},
+    {page::Star, slewKeys(scrollStarsUp, scrollStarsDown), NoScreen},
+    {page::Appr, slewKeys(scrollApproachesUp, scrollApproachesDown), NoScreen},
+    {page::ApprVias, slewKeys(scrollViasUp, scrollViasDown), NoScreen},
+    {page::LatRevDep, NoKeys, NoScreen},
+    {page::DepartureRwy, slewKeys(scrollRunwaysUp, scrollRunwaysDown), NoScreen},
+    {page::DepartureSid, slewKeys(scrollSidsUp, scrollSidsDown), NoScreen},
+    {page::DirTo, {dirToLineKey, scrollDirToUp, scrollDirToDown}, drawDirToPage},
+    {page::Hold, NoKeys, NoScreen},
+    {page::Airways, NoKeys, NoScreen},
+}};
+// clang-format on
+
+} // namespace
+
+void ignoresLineKey(McduContext&, McduKey) {}
+void ignoresSlew(model::Fmgs&) {}
+void drawsNothing(McduScreen&, model::Fmgs&) {}
+
+std::span<const McduPageEntry> mcduPages()
+{
+    return Pages;
+}
+
+const McduPageEntry* findMcduPage(std::string_view name)
+{
+    for (const McduPageEntry& p : Pages)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+void dispatchMcduPageKey(McduContext& ctx, McduKey key)
+{
+    model::Fmgs& fmgs = ctx.fmgs;
+    const McduPageEntry* page = findMcduPage(fmgs.fpln.McduPage);
+    if (!page) return;
+    if (isLineKey(key))
+        page->keys.lineKey(ctx, key);
+    else if (key == McduKey::UP)
+        page->keys.up(fmgs);
+    else if (key == McduKey::DOWN)
+        page->keys.down(fmgs);
+}
+
+void drawMcduPage(McduScreen& screen, model::Fmgs& fmgs)
+{
+    if (const McduPageEntry* page = findMcduPage(fmgs.fpln.McduPage)) page->screen(screen, fmgs);
+}
+
+} // namespace fpln

@@ -1,0 +1,12 @@
+#pragma once
+// The client records on the network: what the link server receives goes to
+// the message parser, and the parts it relays go out to every connection.
+
+#include "platform/net/link_server.h"
+#include "server/core/client_messages.h"
+
+namespace shell {
+
+void attachClientMessages(core::ClientMessages& messages, net::LinkServer& server);
+
+} // namespace shell

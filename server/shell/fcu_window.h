@@ -1,0 +1,53 @@
+#pragma once
+// The server's FCU window: a display window without a pop-up menu, showing
+// the FCU panel's windows, dots and lamps and handing every control to the
+// panel. It holds no state of its own: it mirrors the panel after each action
+// and ten times a second while shown.
+
+#include "platform/ui/display_window.h"
+#include "server/cycle/fcu_panel.h"
+#include "server/model/fmgs.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+namespace shell {
+
+class FcuWindow : public ui::DisplayWindow
+{
+    Q_OBJECT
+public:
+    FcuWindow(model::Fmgs& fmgs, cycle::FcuPanel& panel);
+
+    // Brings every widget in line with the panel.
+    void refresh();
+
+private:
+    QAbstractButton* button(const QString& caption, std::function<void()> action);
+    void run(const std::function<void()>& action);
+
+    model::Fmgs& fmgs_;
+    cycle::FcuPanel& panel_;
+    QTimer refreshTimer_;
+    QLabel* baro_ = nullptr;
+    QLabel* speed_ = nullptr;
+    QLabel* heading_ = nullptr;
+    QLabel* altitude_ = nullptr;
+    QLabel* vs_ = nullptr;
+    QLabel* speedDot_ = nullptr;
+    QLabel* headingDot_ = nullptr;
+    QLabel* altitudeDot_ = nullptr;
+    QLabel* hdgVsCaption_ = nullptr;
+    QLabel* trkFpaCaption_ = nullptr;
+    QAbstractButton* athr_ = nullptr;
+    std::array<QAbstractButton*, 5> ndModes_{};
+    std::array<QAbstractButton*, 6> ndRanges_{};
+    std::array<QAbstractButton*, 2> altSteps_{};
+    std::array<QSlider*, 2> selectors_{};
+};
+
+} // namespace shell

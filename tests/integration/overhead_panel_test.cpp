@@ -1,0 +1,100 @@
+// The real overhead-panel beside the real fmgs-server: its records reach a
+// raw client through the server's relay from start-up, and the aircraft's
+// power follows the simulator once the offset space appears, without a
+// restart of the panel.
+
+#include "tests/support/qt_wait.h"
+#include "tests/support/server_process.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::waitFor;
+
+// A client that keeps every relayed "#OVHDelec@" record in arrival order.
+struct ElecClient
+{
+    QTcpSocket socket;
+    QByteArray pending;
+    std::vector<std::string> records;
+
+    bool open(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { take(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(2000);
+    }
+    void take()
+    {
+        pending += socket.readAll();
+        for (;;) {
+            const qsizetype start = pending.indexOf("#OVHDelec@");
+            if (start < 0) {
+                // Keep a tail that may begin a record.
+                if (pending.size() > 16) pending.remove(0, pending.size() - 16);
+                return;
+            }
+            const qsizetype end = pending.indexOf("fin#", start);
+            if (end < 0) return;
+            records.emplace_back(pending.constData() + start, std::size_t(end + 4 - start));
+            pending.remove(0, end + 4);
+        }
+    }
+};
+
+bool runTool(const char* tool, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(tool, args);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(OverheadPanel, PowersTheAircraftOnceTheSimulatorAppears)
+{
+    testsupport::ensureCoreApplication();
+    testsupport::ServerProcess server;
+    ASSERT_TRUE(server.start(FMGS_SERVER));
+    auto client = server.connect<ElecClient>();
+    ASSERT_TRUE(client);
+
+    // The panel, with an offset space that does not exist yet.
+    QTemporaryDir panelHome;
+    ASSERT_TRUE(panelHome.isValid());
+    std::ofstream(panelHome.filePath("network.cfg").toStdString())
+        << "IP=127.0.0.1\r\nPort=" << server.port << "\r\n";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("A320_SIM_SPACE", panelHome.filePath("offsets"));
+    QProcess panel;
+    testsupport::startProgram(panel, OVERHEAD_PANEL, panelHome.path(), env);
+    ASSERT_TRUE(panel.waitForStarted());
+
+    // Unpowered, tick after tick.
+    ASSERT_TRUE(waitFor([&] { return client->records.size() >= 5; }, 60000));
+    for (const auto& r : client->records)
+        EXPECT_EQ(r, "#OVHDelec@0@0@0@fin#");
+
+    // The cruise scenario: both engines run with their generators on.
+    ASSERT_TRUE(runTool(SIM_OFFSETS, {"create"}, env));
+    ASSERT_TRUE(runTool(SIM_OFFSETS, {"load", CRUISE_SCENARIO}, env));
+    QElapsedTimer loaded;
+    loaded.start();
+    const auto powered = [&] {
+        return !client->records.empty() && client->records.back() == "#OVHDelec@-1@1@-1@fin#";
+    };
+    EXPECT_TRUE(waitFor(powered, 10000));
+    EXPECT_LT(loaded.elapsed(), 2000);
+    EXPECT_EQ(panel.state(), QProcess::Running);
+
+    testsupport::stopProgram(panel);
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A client program on a virtual X display: started on a scratch home, its
+# main window moved, ended with SIGTERM, started again: the window comes back
+# where it was moved to, and the layout file ($2) was written at the close.
+set -u
+program=$1
+layout=$2
+unset QT_QPA_PLATFORM
+scratch=$(mktemp -d)
+pid= xvfb=
+trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A private virtual display: Xvfb picks a free number and writes it once it
+# accepts clients, so parallel tests never race for one.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.05
+done
+[ -s "$scratch/display" ] || fail "no virtual display"
+export DISPLAY=:$(head -n 1 "$scratch/display")
+home=$scratch/home
+mkdir "$home"
+left=345 top=267
+
+# Starts the program and sets $window to its first visible window.
+start() {
+  "$program" --home "$home" &
+  pid=$!
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && return
+    kill -0 "$pid" 2>/dev/null || fail "ended early"
+    sleep 0.1
+  done
+  fail "no window shown"
+}
+place() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
+stop() {
+  kill -TERM "$pid"
+  wait "$pid"
+  local status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+}
+
+start
+xdotool windowmove --sync "$window" "$left" "$top"
+# The program has seen the move once its own window reports it back.
+sleep 1
+[ "$(place)" = "$left $top" ] || fail "window not moved: $(place)"
+stop
+[ -f "$home/$layout" ] || fail "no $layout written at the close"
+
+start
+for _ in $(seq 100); do
+  [ "$(place)" = "$left $top" ] && break
+  sleep 0.1
+done
+[ "$(place)" = "$left $top" ] || fail "window came back at $(place), not $left $top"
+stop
+echo ok

@@ -1,0 +1,257 @@
+// `sim-offsets serve` run as its own process on a scratch space: raw sockets
+// send it what no link would, and the space and the other clients must not
+// notice.
+
+#include "platform/simlink/network_link.h"
+#include "platform/simlink/shared_space.h"
+#include "platform/simlink/values.h"
+#include "platform/simlink/wire_format.h"
+#include "tests/support/served_space.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace simlink;
+namespace wire = simlink::wire;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A client that speaks bytes, not the protocol.
+class RawClient
+{
+public:
+    explicit RawClient(std::uint16_t port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    bool connected() const { return connected_; }
+    bool send(const Bytes& bytes)
+    {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    // Without blocking: false once the socket's buffers are full.
+    bool sendNow(const Bytes& bytes)
+    {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0;
+    }
+    void shutdownSending() { ::shutdown(fd_, SHUT_WR); }
+    // True once the host has closed the connection (within 20 s).
+    bool closedByHost()
+    {
+        std::uint8_t sink[4096];
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20000) <= 0) return false;
+            const ssize_t n = ::recv(fd_, sink, sizeof sink, 0);
+            if (n <= 0) return true;
+        }
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+void putU32(Bytes& out, std::uint32_t v)
+{
+    std::uint8_t b[4];
+    encodeLE(v, b);
+    out.insert(out.end(), b, b + 4);
+}
+
+Bytes op(std::uint8_t code, std::uint32_t offset, std::uint32_t size, const Bytes& data = {})
+{
+    Bytes out{code};
+    putU32(out, offset);
+    putU32(out, size);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+Bytes request(const Bytes& body)
+{
+    Bytes out;
+    wire::putHeader(out, wire::kExchange, static_cast<std::uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+class ServeProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+        SharedSpace local(file);
+        ASSERT_TRUE(local.open());
+        Bytes pattern(kSpaceSize);
+        for (std::size_t i = 0; i < pattern.size(); ++i)
+            pattern[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        ASSERT_TRUE(local.write(0, kSpaceSize, pattern.data()) && local.process());
+
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("A320_SIM_SPACE", QString::fromStdString(file.string()));
+        ASSERT_TRUE(served.start(SIM_OFFSETS, env)) << served.log;
+        port = served.port;
+    }
+    void TearDown() override { EXPECT_TRUE(served.stop()) << "ends cleanly on SIGTERM"; }
+    bool waitForLog(const std::string& text) { return served.waitForLog(text); }
+    Bytes spaceBytes()
+    {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path file = dir.path().toStdString() + "/space";
+    testsupport::ServedSpace served;
+    const std::string& log = served.log;
+    std::uint16_t port = 0;
+};
+
+TEST_F(ServeProcess, BadRequestsCloseTheirConnectionAndLeaveTheSpaceAlone)
+{
+    const Bytes before = spaceBytes();
+    const std::uint32_t tooBig = wire::kMaxRequestBody + 1;
+    Bytes version2 = request({});
+    version2[2] = 2;
+    Bytes aReply;
+    wire::putHeader(aReply, wire::kReplyDone, 0);
+    Bytes hugeHeader;
+    wire::putHeader(hugeHeader, wire::kExchange, 0xFFFFFFFF);
+    Bytes overBound;
+    wire::putHeader(overBound, wire::kExchange, tooBig);
+    overBound.insert(overBound.end(), tooBig, 0xAA);
+    const Bytes goodWrite = op(wire::kWrite, 0x66C0, 4, {1, 2, 3, 4});
+    const Bytes fullRead = op(wire::kRead, 0, kSpaceSize);
+
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"text",
+         {'G', 'E', 'T', ' ', '/', ' ', 'H', 'T', 'T', 'P', '\r', '\n'},
+         "not a simulator link message"},
+        {"another version", version2, "protocol version 2"},
+        {"a reply as a request", aReply, "unknown message type 128"},
+        {"a header announcing 4 GiB", hugeHeader, "request of 4294967295 bytes"},
+        {"one byte over the bound", overBound, "request of 131073 bytes"},
+        {"unknown operation", request(op(3, 0x66C0, 2)), "unknown operation 3"},
+        {"read past the end", request(op(wire::kRead, 0xFFFF, 2)),
+         "offset 0xFFFF size 2 outside the space"},
+        {"offset past the end", request(concat({goodWrite, op(wire::kWrite, 0x10000, 0)})),
+         "offset 0x10000 size 0 outside the space"},
+        {"offset wrapping round", request(concat({goodWrite, op(wire::kRead, 0xFFFFFFFF, 2)})),
+         "offset 0xFFFFFFFF size 2 outside the space"},
+        {"write shorter than its size", request(op(wire::kWrite, 0x66C0, 4, {9, 9})),
+         "write at 0x66C0 cut short"},
+        {"operation cut short", request(concat({goodWrite, Bytes{wire::kRead, 0, 0}})),
+         "operation cut short at byte 13"},
+        {"reads over the reply bound", request(concat({fullRead, fullRead, op(wire::kRead, 0, 1)})),
+         "reads of more than 131072 bytes"},
+    };
+    for (const Case& c : cases) {
+        RawClient client(port);
+        ASSERT_TRUE(client.connected()) << c.what;
+        client.send(c.bytes);
+        EXPECT_TRUE(client.closedByHost()) << c.what;
+        EXPECT_TRUE(waitForLog(c.logged)) << c.what << ": " << log;
+    }
+    {
+        // A request left unfinished by a client that goes away.
+        RawClient client(port);
+        const Bytes whole = request(goodWrite);
+        const Bytes half(whole.begin(), whole.end() - 2);
+        client.send(half);
+        client.shutdownSending();
+        EXPECT_TRUE(client.closedByHost());
+        EXPECT_TRUE(waitForLog("disconnected in a request")) << log;
+    }
+    EXPECT_EQ(spaceBytes(), before);
+
+    // The host still serves, whole requests as before.
+    NetworkLink link("127.0.0.1", port);
+    ASSERT_TRUE(link.open());
+    std::uint32_t word = 0;
+    ASSERT_TRUE(link.read(0x66C0, 4, &word) && link.process());
+    EXPECT_EQ(word, decodeLE<std::uint32_t>(before.data() + 0x66C0));
+}
+
+TEST_F(ServeProcess, ASlowClientHoldsUpOnlyItself)
+{
+    // One client stops half way through a request; another asks for the
+    // whole space again and again without reading a reply.
+    RawClient stalled(port), deaf(port);
+    ASSERT_TRUE(stalled.connected() && deaf.connected());
+    const Bytes whole = request(op(wire::kRead, 0, kSpaceSize));
+    stalled.send(Bytes(whole.begin(), whole.begin() + 5));
+    Bytes many;
+    for (int i = 0; i < 1000; ++i)
+        many.insert(many.end(), whole.begin(), whole.end());
+    int sent = 0;
+    while (sent < 2000 && deaf.sendNow(many))
+        ++sent;
+    EXPECT_LT(sent, 2000) << "the host kept reading a client that reads nothing";
+
+    NetworkLink link("127.0.0.1", port);
+    ASSERT_TRUE(link.open());
+    std::uint16_t v = 16212;
+    ASSERT_TRUE(link.write(0x0330, 2, &v) && link.process());
+    std::uint16_t seen = 0;
+    ASSERT_TRUE(link.read(0x0330, 2, &seen) && link.process());
+    EXPECT_EQ(seen, 16212);
+}
+
+TEST_F(ServeProcess, OpenFailsWhileTheHostIsAwayAndTheSpaceFollowsTheFile)
+{
+    NetworkLink link("127.0.0.1", port);
+    ASSERT_TRUE(link.open());
+    std::string error;
+    ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
+    std::uint16_t v = 7;
+    EXPECT_TRUE(link.read(0x0330, 2, &v));
+    EXPECT_FALSE(link.process()) << "the served space is gone";
+    EXPECT_EQ(v, 7);
+    // Made anew by its owner, it is served again on the same connection.
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    EXPECT_TRUE(link.read(0x0330, 2, &v) && link.process());
+    EXPECT_EQ(v, 0);
+
+    ASSERT_TRUE(served.stop());
+    EXPECT_FALSE(link.read(0x0330, 2, &v) && link.process()) << "the host is gone";
+    link.close();
+    EXPECT_FALSE(link.open());
+    ASSERT_TRUE(
+        served.start(SIM_OFFSETS, served.process.processEnvironment(), QString::number(port)))
+        << log;
+    EXPECT_TRUE(link.open()) << log;
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The server's ND window frames the ND branch as nd-display does: 90.7
+// pixels a unit round the rose's centre.
+
+#include "server/shell/nd_window.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace {
+
+constexpr int Size = 525;
+constexpr double Centre = Size / 2.0;
+constexpr double PixelsPerUnit = 90.7;
+
+class NdWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "nd_window_test";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
+    QImage picture() { return window.viewer().renderToImage(QSize(Size, Size)); }
+
+    static QApplication* app_;
+    model::Fmgs fmgs;
+    shell::NdWindow window{fmgs, {}};
+};
+
+QApplication* NdWindowTest::app_ = nullptr;
+
+bool white(QRgb p)
+{
+    return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150;
+}
+
+// The pixel `radius` pixels from the centre, `degrees` clockwise from the top.
+QRgb along(const QImage& image, double degrees, double radius)
+{
+    const double a = degrees * std::numbers::pi / 180;
+    return image.pixel(static_cast<int>(Centre + radius * std::sin(a)),
+                       static_cast<int>(Centre - radius * std::cos(a)));
+}
+
+// Columns holding white pixels in a band of rows round `y`.
+int whiteColumns(const QImage& image, int y)
+{
+    int columns = 0;
+    for (int x = 0; x < Size; ++x)
+        for (int dy = -8; dy <= 8; ++dy)
+            if (white(image.pixel(x, y + dy))) {
+                ++columns;
+                break;
+            }
+    return columns;
+}
+
+TEST_F(NdWindowTest, RoseRingLiesTwoUnitsFromTheCentre)
+{
+    EXPECT_NEAR(window.viewer().camera().pixelsPerUnit(), PixelsPerUnit, 0.05);
+    const QImage image = picture();
+    const double ring = 2 * PixelsPerUnit; // 181 pixels
+    // Between the graduations, which stand every 5 degrees.
+    for (double angle : {7.0, 97.0, 187.0, 277.0}) {
+        bool onRing = false;
+        for (double r = ring - 4; r <= ring + 1; r += 0.5)
+            onRing = onRing || white(along(image, angle, r));
+        EXPECT_TRUE(onRing) << angle;
+        EXPECT_FALSE(white(along(image, angle, ring - 12))) << angle;
+        EXPECT_FALSE(white(along(image, angle, ring + 14))) << angle;
+    }
+}
+
+TEST_F(NdWindowTest, HeadingZeroIsAtTheTop)
+{
+    const QImage image = picture();
+    const int top = static_cast<int>(Centre - 2.3 * PixelsPerUnit);
+    const int bottom = static_cast<int>(Centre + 2.3 * PixelsPerUnit);
+    // "0" alone at the top, "18" at the bottom.
+    const int topColumns = whiteColumns(image, top);
+    EXPECT_GT(topColumns, 3);
+    EXPECT_LT(topColumns, whiteColumns(image, bottom));
+    bool centred = false;
+    for (int dx = -6; dx <= 6; ++dx)
+        for (int dy = -8; dy <= 8; ++dy)
+            centred = centred || white(image.pixel(static_cast<int>(Centre) + dx, top + dy));
+    EXPECT_TRUE(centred);
+}
+
+TEST_F(NdWindowTest, HiddenPoolsDrawNothing)
+{
+    const QImage before = picture();
+    nd::NdPools& p = fmgs.ndmap.Pools;
+    // A symbol the publish shows is drawn...
+    p.TcasTaSymbols[0]->position = {-0.05f, 1, -1};
+    p.TcasTaSymbols[0]->visible = true;
+    EXPECT_NE(picture(), before);
+    p.TcasTaSymbols[0]->visible = false;
+    // ...but without the pools that start hidden or empty the picture is the same.
+    auto drop = [](auto& pool) {
+        for (scene::Node* n : pool)
+            n->parent()->deleteChild(*n);
+    };
+    drop(p.ActiveHoldLines);
+    drop(p.SecondaryHoldLines);
+    drop(p.TcasUpArrows);
+    drop(p.TcasDownArrows);
+    drop(p.TcasAltTexts);
+    drop(p.TcasTaSymbols);
+    drop(p.TcasRaSymbols);
+    drop(p.TcasOtherSymbols);
+    drop(p.TcasProxSymbols);
+    drop(p.ActivePathLines);
+    drop(p.SecondaryPathLines);
+    drop(p.TurnArcLines);
+    EXPECT_EQ(picture(), before);
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// `sim-offsets serve` run as its own process on loopback, on a port of its
+// own choosing, with its log kept for the test to wait on.
+
+#include <QProcess>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace testsupport {
+
+class ServedSpace
+{
+public:
+    ~ServedSpace() { stop(); }
+
+    // Serves the space that `env`'s A320_SIM_SPACE names; false when the
+    // host does not say it listens.
+    bool start(const char* simOffsets, const QProcessEnvironment& env, const QString& port = "0")
+    {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(simOffsets, {"serve", port});
+        const auto before = log.size();
+        if (!waitForLog("serving ", before)) return false;
+        const auto at = log.find("127.0.0.1:", before);
+        if (at == std::string::npos) return false;
+        this->port = static_cast<std::uint16_t>(std::stoi(log.substr(at + 10)));
+        return true;
+    }
+    // Ends the host as its user would; true when it ended cleanly.
+    bool stop()
+    {
+        if (process.state() == QProcess::NotRunning) return true;
+        process.terminate();
+        if (!process.waitForFinished(20000)) process.kill();
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+    // Waits until the host's output from `from` on holds `text` (20 s at most).
+    bool waitForLog(const std::string& text, std::size_t from = 0)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            log += process.readAll().toStdString();
+            if (log.find(text, from) != std::string::npos) return true;
+            if (std::chrono::steady_clock::now() > until || process.state() == QProcess::NotRunning)
+                return false;
+            process.waitForReadyRead(100);
+        }
+    }
+    // The address programs give in A320_SIM_SPACE.
+    QString address() const { return QString("tcp:127.0.0.1:%1").arg(port); }
+
+    QProcess process;
+    std::string log;
+    std::uint16_t port = 0;
+};
+
+} // namespace testsupport
