@@ -11,6 +11,7 @@
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace core {
 
@@ -29,11 +30,38 @@ constexpr LawGains kHeadingToAileron{2000, 1000, 1e-5L, -kControlLimit, kControl
 constexpr LawGains kAttitudeToElevator{1000, 1e6L, 0.01L, -kControlLimit, kControlLimit};
 constexpr LawGains kClimbSpeed{5, 1000, 1e-5L, -75, 0};     // nose up to 30 deg
 constexpr LawGains kDescentSpeed{5, 1000, 1e-5L, 0, 37.5L}; // nose down to 15 deg
+// Without a speed to fly (none entered yet) the take-off and climb hold the
+// all-engine take-off attitude: 15 deg nose up climbs away at take-off
+// thrust with margin above the stall, where chasing 0 kt would pull to the
+// 30 deg limit.
+constexpr long double kTakeoffAttitudeDeg = 15;
 
 // The simulator's speed target written back after the managed descent caps.
 constexpr long double kBelow10000Speed = 250;
 constexpr long double kAbove10000Speed = 300;
 constexpr long double kMachCappedSpeed = 280;
+
+// The V/S the simulator's altitude hold captures with (ft/min): toward the
+// altitude, at the present rate when that already heads there, within
+// bounds that neither stall the capture nor overshoot it.
+constexpr long double kMinCaptureVs = 500;
+constexpr long double kMaxCaptureVs = 2500;
+constexpr long double kLevelCaptureVs = 1000;
+
+std::int16_t captureVerticalSpeed(long double toGoFt, long double presentVs)
+{
+    const long double sign = toGoFt < 0 ? -1 : 1;
+    const long double toward = presentVs * sign;
+    const long double magnitude =
+        toward > 0 ? std::min(std::max(toward, kMinCaptureVs), kMaxCaptureVs) : kLevelCaptureVs;
+    return round16(sign * magnitude);
+}
+
+// A speed target the speed-on-elevator law can fly.
+bool flyableSpeed(long double kt)
+{
+    return std::isfinite(kt) && kt > 0;
+}
 
 bool is(const std::string& value, std::string_view text)
 {
@@ -183,6 +211,18 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
             .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
             .put<std::int32_t>(model::ApMasterOffset, 1)
             .process();
+    // The altitude hold flies to its altitude at the V/S it holds: when a
+    // capture begins it gets one toward the altitude, whatever an earlier
+    // mode or run left there.
+    const bool capturing =
+        is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::AltStar);
+    if (capturing && !s.CaptureVsWritten && c.Ap1Engaged) {
+        const long double toGo = static_cast<long double>(s.ApAltitudeTarget) * 100 - s.Altitude;
+        const std::int16_t vs = captureVerticalSpeed(toGo, s.VerticalSpeed);
+        s.CaptureVsWritten = WriteChain(link).put<std::int16_t>(model::ApVsOffset, vs).process();
+        if (s.CaptureVsWritten) s.ApVerticalSpeed = vs;
+    }
+    if (!capturing) s.CaptureVsWritten = false;
     if (clAthr && !c.Ap1Engaged)
         WriteChain(link).put<std::int32_t>(model::ApSpeedHoldOffset, 1).process();
 
@@ -190,7 +230,10 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
     const bool takeoff = c.FlightPhase == cycle::phase::Takeoff;
     if ((s.ThrLeverCl && (is(c.FmaVerticalActive, mode::Clb) || takeoff)) ||
         (s.ThrLeverToga && s.AthrArmed && takeoff)) {
-        s.PitchTarget = 0.4L * lawStep(s.PitchTarget, kClimbSpeed, pass.h, s.ApSpeedTarget, s.Ias);
+        s.PitchTarget = flyableSpeed(s.ApSpeedTarget)
+                            ? 0.4L * lawStep(s.PitchTarget, kClimbSpeed, pass.h, s.ApSpeedTarget,
+                                             s.Ias)
+                            : -kTakeoffAttitudeDeg; // pitch is positive nose down
         const std::int16_t elevator = attitudeElevator(s, pass.h);
         const std::int16_t vs = round16(s.VerticalSpeed - (s.PitchTarget - s.PitchAttitude) * 50);
         if (c.Ap1Engaged)

@@ -3,6 +3,7 @@
 #include "platform/text/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace core {
@@ -25,10 +26,15 @@ long double PIDStep(long double u, long double K, long double b, long double h, 
                     long double r0, long double r1, long double y0, long double y1, long double d0,
                     long double d1)
 {
+    // A law whose stored output went bad starts again from rest; a step on an
+    // input that is not a number keeps the output it had, so one bad value
+    // never stays in the law.
+    if (!std::isfinite(u)) u = 0;
     const long double a = h / (N * Td);
     const long double d2 = (d1 + a * (c * r1 - y1)) / (1 + a);
     const long double v = u + K * ((b * r1 - y1) - (b * r0 - y0) + (h / Ti) * (r1 - y1) +
                                    (Td / h) * (d2 - 2 * d1 + d0));
+    if (!std::isfinite(v)) return u;
     return std::min(std::max(v, lo), hi);
 }
 

@@ -12,6 +12,8 @@ namespace core {
 // N: derivative filter factor; lo, hi: output limits (min(max(v, lo), hi), so
 // hi wins when they cross); r0, r1 and y0, y1: previous and newest setpoint
 // and measurement; d0, d1: the two previous filtered derivative terms.
+// A u that is not finite counts as 0; a step whose result is not finite
+// (an input that is not a number) returns u.
 long double PIDStep(long double u, long double K, long double b, long double h, long double Ti,
                     long double Td, long double N, long double c, long double lo, long double hi,
                     long double r0, long double r1, long double y0, long double y1, long double d0,

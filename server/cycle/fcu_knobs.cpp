@@ -286,9 +286,12 @@ void FcuPanel::pullAltitudeKnob()
     c.AltManagedDot = false;
     c.FcuAltTarget = c.FcuAltWindow;
     cruiseLevelChange();
-    // Open climb or descent towards the simulator's autopilot altitude.
+    // Open climb or descent towards the simulator's autopilot altitude; never
+    // on the ground, where that word may still hold an earlier run's value.
     const long double toGo = static_cast<long double>(s.ApAltitudeTarget) * 100 - s.Altitude;
-    if (toGo > 1100) {
+    if (s.LocApprArmInhibit) {
+        // nothing engages before take-off
+    } else if (toGo > 1100) {
         c.FmaVerticalActive = mode::Clb;
         c.FmaVerticalArmed = mode::Alt;
     } else if (toGo < -1100) {

@@ -113,6 +113,8 @@ void topOfDescentGate(model::Fmgs& fmgs)
     if (plan.size() <= 2) return;
     State& c = fmgs.cycle;
     const plan::ProfilePoint& tod = plan.front().computed.topOfDescent;
+    // A point the profile never computed stands at 0 N 0 E: nothing to reach.
+    if (tod.distanceNm == 0) return;
     const geo::TLatLon point{tod.lat, tod.lon};
 
     bool reached = false;

@@ -17,6 +17,7 @@ void RunGuidance(model::Fmgs& fmgs, simlink::Link& link)
         sequenceActiveWaypoint(fmgs);
     }
     sequenceAltitudeTerminated(fmgs);
+    passLastElement(fmgs);
 
     topOfDescentGate(fmgs);
     decelerationPointGate(fmgs, link);

@@ -10,6 +10,7 @@
 #include "server/fpln/mcdu_messages.h"
 #include "server/model/fma_modes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -32,6 +33,8 @@ constexpr long double HeadingCheckDeg = 25;
 constexpr long double OverflyDistanceNm = 2;
 constexpr long double OverflyAlongNm = 1;
 constexpr long double HoldCaptureNm = 0.5L;
+// The sharpest turn angle whose anticipation is flown (a 150 degree change).
+constexpr long double MinTurnAngleDeg = 30;
 
 constexpr std::string_view InboundIdent = "IN-BND";
 constexpr std::string_view OutboundManualIdent = "MANUAL";
@@ -103,8 +106,10 @@ long double anticipationDistanceNm(long double radiusNm, long double turnAngleDe
                                    long double groundSpeed, bool apMasterOn)
 {
     const long double leadSeconds = apMasterOn ? 15 : 2;
-    const long double turn =
-        turnAngleDeg >= 90 ? radiusNm / std::tan(geo::degToRad(turnAngleDeg) / 2) : radiusNm;
+    // r / tan(theta / 2) grows without bound as the next leg doubles back;
+    // past a 150 degree track change it stays at that change's value.
+    const long double theta = std::max(turnAngleDeg, MinTurnAngleDeg);
+    const long double turn = radiusNm / std::tan(geo::degToRad(theta) / 2);
     return turn + groundSpeed * leadSeconds / 3600;
 }
 
@@ -210,10 +215,24 @@ void sequenceAltitudeTerminated(model::Fmgs& fmgs)
     endCheck(fmgs);
 }
 
+void passLastElement(model::Fmgs& fmgs)
+{
+    const auto& elements = fmgs.fpln.ActiveFpln;
+    const auto a = activeIndex(fmgs.fpln);
+    if (!a || *a == 0 || *a + 1 != elements.size() || fmgs.cycle.PlanEndReached) return;
+    const plan::TFPLN& last = elements[*a];
+    const plan::TFPLN& from = elements[*a - 1];
+    if (plan::isDiscontinuity(from) || plan::isDiscontinuity(last) || isHoldPart(last)) return;
+    // Abeam the last element, or past it.
+    if (alongTrackDistance(aircraftPosition(fmgs), positionOf(from), positionOf(last)) > 0) return;
+    fmgs.fpln.ActiveFpln[*a].PassAltitude = text::roundHalfEven32(fmgs.core.Altitude);
+    fmgs.cycle.PlanEndReached = true;
+}
+
 void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
 {
     const auto& cycle = fmgs.cycle;
-    if (!cycle.HdgManaged || cycle.PlanEndReached) return;
+    if (!cycle.HdgManaged) return;
     // An armed ILS or LOC approach with a NAV1 signal is flown by the
     // input/output pass.
     const auto* approachText = fmgs.scene.find<scene::Text>(ApproachTextName);
@@ -224,6 +243,16 @@ void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
     const auto a = activeIndex(fmgs.fpln);
     if (!a) return;
     const plan::TFPLN& to = fmgs.fpln.ActiveFpln[*a];
+    if (cycle.PlanEndReached) {
+        // Past the end of the plan: the last leg's track, held.
+        if (*a == 0 || *a + 1 != fmgs.fpln.ActiveFpln.size() ||
+            plan::isDiscontinuity(fmgs.fpln.ActiveFpln[*a - 1]) || plan::isDiscontinuity(to))
+            return;
+        const long double track =
+            bearingDeg(positionOf(to), positionOf(fmgs.fpln.ActiveFpln[*a - 1])) + 180;
+        writeHeading(link, track + cycle.DriftAngle - fmgs.core.MagVar);
+        return;
+    }
     const bool steerable = !plan::isDiscontinuity(to) && !isHoldPart(to);
     writeHeading(link, steerable ? headingTowards(fmgs, positionOf(to)) : fmgs.core.Heading);
 }
@@ -252,6 +281,18 @@ void flyHold(model::Fmgs& fmgs, simlink::Link& link)
     const geo::TLatLon outboundEnd{hold.PatternPoints[1].lat, hold.PatternPoints[1].lon};
 
     auto& state = fmgs.cycle.HoldState;
+    // Until the map worker computes the corners they stand at 0 N 0 E: the
+    // fix is flown to, and from it the inbound course.
+    const bool cornersComputed =
+        !(turnEnd.lat == 0 && turnEnd.lon == 0) && !(outboundEnd.lat == 0 && outboundEnd.lon == 0);
+    if (!cornersComputed) {
+        state = 0;
+        if (distanceNm(aircraft, fix) > HoldCaptureNm)
+            writeHeading(link, headingTowards(fmgs, fix));
+        else
+            writeHeading(link, hold.InboundCourse + fmgs.cycle.DriftAngle);
+        return;
+    }
     geo::TLatLon target = fix;
     if (state == 0) {
         if (!(distanceNm(aircraft, fix) > HoldCaptureNm)) {

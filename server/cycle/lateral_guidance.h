@@ -30,8 +30,8 @@ long double turnRadiusNm(long double ias, long double groundSpeed);
 // Distance (NM) before a fly-by waypoint at which the turn starts: the turn's
 // own anticipation for a turn angle (degrees, 0 .. 180: 180 is straight on),
 // plus the distance flown in the lead time (15 s while the simulator's
-// autopilot flies, else 2 s). A turn sharper than a right angle anticipates
-// as a right angle does, so a leg that doubles back cannot sequence the
+// autopilot flies, else 2 s). A track change beyond 150 degrees anticipates
+// as 150 degrees does, so a leg that doubles back cannot sequence the
 // waypoint from any distance.
 long double anticipationDistanceNm(long double radiusNm, long double turnAngleDeg,
                                    long double groundSpeed, bool apMasterOn);
@@ -48,8 +48,12 @@ void interceptDirectToRadial(model::Fmgs& fmgs);
 void sequenceActiveWaypoint(model::Fmgs& fmgs);
 // An altitude-terminated active element is passed once above its constraint.
 void sequenceAltitudeTerminated(model::Fmgs& fmgs);
+// The last element, once abeam or behind the aircraft, is passed: the end
+// of the plan is reached (the element stays active).
+void passLastElement(model::Fmgs& fmgs);
 // While the heading is managed: the heading that makes good the direct
-// track to the active element.
+// track to the active element; past the end of the plan, the last leg's
+// track.
 void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link);
 // A hold fix is not flown to: its hold leg becomes active.
 void skipHoldFix(model::Fmgs& fmgs);

@@ -9,6 +9,7 @@
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -93,6 +94,8 @@ void computeVerticalDeviation(model::Fmgs& fmgs)
         const long double slope = (highAlt - lowAlt) / distanceNm(high, low);
         return lowAlt + slope * distanceNm(aircraft, low);
     };
+    // A leg of no length (a hold fix and its hold leg at one place) has no
+    // slope: the deviation keeps its last value.
     long double z = 0;
     if (a == tod && a != fl100) {
         z = along(cruiseFt, todPoint, toAlt, toPoint);
@@ -111,7 +114,7 @@ void computeVerticalDeviation(model::Fmgs& fmgs)
         else
             z = along(from.PassAltitude, fromPoint, toAlt, toPoint);
     }
-    fmgs.cycle.VerticalDeviation = z - altitude;
+    if (std::isfinite(z)) fmgs.cycle.VerticalDeviation = z - altitude;
 }
 
 void switchDescentPath(model::Fmgs& fmgs)

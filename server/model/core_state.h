@@ -98,6 +98,9 @@ struct State : SimValues
     long double GsCorrection = 0;      // deg, whole, off the glideslope angle
     long double BankCommand = 0;       // deg, the heading law's bank (flight director)
     long double PitchTarget = 0;       // deg, the speed laws' attitude (flight director)
+    // The simulator's altitude hold was given its capture V/S for the
+    // altitude capture (ALT*, ALT) in progress.
+    bool CaptureVsWritten = false;
 
     // Per client connection, from its first key record until it closes.
     std::unordered_map<std::uint64_t, KeySequences> ClientKeySequences;

@@ -37,6 +37,14 @@ TEST(PidStep, TheLawsStepAndItsOutputForms)
     EXPECT_EQ(core::controlP(1e9L), 32767);
     EXPECT_EQ(core::controlE(std::numeric_limits<long double>::quiet_NaN()), 0);
     EXPECT_EQ(core::headingWord(359.999L), 0) << "a heading that rounds to 360 is north";
+
+    // A value that is not a number never stays in a law: an input keeps the
+    // previous output, a stored output starts again from 0.
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const core::LawGains g{5, 1000, 1e-5L, -75, 0};
+    EXPECT_EQ(core::lawStep(-12, g, 0.05L, nan, 140), -12);
+    EXPECT_EQ(core::lawStep(-12, g, 0.05L, 150, nan), -12);
+    EXPECT_EQ(core::lawStep(nan, g, 0.05L, 150, 160), core::lawStep(0, g, 0.05L, 150, 160));
 }
 
 using ManualLawsTest = FlightPassTest;

@@ -215,6 +215,20 @@ TEST_F(DescentGates, OffTheLegNearnessStartsTheDescentFromCruiseOrClimbOnly)
     EXPECT_TRUE(descending());
 }
 
+TEST_F(DescentGates, ATopOfDescentNeverComputedStartsNothing)
+{
+    // Until the profile runs the point stays at 0 N 0 E with index 0.
+    fmgs.fpln.ActiveFpln[0].computed.topOfDescent = {};
+    for (const std::int32_t active : {0, 3}) {
+        fmgs.fpln.ActiveFplnCursor.toIndex = active;
+        phase() = phase::Crz;
+        fmgs.cycle.AircraftLat = 0.02L;
+        fmgs.cycle.AircraftLon = 0;
+        cycle::topOfDescentGate(fmgs);
+        EXPECT_EQ(phase(), phase::Crz) << active;
+    }
+}
+
 TEST_F(DescentGates, ShortPlansAreLeftAlone)
 {
     fmgs.fpln.ActiveFpln.resize(2);

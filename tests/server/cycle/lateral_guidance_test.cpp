@@ -33,9 +33,12 @@ TEST(TurnAnticipation, RadiusAndDistance)
         {180, 188.4L, 120, false, 1, 1 / std::sqrt(3.0L) + 188.4L * 2 / 3600},
         // Straight on: the lead time alone.
         {180, 188.4L, 180, false, 1, 188.4L * 2 / 3600},
-        // The next leg doubles back: no more than a right angle's anticipation.
-        {180, 188.4L, 0, false, 1, 1 + 188.4L * 2 / 3600},
-        {180, 188.4L, 30, false, 1, 1 + 188.4L * 2 / 3600},
+        // A 120 degree track change: the full anticipation, about 4.46 NM.
+        {250, 300, 60, false, r300, r300 * std::sqrt(3.0L) + 300.0L * 2 / 3600},
+        // The next leg (nearly) doubles back: held at a 150 degree change's.
+        {180, 188.4L, 30, false, 1, 1 / std::tan(geo::degToRad(15.0L)) + 188.4L * 2 / 3600},
+        {180, 188.4L, 10, false, 1, 1 / std::tan(geo::degToRad(15.0L)) + 188.4L * 2 / 3600},
+        {180, 188.4L, 0, false, 1, 1 / std::tan(geo::degToRad(15.0L)) + 188.4L * 2 / 3600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ias << " kt, turn angle " << c.turnAngle);
@@ -45,6 +48,7 @@ TEST(TurnAnticipation, RadiusAndDistance)
                     1e-9);
     }
     EXPECT_NEAR(r300, 2.57, 0.01);
+    EXPECT_NEAR(cycle::anticipationDistanceNm(r300, 60, 0, false), 4.46, 0.01);
 }
 
 TEST(HeadingWord, LowSixteenBitsOfTheTruncatedValue)
@@ -323,6 +327,31 @@ TEST_F(Holds, TheFixIsSkippedAndTheCircuitFlown)
         EXPECT_EQ(word, towards(s.target));
         EXPECT_EQ(fmgs.cycle.HoldState, s.state);
     }
+}
+
+TEST_F(Holds, CornersNotYetComputedKeepTheInboundCourseAtTheFix)
+{
+    fmgs.fpln.ActiveFplnCursor.toIndex = 2;
+    auto& hold = fmgs.fpln.ActiveHolds[0];
+    hold.PatternPoints = {};
+    hold.InboundCourse = 10;
+    fmgs.core.MagVar = 2;
+    fmgs.cycle.DriftAngle = 3;
+    const auto farWord = fly(moved(Base, 270, 3));
+    EXPECT_EQ(farWord,
+              cycle::headingWord(
+                  geo::InitialBearing(aircraft().lat, aircraft().lon, Base.lat, Base.lon) + 3 - 2));
+    for (const long double nm : {0.4L, 0.0L}) {
+        EXPECT_EQ(fly(moved(Base, 270, nm)), cycle::headingWord(10 + 3)); // never 0 N 0 E
+        EXPECT_EQ(fmgs.cycle.HoldState, 0);
+    }
+    // Computed while the aircraft is at the fix: the circuit starts.
+    fmgs.core.MagVar = 0;
+    fmgs.cycle.DriftAngle = 0;
+    hold.PatternPoints[0] = {turnEnd.lat, turnEnd.lon};
+    hold.PatternPoints[1] = {outboundEnd.lat, outboundEnd.lon};
+    EXPECT_NEAR(fly(moved(Base, 270, 0.1L)).value_or(0), towards(turnEnd), 1);
+    EXPECT_EQ(fmgs.cycle.HoldState, 1);
 }
 
 TEST_F(Holds, StaleIndexesFlyNothing)

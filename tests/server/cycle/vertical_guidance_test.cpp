@@ -116,6 +116,22 @@ TEST_F(Deviation, KeptWhereNoLegApplies)
     EXPECT_EQ(fmgs.cycle.VerticalDeviation, 777);
 }
 
+TEST_F(Deviation, KeptOnALegOfNoLength)
+{
+    // A hold fix and its hold leg at one place, at one altitude: no slope.
+    setProfile(plan::Unset, 0, plan::Unset, 0);
+    fmgs.fpln.ActiveFpln[1].Lat = fmgs.fpln.ActiveFpln[2].Lat;
+    fmgs.fpln.ActiveFpln[1].Lon = fmgs.fpln.ActiveFpln[2].Lon;
+    for (const std::int32_t previousAlt : {8000, 9000}) {
+        fmgs.fpln.ActiveFpln[1].PassAltitude = previousAlt;
+        fmgs.fpln.ActiveFpln[2].PassAltitude = 8000;
+        placeAircraft(at(element(2)));
+        fmgs.core.Altitude = 9000;
+        cycle::computeVerticalDeviation(fmgs);
+        EXPECT_EQ(fmgs.cycle.VerticalDeviation, 777) << previousAlt;
+    }
+}
+
 TEST_F(Deviation, DescentPathSwitchesAfterAMinimumSpeedArrivalPoint)
 {
     struct Case
