@@ -55,6 +55,13 @@ std::optional<std::size_t> activeIndex(const fpln::State& s)
     return static_cast<std::size_t>(a);
 }
 
+// The active element `a` is the plan's last and a real leg leads to it.
+bool onLastLeg(const std::vector<plan::TFPLN>& elements, std::size_t a)
+{
+    return a != 0 && a + 1 == elements.size() && !plan::isDiscontinuity(elements[a - 1]) &&
+           !plan::isDiscontinuity(elements[a]);
+}
+
 bool isHoldPart(const plan::TFPLN& e)
 {
     return e.HoldEntry || plan::isHoldLeg(e);
@@ -219,10 +226,10 @@ void passLastElement(model::Fmgs& fmgs)
 {
     const auto& elements = fmgs.fpln.ActiveFpln;
     const auto a = activeIndex(fmgs.fpln);
-    if (!a || *a == 0 || *a + 1 != elements.size() || fmgs.cycle.PlanEndReached) return;
+    if (!a || fmgs.cycle.PlanEndReached || !onLastLeg(elements, *a)) return;
     const plan::TFPLN& last = elements[*a];
     const plan::TFPLN& from = elements[*a - 1];
-    if (plan::isDiscontinuity(from) || plan::isDiscontinuity(last) || isHoldPart(last)) return;
+    if (isHoldPart(last)) return;
     // Abeam the last element, or past it.
     if (alongTrackDistance(aircraftPosition(fmgs), positionOf(from), positionOf(last)) > 0) return;
     fmgs.fpln.ActiveFpln[*a].PassAltitude = text::roundHalfEven32(fmgs.core.Altitude);
@@ -245,9 +252,7 @@ void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
     const plan::TFPLN& to = fmgs.fpln.ActiveFpln[*a];
     if (cycle.PlanEndReached) {
         // Past the end of the plan: the last leg's track, held.
-        if (*a == 0 || *a + 1 != fmgs.fpln.ActiveFpln.size() ||
-            plan::isDiscontinuity(fmgs.fpln.ActiveFpln[*a - 1]) || plan::isDiscontinuity(to))
-            return;
+        if (!onLastLeg(fmgs.fpln.ActiveFpln, *a)) return;
         const long double track =
             bearingDeg(positionOf(to), positionOf(fmgs.fpln.ActiveFpln[*a - 1])) + 180;
         writeHeading(link, track + cycle.DriftAngle - fmgs.core.MagVar);

@@ -52,9 +52,7 @@ void EngineHalfOfOneCycle(benchmark::State& state)
             benchmark::DoNotOptimize(picture.n1[0].value->text.data());
             ++cycles;
         }
-        state.counters["allocs"] =
-            benchmark::Counter(static_cast<double>(benchsupport::allocationCount() - before) /
-                               static_cast<double>(cycles));
+        state.counters["allocs"] = benchsupport::allocationsPer(before, cycles);
     });
 }
 BENCHMARK(EngineHalfOfOneCycle);

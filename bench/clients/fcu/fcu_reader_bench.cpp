@@ -25,8 +25,7 @@ void UnchangedFcuRecord(benchmark::State& state)
         ++reads;
     }
     state.counters["repaints"] = static_cast<double>(repaints);
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(reads));
+    state.counters["allocs"] = benchsupport::allocationsPer(before, reads);
 }
 BENCHMARK(UnchangedFcuRecord);
 

@@ -55,8 +55,7 @@ void runTicks(benchmark::State& state, simlink::Link& link)
         if (auto* memory = dynamic_cast<simlink::MemoryLink*>(&link)) memory->clearCalls();
     }
     benchmark::DoNotOptimize(sentBytes);
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(ticks));
+    state.counters["allocs"] = benchsupport::allocationsPer(before, ticks);
 }
 
 void OneTickOnMemoryLink(benchmark::State& state)

@@ -2,6 +2,7 @@
 // mixed widths through the shared space, lock included, and the same over
 // loopback from a host serving the space.
 
+#include "bench/support/scratch_space.h"
 #include "platform/simlink/network_link.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/space_host.h"
@@ -36,21 +37,8 @@ void exchangesOfFortyReads(benchmark::State& state, Link& link)
 
 static void SharedSpaceExchangeOfFortyReads(benchmark::State& state)
 {
-    const std::string file = "/tmp/a320-bench-space." + std::to_string(::getpid());
-    std::string error;
-    if (!SharedSpace::create(file, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    SharedSpace link(file);
-    if (!link.open()) {
-        state.SkipWithError("cannot open the space");
-        SharedSpace::remove(file, error);
-        return;
-    }
-    exchangesOfFortyReads(state, link);
-    link.close();
-    SharedSpace::remove(file, error);
+    benchsupport::withScratchSpace(state, "space",
+                                   [&state](Link& link) { exchangesOfFortyReads(state, link); });
 }
 BENCHMARK(SharedSpaceExchangeOfFortyReads);
 

@@ -73,9 +73,7 @@ void PassWithLaws(benchmark::State& state, bool autopilot)
             benchmark::DoNotOptimize(s.PitchTarget);
             ++passes;
         }
-        state.counters["allocs"] =
-            benchmark::Counter(static_cast<double>(benchsupport::allocationCount() - before) /
-                               static_cast<double>(passes));
+        state.counters["allocs"] = benchsupport::allocationsPer(before, passes);
     });
 }
 BENCHMARK_CAPTURE(PassWithLaws, autopilot_climb, true);

@@ -59,9 +59,7 @@ void IoPassInCruise(benchmark::State& state)
             benchmark::DoNotOptimize(fmgs.core.Ias);
             ++passes;
         }
-        state.counters["allocs"] =
-            benchmark::Counter(static_cast<double>(benchsupport::allocationCount() - before) /
-                               static_cast<double>(passes));
+        state.counters["allocs"] = benchsupport::allocationsPer(before, passes);
     });
 }
 BENCHMARK(IoPassInCruise);
