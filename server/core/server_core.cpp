@@ -45,7 +45,10 @@ void ServerCore::startLink()
 {
     linkStarter_ = std::make_unique<LinkStarter>(clock_, link_, fmgs_.cycle);
     linkStarter_->setIoPass([this] { ioCycle_.pass(); });
-    linkStarter_->setMainPass([this] { mainCycle_.pass(); });
+    linkStarter_->setMainPass([this] {
+        database_.newPass();
+        mainCycle_.pass();
+    });
     linkStarter_->setFcuPreselection([this] {
         return FcuPreselection{fcuPanel_.speedTimer().enabled(), fcuPanel_.headingTimer().enabled(),
                                fcuPanel_.vsTimer().enabled()};

@@ -47,6 +47,9 @@ public:
     cycle::FcuPanel& fcuPanel() { return fcuPanel_; }
     // Behind the MCDU window and the MCDU key records.
     McduEntry& mcdu() { return mcdu_; }
+    // The navigation files of the home's navdata folder; each main pass
+    // begins a new pass of their file checks.
+    navdb::Database& database() { return database_; }
     // Runs for 20 s once a control axis moves in ECAM phase 2 (a running one
     // keeps its count); the flight-control page shows while it runs.
     timing::Timer& fctlPageTimer() { return fctlPageTimer_; }

@@ -37,26 +37,38 @@ AirportIndex::AirportIndex(std::filesystem::path navdataFolder)
 
 std::vector<std::string_view> AirportIndex::airportLines(std::string_view ident)
 {
-    airports_.refresh();
+    const navdata::KeyedLines& lines = airports_.index();
     if (ident.size() > 4) return {};
-    return airports_.linesWithKey(ident);
+    return lines.linesWithKey(ident);
 }
 
 std::vector<std::string_view> AirportIndex::runwayLines(std::string_view icao)
 {
-    runways_.refresh();
+    const navdata::KeyedLines& lines = runways_.index();
     if (icao.size() > 4) return {};
-    return runways_.linesWithKey(icao);
+    return lines.linesWithKey(icao);
 }
 
 std::vector<std::string_view> AirportIndex::runwayLinesFrom25(std::string_view ident)
 {
-    runways_.refresh();
-    if (ident.size() < 4) return runways_.linesWithKeyPrefix(ident);
+    const navdata::KeyedLines& lines = runways_.index();
+    if (ident.size() < 4) return lines.linesWithKeyPrefix(ident);
     std::vector<std::string_view> out;
-    for (std::string_view line : runways_.linesWithKey(ident.substr(0, 4)))
+    for (std::string_view line : lines.linesWithKey(ident.substr(0, 4)))
         if (columns(line, 25, 24 + ident.size()) == ident) out.push_back(line);
     return out;
+}
+
+void AirportIndex::indexInBackground(work::Workers& workers)
+{
+    airports_.indexInBackground(workers);
+    runways_.indexInBackground(workers);
+}
+
+void AirportIndex::newPass()
+{
+    airports_.newPass();
+    runways_.newPass();
 }
 
 model::Tpiste decodeRunway(std::string_view line)

@@ -1,12 +1,11 @@
 #pragma once
 // Airports and their runways, from airports.dat (one airport a line) and
 // wpNavAPT.txt (one runway a line) in the navdata folder. Both files are
-// indexed by ICAO and read again only when they change on disk, so every call
-// gives what a full read of the current files would.
+// indexed by ICAO; when a changed file is read again: navdata::IndexedFile.
 
+#include "common/navdata/indexed_file.h"
 #include "server/model/fpln_state.h"
 #include "server/model/navdb_records.h"
-#include "server/navdb/keyed_lines.h"
 
 #include <filesystem>
 #include <string_view>
@@ -32,9 +31,12 @@ public:
     // with `ident` (an ICAO, an ICAO and a runway ident, or a part of those).
     std::vector<std::string_view> runwayLinesFrom25(std::string_view ident);
 
+    void indexInBackground(work::Workers& workers);
+    void newPass();
+
 private:
-    KeyedLines airports_;
-    KeyedLines runways_;
+    navdata::IndexedFile airports_;
+    navdata::IndexedFile runways_;
 };
 
 // One runway of a wpNavAPT.txt line: length in metres (feet rounded half to

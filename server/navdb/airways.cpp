@@ -57,13 +57,22 @@ AirwayIndex::AirwayIndex(std::filesystem::path navdataFolder)
 
 std::vector<AirwayLine> AirwayIndex::points(std::string_view airway)
 {
-    lines_.refresh();
     std::vector<AirwayLine> out;
-    for (std::string_view line : lines_.linesWithKey(airway.substr(0, KeyLength))) {
+    for (std::string_view line : lines_.index().linesWithKey(airway.substr(0, KeyLength))) {
         const AirwayLine l = splitAirwayLine(line);
         if (l.airway == airway) out.push_back(l);
     }
     return out;
+}
+
+void AirwayIndex::indexInBackground(work::Workers& workers)
+{
+    lines_.indexInBackground(workers);
+}
+
+void AirwayIndex::newPass()
+{
+    lines_.newPass();
 }
 
 model::TAirwayFixCheck CheckAirwayFix(AirwayIndex& db, std::string_view fix,

@@ -2,12 +2,12 @@
 // Airways from wpNavRTE.txt in the navdata folder: one airway point a line,
 // "airway sequence fix latitude longitude" separated by one blank each (two
 // blanks make an empty field). The sequence is not read: an airway's points
-// are taken in file order. The file is indexed by airway and read again only
-// when it changes on disk, so every call gives what a full read would.
+// are taken in file order. The file is indexed by airway; when a changed file
+// is read again: navdata::IndexedFile.
 
+#include "common/navdata/indexed_file.h"
 #include "common/plan/records.h"
 #include "server/model/navdb_records.h"
-#include "server/navdb/keyed_lines.h"
 
 #include <filesystem>
 #include <string>
@@ -40,8 +40,11 @@ public:
     // order. The views live until the next call.
     std::vector<AirwayLine> points(std::string_view airway);
 
+    void indexInBackground(work::Workers& workers);
+    void newPass();
+
 private:
-    KeyedLines lines_;
+    navdata::IndexedFile lines_;
 };
 
 // Whether the airway exists, and whether `fix` is one of its points.

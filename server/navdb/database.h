@@ -1,12 +1,15 @@
 #pragma once
 // The navigation files of one navdata folder, indexed once for the whole run.
-// Each index rereads its file when it changes on disk.
+// On its own, each index rereads its file at a lookup when the file changed;
+// the running server has them indexed at start-up and again after a change
+// on worker threads, and looks at the files once per pass.
 
 #include "server/navdb/airports.h"
 #include "server/navdb/airways.h"
 #include "server/navdb/navdata_index.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace navdb {
 
@@ -15,16 +18,25 @@ inline constexpr const char* NavdataFolderName = "navdata";
 
 struct Database
 {
-    explicit Database(const std::filesystem::path& navdataFolder)
-        : navaids(navdataFolder), airports(navdataFolder), airways(navdataFolder)
-    {
-    }
+    explicit Database(const std::filesystem::path& navdataFolder);
+    ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
+
+    // Starts indexing every file off the window thread (on which this is
+    // called); from now on a changed file is indexed there too.
+    void indexInBackground();
+    // Called at the start of each pass: the files are looked at again at the
+    // next lookup, and no more often than once per pass.
+    void newPass();
 
     NavdataIndex navaids;  // wpNavAID.txt, wpNavFIX.txt
     AirportIndex airports; // airports.dat, wpNavAPT.txt
     AirwayIndex airways;   // wpNavRTE.txt
+
+private:
+    // Last, so the runs stop before the indexes they publish into go.
+    std::unique_ptr<work::Workers> workers_;
 };
 
 } // namespace navdb

@@ -1,7 +1,7 @@
 #include "server/navdb/ident_lookup.h"
 
 #include "common/geo/geodesy.h"
-#include "server/navdb/columns.h"
+#include "platform/text/errors.h"
 
 #include <utility>
 
@@ -9,39 +9,12 @@ namespace navdb {
 
 namespace {
 
-std::string identOfNavaid(std::string_view line)
+// A matching line that does not convert ends the lookup with its error.
+model::TNAVAID decode(const navdata::KeyedLines::Match& m,
+                      model::TNAVAID (*decodeLine)(std::string_view))
 {
-    std::string_view field = columns(line, 25, 28);
-    return std::string(field.substr(0, field.find(' ')));
-}
-
-// The frequency's columns depend on the line's length (without its CR).
-long double navaidFrequency(std::string_view line)
-{
-    if (line.size() == 61) return numberAt(line, 55, 57) + numberAt(line, 59, 60) / 100;
-    return numberAt(line, 55, 58) + numberAt(line, 60, 61) / 100;
-}
-
-model::TNAVAID navaidOf(std::string_view line)
-{
-    model::TNAVAID n;
-    n.name = std::string(columns(line, 1, 24));
-    n.ident = identOfNavaid(line);
-    n.type = std::string(columns(line, 30, 33));
-    n.lat = coordinateAt(line, 34, 36, 38, 43);
-    n.lon = coordinateAt(line, 44, 47, 49, 54);
-    n.frequency = navaidFrequency(line);
-    return n;
-}
-
-model::TNAVAID fixOf(std::string_view line)
-{
-    model::TNAVAID n;
-    n.ident = n.name = std::string(columns(line, 1, 5));
-    n.type = "FIX";
-    n.lat = coordinateAt(line, 30, 32, 34, 39);
-    n.lon = coordinateAt(line, 40, 43, 45, 50);
-    return n;
+    if (!m.error.empty()) throw text::ConversionError(std::string(m.error));
+    return decodeLine(m.line);
 }
 
 } // namespace
@@ -54,10 +27,10 @@ void LookupIdent(NavdataIndex& files, std::string_view ident, long double Aircra
     // The empty ident would match blank fix lines and unnamed points.
     if (ident.empty()) return;
 
-    for (std::string_view line : files.navaidLines(ident))
-        IdentMatches.push_back(navaidOf(line));
-    for (std::string_view line : files.fixLines(ident))
-        IdentMatches.push_back(fixOf(line));
+    for (const auto& m : files.navaidMatches(ident))
+        IdentMatches.push_back(decode(m, decodeNavaid));
+    for (const auto& m : files.fixMatches(ident))
+        IdentMatches.push_back(decode(m, decodeFix));
     for (const plan::TFPLN& p : PilotWaypoints) {
         if (p.Ident != ident) continue;
         model::TNAVAID n;

@@ -27,27 +27,94 @@ std::optional<std::string_view> fixKey(std::string_view line)
     return columns(line, 1, 5);
 }
 
+std::string identOfNavaid(std::string_view line)
+{
+    std::string_view field = columns(line, 25, 28);
+    return std::string(field.substr(0, field.find(' ')));
+}
+
+// The frequency's columns depend on the line's length (without its CR).
+long double navaidFrequency(std::string_view line)
+{
+    if (line.size() == 61) return numberAt(line, 55, 57) + numberAt(line, 59, 60) / 100;
+    return numberAt(line, 55, 58) + numberAt(line, 60, 61) / 100;
+}
+
 } // namespace
 
-NavdataIndex::NavdataIndex(std::filesystem::path navdataFolder)
-    : navaids_(navdataFolder, NavaidFileName, navaidKey), fixes_(navdataFolder, FixFileName, fixKey)
+model::TNAVAID decodeNavaid(std::string_view line)
 {
+    model::TNAVAID n;
+    n.name = std::string(columns(line, 1, 24));
+    n.ident = identOfNavaid(line);
+    n.type = std::string(columns(line, 30, 33));
+    n.lat = coordinateAt(line, 34, 36, 38, 43);
+    n.lon = coordinateAt(line, 44, 47, 49, 54);
+    n.frequency = navaidFrequency(line);
+    return n;
+}
+
+model::TNAVAID decodeFix(std::string_view line)
+{
+    model::TNAVAID n;
+    n.ident = n.name = std::string(columns(line, 1, 5));
+    n.type = "FIX";
+    n.lat = coordinateAt(line, 30, 32, 34, 39);
+    n.lon = coordinateAt(line, 40, 43, 45, 50);
+    return n;
+}
+
+NavdataIndex::NavdataIndex(std::filesystem::path navdataFolder)
+    : navaids_(navdataFolder, NavaidFileName, navaidKey, decodeNavaid),
+      fixes_(navdataFolder, FixFileName, fixKey, decodeFix)
+{
+}
+
+std::vector<navdata::KeyedLines::Match> NavdataIndex::navaidMatches(std::string_view ident)
+{
+    const navdata::KeyedLines& lines = navaids_.index();
+    if (ident.size() < 2 || ident.size() > 4) return {};
+    std::string padded(ident);
+    padded.resize(4, ' ');
+    return lines.matchesWithKey(padded);
+}
+
+std::vector<navdata::KeyedLines::Match> NavdataIndex::fixMatches(std::string_view ident)
+{
+    const navdata::KeyedLines& lines = fixes_.index();
+    if (ident.empty() || ident.size() > 5) return {};
+    return lines.matchesWithKey(ident);
 }
 
 std::vector<std::string_view> NavdataIndex::navaidLines(std::string_view ident)
 {
-    navaids_.refresh();
-    if (ident.size() < 2 || ident.size() > 4) return {};
-    std::string padded(ident);
-    padded.resize(4, ' ');
-    return navaids_.linesWithKey(padded);
+    return linesOf(navaidMatches(ident));
 }
 
 std::vector<std::string_view> NavdataIndex::fixLines(std::string_view ident)
 {
-    fixes_.refresh();
-    if (ident.empty() || ident.size() > 5) return {};
-    return fixes_.linesWithKey(ident);
+    return linesOf(fixMatches(ident));
+}
+
+void NavdataIndex::indexInBackground(work::Workers& workers)
+{
+    navaids_.indexInBackground(workers);
+    fixes_.indexInBackground(workers);
+}
+
+void NavdataIndex::newPass()
+{
+    navaids_.newPass();
+    fixes_.newPass();
+}
+
+std::vector<std::string_view> linesOf(const std::vector<navdata::KeyedLines::Match>& matches)
+{
+    std::vector<std::string_view> out;
+    out.reserve(matches.size());
+    for (const auto& m : matches)
+        out.push_back(m.line);
+    return out;
 }
 
 } // namespace navdb

@@ -1,9 +1,10 @@
 #pragma once
-// The navaid and fix files of the navigation database, indexed by ident.
-// Each lookup looks at the files again (a stat each) and rereads one that
-// changed, so results are those of a full read of the current files.
+// The navaid and fix files of the navigation database, indexed by ident,
+// each line read once when indexed and keeping its own conversion error.
+// When and where a changed file is read again: navdata::IndexedFile.
 
-#include "server/navdb/keyed_lines.h"
+#include "common/navdata/indexed_file.h"
+#include "server/model/navdb_records.h"
 
 #include <filesystem>
 #include <string_view>
@@ -28,10 +29,25 @@ public:
     // Lines of the fix file whose columns 1-5 equal the ident, in file order.
     // The views live until the next call.
     std::vector<std::string_view> fixLines(std::string_view ident);
+    // The same lines, each with the conversion error of its decode.
+    std::vector<navdata::KeyedLines::Match> navaidMatches(std::string_view ident);
+    std::vector<navdata::KeyedLines::Match> fixMatches(std::string_view ident);
+
+    void indexInBackground(work::Workers& workers);
+    void newPass();
 
 private:
-    KeyedLines navaids_;
-    KeyedLines fixes_;
+    navdata::IndexedFile navaids_;
+    navdata::IndexedFile fixes_;
 };
+
+// A navaid line: name, ident, type as written ("VOR ", "NDB "), position,
+// frequency as written (MHz or kHz). A fix line: ident (as name too), type
+// "FIX", position. Throw text::ConversionError for a field that does not
+// convert.
+model::TNAVAID decodeNavaid(std::string_view line);
+model::TNAVAID decodeFix(std::string_view line);
+
+std::vector<std::string_view> linesOf(const std::vector<navdata::KeyedLines::Match>& matches);
 
 } // namespace navdb

@@ -53,6 +53,9 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     const auto showSetup = [this] { throttleSetupWindow_->show(); };
     model::Fmgs& fmgs = core_.fmgs();
 
+    // World-size files take a few hundred milliseconds to index: never on
+    // the window thread, whose frames go out every 50 ms.
+    core_.database().indexInBackground();
     createServerWindow();
     pfdWindow_ = std::make_unique<PfdWindow>(fmgs, PfdWindow::Actions{{}, {}, showSetup, showMain});
     pfdWindow_->setOnShow([this] {

@@ -33,11 +33,14 @@ void BM_NavdataLoad(benchmark::State& state)
 BENCHMARK(BM_NavdataLoad)->Unit(benchmark::kMillisecond);
 
 // One MCDU ident entry: alternately a navaid ident (often shared by several
-// navaids) and a fix ident, among a few pilot waypoints.
+// navaids) and a fix ident, among a few pilot waypoints. Arg 0: the files are
+// looked at on every call (an index on its own); arg 1: as in the running
+// server, where they are looked at once per pass and many lookups share it.
 void BM_LookupIdent(benchmark::State& state)
 {
     const World& w = world();
     navdb::NavdataIndex db(w.folder);
+    if (state.range(0)) db.newPass();
     std::vector<plan::TFPLN> pilot(20);
     for (std::size_t i = 0; i < pilot.size(); ++i)
         pilot[i].Ident = "LL" + std::to_string(i + 10);
@@ -52,6 +55,6 @@ void BM_LookupIdent(benchmark::State& state)
     state.counters["matches"] =
         benchmark::Counter(static_cast<double>(matches), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LookupIdent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookupIdent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -68,4 +68,53 @@ WorldNavdata writeWorldNavdata(const std::filesystem::path& folder, int navaids,
     return out;
 }
 
+WorldAirports writeWorldAirports(const std::filesystem::path& folder,
+                                 const std::vector<std::string>& fixIdents, int airports,
+                                 int airwayPoints)
+{
+    std::filesystem::create_directories(folder);
+    std::mt19937 rng(2013);
+    std::uniform_real_distribution<double> lat(-60, 70), lon(-180, 180);
+    WorldAirports out;
+    char buf[128];
+
+    std::ofstream apt(folder / "airports.dat", std::ios::binary | std::ios::trunc);
+    std::ofstream rwy(folder / "wpNavAPT.txt", std::ios::binary | std::ios::trunc);
+    apt << "; generated world airports\r\n";
+    rwy << "; generated world runways\r\n";
+    for (int i = 0; i < airports; ++i) {
+        std::string icao = randomIdent(rng, 4);
+        const double la = lat(rng), lo = lon(rng);
+        std::snprintf(buf, sizeof buf, "%s%10.6f%11.6f\r\n", icao.c_str(), la, lo);
+        apt << buf;
+        const int ends = i % 4 == 0 ? 4 : 2;
+        for (int r = 0; r < ends; ++r) {
+            const int heading = (r * 180 + (r / 2) * 40 + i) % 360;
+            std::snprintf(buf, sizeof buf, "%-24.24s%s%02d%c%05d%03d%s%s%s%05d\r\n",
+                          ("AIRPORT " + std::to_string(i)).c_str(), icao.c_str(),
+                          (heading + 5) / 10 % 36 + 1, r < 2 ? ' ' : 'L', 6000 + i % 7000, heading,
+                          coordinate(la, 2).c_str(), coordinate(lo, 3).c_str(),
+                          r == 0 ? "110.30045" : "000.00000", i % 3000);
+            rwy << buf;
+        }
+        out.icaos.push_back(std::move(icao));
+    }
+
+    std::ofstream rte(folder / "wpNavRTE.txt", std::ios::binary | std::ios::trunc);
+    std::uniform_int_distribution<std::size_t> pick(0,
+                                                    fixIdents.empty() ? 0 : fixIdents.size() - 1);
+    for (int a = 0; a * 10 < airwayPoints; ++a) {
+        const std::string name =
+            std::string(1, static_cast<char>('A' + a % 26)) + std::to_string(a);
+        for (int p = 0; p < 10; ++p) {
+            const std::string fix = fixIdents.empty() ? randomIdent(rng, 5) : fixIdents[pick(rng)];
+            std::snprintf(buf, sizeof buf, "%s %03d %s %.6f %.6f\r\n", name.c_str(), p + 1,
+                          fix.c_str(), lat(rng), lon(rng));
+            rte << buf;
+        }
+        out.airways.push_back(name);
+    }
+    return out;
+}
+
 } // namespace navdb::bench

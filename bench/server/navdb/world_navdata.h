@@ -18,4 +18,17 @@ struct WorldNavdata
 WorldNavdata writeWorldNavdata(const std::filesystem::path& folder, int navaids = 12000,
                                int fixes = 120000);
 
+struct WorldAirports
+{
+    std::vector<std::string> icaos; // in file order
+    std::vector<std::string> airways;
+};
+
+// Writes airports.dat, wpNavAPT.txt (two runway ends an airport, four for
+// about one in four) and wpNavRTE.txt (airways of ten points along fixes of
+// `fixIdents`) into `folder`, with a fixed seed.
+WorldAirports writeWorldAirports(const std::filesystem::path& folder,
+                                 const std::vector<std::string>& fixIdents, int airports = 23000,
+                                 int airwayPoints = 73000);
+
 } // namespace navdb::bench

@@ -1,0 +1,72 @@
+#pragma once
+// One navigation text file held in memory, its lines found by a key cut from
+// fixed columns. Once made it never changes, so a worker can build it while
+// the window thread keeps reading the one it replaces.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace navdata {
+
+class KeyedLines
+{
+public:
+    // The key of a line, or nullopt for a line that no lookup can match
+    // (comments, lines too short for the key). Keys are at most 7 bytes.
+    using KeyOf = std::function<std::optional<std::string_view>(std::string_view line)>;
+    // Reads the fields of a keyed line; throws text::ConversionError for a
+    // line that does not convert. Its message is kept with the line.
+    using Check = std::function<void(std::string_view line)>;
+
+    // A keyed line and the conversion error of its check (empty when none).
+    struct Match
+    {
+        std::string_view line;
+        std::string_view error;
+    };
+
+    // No lines.
+    KeyedLines() = default;
+    // Lines end at LF; a CR before it is no part of the line.
+    KeyedLines(std::string content, const KeyOf& keyOf, const Check& check = {});
+    // The file's lines; an unreadable file holds none.
+    static KeyedLines read(const std::filesystem::path& file, const KeyOf& keyOf,
+                           const Check& check = {});
+
+    // The lines whose key equals `key`, in file order.
+    std::vector<std::string_view> linesWithKey(std::string_view key) const;
+    std::vector<Match> matchesWithKey(std::string_view key) const;
+    // The lines whose key begins with `prefix` (every keyed line for ""), in
+    // file order.
+    std::vector<std::string_view> linesWithKeyPrefix(std::string_view prefix) const;
+
+private:
+    struct Line
+    {
+        std::size_t offset;
+        std::size_t length;
+    };
+    struct Entry
+    {
+        std::uint64_t key;
+        std::uint32_t line;
+        // 1 + the index of the line's error in errors_, 0 for none.
+        std::uint32_t error;
+        auto operator<=>(const Entry&) const = default;
+    };
+
+    std::string_view lineText(std::uint32_t line) const;
+    std::vector<Entry>::const_iterator firstWithKey(std::uint64_t key) const;
+
+    std::string content_;
+    std::vector<Line> lines_;
+    std::vector<Entry> index_; // sorted by key, then line
+    std::vector<std::string> errors_;
+};
+
+} // namespace navdata
