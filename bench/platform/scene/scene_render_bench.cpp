@@ -252,7 +252,7 @@ void renderStill(benchmark::State& state)
     }
     state.counters["objects"] = 2000;
 }
-BENCHMARK(renderStill)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderStill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // As the main cycle does: every pass turns the groups in the picture plane and
 // relabels a tenth of the texts before drawing.
@@ -274,7 +274,7 @@ void renderMoving(benchmark::State& state)
         renderer.render(painter, roots, pic.camera, image.size(), {});
     }
 }
-BENCHMARK(renderMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderMoving)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void pfdStill(benchmark::State& state)
 {
@@ -289,7 +289,7 @@ void pfdStill(benchmark::State& state)
     }
     state.counters["objects"] = pic.objects;
 }
-BENCHMARK(pfdStill)->Unit(benchmark::kMillisecond);
+BENCHMARK(pfdStill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // In flight: the tapes scroll, the attitude rolls and pitches, and a tenth of
 // the readouts change their text every picture.
@@ -316,6 +316,6 @@ void pfdMoving(benchmark::State& state)
     }
     state.counters["objects"] = pic.objects;
 }
-BENCHMARK(pfdMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK(pfdMoving)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
