@@ -110,10 +110,15 @@ void Raster::addStroke(const QPointF* points, std::size_t n, double width)
 
 void Raster::addEdge(double x0, double y0, double x1, double y1)
 {
+    const double w = width_;
+    const double h = height_;
+    if (x0 >= 0 && x0 <= w && x1 >= 0 && x1 <= w && y0 >= 0 && y0 <= h && y1 >= 0 && y1 <= h) {
+        addClippedEdge(x0, y0, x1, y1); // the common case: inside the picture
+        return;
+    }
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) ||
         y0 == y1)
         return;
-    const double h = height_;
     if ((y0 < 0 && y1 < 0) || (y0 > h && y1 > h)) return;
     // Rows outside the picture add nothing: cut the edge to the picture's
     // rows. Cut points are measured from the nearer end, so that an end far
@@ -135,7 +140,6 @@ void Raster::addEdge(double x0, double y0, double x1, double y1)
 
     // Left of the picture an edge still covers the whole row to its right, so
     // that part runs down the left border; right of it, it covers nothing seen.
-    const double w = width_;
     struct Cut
     {
         double t, x, y;
@@ -263,21 +267,25 @@ template <class Put> void Raster::sweep(FillRule rule, bool antiAliased, Put put
         float* row = cover_.data() + std::ptrdiff_t(r) * rowWidth;
         float sum = 0;
         std::uint32_t cover = 0;
+        int runStart = 0;
         for (int i = 0; i < visible; ++i) {
-            // Between edges the cover stays what it was.
-            if (row[i] != 0) {
-                sum += row[i];
-                row[i] = 0;
-                float c = std::abs(sum);
-                if (rule == FillRule::EvenOdd && c > 1) {
-                    c -= 2 * float(int(c / 2));
-                    if (c > 1) c = 2 - c;
-                }
-                if (!antiAliased) c = c >= 0.5f ? 1.0f : 0.0f;
-                cover = std::min(255u, std::uint32_t(c * 255 + 0.5f));
+            // Between edges the cover stays what it was: runs of one cover.
+            if (row[i] == 0) continue;
+            sum += row[i];
+            row[i] = 0;
+            float c = std::abs(sum);
+            if (rule == FillRule::EvenOdd && c > 1) {
+                c -= 2 * float(int(c / 2));
+                if (c > 1) c = 2 - c;
             }
-            if (cover != 0) put(top + r, left + i, cover);
+            if (!antiAliased) c = c >= 0.5f ? 1.0f : 0.0f;
+            const std::uint32_t next = std::min(255u, std::uint32_t(c * 255 + 0.5f));
+            if (next == cover) continue;
+            if (cover != 0) put(top + r, left + runStart, i - runStart, cover);
+            cover = next;
+            runStart = i;
         }
+        if (cover != 0) put(top + r, left + runStart, visible - runStart, cover);
         for (int i = visible; i < rowWidth; ++i)
             row[i] = 0;
     }
@@ -290,26 +298,23 @@ void Raster::fill(std::uint32_t premultiplied, FillRule rule, bool antiAliased)
         return;
     }
     const bool opaque = premultiplied >> 24 == 255;
-    std::uint32_t lastCover = 255;
-    std::uint32_t src = premultiplied;
-    sweep(rule, antiAliased, [&](int y, int x, std::uint32_t cover) {
-        std::uint32_t& dst = bits_[std::ptrdiff_t(y) * stride_ + x];
+    sweep(rule, antiAliased, [&](int y, int x, int n, std::uint32_t cover) {
+        std::uint32_t* dst = bits_ + std::ptrdiff_t(y) * stride_ + x;
         if (cover == 255 && opaque) {
-            dst = premultiplied;
+            std::fill_n(dst, n, premultiplied);
             return;
         }
-        if (cover != lastCover) {
-            lastCover = cover;
-            src = cover == 255 ? premultiplied : byteMul(premultiplied, cover);
-        }
-        dst = src + byteMul(dst, 255 - (src >> 24));
+        const std::uint32_t src = cover == 255 ? premultiplied : byteMul(premultiplied, cover);
+        const std::uint32_t keep = 255 - (src >> 24);
+        for (int i = 0; i < n; ++i)
+            dst[i] = src + byteMul(dst[i], keep);
     });
 }
 
 void Raster::fillCover(std::uint8_t* cover, FillRule rule, bool antiAliased)
 {
-    sweep(rule, antiAliased, [&](int y, int x, std::uint32_t c) {
-        cover[std::ptrdiff_t(y) * width_ + x] = std::uint8_t(c);
+    sweep(rule, antiAliased, [&](int y, int x, int n, std::uint32_t c) {
+        std::fill_n(cover + std::ptrdiff_t(y) * width_ + x, n, std::uint8_t(c));
     });
 }
 

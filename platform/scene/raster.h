@@ -53,7 +53,8 @@ private:
     void addClippedEdge(double x0, double y0, double x1, double y1);
     void addTriangle(QPointF a, QPointF b, QPointF c);
     void accumulate(const Edge& e, int left, int top, int rowWidth);
-    // Calls put(y, x, cover) for every pixel the shape covers, row by row.
+    // Calls put(y, x, n, cover) for each run of n pixels from (x, y) that
+    // the shape covers alike, row by row.
     template <class Put> void sweep(FillRule rule, bool antiAliased, Put put);
 
     std::uint32_t* bits_ = nullptr;
