@@ -32,6 +32,7 @@ struct Picture
     Camera camera;
     std::vector<Node*> groups;
     std::vector<Text*> texts;
+    int objects = 2000;
 
     // 2,000 objects: 600 lines, 400 texts, 400 disks, 300 polygons, 300 planes,
     // spread over the picture in 40 rotated groups.
@@ -239,18 +240,27 @@ struct PfdPicture
     }
 };
 
-void renderStill(benchmark::State& state)
+// Draws the picture once per iteration, as a viewer's paint does, after
+// move(pass) has changed what the pass changes.
+template <class Pic, class Move> void drawEach(benchmark::State& state, Pic& pic, Move move)
 {
     ensureApp();
-    Picture pic;
     Renderer renderer;
     QImage image(525, 525, QImage::Format_ARGB32_Premultiplied);
     const Node* roots[] = {&pic.root};
+    int pass = 0;
     for (auto _ : state) {
+        move(++pass);
         QPainter painter(&image);
         renderer.render(painter, roots, pic.camera, image.size(), {});
     }
-    state.counters["objects"] = 2000;
+    state.counters["objects"] = pic.objects;
+}
+
+void renderStill(benchmark::State& state)
+{
+    Picture pic;
+    drawEach(state, pic, [](int) {});
 }
 BENCHMARK(renderStill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -258,51 +268,29 @@ BENCHMARK(renderStill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 // relabels a tenth of the texts before drawing.
 void renderMoving(benchmark::State& state)
 {
-    ensureApp();
     Picture pic;
-    Renderer renderer;
-    QImage image(525, 525, QImage::Format_ARGB32_Premultiplied);
-    const Node* roots[] = {&pic.root};
-    int pass = 0;
-    for (auto _ : state) {
-        ++pass;
+    drawEach(state, pic, [&](int pass) {
         for (std::size_t g = 0; g < pic.groups.size(); ++g)
             pic.groups[g]->setRollAngle(-9.0f * float(g) + float(pass % 360));
         for (std::size_t i = pass % 10; i < pic.texts.size(); i += 10)
             pic.texts[i]->text = std::to_string(pass % 1000);
-        QPainter painter(&image);
-        renderer.render(painter, roots, pic.camera, image.size(), {});
-    }
+    });
 }
 BENCHMARK(renderMoving)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void pfdStill(benchmark::State& state)
 {
-    ensureApp();
     PfdPicture pic;
-    Renderer renderer;
-    QImage image(525, 525, QImage::Format_ARGB32_Premultiplied);
-    const Node* roots[] = {&pic.root};
-    for (auto _ : state) {
-        QPainter painter(&image);
-        renderer.render(painter, roots, pic.camera, image.size(), {});
-    }
-    state.counters["objects"] = pic.objects;
+    drawEach(state, pic, [](int) {});
 }
 BENCHMARK(pfdStill)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// In flight: the tapes scroll, the attitude rolls and pitches, and a tenth of
+// In flight: the tapes scroll, the attitude rolls and climbs, and a tenth of
 // the readouts change their text every picture.
 void pfdMoving(benchmark::State& state)
 {
-    ensureApp();
     PfdPicture pic;
-    Renderer renderer;
-    QImage image(525, 525, QImage::Format_ARGB32_Premultiplied);
-    const Node* roots[] = {&pic.root};
-    int pass = 0;
-    for (auto _ : state) {
-        ++pass;
+    drawEach(state, pic, [&](int pass) {
         const float t = float(pass % 200) / 200;
         pic.speedTape->position.y = -2.5f - 2 * t;
         pic.altitudeTape->position.y = -20 - 10 * t;
@@ -311,10 +299,7 @@ void pfdMoving(benchmark::State& state)
         pic.attitude->setRollAngle(20 * t - 10);
         for (std::size_t i = pass % 10; i < pic.readouts.size(); i += 10)
             pic.readouts[i]->text = std::to_string(pass % 100);
-        QPainter painter(&image);
-        renderer.render(painter, roots, pic.camera, image.size(), {});
-    }
-    state.counters["objects"] = pic.objects;
+    });
 }
 BENCHMARK(pfdMoving)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
