@@ -19,8 +19,9 @@ constexpr double kReferencePixels = 100; // outline size texts are shaped at
 constexpr std::size_t kMaxTextShapes = 4096;
 constexpr double kDepthQuantum = 1e6; // per unit: rounding noise is not a depth
 constexpr double kChordTolerancePx = 0.2;
-constexpr double kMinOutlineStepPx = 0.5;
-constexpr int kTextPhases = 4; // cover positions per pixel
+constexpr double kOutlineTolerance = 0.25; // of the first simplified level, outline pixels
+constexpr double kTextTolerancePx = 0.1;   // how far a drawn outline may stray
+constexpr int kTextPhases = 4;             // cover positions per pixel
 constexpr std::size_t kMaxCoverPixels = 256 * 256;
 constexpr std::size_t kMaxCoverBytes = std::size_t(16) << 20;
 
@@ -46,7 +47,51 @@ bool drawable(const QTransform& t)
            std::isfinite(t.dy());
 }
 
+// Distance from p to the segment a-b.
+double segmentDistance(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    const QPointF d = p - (a + ab * t);
+    return std::sqrt(QPointF::dotProduct(d, d));
+}
+
 } // namespace
+
+// Each contour of `from` with only the points needed to stay within
+// `tolerance` of it (Douglas-Peucker).
+void Renderer::simplify(const Outline& from, double tolerance, Outline& to)
+{
+    std::size_t begin = 0;
+    std::vector<char> keep;
+    std::vector<std::pair<std::size_t, std::size_t>> todo;
+    for (const std::uint32_t end : from.ends) {
+        const QPointF* p = from.points.data() + begin;
+        const std::size_t n = end - begin;
+        keep.assign(n, 0);
+        if (n > 0) keep.front() = keep.back() = 1;
+        if (n > 2) todo.emplace_back(0, n - 1);
+        while (!todo.empty()) {
+            const auto [a, b] = todo.back();
+            todo.pop_back();
+            double worst = 0;
+            std::size_t at = a;
+            for (std::size_t i = a + 1; i < b; ++i) {
+                const double d = segmentDistance(p[i], p[a], p[b]);
+                if (d > worst) worst = d, at = i;
+            }
+            if (worst <= tolerance) continue;
+            keep[at] = 1;
+            if (at - a > 1) todo.emplace_back(a, at);
+            if (b - at > 1) todo.emplace_back(at, b);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (keep[i]) to.points.push_back(p[i]);
+        to.ends.push_back(std::uint32_t(to.points.size()));
+        begin = end;
+    }
+}
 
 void Renderer::render(QPainter& painter, std::span<const Node* const> subtrees,
                       const Camera& camera, QSize size, const RenderOptions& options)
@@ -390,19 +435,18 @@ void Renderer::drawText(const Text& text, const Affine& world, const View& view)
 
 void Renderer::addOutline(Raster& raster, const TextShape& shape, const QTransform& m)
 {
+    // The coarsest level that strays less than the tolerance on screen.
+    const double devicePerReference = std::sqrt(std::abs(m.determinant()));
+    std::size_t level = 0;
+    while (level + 1 < shape.levels.size() &&
+           kOutlineTolerance * double(1 << level) * devicePerReference <= kTextTolerancePx)
+        ++level;
+    const Outline& outline = shape.levels[level];
     std::size_t begin = 0;
-    for (const std::uint32_t end : shape.ends) {
-        // The outline is flattened for large sizes: at a small one, points
-        // closer than a fraction of a pixel only cost time.
+    for (const std::uint32_t end : outline.ends) {
         points_.clear();
-        for (std::size_t i = begin; i < end; ++i) {
-            const QPointF p = m.map(shape.points[i]);
-            if (!points_.empty() && i + 1 < end) {
-                const QPointF d = p - points_.back();
-                if (d.x() * d.x() + d.y() * d.y() < kMinOutlineStepPx * kMinOutlineStepPx) continue;
-            }
-            points_.push_back(p);
-        }
+        for (std::size_t i = begin; i < end; ++i)
+            points_.push_back(m.map(outline.points[i]));
         raster.addContour(points_.data(), points_.size());
         begin = end;
     }
@@ -475,13 +519,15 @@ const Renderer::TextShape& Renderer::textShape(const Text& text)
     // Flattened once here rather than on every frame, finely enough for an em
     // of a few hundred pixels.
     const QTransform up = QTransform::fromScale(2, 2);
+    Outline& base = shape.levels[0];
     for (const QPolygonF& contour : outline.toSubpathPolygons(up)) {
         for (const QPointF& p : contour)
-            shape.points.push_back(p / 2);
-        shape.ends.push_back(std::uint32_t(shape.points.size()));
+            base.points.push_back(p / 2);
+        base.ends.push_back(std::uint32_t(base.points.size()));
     }
-    shape.bounds =
-        QPolygonF(QList<QPointF>(shape.points.begin(), shape.points.end())).boundingRect();
+    for (std::size_t level = 1; level < shape.levels.size(); ++level)
+        simplify(base, kOutlineTolerance * double(1 << (level - 1)), shape.levels[level]);
+    shape.bounds = QPolygonF(QList<QPointF>(base.points.begin(), base.points.end())).boundingRect();
     shape.rule = outline.fillRule() == Qt::OddEvenFill ? FillRule::EvenOdd : FillRule::NonZero;
     const QFontMetricsF metrics(font);
     shape.advance = metrics.horizontalAdvance(s);

@@ -22,6 +22,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -63,12 +64,17 @@ private:
         const Node* node;
         Affine world;
     };
+    struct Outline
+    {
+        std::vector<QPointF> points;     // of every contour, one after the other
+        std::vector<std::uint32_t> ends; // where each contour ends in points
+    };
     struct TextShape
     {
-        // Flattened outline, 100 px per em, baseline at y 0, y downward: the
-        // points of each contour, and where each contour ends.
-        std::vector<QPointF> points;
-        std::vector<std::uint32_t> ends;
+        // The flattened outline, 100 px per em, baseline at y 0, y downward
+        // (level 0), and the same simplified to within 1/4, 1/2, 1, 2, 4 and
+        // 8 of those pixels: a small text is drawn from a coarse level.
+        std::array<Outline, 7> levels;
         FillRule rule = FillRule::NonZero;
         QRectF bounds;
         double advance = 0;
@@ -104,6 +110,7 @@ private:
     void drawText(const Text& text, const Affine& world, const View& view);
     bool drawCachedText(const TextShape& shape, const QTransform& m, const Rgba& colour);
     void addOutline(Raster& raster, const TextShape& shape, const QTransform& m);
+    static void simplify(const Outline& from, double tolerance, Outline& to);
     void fill(const Rgba& colour, FillRule rule);
     QTransform planeTransform(const Affine& world, const View& view) const;
     bool projectNodes(const std::vector<Vec3f>& nodes, const Affine& world, const View& view);
