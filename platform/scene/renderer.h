@@ -1,17 +1,22 @@
 #pragma once
-// Draws a scene with QPainter, orthographically, as a camera sees it.
+// Draws a scene orthographically, as a camera sees it, onto a QPainter or
+// into an image.
 //
 // Every shown object is drawn once, far to near by the depth of its origin
 // along the line of sight (painter's order; objects at the same depth keep
-// tree order, later on top). Lines use cosmetic pens (width in device pixels);
-// texts are glyph outlines scaled to their em square; colours keep their alpha.
+// tree order, later on top). Lines use cosmetic pens (width in device pixels,
+// at least one); texts are glyph outlines scaled to their em square; colours
+// keep their alpha.
 //
 // The picture is drawn into an image the renderer keeps and then copied to the
 // painter. Fills are done by the renderer's own rasteriser on the calling
 // thread (see raster.h); only textured planes go through a painter. A picture
 // whose every drawn value is the same as last time is not drawn again: the
-// kept image is copied. Scratch buffers and a cache of text outlines live from
-// frame to frame, so drawing the same scene again allocates nothing.
+// kept image is copied (a texture counts as the same while the same image
+// object is set: a changed picture comes as a new image). Upright texts are
+// drawn from covers kept per string, size and quarter-pixel position.
+// Scratch buffers and the caches live from frame to frame, so drawing the
+// same scene again allocates nothing.
 
 #include "platform/scene/camera.h"
 #include "platform/scene/node.h"
