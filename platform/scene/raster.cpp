@@ -213,6 +213,8 @@ void Raster::accumulate(const Edge& e, int left, int top, int rowWidth)
         const int ilo = int(lo);
         const float loFloor = float(ilo);
         const int ihi = ceilOf(hi);
+        firstTouched_[std::size_t(r)] = std::min(firstTouched_[std::size_t(r)], ilo);
+        lastTouched_[std::size_t(r)] = std::max(lastTouched_[std::size_t(r)], ilo + 1);
         if (ihi <= ilo + 1) {
             // Within one column: the share right of the edge's middle.
             const float mid = (lo + hi) / 2 - loFloor;
@@ -238,6 +240,7 @@ void Raster::accumulate(const Edge& e, int left, int top, int rowWidth)
                 row[ihi - 1] += d * (1 - a2 - am);
             }
             row[ihi] += d * am;
+            lastTouched_[std::size_t(r)] = std::max(lastTouched_[std::size_t(r)], ihi);
         }
         x = next;
     }
@@ -258,17 +261,24 @@ template <class Put> void Raster::sweep(FillRule rule, bool antiAliased, Put put
     }
     const std::size_t need = std::size_t(rowWidth) * std::size_t(rows);
     if (cover_.size() < need) cover_.resize(need, 0.0f);
+    firstTouched_.assign(std::size_t(rows), rowWidth);
+    lastTouched_.assign(std::size_t(rows), -1);
     for (const Edge& e : edges_)
         accumulate(e, left, top, rowWidth);
     edges_.clear();
 
+    // Only the columns an edge touched need a look: before the first the
+    // cover is nothing, after the last it stays what it was.
     const int visible = std::min(rowWidth, width_ - left);
     for (int r = 0; r < rows; ++r) {
         float* row = cover_.data() + std::ptrdiff_t(r) * rowWidth;
+        const int first = firstTouched_[std::size_t(r)];
+        const int last = lastTouched_[std::size_t(r)];
+        const int end = std::min(last + 1, visible);
         float sum = 0;
         std::uint32_t cover = 0;
         int runStart = 0;
-        for (int i = 0; i < visible; ++i) {
+        for (int i = first; i < end; ++i) {
             // Between edges the cover stays what it was: runs of one cover.
             if (row[i] == 0) continue;
             sum += row[i];
@@ -286,7 +296,7 @@ template <class Put> void Raster::sweep(FillRule rule, bool antiAliased, Put put
             runStart = i;
         }
         if (cover != 0) put(top + r, left + runStart, visible - runStart, cover);
-        for (int i = visible; i < rowWidth; ++i)
+        for (int i = std::max(first, visible); i <= last; ++i)
             row[i] = 0;
     }
 }

@@ -62,7 +62,8 @@ private:
     int height_ = 0;
     std::ptrdiff_t stride_ = 0;
     std::vector<Edge> edges_;
-    std::vector<float> cover_; // accumulation rows, all zero between fills
+    std::vector<float> cover_;                    // accumulation rows, all zero between fills
+    std::vector<int> firstTouched_, lastTouched_; // columns an edge touched, per row
     double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
 };
 
