@@ -441,7 +441,9 @@ void Renderer::addOutline(Raster& raster, const TextShape& shape, const QTransfo
     while (level + 1 < shape.levels.size() &&
            kOutlineTolerance * double(1 << level) * devicePerReference <= kTextTolerancePx)
         ++level;
-    const Outline& outline = shape.levels[level];
+    Outline& outline = shape.levels[level];
+    if (level > 0 && outline.ends.empty())
+        simplify(shape.levels[0], kOutlineTolerance * double(1 << (level - 1)), outline);
     std::size_t begin = 0;
     for (const std::uint32_t end : outline.ends) {
         points_.clear();
@@ -525,8 +527,6 @@ const Renderer::TextShape& Renderer::textShape(const Text& text)
             base.points.push_back(p / 2);
         base.ends.push_back(std::uint32_t(base.points.size()));
     }
-    for (std::size_t level = 1; level < shape.levels.size(); ++level)
-        simplify(base, kOutlineTolerance * double(1 << (level - 1)), shape.levels[level]);
     shape.bounds = QPolygonF(QList<QPointF>(base.points.begin(), base.points.end())).boundingRect();
     shape.rule = outline.fillRule() == Qt::OddEvenFill ? FillRule::EvenOdd : FillRule::NonZero;
     const QFontMetricsF metrics(font);

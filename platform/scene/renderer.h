@@ -78,8 +78,9 @@ private:
     {
         // The flattened outline, 100 px per em, baseline at y 0, y downward
         // (level 0), and the same simplified to within 1/4, 1/2, 1, 2, 4 and
-        // 8 of those pixels: a small text is drawn from a coarse level.
-        std::array<Outline, 7> levels;
+        // 8 of those pixels, made when first needed: a small text is drawn
+        // from a coarse level.
+        mutable std::array<Outline, 7> levels;
         FillRule rule = FillRule::NonZero;
         QRectF bounds;
         double advance = 0;
