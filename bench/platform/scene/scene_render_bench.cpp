@@ -25,6 +25,17 @@ void ensureApp()
     static QGuiApplication app(argc, argv);
 }
 
+// The ND's rig: the root 5 units in front of the origin, seen from +X at
+// 90.7 pixels per unit.
+void aimNdCamera(Node& root, Camera& camera)
+{
+    root.position = {-5, 0, 0};
+    camera.position = {5, 0, 0};
+    camera.target = &root;
+    camera.focalLength = 80;
+    camera.sceneScale = 1.5f;
+}
+
 struct Picture
 {
     Scene scene;
@@ -38,11 +49,7 @@ struct Picture
     // spread over the picture in 40 rotated groups.
     Picture()
     {
-        root.position = {-5, 0, 0};
-        camera.position = {5, 0, 0};
-        camera.target = &root;
-        camera.focalLength = 80;
-        camera.sceneScale = 1.5f;
+        aimNdCamera(root, camera);
         int made = 0;
         for (int g = 0; g < 40; ++g) {
             Node& group = root.addChild<Node>("group" + std::to_string(g));
@@ -141,11 +148,7 @@ struct PfdPicture
 
     PfdPicture()
     {
-        root.position = {-5, 0, 0};
-        camera.position = {5, 0, 0};
-        camera.target = &root;
-        camera.focalLength = 80;
-        camera.sceneScale = 1.5f;
+        aimNdCamera(root, camera);
         const Rgba white{1, 1, 1, 1}, green{0, 1, 0, 1}, cyan{0, 1, 1, 1}, magenta{1, 0, 1, 1},
             amber{1, 0.5f, 0, 1}, yellow{1, 1, 0, 1};
 
