@@ -3,11 +3,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace scene {
 
@@ -17,6 +19,11 @@ constexpr double kReferencePixels = 100; // outline size texts are shaped at
 constexpr std::size_t kMaxTextShapes = 4096;
 constexpr double kDepthQuantum = 1e6; // per unit: rounding noise is not a depth
 constexpr double kChordTolerancePx = 0.2;
+constexpr double kOutlineTolerance = 0.25; // of the first simplified level, outline pixels
+constexpr double kTextTolerancePx = 0.1;   // how far a drawn outline may stray
+constexpr int kTextPhases = 4;             // cover positions per pixel
+constexpr std::size_t kMaxCoverPixels = 256 * 256;
+constexpr std::size_t kMaxCoverBytes = std::size_t(16) << 20;
 
 float unit(float v)
 {
@@ -28,12 +35,9 @@ QColor toQColor(const Rgba& c)
     return QColor::fromRgbF(unit(c.r), unit(c.g), unit(c.b), unit(c.a));
 }
 
-// Local X-Y plane of `world` -> device pixels.
-QTransform planeTransform(const Affine& world, const View& view)
+std::uint32_t premultiplied(const Rgba& c)
 {
-    const ScreenPoint o = view.project(world.t);
-    return QTransform(view.dx(world.cx), view.dy(world.cx), view.dx(world.cy), view.dy(world.cy),
-                      o.x, o.y);
+    return qPremultiply(toQColor(c).rgba());
 }
 
 bool drawable(const QTransform& t)
@@ -43,17 +47,92 @@ bool drawable(const QTransform& t)
            std::isfinite(t.dy());
 }
 
+// Distance from p to the segment a-b.
+double segmentDistance(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+    const QPointF d = p - (a + ab * t);
+    return std::sqrt(QPointF::dotProduct(d, d));
+}
+
 } // namespace
+
+// Each contour of `from` with only the points needed to stay within
+// `tolerance` of it (Douglas-Peucker).
+void Renderer::simplify(const Outline& from, double tolerance, Outline& to)
+{
+    std::size_t begin = 0;
+    std::vector<char> keep;
+    std::vector<std::pair<std::size_t, std::size_t>> todo;
+    for (const std::uint32_t end : from.ends) {
+        const QPointF* p = from.points.data() + begin;
+        const std::size_t n = end - begin;
+        keep.assign(n, 0);
+        if (n > 0) keep.front() = keep.back() = 1;
+        if (n > 2) todo.emplace_back(0, n - 1);
+        while (!todo.empty()) {
+            const auto [a, b] = todo.back();
+            todo.pop_back();
+            double worst = 0;
+            std::size_t at = a;
+            for (std::size_t i = a + 1; i < b; ++i) {
+                const double d = segmentDistance(p[i], p[a], p[b]);
+                if (d > worst) worst = d, at = i;
+            }
+            if (worst <= tolerance) continue;
+            keep[at] = 1;
+            if (at - a > 1) todo.emplace_back(a, at);
+            if (b - at > 1) todo.emplace_back(at, b);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (keep[i]) to.points.push_back(p[i]);
+        to.ends.push_back(std::uint32_t(to.points.size()));
+        begin = end;
+    }
+}
 
 void Renderer::render(QPainter& painter, std::span<const Node* const> subtrees,
                       const Camera& camera, QSize size, const RenderOptions& options)
 {
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    paint(subtrees, camera, size, ratio, options);
+    if (picture_.isNull()) return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRect(QPoint(0, 0), size), toQColor(options.background));
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing, options.antiAliasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, options.antiAliasing);
+    if (ratio == 1.0)
+        painter.drawImage(QPoint(0, 0), picture_);
+    else
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), picture_);
+    painter.restore();
+}
+
+QImage Renderer::renderImage(std::span<const Node* const> subtrees, const Camera& camera,
+                             QSize size, const RenderOptions& options)
+{
+    paint(subtrees, camera, size, 1.0, options);
+    return picture_;
+}
+
+template <class T> void Renderer::put(const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    look_.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+void Renderer::paint(std::span<const Node* const> subtrees, const Camera& camera, QSize size,
+                     double pixelRatio, const RenderOptions& options)
+{
+    const QSize device(int(std::lround(size.width() * pixelRatio)),
+                       int(std::lround(size.height() * pixelRatio)));
+    if (device.isEmpty()) {
+        picture_ = QImage();
+        lastLook_.clear();
+        return;
+    }
+    pixelRatio_ = pixelRatio;
+    antiAliasing_ = options.antiAliasing;
 
     const View view(camera, size.width(), size.height());
     items_.clear();
@@ -68,19 +147,39 @@ void Renderer::render(QPainter& painter, std::span<const Node* const> subtrees,
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
     });
-    for (const Item& item : items_)
-        draw(painter, item, view);
-    painter.restore();
-}
 
-QImage Renderer::renderImage(std::span<const Node* const> subtrees, const Camera& camera,
-                             QSize size, const RenderOptions& options)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return image;
-    QPainter painter(&image);
-    render(painter, subtrees, camera, size, options);
-    return image;
+    // Everything the picture is drawn from, in drawing order.
+    look_.clear();
+    put(device.width());
+    put(device.height());
+    put(pixelRatio);
+    put(options.antiAliasing);
+    put(options.background);
+    put(view.valid());
+    put(camera.position);
+    put(camera.targetPoint());
+    put(camera.up);
+    put(camera.focalLength);
+    put(camera.sceneScale);
+    for (const Item& item : items_)
+        describe(item);
+    ++drawn_;
+    if (picture_.size() == device && look_ == lastLook_) {
+        ++reused_;
+        return;
+    }
+    look_.swap(lastLook_);
+
+    if (picture_.size() != device) picture_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    if (picture_.isNull()) {
+        lastLook_.clear();
+        return;
+    }
+    picture_.fill(toQColor(options.background));
+    raster_.setTarget(reinterpret_cast<std::uint32_t*>(picture_.bits()), device.width(),
+                      device.height(), picture_.bytesPerLine() / 4);
+    for (const Item& item : items_)
+        draw(item, view);
 }
 
 void Renderer::collect(const Node& node, const Affine& parentWorld, const View& view)
@@ -96,28 +195,107 @@ void Renderer::collect(const Node& node, const Affine& parentWorld, const View& 
         collect(node.child(i), world, view);
 }
 
-void Renderer::draw(QPainter& painter, const Item& item, const View& view)
+void Renderer::describe(const Item& item)
+{
+    const Node& n = *item.node;
+    put(n.kind());
+    put(item.world);
+    auto putNodes = [&](const std::vector<Vec3f>& nodes) {
+        put(nodes.size());
+        look_.append(reinterpret_cast<const char*>(nodes.data()), nodes.size() * sizeof(Vec3f));
+    };
+    auto putString = [&](const std::string& s) {
+        put(s.size());
+        look_.append(s);
+    };
+    switch (n.kind()) {
+    case Kind::Group:
+        break;
+    case Kind::Lines: {
+        const Lines& l = *n.as<Lines>();
+        put(l.lineColor);
+        put(l.lineWidth);
+        putNodes(l.nodes);
+        break;
+    }
+    case Kind::Plane: {
+        const Plane& p = *n.as<Plane>();
+        put(p.width);
+        put(p.height);
+        put(p.material.emission);
+        const Image* tex = p.material.textureEnabled ? p.material.texture.get() : nullptr;
+        put(tex);
+        if (tex) {
+            put(tex->width());
+            put(tex->height());
+        }
+        break;
+    }
+    case Kind::Disk: {
+        const Disk& d = *n.as<Disk>();
+        put(d.innerRadius);
+        put(d.outerRadius);
+        put(d.startAngle);
+        put(d.sweepAngle);
+        put(d.material.emission);
+        break;
+    }
+    case Kind::Polygon: {
+        const Polygon& p = *n.as<Polygon>();
+        put(p.material.emission);
+        putNodes(p.nodes);
+        break;
+    }
+    case Kind::Text: {
+        const Text& t = *n.as<Text>();
+        put(t.material.emission);
+        put(t.bold);
+        put(t.textHeight);
+        put(t.hAlign);
+        put(t.vAlign);
+        putString(t.fontName);
+        putString(t.text);
+        break;
+    }
+    }
+}
+
+void Renderer::draw(const Item& item, const View& view)
 {
     const Node& n = *item.node;
     switch (n.kind()) {
     case Kind::Group:
         break;
     case Kind::Lines:
-        drawLines(painter, *n.as<Lines>(), item.world, view);
+        drawLines(*n.as<Lines>(), item.world, view);
         break;
     case Kind::Plane:
-        drawPlane(painter, *n.as<Plane>(), item.world, view);
+        drawPlane(*n.as<Plane>(), item.world, view);
         break;
     case Kind::Disk:
-        drawDisk(painter, *n.as<Disk>(), item.world, view);
+        drawDisk(*n.as<Disk>(), item.world, view);
         break;
     case Kind::Polygon:
-        drawPolygon(painter, *n.as<Polygon>(), item.world, view);
+        drawPolygon(*n.as<Polygon>(), item.world, view);
         break;
     case Kind::Text:
-        drawText(painter, *n.as<Text>(), item.world, view);
+        drawText(*n.as<Text>(), item.world, view);
         break;
     }
+}
+
+void Renderer::fill(const Rgba& colour, FillRule rule)
+{
+    raster_.fill(premultiplied(colour), rule, antiAliasing_);
+}
+
+// Local X-Y plane of `world` -> device pixels.
+QTransform Renderer::planeTransform(const Affine& world, const View& view) const
+{
+    const ScreenPoint o = view.project(world.t);
+    const double r = pixelRatio_;
+    return QTransform(r * view.dx(world.cx), r * view.dy(world.cx), r * view.dx(world.cy),
+                      r * view.dy(world.cy), r * o.x, r * o.y);
 }
 
 bool Renderer::projectNodes(const std::vector<Vec3f>& nodes, const Affine& world, const View& view)
@@ -126,25 +304,21 @@ bool Renderer::projectNodes(const std::vector<Vec3f>& nodes, const Affine& world
     for (const Vec3f& v : nodes) {
         const ScreenPoint p = view.project(world.map(v));
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-        points_.emplace_back(p.x, p.y);
+        points_.emplace_back(p.x * pixelRatio_, p.y * pixelRatio_);
     }
     return true;
 }
 
-void Renderer::drawLines(QPainter& painter, const Lines& lines, const Affine& world,
-                         const View& view)
+void Renderer::drawLines(const Lines& lines, const Affine& world, const View& view)
 {
     if (lines.nodes.size() < 2 || !projectNodes(lines.nodes, world, view)) return;
-    const double width = std::isfinite(lines.lineWidth) ? std::max(0.0f, lines.lineWidth) : 1.0;
-    QPen pen(toQColor(lines.lineColor), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(points_.data(), int(points_.size()));
+    // A cosmetic pen: device pixels, and never thinner than one.
+    const double width = std::isfinite(lines.lineWidth) ? std::max(1.0f, lines.lineWidth) : 1.0;
+    raster_.addStroke(points_.data(), points_.size(), width * pixelRatio_);
+    fill(lines.lineColor, FillRule::NonZero);
 }
 
-void Renderer::drawPlane(QPainter& painter, const Plane& plane, const Affine& world,
-                         const View& view)
+void Renderer::drawPlane(const Plane& plane, const Affine& world, const View& view)
 {
     const QTransform t = planeTransform(world, view);
     if (!drawable(t) || !std::isfinite(plane.width) || !std::isfinite(plane.height)) return;
@@ -157,21 +331,26 @@ void Renderer::drawPlane(QPainter& painter, const Plane& plane, const Affine& wo
                            tex->width() * 4, QImage::Format_ARGB32);
         // Image pixels -> local units, top row at +Y.
         const QTransform fromPixels(w / tex->width(), 0, 0, -h / tex->height(), -w / 2, h / 2);
-        painter.setTransform(fromPixels * t);
-        painter.drawImage(QPointF(0, 0), image);
-        painter.resetTransform();
+        {
+            QPainter painter(&picture_);
+            painter.setRenderHint(QPainter::Antialiasing, antiAliasing_);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, antiAliasing_);
+            painter.setTransform(fromPixels * t);
+            painter.drawImage(QPointF(0, 0), image);
+        }
+        raster_.setTarget(reinterpret_cast<std::uint32_t*>(picture_.bits()), picture_.width(),
+                          picture_.height(), picture_.bytesPerLine() / 4);
         return;
     }
     points_.clear();
     for (const QPointF& corner : {QPointF(-w / 2, -h / 2), QPointF(w / 2, -h / 2),
                                   QPointF(w / 2, h / 2), QPointF(-w / 2, h / 2)})
         points_.push_back(t.map(corner));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(m.emission));
-    painter.drawPolygon(points_.data(), 4);
+    raster_.addContour(points_.data(), 4);
+    fill(m.emission, FillRule::NonZero);
 }
 
-void Renderer::drawDisk(QPainter& painter, const Disk& disk, const Affine& world, const View& view)
+void Renderer::drawDisk(const Disk& disk, const Affine& world, const View& view)
 {
     const QTransform t = planeTransform(world, view);
     double r0 = std::abs(double(disk.innerRadius));
@@ -204,21 +383,18 @@ void Renderer::drawDisk(QPainter& painter, const Disk& disk, const Affine& world
     if (r0 == 0 && !whole) points_.push_back(t.map(QPointF(0, 0)));
     arc(r1, true);
     if (r0 > 0) arc(r0, false); // for a whole ring the seam cancels out under the even-odd rule
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(disk.material.emission));
-    painter.drawPolygon(points_.data(), int(points_.size()), Qt::OddEvenFill);
+    raster_.addContour(points_.data(), points_.size());
+    fill(disk.material.emission, FillRule::EvenOdd);
 }
 
-void Renderer::drawPolygon(QPainter& painter, const Polygon& polygon, const Affine& world,
-                           const View& view)
+void Renderer::drawPolygon(const Polygon& polygon, const Affine& world, const View& view)
 {
     if (polygon.nodes.size() < 3 || !projectNodes(polygon.nodes, world, view)) return;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(polygon.material.emission));
-    painter.drawPolygon(points_.data(), int(points_.size()), Qt::OddEvenFill);
+    raster_.addContour(points_.data(), points_.size());
+    fill(polygon.material.emission, FillRule::EvenOdd);
 }
 
-void Renderer::drawText(QPainter& painter, const Text& text, const Affine& world, const View& view)
+void Renderer::drawText(const Text& text, const Affine& world, const View& view)
 {
     if (text.text.empty() || !std::isfinite(text.textHeight)) return;
     const QTransform t = planeTransform(world, view);
@@ -251,9 +427,77 @@ void Renderer::drawText(QPainter& painter, const Text& text, const Affine& world
     }
     const double em = text.textHeight > 0 ? double(text.textHeight) : 1.0;
     const double k = em / kReferencePixels;
-    painter.setTransform(QTransform::fromTranslate(dx, dy) * QTransform::fromScale(k, -k) * t);
-    painter.fillPath(shape.path, toQColor(text.material.emission));
-    painter.resetTransform();
+    const QTransform m = QTransform::fromTranslate(dx, dy) * QTransform::fromScale(k, -k) * t;
+    if (m.m12() == 0 && m.m21() == 0 && drawCachedText(shape, m, text.material.emission)) return;
+    addOutline(raster_, shape, m);
+    fill(text.material.emission, shape.rule);
+}
+
+void Renderer::addOutline(Raster& raster, const TextShape& shape, const QTransform& m)
+{
+    // The coarsest level that strays less than the tolerance on screen.
+    const double devicePerReference = std::sqrt(std::abs(m.determinant()));
+    std::size_t level = 0;
+    while (level + 1 < shape.levels.size() &&
+           kOutlineTolerance * double(1 << level) * devicePerReference <= kTextTolerancePx)
+        ++level;
+    Outline& outline = shape.levels[level];
+    if (level > 0 && outline.ends.empty())
+        simplify(shape.levels[0], kOutlineTolerance * double(1 << (level - 1)), outline);
+    std::size_t begin = 0;
+    for (const std::uint32_t end : outline.ends) {
+        points_.clear();
+        for (std::size_t i = begin; i < end; ++i)
+            points_.push_back(m.map(outline.points[i]));
+        raster.addContour(points_.data(), points_.size());
+        begin = end;
+    }
+}
+
+// An upright text (scaled, not turned) is drawn from its cover, made once per
+// string, font, size and quarter-pixel position and kept; key_ holds the
+// string's key from textShape().
+bool Renderer::drawCachedText(const TextShape& shape, const QTransform& m, const Rgba& colour)
+{
+    const double tx = m.dx(), ty = m.dy();
+    if (!(std::abs(tx) < 1e6 && std::abs(ty) < 1e6)) return false;
+    const double ix = std::floor(tx), iy = std::floor(ty);
+    const int qx = int(std::lround((tx - ix) * kTextPhases));
+    const int qy = int(std::lround((ty - iy) * kTextPhases));
+    key_.push_back('\0');
+    for (const double v : {m.m11(), m.m22()})
+        key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key_.push_back(char(qx));
+    key_.push_back(char(qy));
+    key_.push_back(antiAliasing_ ? 'A' : 'N');
+    auto it = covers_.find(std::string_view(key_));
+    if (it == covers_.end()) {
+        const QTransform local(m.m11(), 0, 0, m.m22(), double(qx) / kTextPhases,
+                               double(qy) / kTextPhases);
+        const QRectF b = local.mapRect(shape.bounds);
+        TextCover cover;
+        cover.left = int(std::floor(b.left())) - 1;
+        cover.top = int(std::floor(b.top())) - 1;
+        cover.width = int(std::ceil(b.right())) - cover.left + 1;
+        cover.height = int(std::ceil(b.bottom())) - cover.top + 1;
+        if (cover.width <= 0 || cover.height <= 0 ||
+            std::size_t(cover.width) * std::size_t(cover.height) > kMaxCoverPixels)
+            return false;
+        cover.cover.assign(std::size_t(cover.width) * std::size_t(cover.height), 0);
+        coverRaster_.setTarget(nullptr, cover.width, cover.height, cover.width);
+        addOutline(coverRaster_, shape, local * QTransform::fromTranslate(-cover.left, -cover.top));
+        coverRaster_.fillCover(cover.cover.data(), shape.rule, antiAliasing_);
+        if (coverBytes_ > kMaxCoverBytes) {
+            covers_.clear();
+            coverBytes_ = 0;
+        }
+        coverBytes_ += cover.cover.size() + key_.size();
+        it = covers_.emplace(key_, std::move(cover)).first;
+    }
+    const TextCover& c = it->second;
+    raster_.blendCover(c.cover.data(), c.width, c.height, int(ix) + c.left, int(iy) + c.top,
+                       premultiplied(colour));
+    return true;
 }
 
 const Renderer::TextShape& Renderer::textShape(const Text& text)
@@ -277,10 +521,14 @@ const Renderer::TextShape& Renderer::textShape(const Text& text)
     // Flattened once here rather than on every frame, finely enough for an em
     // of a few hundred pixels.
     const QTransform up = QTransform::fromScale(2, 2);
-    const QTransform down = QTransform::fromScale(0.5, 0.5);
-    for (const QPolygonF& contour : outline.toSubpathPolygons(up))
-        shape.path.addPolygon(down.map(contour));
-    shape.path.setFillRule(outline.fillRule());
+    Outline& base = shape.levels[0];
+    for (const QPolygonF& contour : outline.toSubpathPolygons(up)) {
+        for (const QPointF& p : contour)
+            base.points.push_back(p / 2);
+        base.ends.push_back(std::uint32_t(base.points.size()));
+    }
+    shape.bounds = QPolygonF(QList<QPointF>(base.points.begin(), base.points.end())).boundingRect();
+    shape.rule = outline.fillRule() == Qt::OddEvenFill ? FillRule::EvenOdd : FillRule::NonZero;
     const QFontMetricsF metrics(font);
     shape.advance = metrics.horizontalAdvance(s);
     shape.ascent = metrics.ascent();

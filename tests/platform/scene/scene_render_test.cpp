@@ -6,9 +6,11 @@
 #include <QColor>
 #include <QImage>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace scene;
 
@@ -328,4 +330,108 @@ TEST_F(SceneRender, ViewerAntiAliasesFromLevelOneAndForgetsDeletedSubtrees)
     nd.scene.root().deleteChildren();
     const QImage img = viewer.renderToImage({100, 100});
     EXPECT_EQ(count(img, kBlack), 100 * 100);
+}
+
+TEST_F(SceneRender, AnUnchangedPictureIsReusedAndEveryDrawnValueRedrawsIt)
+{
+    Nd nd;
+    Plane& plane = nd.facing<Plane>({0, 0, 0});
+    plane.width = plane.height = 1;
+    plane.material.emission = {0, 0, 1, 1};
+    Text& text = nd.facing<Text>({0.1f, 1, 0});
+    text.text = "88";
+    text.textHeight = 0.3f;
+    text.material.emission = {1, 1, 1, 1};
+    Lines& line = nd.root.addChild<Lines>();
+    line.nodes = {{0, -1, 1}, {0, -1, -1}};
+
+    Renderer renderer;
+    const Node* roots[] = {&nd.scene.root()};
+    auto draw = [&] { return renderer.renderImage(roots, nd.camera, {525, 525}, {}); };
+    QImage before = draw();
+    EXPECT_EQ(draw(), before);
+    EXPECT_EQ(renderer.picturesReused(), 1u);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"text", [&] { text.text = "89"; }},
+        {"text colour",
+         [&] {
+             text.material.emission = {1, 1, 0, 1};
+         }},
+        {"sub-pixel move", [&] { text.position.y += 0.5f / float(nd.ppu); }},
+        {"plane colour",
+         [&] {
+             plane.material.emission = {0, 0, 0.5f, 1};
+         }},
+        {"line node", [&] { line.nodes[1].y = -0.5f; }},
+        {"line width", [&] { line.lineWidth = 3; }},
+        {"hidden", [&] { plane.visible = false; }},
+        {"camera", [&] { nd.camera.sceneScale = 1.4f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const QImage after = draw();
+        EXPECT_NE(after, before) << what;
+        EXPECT_EQ(renderer.picturesReused(), 1u) << what;
+        before = after;
+    }
+    EXPECT_EQ(renderer.picturesDrawn(), 2u + changes.size());
+}
+
+TEST_F(SceneRender, UprightTextLooksAlikeInAnyColourAndPlace)
+{
+    // The same string twice, a whole number of pixels apart, in two colours:
+    // each copy shows the same glyph pixels in its own colour.
+    Nd nd;
+    const float step = float(40 / nd.ppu);
+    Text& white = nd.facing<Text>({0, 0, 0});
+    white.text = "A8";
+    white.textHeight = 0.4f;
+    white.material.emission = {1, 1, 1, 1};
+    Text& green = nd.facing<Text>({0, step, -step});
+    green.text = "A8";
+    green.textHeight = 0.4f;
+    green.material.emission = {0, 1, 0, 1};
+
+    const QImage img = render(nd.scene.root(), nd.camera, {525, 525}, true);
+    const int x0 = 262, y0 = 262 - 50;
+    int both = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const QColor w = img.pixelColor(x0 + x, y0 + y);
+            const QColor g = img.pixelColor(x0 + 40 + x, y0 - 40 + y);
+            EXPECT_EQ(w.red(), g.green()) << x << "," << y;
+            EXPECT_EQ(g.red(), 0);
+            both += w.red() == 255;
+        }
+    EXPECT_GT(both, 50);
+}
+
+TEST_F(SceneRender, LinesKeepTheirShapeAtFarEndsAndSharpTurns)
+{
+    Nd nd;
+    // From the centre far off to the top right: a thin diagonal, however far.
+    Lines& far = nd.root.addChild<Lines>();
+    far.nodes = {{0, 0, 0}, {0, 1e30f, -1e30f}};
+    far.lineColor = {0, 1, 0, 1};
+    // Out and straight back: the mitre at the turn is cut at twice the width.
+    Lines& back = nd.root.addChild<Lines>();
+    back.nodes = {{0, -1, 0}, {0, -1, -1}, {0, -1, 0.5f}};
+    back.lineColor = {1, 1, 1, 1};
+    back.lineWidth = 3;
+
+    const QImage img = render(nd.scene.root(), nd.camera, {525, 525}, true);
+    int green = 0;
+    for (int y = 0; y < 525; ++y)
+        for (int x = 0; x < 525; ++x)
+            green += img.pixelColor(x, y).green() > 0 && img.pixelColor(x, y).red() == 0;
+    EXPECT_GT(green, 262);
+    EXPECT_LT(green, 3 * 263);
+    EXPECT_GT(at(img, 262.5 + 100, 262.5 - 100).green(), 0);
+    EXPECT_EQ(at(img, 262.5 + 100, 262.5 - 110), kBlack);
+
+    const double y = nd.py(-1);
+    EXPECT_EQ(at(img, nd.px(1) + 4, y), kWhite);
+    EXPECT_EQ(at(img, nd.px(1) + 8, y), kBlack);
+    EXPECT_EQ(at(img, nd.px(-0.5) - 4, y), kBlack);
 }
