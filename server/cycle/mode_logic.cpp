@@ -188,7 +188,7 @@ void vSpeedMarks(model::Fmgs& fmgs)
 void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
 {
     auto& c = fmgs.cycle;
-    toyModeGate(fmgs);
+    toyModeGate(fmgs, link);
 
     const Inputs in{static_cast<long double>(fmgs.core.ApAltitudeTarget) * 100, fmgs.core.Altitude,
                     model::isIlsApproach(fmgs.fpln.ActiveArrival)};
