@@ -5,10 +5,12 @@
 #include "platform/text/numbers.h"
 #include "server/core/pid_step.h"
 #include "server/core/write_chain.h"
+#include "server/cycle/lateral_guidance.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/flight_control_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
+#include "server/model/procedures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,10 +133,7 @@ void localiserLaw(model::Fmgs& fmgs, IoPass& pass, long double d)
 {
     State& s = fmgs.core;
     const cycle::State& c = fmgs.cycle;
-    const auto* approachText = fmgs.scene.find<scene::Text>("APPtext");
-    const bool locApproach = approachText && approachText->text == "LOC APP";
-    if (!c.ApprArmed || s.Nav1ToFrom == 0 || !(fmgs.fpln.ActiveArrival.IlsApproach || locApproach))
-        return;
+    if (!c.ApprArmed || s.Nav1ToFrom == 0 || !cycle::beamApproach(fmgs)) return;
     const long double limit = d > kFarNm ? 36 : d > kMidNm ? 13.5L : 5.4L;
     const long double step =
         lawStep(s.LocInterceptAngle, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.LocDeviation);
@@ -179,10 +178,12 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
     };
 
     if (clAthr && c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 0 && c.Ap1Engaged) apMasterOn();
-    if (clAthr && c.ApprArmed && s.Nav1ToFrom == 1 && c.Ap1Engaged && !s.GsCaptured &&
-        !s.GsTrackLatch)
-        apMasterOn();
-    if (clAthr && c.ApprArmed && s.Nav1ToFrom == 1 && c.Ap1Engaged && s.GsTrackLatch) {
+    // The glide path is flown only on an ILS approach, the one the localiser
+    // law and the mode logic fly the beams on.
+    const bool glidePath = clAthr && c.ApprArmed && s.Nav1ToFrom == 1 && c.Ap1Engaged &&
+                           model::isIlsApproach(fmgs.fpln.ActiveArrival);
+    if (glidePath && !s.GsCaptured && !s.GsTrackLatch) apMasterOn();
+    if (glidePath && s.GsTrackLatch) {
         const long double limit = d > kFarNm ? 9 : 7.2L;
         const long double step =
             lawStep(s.GsCorrection, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.GsDeviation);

@@ -5,6 +5,7 @@
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 #include "server/model/pfd_fma_objects.h"
+#include "server/model/procedures.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -85,7 +86,7 @@ void drawApproachColumn(const model::Fmgs& fmgs, Strip& s)
     scene::Text& l1 = s.at(1, 4);
     scene::Text& l2 = s.at(2, 4);
     scene::Text& l3 = s.at(3, 4);
-    if (fmgs.fpln.ActiveArrival.IlsApproach) {
+    if (model::isIlsApproach(fmgs.fpln.ActiveArrival)) {
         show(l1, "CAT 3", FmaWhite);
         show(l2, "DUAL", FmaWhite);
     } else {
@@ -192,7 +193,8 @@ void drawModeColumns(const model::Fmgs& fmgs, Strip& s)
 void drawLandingModes(const model::Fmgs& fmgs, Strip& s)
 {
     const char* common = nullptr;
-    if (fmgs.fpln.ActiveArrival.IlsApproach && fmgs.core.GsCaptured && fmgs.core.LocCaptured) {
+    if (model::isIlsApproach(fmgs.fpln.ActiveArrival) && fmgs.core.GsCaptured &&
+        fmgs.core.LocCaptured) {
         const bool onGround = fmgs.core.LocApprArmInhibit;
         if (fmgs.core.RadioAltitude > 40 && fmgs.core.RadioAltitude < 400)
             common = "LAND";

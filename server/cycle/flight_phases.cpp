@@ -5,6 +5,7 @@
 #include "platform/text/numbers.h"
 #include "server/cycle/plan_geometry.h"
 #include "server/model/autopilot_offsets.h"
+#include "server/model/fcu_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
@@ -47,6 +48,30 @@ bool toIndexIs(const model::Fmgs& fmgs, std::int32_t index)
     return fmgs.fpln.ActiveFplnCursor.toIndex == index;
 }
 
+// The FCU windows the start's heading knob pull selects: the present heading
+// (or track), so that engaging the autopilot keeps the aircraft on it.
+void selectPresentHeading(model::Fmgs& fmgs, simlink::Link& link)
+{
+    State& c = fmgs.cycle;
+    const core::State& s = fmgs.core;
+    const auto wrapped = [](long double deg) {
+        deg = std::fmod(deg, 360.0L);
+        return deg < 0 ? deg + 360 : deg;
+    };
+    c.FcuHdgWindow = static_cast<long double>(text::roundHalfEven(wrapped(s.Heading)));
+    c.FcuTrkWindow =
+        static_cast<long double>(text::roundHalfEven(wrapped(s.Heading - c.DriftAngle)));
+    if (c.FcuHdgWindow >= 360) c.FcuHdgWindow = 0;
+    if (c.FcuTrkWindow >= 360) c.FcuTrkWindow = 0;
+    // A pull in managed heading starts from the simulator's heading target,
+    // which a fresh start has not written yet.
+    fmgs.core.ApHeadingTarget = c.FcuHdgWindow;
+    // The FCU's window mirrors its word: the word shows the same heading.
+    const long double shown = c.HdgVsMode ? c.FcuHdgWindow : c.FcuTrkWindow;
+    writeNow<std::int16_t>(link, model::FcuHeadingWordOffset,
+                           static_cast<std::int16_t>(text::roundHalfEven32(shown)));
+}
+
 } // namespace
 
 long double alongTrackDistance(geo::TLatLon aircraft, geo::TLatLon from, geo::TLatLon to)
@@ -56,11 +81,12 @@ long double alongTrackDistance(geo::TLatLon aircraft, geo::TLatLon from, geo::TL
     return distanceNm(aircraft, to) * std::cos(geo::degToRad(toFrom - toAircraft));
 }
 
-void toyModeGate(model::Fmgs& fmgs)
+void toyModeGate(model::Fmgs& fmgs, simlink::Link& link)
 {
     std::string& phase = fmgs.cycle.FlightPhase;
     if (phase.empty() || (phase == phase::Preflight && !fmgs.core.LocApprArmInhibit)) {
         phase = phase::ToyMode;
+        selectPresentHeading(fmgs, link);
         model::Hooks::call(fmgs.hooks.pullSpeedKnob);
         model::Hooks::call(fmgs.hooks.pullHeadingKnob);
         model::Hooks::call(fmgs.hooks.pullAltitudeKnob);

@@ -10,8 +10,9 @@
 namespace cycle {
 
 // Start of the mode logic: an empty phase, or "PREFLIGHT" in the air, gives
-// "TOYMODE" and pulls the FCU speed, heading and altitude knobs.
-void toyModeGate(model::Fmgs& fmgs);
+// "TOYMODE" and pulls the FCU speed, heading and altitude knobs, the heading
+// window (and its FCU word) first set to the present heading.
+void toyModeGate(model::Fmgs& fmgs, simlink::Link& link);
 // On the ground below 90 kt: "PREFLIGHT".
 void preflightGate(model::Fmgs& fmgs);
 // Above 90 kt, levers in TO/GA, below THR RED under the FCU altitude: "TAKEOFF".

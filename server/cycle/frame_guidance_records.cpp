@@ -3,6 +3,7 @@
 // configuration ("#SPEEDS@").
 #include "common/wire/record_writer.h"
 #include "server/cycle/broadcast_frame.h"
+#include "server/model/procedures.h"
 
 namespace cycle {
 
@@ -49,7 +50,7 @@ void appendGuidanceRecords(const model::Fmgs& fmgs, std::string& frame)
         .i("#DESTalt@", perf.apprTransAltFt)
         .r("#VDEV@", c.VerticalDeviation)
         .b("#APgs@", c.ApprArmed)
-        .b("#ILSapp@", fmgs.fpln.ActiveArrival.IlsApproach)
+        .b("#ILSapp@", model::isIlsApproach(fmgs.fpln.ActiveArrival))
         .i("#MDA@", perf.mdaFt)
         .i("#DH@", perf.dhFt)
         .b("#TOGA@", s.ThrLeverToga)

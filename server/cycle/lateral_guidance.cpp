@@ -9,6 +9,7 @@
 #include "server/cycle/plan_geometry.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/model/fma_modes.h"
+#include "server/model/procedures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,17 +237,20 @@ void passLastElement(model::Fmgs& fmgs)
     fmgs.cycle.PlanEndReached = true;
 }
 
+bool beamApproach(const model::Fmgs& fmgs)
+{
+    if (model::isIlsApproach(fmgs.fpln.ActiveArrival)) return true;
+    const auto* approachText = fmgs.scene.find<scene::Text>(ApproachTextName);
+    return approachText && approachText->text == LocApproachText;
+}
+
 void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
 {
     const auto& cycle = fmgs.cycle;
     if (!cycle.HdgManaged) return;
     // An armed ILS or LOC approach with a NAV1 signal is flown by the
     // input/output pass.
-    const auto* approachText = fmgs.scene.find<scene::Text>(ApproachTextName);
-    const bool locApproach = approachText && approachText->text == LocApproachText;
-    if (cycle.ApprArmed && (fmgs.fpln.ActiveArrival.IlsApproach || locApproach) &&
-        fmgs.core.Nav1ToFrom != 0)
-        return;
+    if (cycle.ApprArmed && beamApproach(fmgs) && fmgs.core.Nav1ToFrom != 0) return;
     const auto a = activeIndex(fmgs.fpln);
     if (!a) return;
     const plan::TFPLN& to = fmgs.fpln.ActiveFpln[*a];

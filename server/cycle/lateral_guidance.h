@@ -51,6 +51,10 @@ void sequenceAltitudeTerminated(model::Fmgs& fmgs);
 // The last element, once abeam or behind the aircraft, is passed: the end
 // of the plan is reached (the element stays active).
 void passLastElement(model::Fmgs& fmgs);
+// The approach is flown on the NAV1 beams: an ILS approach, or the ND's
+// "LOC APP". With APPR armed and a NAV1 signal the input/output pass's
+// localiser law steers instead of NAV.
+bool beamApproach(const model::Fmgs& fmgs);
 // While the heading is managed: the heading that makes good the direct
 // track to the active element; past the end of the plan, the last leg's
 // track.

@@ -5,6 +5,7 @@
 #include "server/cycle/managed_speed.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
+#include "server/model/procedures.h"
 
 #include <cmath>
 #include <cstdint>
@@ -187,11 +188,10 @@ void vSpeedMarks(model::Fmgs& fmgs)
 void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
 {
     auto& c = fmgs.cycle;
-    toyModeGate(fmgs);
+    toyModeGate(fmgs, link);
 
-    const auto& arrival = fmgs.fpln.ActiveArrival;
     const Inputs in{static_cast<long double>(fmgs.core.ApAltitudeTarget) * 100, fmgs.core.Altitude,
-                    !arrival.ApprName.empty() && arrival.IlsApproach};
+                    model::isIlsApproach(fmgs.fpln.ActiveArrival)};
 
     toyModeAutopilot(c, in);
     ilsArming(c, in);

@@ -100,4 +100,12 @@ struct TselAPPR
     bool IlsApproach = false;
 };
 
+// An ILS approach is one chosen (named) and of the ILS kind: the mode logic,
+// the beam laws, the NAV heading and the FMA all go by this, so none of them
+// flies or shows a beam the others ignore.
+inline bool isIlsApproach(const TselAPPR& arrival)
+{
+    return !arrival.ApprName.empty() && arrival.IlsApproach;
+}
+
 } // namespace model

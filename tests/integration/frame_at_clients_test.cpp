@@ -203,13 +203,14 @@ TEST_F(ParkedServer, AnFcuKeyShowsInTheHeadingWindowOfTheNextFrames)
     auto client = connect();
     ASSERT_TRUE(client);
     ASSERT_TRUE(waitFor([&] { return !client->frames.empty(); }));
-    EXPECT_EQ(fcuFields(client->frames.back()).at(1), "000");
+    // The start selected the present heading: 090 true under 1.16 W.
+    EXPECT_EQ(fcuFields(client->frames.back()).at(1), "091");
 
     client->send("#FCUkey@0@HDG+@fin#");
     ASSERT_TRUE(waitFor([&] {
-        return !client->frames.empty() && fcuFields(client->frames.back()).at(1) != "000";
+        return !client->frames.empty() && fcuFields(client->frames.back()).at(1) != "091";
     })) << "the heading window field never changed";
     const auto fields = fcuFields(client->frames.back());
-    EXPECT_EQ(fields.at(1), "001");
+    EXPECT_EQ(fields.at(1), "092");
     EXPECT_EQ(fields.size(), 22u);
 }

@@ -61,6 +61,7 @@ void DrawFmaOnIlsApproach(benchmark::State& state)
     fmgs.cycle.FmaVerticalActive = "G/S";
     fmgs.cycle.FmaLateralActive = "LOC";
     fmgs.cycle.ApprArmed = true;
+    fmgs.fpln.ActiveArrival.ApprName = "ILS26L";
     fmgs.fpln.ActiveArrival.IlsApproach = true;
     fmgs.fpln.ActivePerf.mdaFt = -999;
     fmgs.fpln.ActivePerf.dhFt = 200;

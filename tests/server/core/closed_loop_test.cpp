@@ -2,6 +2,7 @@
 // aircraft in every state they reach, from the runway to the end of the plan.
 
 #include "common/geo/geodesy.h"
+#include "common/plan/kinds.h"
 #include "common/plan/records.h"
 #include "server/cycle/vertical_guidance.h"
 #include "server/model/autopilot_offsets.h"
@@ -10,10 +11,14 @@
 #include "server/model/flight_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
+#include "server/model/procedures.h"
 #include "tests/support/closed_loop.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -119,6 +124,51 @@ struct Flight : test_support::ClosedLoop
     }
 
     double pitchUp() const { return aircraft.s.pitchUpDeg; }
+    // The last step wrote a 16-bit word other than 0 at `offset`.
+    bool wroteNonZero(std::uint32_t offset) const
+    {
+        for (const auto& call : link.calls())
+            if (call.kind == simlink::MemoryLink::Call::Kind::Write && call.offset == offset &&
+                call.data.size() == 2 && (call.data[0] != 0 || call.data[1] != 0))
+                return true;
+        return false;
+    }
+
+    // The runway 09 threshold with its ILS: course 090 true, a 3 degree path.
+    static constexpr double kThresholdLat = 49.0, kThresholdLon = 2.5;
+    // In the approach at 3,000 ft, 14 NM before the threshold and 1 NM right
+    // of the centreline, heading 060 true to intercept it; AP1 on, APPR
+    // pressed, below the glide path on the way in. The arrival chose the ILS.
+    void onIlsApproach()
+    {
+        const double nmPerDegLon = test_support::TestAircraft::kNmPerDegLat *
+                                   std::cos(kThresholdLat * std::numbers::pi / 180);
+        const auto threshold = waypoint("RW09", kThresholdLat, kThresholdLon);
+        fmgs.fpln.ActiveFpln = {waypoint("CI09", kThresholdLat, kThresholdLon - 10 / nmPerDegLon),
+                                threshold};
+        fmgs.fpln.ActiveFplnCursor.toIndex = 1;
+        fmgs.fpln.ActiveArrival.ApprName = "ILS09";
+        fmgs.fpln.ActiveArrival.Runway = "09";
+        fmgs.fpln.ActiveArrival.IlsApproach = true;
+        aircraft.ils = test_support::TestAircraft::Ils{.lat = kThresholdLat,
+                                                       .lon = kThresholdLon,
+                                                       .courseTrue = 90,
+                                                       .pathDeg = 3,
+                                                       .elevationFt = 0};
+        restartedInTheAir(3000, 3000, 60);
+        aircraft.s.lat = kThresholdLat - 1 / test_support::TestAircraft::kNmPerDegLat;
+        aircraft.s.lon = kThresholdLon - 14 / nmPerDegLon;
+        aircraft.s.groundFt = 0;
+        auto& c = fmgs.cycle;
+        c.FlightPhase = std::string(phase::Appr);
+        c.FmaLateralActive = std::string(mode::Nav);
+        c.FmaVerticalActive = std::string(mode::Alt);
+        c.FmaLateralArmed.clear();
+        c.FmaVerticalArmed.clear();
+        c.HdgManaged = true;
+        c.HdgSelected = false;
+        c.ApprArmed = true;
+    }
 };
 
 // Without a speed target (managed speed, no V2) the take-off laws hold a
@@ -180,6 +230,132 @@ TEST(ClosedLoopFlight, GateStartWithStaleWordsShowsNoVerticalMode)
     EXPECT_EQ(f.fmgs.cycle.FlightPhase, phase::Preflight);
     EXPECT_EQ(f.fmgs.cycle.FmaVerticalActive, "");
     EXPECT_EQ(f.fmgs.cycle.FmaVerticalArmed, mode::Clb);
+}
+
+// A start in the air selects the present heading before it pulls the knob:
+// engaging AP1 keeps the aircraft on its heading instead of turning north.
+TEST(ClosedLoopFlight, AirborneStartKeepsItsHeadingWhenAp1Engages)
+{
+    Flight f;
+    f.restartedInTheAir(7000, 7000, 200);
+    double worst = 0;
+    f.fly(60, [&] {
+        worst = std::max(
+            worst, std::fabs(test_support::TestAircraft::diff(f.aircraft.s.headingTrue, 200)));
+    });
+    EXPECT_EQ(f.fmgs.cycle.FlightPhase, phase::ToyMode);
+    EXPECT_EQ(f.fmgs.cycle.FmaLateralActive, mode::Hdg);
+    EXPECT_LT(worst, 3);
+}
+
+// An ILS approach (chosen, of the ILS kind) captures the localiser first,
+// then the glideslope from below, and tracks both within a dot.
+TEST(ClosedLoopFlight, IlsApproachCapturesLocBeforeGlideslopeAndTracksBoth)
+{
+    Flight f;
+    f.onIlsApproach();
+    double locAt = -1, gsAt = -1, t = 0;
+    const auto& c = f.fmgs.cycle;
+    f.fly(
+        240,
+        [&] {
+            t += 0.05;
+            if (locAt < 0 && c.FmaLateralActive == mode::Loc) locAt = t;
+            if (gsAt < 0 && c.FmaVerticalActive == mode::Gs) gsAt = t;
+        },
+        [&] { return gsAt >= 0; });
+    ASSERT_GE(locAt, 0);
+    ASSERT_GE(gsAt, 0);
+    EXPECT_LT(locAt, gsAt);
+    // Both beams tracked down to 3 NM from the threshold.
+    std::int32_t worstLoc = 0, worstGs = 0;
+    const auto threshold = Flight::waypoint("RW09", Flight::kThresholdLat, Flight::kThresholdLon);
+    f.fly(
+        300,
+        [&] {
+            worstLoc = std::max(worstLoc, std::abs(f.fmgs.core.LocDeviation));
+            worstGs = std::max(worstGs, std::abs(f.fmgs.core.GsDeviation));
+        },
+        [&] { return f.distanceTo(threshold) < 3; });
+    EXPECT_LT(f.distanceTo(threshold), 3);
+    EXPECT_LT(worstLoc, 64) << "one dot";
+    EXPECT_LT(worstGs, 64) << "one dot";
+    EXPECT_EQ(c.FmaLateralActive, mode::Loc);
+    EXPECT_EQ(c.FmaVerticalActive, mode::Gs);
+}
+
+// A hold flown in a managed descent: the hold fix and the hold leg stand at
+// one place with one altitude, a profile leg of no length. The descent law
+// keeps a finite pitch target (its elevator) and so does the climb that
+// follows it (its elevator and V/S).
+TEST(ClosedLoopFlight, HoldInTheDescentKeepsTheLawsFinite)
+{
+    Flight f;
+    const long double fixLat = 49.0L, fixLon = 2.1L;
+    auto fix = Flight::waypoint("HLD", fixLat, fixLon);
+    fix.HoldEntry = true;
+    fix.PassAltitude = 8000;
+    auto leg = fix;
+    leg.HoldEntry = false;
+    leg.Ident = plan::holdLegIdent("R");
+    leg.HoldIndex = 0;
+    auto exit = Flight::waypoint(plan::holdExitIdent("HLD"), fixLat, fixLon);
+    exit.HoldExit = true;
+    auto orig = Flight::waypoint("ORIG", 49.0L, 1.8L);
+    orig.PassAltitude = 12000;
+    plan::THold hold;
+    hold.FixLat = fixLat;
+    hold.FixLon = fixLon;
+    hold.InboundCourse = 90;
+    hold.Turn = "R";
+    hold.FixIdent = "HLD";
+    hold.PlanIndex = 1;
+    hold.PatternPoints[0] = {fixLat - 0.033L, fixLon + 0.02L};
+    hold.PatternPoints[1] = {fixLat - 0.033L, fixLon - 0.08L};
+    f.fmgs.fpln.ActiveHolds = {hold};
+    f.cruisingInNav({orig, fix, leg, exit, Flight::waypoint("NEXT", 49.0L, 2.6L)});
+    f.fmgs.fpln.ActiveFplnCursor.toIndex = 2; // the hold leg
+    auto& profile = f.fmgs.fpln.ActiveFpln.front().computed;
+    profile.topOfDescent = {.distanceNm = 60, .lat = 49.0L, .lon = 1.9L, .index = 0};
+    profile.fl100 = {.distanceNm = 58, .lat = 49.0L, .lon = 1.95L, .index = 0};
+    profile.decel.index = 4;
+    f.aircraft.s.altitudeFt = 12000;
+    auto& c = f.fmgs.cycle;
+    c.FcuAltWindow = c.FcuAltTarget = 5000;
+    f.link.set<std::uint16_t>(model::FcuAltitudeWordOffset, 5000);
+    c.FlightPhase = std::string(phase::Des);
+    c.FmaVerticalActive = std::string(mode::Des);
+    c.IdlePath = true;
+    c.GeomPath = false;
+
+    // The descent law's output, and the deviation it is fed, every step.
+    const auto& s = f.fmgs.core;
+    int notFinite = 0;
+    f.fly(120, [&] {
+        if (!std::isfinite(s.PitchTarget) || !std::isfinite(c.VerticalDeviation)) ++notFinite;
+    });
+    EXPECT_EQ(notFinite, 0) << "of 2400 steps";
+    EXPECT_EQ(f.fmgs.fpln.ActiveFplnCursor.toIndex, 2) << "still in the hold";
+    EXPECT_LT(f.aircraft.s.altitudeFt, 11000) << "descending";
+
+    // Out of the hold, a climb to 14,000 ft: the climb law writes a V/S
+    // every step and the aircraft climbs.
+    const double climbFrom = f.aircraft.s.altitudeFt;
+    f.fmgs.fpln.ActiveInitA.CruiseFl = 160;
+    c.FlightPhase = std::string(phase::Climb);
+    c.FmaVerticalActive = std::string(mode::Clb);
+    c.FcuAltWindow = c.FcuAltTarget = 14000;
+    f.link.set<std::uint16_t>(model::FcuAltitudeWordOffset, 14000);
+    // As the guidance writes it for the climb, read back by the next pass.
+    f.link.set<std::uint32_t>(model::ApAltitudeOffset, cycle::altitudeWord(14000));
+    int vsWritten = 0;
+    f.fly(30, [&] {
+        if (!std::isfinite(s.PitchTarget)) ++notFinite;
+        if (f.wroteNonZero(model::ApVsOffset)) ++vsWritten;
+    });
+    EXPECT_EQ(notFinite, 0);
+    EXPECT_GT(vsWritten, 550) << "of 600 steps";
+    EXPECT_GT(f.aircraft.s.altitudeFt, climbFrom + 300);
 }
 
 // Past the last waypoint NAV keeps the last leg's track instead of turning

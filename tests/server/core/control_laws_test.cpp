@@ -238,6 +238,7 @@ TEST_F(AutopilotLawsTest, LocaliserInterceptAngleNarrowsNearTheGlideslopeTransmi
         {4, 100, -3},                 // 5.4
         {4, -100, 3},   {2, -100, 0}, // within 3 NM a small angle is dropped
     };
+    fmgs.fpln.ActiveArrival.ApprName = "ILS09";
     for (bool viaText : {false, true}) {
         fmgs.fpln.ActiveArrival.IlsApproach = !viaText;
         if (viaText) fmgs.scene.find<scene::Text>("APPtext")->text = "LOC APP";
@@ -255,6 +256,10 @@ TEST_F(AutopilotLawsTest, LocaliserInterceptAngleNarrowsNearTheGlideslopeTransmi
     fmgs.fpln.ActiveArrival.IlsApproach = false;
     pass();
     EXPECT_FALSE(lastWriteAt(model::ApHeadingOffset)) << "neither an ILS nor a LOC approach";
+    fmgs.fpln.ActiveArrival = {};
+    fmgs.fpln.ActiveArrival.IlsApproach = true;
+    pass();
+    EXPECT_FALSE(lastWriteAt(model::ApHeadingOffset)) << "the ILS flag without a chosen approach";
 }
 
 // Lever in CL with the autothrust armed: CL-ATHR.
@@ -305,6 +310,8 @@ TEST_F(VerticalLawsTest, SpeedOnElevatorInClimbPitchesUpWhenFastAndDownWhenSlow)
 
 TEST_F(VerticalLawsTest, GlideslopeTrackingPitchesOntoThePathAndLeavesSpeedToTheSimulator)
 {
+    fmgs.fpln.ActiveArrival.ApprName = "ILS09";
+    fmgs.fpln.ActiveArrival.IlsApproach = true;
     c.ApprArmed = true;
     link.set<std::int8_t>(model::Nav1ToFromOffset, 1); // NAV1 "to"
     link.set<std::uint8_t>(model::GsUsableOffset, 1);  // glideslope usable
@@ -334,6 +341,17 @@ TEST_F(VerticalLawsTest, GlideslopeTrackingPitchesOntoThePathAndLeavesSpeedToThe
         EXPECT_LE(std::abs(s.GsCorrection), 4) << "at most 7.2 / 1.8";
         EXPECT_EQ(lastWriteAt(model::ApSpeedHoldOffset), 1);
         EXPECT_EQ(lastWriteAt(model::ApMasterOffset), 0);
+    }
+    // An approach that is not an ILS one (chosen without the ILS kind, or
+    // the kind without a choice) has no glide path to fly, as the localiser
+    // law and the mode logic have none.
+    for (const bool named : {true, false}) {
+        fmgs.fpln.ActiveArrival.ApprName = named ? "RNV09" : "";
+        fmgs.fpln.ActiveArrival.IlsApproach = !named;
+        pass();
+        ASSERT_TRUE(s.GsTrackLatch);
+        EXPECT_FALSE(lastWriteAt(model::ElevatorOffset)) << named;
+        EXPECT_FALSE(lastWriteAt(model::ApMasterOffset)) << named;
     }
 }
 

@@ -52,22 +52,22 @@ TEST_F(Gates, ToyModeFromAnEmptyPhaseOrPreflightInTheAir)
     const std::vector<std::string> all{"speed", "heading", "altitude"};
 
     s.LocApprArmInhibit = true;
-    cycle::toyModeGate(fmgs);
+    cycle::toyModeGate(fmgs, link);
     EXPECT_EQ(phase(), phase::ToyMode);
     EXPECT_EQ(pulls, all);
 
     pulls.clear();
     phase() = phase::Preflight;
-    cycle::toyModeGate(fmgs); // on the ground
+    cycle::toyModeGate(fmgs, link); // on the ground
     EXPECT_EQ(phase(), phase::Preflight);
     s.LocApprArmInhibit = false;
-    cycle::toyModeGate(fmgs);
+    cycle::toyModeGate(fmgs, link);
     EXPECT_EQ(phase(), phase::ToyMode);
-    cycle::toyModeGate(fmgs); // toy mode stays, no second pull
+    cycle::toyModeGate(fmgs, link); // toy mode stays, no second pull
     EXPECT_EQ(pulls, all);
 
     phase() = phase::Climb;
-    cycle::toyModeGate(fmgs);
+    cycle::toyModeGate(fmgs, link);
     EXPECT_EQ(phase(), phase::Climb);
 }
 

@@ -33,6 +33,15 @@ struct FlightCase
     std::vector<Shown> expected;
 };
 
+// The arrival with an ILS approach chosen.
+model::TselAPPR ils26L()
+{
+    model::TselAPPR a;
+    a.ApprName = "ILS26L";
+    a.IlsApproach = true;
+    return a;
+}
+
 void check(const model::Fmgs& fmgs, const Shown& e, const char* phase)
 {
     const auto* t = fmgs.scene.find<scene::Text>(e.name);
@@ -136,7 +145,7 @@ TEST(Fma, ShowsTheModesOfEachPhaseOfAFlight)
              f.core.AthrSpeedHold = true;
              f.cycle.Ap1Engaged = true;
              f.cycle.ApprArmed = true;
-             f.fpln.ActiveArrival.IlsApproach = true;
+             f.fpln.ActiveArrival = ils26L();
              f.fpln.ActivePerf.mdaFt = -999;
              f.fpln.ActivePerf.dhFt = 200;
              f.cycle.FmaVerticalActive = "G/S";
@@ -183,7 +192,7 @@ TEST(Fma, LandingModesFollowTheRadioAltitude)
     };
     for (const auto& c : cases) {
         model::Fmgs fmgs;
-        fmgs.fpln.ActiveArrival.IlsApproach = true;
+        fmgs.fpln.ActiveArrival = ils26L();
         fmgs.core.GsCaptured = fmgs.core.LocCaptured = true;
         fmgs.cycle.Ap1Engaged = true;
         fmgs.cycle.FmaVerticalActive = "G/S";
@@ -205,7 +214,7 @@ TEST(Fma, ApproachColumnStaysWhenApprIsDisarmed)
 {
     model::Fmgs fmgs;
     fmgs.cycle.ApprArmed = true;
-    fmgs.fpln.ActiveArrival.IlsApproach = true;
+    fmgs.fpln.ActiveArrival = ils26L();
     fmgs.fpln.ActivePerf.mdaFt = -999;
     fmgs.fpln.ActivePerf.dhFt = -998;
     cycle::DrawFma(fmgs);
@@ -226,6 +235,12 @@ TEST(Fma, ApproachColumnStaysWhenApprIsDisarmed)
     check(fmgs, {"L2Col4", "", true}, "non-ILS");
     check(fmgs, {"L3Col4", "MDA", true}, "non-ILS");
     check(fmgs, {"datext", "480", true}, "non-ILS");
+
+    fmgs.fpln.ActiveArrival = {};
+    fmgs.fpln.ActiveArrival.IlsApproach = true; // the kind, no approach chosen
+    cycle::DrawFma(fmgs);
+    check(fmgs, {"L1Col4", "", true}, "no approach chosen");
+    check(fmgs, {"L2Col4", "", true}, "no approach chosen");
 }
 
 TEST(Fma, VerticalSpeedValueLeverClimbAndDisengagedAutopilot)

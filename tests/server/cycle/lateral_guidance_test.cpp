@@ -214,6 +214,7 @@ TEST_F(Sequencing, NavHeadingWord)
         bool planEnd = false;
         bool apprArmed = false;
         bool ils = false;
+        const char* approachName = "ILS09";
         const char* approachText = "";
         std::int32_t nav1ToFrom = 0;
         bool discontinuityActive = false;
@@ -229,6 +230,11 @@ TEST_F(Sequencing, NavHeadingWord)
          .nav1ToFrom = 1,
          .written = false},
         {.name = "ILS armed, no signal", .apprArmed = true, .ils = true},
+        {.name = "ILS flag without a chosen approach: not an ILS approach",
+         .apprArmed = true,
+         .ils = true,
+         .approachName = "",
+         .nav1ToFrom = 1},
         {.name = "LOC approach armed with a signal",
          .apprArmed = true,
          .approachText = "LOC APP",
@@ -248,6 +254,7 @@ TEST_F(Sequencing, NavHeadingWord)
         fmgs.cycle.PlanEndReached = c.planEnd;
         fmgs.cycle.ApprArmed = c.apprArmed;
         fmgs.fpln.ActiveArrival.IlsApproach = c.ils;
+        fmgs.fpln.ActiveArrival.ApprName = c.approachName;
         approachText.text = c.approachText;
         fmgs.core.Nav1ToFrom = c.nav1ToFrom;
         fmgs.core.MagVar = 2;

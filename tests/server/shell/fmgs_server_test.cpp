@@ -566,10 +566,23 @@ TEST_F(FmgsServerTest, FcuKeysPullHooksAndTheMainCycleReachTheFcuPanel)
             }
         }
 
+        // Heading 123 (true, no variation) in the simulator.
+        link.set<std::uint32_t>(model::TrueHeadingOffset,
+                                static_cast<std::uint32_t>(123.0 / 360 * 4294967296.0));
         clock.advance(540ms); // the link opens, then the first passes run
         ASSERT_TRUE(link.isOpen());
         EXPECT_EQ(c.FcuAltitudeText, "05000");
-        EXPECT_EQ(link.get<std::int16_t>(model::FcuHeadingWordOffset), 1);
+        // The start selected the present heading; the panel's word shows it.
+        EXPECT_EQ(c.FcuHdgWindow, 123);
+        EXPECT_EQ(link.get<std::int16_t>(model::FcuHeadingWordOffset), 123);
+        // Keys after the start still reach the panel, and the word follows:
+        // with AP1 on the first press starts from the heading flown, the
+        // next one steps.
+        s.core().keyPresses().pressFcuKey(cycle::FcuKey::HDGplus);
+        s.core().keyPresses().pressFcuKey(cycle::FcuKey::HDGplus);
+        clock.advance(50ms);
+        EXPECT_EQ(c.FcuHdgWindow, 124);
+        EXPECT_EQ(link.get<std::int16_t>(model::FcuHeadingWordOffset), 124);
     };
     run(r);
 }
