@@ -1,6 +1,8 @@
 // The procedure editor's read, write and read again of any SID, STAR and
-// approach file: what was written reads back to the same records, and those
-// write the same bytes. A position that cannot be worked out is NaN, so NaN
+// approach file. The first write leaves out what the editor does not keep
+// (comments, points of a kind it does not know); from then on a written file
+// reads back to records that write the same bytes, and those bytes read back
+// to the same records. A position that cannot be worked out is NaN, so NaN
 // counts as equal to NaN here.
 
 #include "fuzz/check.h"
@@ -41,10 +43,14 @@ void roundTrip(const std::vector<std::string>& lines, Parse parse, Write write)
     if (!written) return;
     std::vector<Route> second;
     FUZZ_CHECK(!parse(fuzz::linesOf(*written), fuzz::sampleAirport(), second));
-    FUZZ_CHECK(write(second).bytes == *written);
-    markNaN(first);
+    const procedures::FileText again = write(second);
+    FUZZ_CHECK(again.ok());
+    FUZZ_CHECK(again.bytes == *written);
+    std::vector<Route> third;
+    FUZZ_CHECK(!parse(fuzz::linesOf(again.bytes), fuzz::sampleAirport(), third));
     markNaN(second);
-    FUZZ_CHECK(first == second);
+    markNaN(third);
+    FUZZ_CHECK(second == third);
 }
 
 } // namespace

@@ -18,18 +18,24 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     qInstallMessageHandler(quiet);
-    model::Fmgs fmgs;
-    timing::ManualClock clock;
-    core::ApuEngineTimers timers{fmgs.core, clock};
-    core::KeyPresses keys;
-    int pressed = 0;
-    keys.pressFcuKey = [&](cycle::FcuKey) { ++pressed; };
-    keys.pressMcduKey = [&](core::McduKey) { ++pressed; };
-    keys.mcduKeyDown = [&](std::uint16_t) { ++pressed; };
-    std::size_t relayed = 0;
-    core::ClientMessages messages(
-        fmgs, timers, keys,
-        [&](core::ClientMessages::ConnectionId, std::string_view part) { relayed += part.size(); });
+    // One context for the run (making one is slow); what an input could leave
+    // behind that steers the handling, the key numbers, is forgotten first.
+    struct Context
+    {
+        model::Fmgs fmgs;
+        timing::ManualClock clock;
+        core::ApuEngineTimers timers{fmgs.core, clock};
+        core::KeyPresses keys; // pressed into nothing
+        std::size_t relayed = 0;
+        core::ClientMessages messages{fmgs, timers, keys,
+                                      [this](core::ClientMessages::ConnectionId,
+                                             std::string_view part) { relayed += part.size(); }};
+    };
+    static Context c;
+    c.fmgs.core.ClientKeySequences.clear();
+    c.relayed = 0;
+    core::ClientMessages& messages = c.messages;
+    const std::size_t& relayed = c.relayed;
 
     // Reads separated by a zero byte; each read's first byte names its connection.
     fuzz::Input in(data, size);
