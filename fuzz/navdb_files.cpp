@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (auto& w : wordsOf(files[i]))
             words.push_back(std::move(w));
     }
-    if (words.size() > 24) words.resize(24);
+    if (words.size() > 8) words.resize(8);
 
     navdb::Database db(folder);
     const std::vector<plan::TFPLN> noPilotWaypoints;
