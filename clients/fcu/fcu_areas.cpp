@@ -4,7 +4,7 @@ namespace fcu {
 
 namespace {
 
-using enum FcuKey;
+using enum wire::FcuKey; // the enum itself: clang takes no alias here
 constexpr auto Up = AreaEvent::Release;
 constexpr auto Down = AreaEvent::Press;
 constexpr std::nullopt_t None = std::nullopt;

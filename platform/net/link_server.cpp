@@ -15,16 +15,17 @@ bool isQuietError(QAbstractSocket::SocketError error)
            error == QAbstractSocket::ConnectionRefusedError;
 }
 
-bool writeCapped(QTcpSocket& socket, const QByteArray& text)
+bool writeCapped(QTcpSocket& socket, const QByteArray& text, qint64 cap)
 {
     if (socket.state() != QAbstractSocket::ConnectedState) return false;
     const qint64 pending = socket.bytesToWrite();
-    if (pending > 0 && pending + text.size() > kBacklogCap) return false;
+    if (pending > 0 && pending + text.size() > cap) return false;
     return socket.write(text) == text.size();
 }
 
 LinkServer::LinkServer(std::vector<QByteArray> keywords) : keywords_(std::move(keywords))
 {
+    clock_.start();
     QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
 }
 
@@ -63,6 +64,8 @@ void LinkServer::accept()
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         auto connection = std::make_unique<Connection>(
             Connection{socket, ServerBoundFraming(keywords_), nextId_++});
+        connection->relayBytes = relayBurstBytes_;
+        connection->refilledAtMs = clock_.elapsed();
         Connection* c = connection.get();
         connections_.push_back(std::move(connection));
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, c] { readFrom(*c); });
@@ -106,20 +109,89 @@ void LinkServer::readFrom(Connection& connection)
 
 void LinkServer::sendToAll(const QByteArray& text)
 {
+    // A handler run by a write may drop connections: hold the sockets weakly.
+    std::vector<std::pair<QPointer<QTcpSocket>, ConnectionId>> sockets;
+    sockets.reserve(connections_.size());
+    for (const auto& c : connections_)
+        sockets.emplace_back(c->socket, c->id);
+    for (const auto& [s, id] : sockets) {
+        if (!s || s->state() != QAbstractSocket::ConnectedState || writeCapped(*s, text)) continue;
+        ++skipped_;
+        for (auto& c : connections_)
+            if (c->id == id) ++c->skippedFrames;
+    }
+}
+
+bool LinkServer::takeRelayBudget(Connection& sender, qint64 bytes)
+{
+    const qint64 now = clock_.elapsed();
+    const qint64 earned = (now - sender.refilledAtMs) * relayBytesPerSecond_ / 1000;
+    if (earned > 0) {
+        sender.relayBytes = std::min(relayBurstBytes_, sender.relayBytes + earned);
+        sender.refilledAtMs = now;
+    }
+    if (bytes <= sender.relayBytes) {
+        sender.relayBytes -= bytes;
+        return true;
+    }
+    ++sender.droppedRelays;
+    if (!sender.overBudgetLogged) {
+        sender.overBudgetLogged = true;
+        qWarning("client connection %llu relays more than %lld bytes a second; its records "
+                 "over that are not relayed",
+                 static_cast<unsigned long long>(sender.id),
+                 static_cast<long long>(relayBytesPerSecond_));
+    }
+    return false;
+}
+
+void LinkServer::relayFrom(ConnectionId from, const QByteArray& text)
+{
+    const auto sender = std::find_if(connections_.begin(), connections_.end(),
+                                     [from](const auto& c) { return c->id == from; });
+    // A record from a connection already gone has no one to charge: it goes
+    // nowhere.
+    if (sender == connections_.end() || !takeRelayBudget(**sender, text.size())) return;
     std::vector<QPointer<QTcpSocket>> sockets;
     sockets.reserve(connections_.size());
     for (const auto& c : connections_)
         sockets.push_back(c->socket);
     for (const auto& s : sockets)
-        if (s && s->state() == QAbstractSocket::ConnectedState && !writeCapped(*s, text))
+        if (s && s->state() == QAbstractSocket::ConnectedState &&
+            !writeCapped(*s, text, kRelayBacklogShare))
             ++skipped_;
+}
+
+void LinkServer::setRelayBudget(qint64 bytesPerSecond, qint64 burstBytes)
+{
+    relayBytesPerSecond_ = bytesPerSecond;
+    relayBurstBytes_ = burstBytes;
+    for (auto& c : connections_)
+        c->relayBytes = std::min(c->relayBytes, burstBytes);
+}
+
+const LinkServer::Connection* LinkServer::at(int index) const
+{
+    if (index < 0 || index >= connectionCount()) return nullptr;
+    return connections_[static_cast<std::size_t>(index)].get();
 }
 
 qint64 LinkServer::backlog(int index) const
 {
-    if (index < 0 || index >= connectionCount()) return 0;
-    const auto& s = connections_[static_cast<std::size_t>(index)]->socket;
-    return s ? s->bytesToWrite() : 0;
+    const Connection* c = at(index);
+    return c && c->socket ? c->socket->bytesToWrite() : 0;
+}
+
+quint64 LinkServer::skippedFrames(int index) const
+{
+    const Connection* c = at(index);
+    return c ? c->skippedFrames : 0;
+}
+
+quint64 LinkServer::droppedRelays(int index) const
+{
+    const Connection* c = at(index);
+    return c ? c->droppedRelays : 0;
 }
 
 } // namespace net

@@ -7,10 +7,16 @@
 // A connection whose unsent backlog would pass kBacklogCap skips whole sends
 // (a frame, a relayed record) until it has caught up, so a client that stops
 // reading costs bounded memory and never gets half a frame.
+//
+// Frames come first. Relayed records go out to a connection only while its
+// backlog is under kRelayBacklogShare, so relays never take the room frames
+// need; and each sender has a relay budget (bytes a second, with a burst):
+// a sender over it loses its own relays, logged once, never anyone's frames.
 
 #include "platform/net/framing.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +27,10 @@
 namespace net {
 
 inline constexpr qint64 kBacklogCap = 1024 * 1024;
+inline constexpr qint64 kRelayBacklogShare = kBacklogCap / 4;
+// Far above what a panel sends (a few short records a second).
+inline constexpr qint64 kRelayBytesPerSecond = 64 * 1024;
+inline constexpr qint64 kRelayBurstBytes = 64 * 1024;
 
 class LinkServer
 {
@@ -51,14 +61,23 @@ public:
     // A connection went away (not called by close()).
     void setOnClosed(Closed onClosed) { onClosed_ = std::move(onClosed); }
 
-    // Sends `text` to every connection, in the order they connected.
+    // Sends a frame to every connection, in the order they connected.
     void sendToAll(const QByteArray& text);
+    // Sends a record connection `from` sent to every connection (the sender
+    // included), within the sender's relay budget and each receiver's share.
+    void relayFrom(ConnectionId from, const QByteArray& text);
+    // The relay budget of every sender; the clock is the link server's own.
+    void setRelayBudget(qint64 bytesPerSecond, qint64 burstBytes);
 
     int connectionCount() const { return static_cast<int>(connections_.size()); }
     // Bytes accepted but not yet handed to the system, for connection `index`.
     qint64 backlog(int index) const;
-    // Sends skipped by the backlog cap, over all connections.
+    // Sends skipped by the backlog cap or the relay share, over all connections.
     quint64 skippedSends() const { return skipped_; }
+    // Frames connection `index` skipped.
+    quint64 skippedFrames(int index) const;
+    // Records connection `index` sent over its relay budget, not relayed.
+    quint64 droppedRelays(int index) const;
 
 private:
     struct Connection
@@ -66,7 +85,14 @@ private:
         QPointer<QTcpSocket> socket;
         ServerBoundFraming framing;
         ConnectionId id;
+        qint64 relayBytes = 0; // what is left of the relay budget
+        qint64 refilledAtMs = 0;
+        bool overBudgetLogged = false;
+        quint64 skippedFrames = 0;
+        quint64 droppedRelays = 0;
     };
+    const Connection* at(int index) const;
+    bool takeRelayBudget(Connection& sender, qint64 bytes);
     void accept();
     void drop(QTcpSocket* socket);
     void readFrom(Connection& connection);
@@ -79,14 +105,17 @@ private:
     Closed onClosed_;
     ConnectionId nextId_ = 1;
     quint64 skipped_ = 0;
+    QElapsedTimer clock_;
+    qint64 relayBytesPerSecond_ = kRelayBytesPerSecond;
+    qint64 relayBurstBytes_ = kRelayBurstBytes;
 };
 
 // Whether a socket error is one of the ordinary ends of a connection that the
 // programs pass over in silence.
 bool isQuietError(QAbstractSocket::SocketError error);
 
-// Writes `text` unless the socket's backlog would pass the cap (a socket with
+// Writes `text` unless the socket's backlog would pass `cap` (a socket with
 // nothing pending takes any text whole). False when skipped or not connected.
-bool writeCapped(QTcpSocket& socket, const QByteArray& text);
+bool writeCapped(QTcpSocket& socket, const QByteArray& text, qint64 cap = kBacklogCap);
 
 } // namespace net

@@ -4,6 +4,7 @@
 #include "platform/ui/extended80.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,22 @@ std::int32_t getInt32(const std::uint8_t* at)
     return static_cast<std::int32_t>(u);
 }
 
+// Equal, or both NaN of one sign; a zero's sign counts.
+bool sameValue(long double a, long double b)
+{
+    if (std::signbit(a) != std::signbit(b)) return false;
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 } // namespace
+
+bool WindowLayout::operator==(const WindowLayout& o) const
+{
+    return Top == o.Top && Left == o.Left && Width == o.Width && Height == o.Height &&
+           Shown == o.Shown && unused20 == o.unused20 && sameValue(Rotation, o.Rotation) &&
+           flag34 == o.flag34 && unused35 == o.unused35 && AntiAliasing == o.AntiAliasing &&
+           Option == o.Option && unused41 == o.unused41;
+}
 
 WindowLayoutBytes encodeWindowLayout(const WindowLayout& layout)
 {
@@ -38,7 +54,9 @@ WindowLayoutBytes encodeWindowLayout(const WindowLayout& layout)
     putInt32(&b[12], layout.Height);
     putInt32(&b[16], layout.Shown);
     std::copy(layout.unused20.begin(), layout.unused20.end(), &b[20]);
-    const Extended80 rotation = encodeExtended80(layout.Rotation);
+    const Extended80 rotation = sameValue(decodeExtended80(layout.RotationAsRead), layout.Rotation)
+                                    ? layout.RotationAsRead
+                                    : encodeExtended80(layout.Rotation);
     std::copy(rotation.begin(), rotation.end(), &b[24]);
     b[34] = layout.flag34;
     b[35] = layout.unused35;
@@ -57,7 +75,8 @@ WindowLayout decodeWindowLayout(std::span<const std::uint8_t, kWindowLayoutSize>
     l.Height = getInt32(&b[12]);
     l.Shown = getInt32(&b[16]);
     std::copy_n(&b[20], 4, l.unused20.begin());
-    l.Rotation = decodeExtended80(b.subspan<24, 10>());
+    std::copy_n(&b[24], 10, l.RotationAsRead.begin());
+    l.Rotation = decodeExtended80(l.RotationAsRead);
     l.flag34 = b[34];
     l.unused35 = b[35];
     l.AntiAliasing = getInt32(&b[36]);

@@ -26,9 +26,14 @@ struct WindowLayout
     std::int32_t AntiAliasing = 0; // selector position 0..4
     std::uint8_t Option = 0;       // the window's own option (true/false)
     std::array<std::uint8_t, 7> unused41{};
+    // The bytes Rotation was read from, written back while Rotation keeps
+    // their value: the 80-bit format spells some values more than one way (a
+    // NaN's payload, an unnormal), and a file comes back byte for byte.
+    std::array<std::uint8_t, 10> RotationAsRead{};
 
     bool shown() const { return Shown == 1; }
-    bool operator==(const WindowLayout&) const = default;
+    // The values; how Rotation was spelt in a file does not count.
+    bool operator==(const WindowLayout& other) const;
 };
 
 constexpr std::size_t kWindowLayoutSize = 48;

@@ -132,7 +132,7 @@ void ClientMessages::handlePart(ConnectionId from, std::string_view part)
             mcduKey(from, part);
             break;
         case Record::Relay:
-            if (relay_) relay_(part);
+            if (relay_) relay_(from, part);
             break;
         case Record::OverheadKeys:
             overheadKeys(part);

@@ -38,8 +38,8 @@ class ClientMessages
 {
 public:
     using ConnectionId = std::uint64_t;
-    // Sends a part, whole, to every connection.
-    using Relay = std::function<void(std::string_view part)>;
+    // Sends a part connection `from` sent, whole, to every connection.
+    using Relay = std::function<void(ConnectionId from, std::string_view part)>;
 
     ClientMessages(model::Fmgs& fmgs, ApuEngineTimers& timers, const KeyPresses& keys,
                    Relay relay = {});

@@ -13,8 +13,8 @@ void attachClientMessages(core::ClientMessages& messages, net::LinkServer& serve
         });
     server.setOnClosed(
         [&messages](net::LinkServer::ConnectionId from) { messages.connectionClosed(from); });
-    messages.setRelay([&server](std::string_view part) {
-        server.sendToAll(QByteArray(part.data(), static_cast<qsizetype>(part.size())));
+    messages.setRelay([&server](net::LinkServer::ConnectionId from, std::string_view part) {
+        server.relayFrom(from, QByteArray(part.data(), static_cast<qsizetype>(part.size())));
     });
 }
 

@@ -160,12 +160,12 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
 
-    // Relayed overhead records fill every connection's queue much faster than
-    // the frames; 48 MiB go to the connection that never reads.
+    // A pump floods relayed overhead records, 48 MiB of them, as fast as the
+    // server reads them: over its relay budget they are dropped at once, and
+    // what is relayed fills the connection that never reads only up to its
+    // relay share; the frames fill that queue up to its cap.
     auto pump = connect();
     ASSERT_TRUE(pump);
-    // Each burst comes back to the pump before the next goes out, so what is
-    // in flight stays small and the growth is what the server keeps queued.
     const QByteArray record = "#OVHDsd1@" + QByteArray(3000, 'x') + "@fin#";
     QByteArray burst;
     for (int i = 0; i < 30; ++i)
@@ -174,13 +174,14 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     const qint64 baseline = residentKiB(server.process.processId());
     ASSERT_GT(baseline, 0);
     qint64 peak = baseline;
-    for (qint64 sent = 0; sent < 48 * 1024 * 1024;) {
+    qint64 sent = 0;
+    while (sent < 48 * 1024 * 1024) {
         pump->send(burst);
         sent += burst.size();
         ASSERT_TRUE(waitFor([&] {
-            pump->pending.clear(); // the relays are only counted
+            pump->pending.clear(); // what comes back is only counted
             pump->frames.clear();
-            return pump->receivedBytes >= sent;
+            return pump->socket.bytesToWrite() == 0;
         }));
         peak = std::max(peak, residentKiB(server.process.processId()));
     }
@@ -191,6 +192,8 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     // cost more than the 48 MiB sent.
     EXPECT_LT(peak - baseline, 12 * 1024)
         << "resident KiB grew from " << baseline << " to " << peak;
+    // The flood cost the pump most of its own relays.
+    EXPECT_LT(pump->receivedBytes, sent / 4);
     // The reading connection still gets whole frames.
     reader->frames.clear();
     ASSERT_TRUE(waitFor([&] { return reader->frames.size() >= 3; }));

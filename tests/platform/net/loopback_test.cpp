@@ -204,3 +204,75 @@ TEST_F(Loopback, EachConnectionHasItsOwnNumberAndItsEndIsReported)
     QCoreApplication::processEvents();
     EXPECT_EQ(closed.size(), 1u);
 }
+
+TEST_F(Loopback, ASenderOverItsRelayBudgetLosesOnlyItsOwnRelays)
+{
+    std::vector<LinkServer::ConnectionId> senders;
+    server.setOnReceivedFrom([&](LinkServer::ConnectionId from, const QByteArray& r) {
+        senders.push_back(from);
+        server.relayFrom(from, r);
+    });
+    // No refill: each sender has 1000 bytes to relay, ever.
+    server.setRelayBudget(0, 1000);
+    LinkClient flooder, panel;
+    QByteArray atFlooder, atPanel;
+    flooder.setOnReceived([&](const QByteArray& r) { atFlooder += r; });
+    panel.setOnReceived([&](const QByteArray& r) { atPanel += r; });
+    flooder.open("127.0.0.1", server.port());
+    ASSERT_TRUE(waitFor([&] { return flooder.isConnected() && server.connectionCount() == 1; }));
+    panel.open("127.0.0.1", server.port());
+    ASSERT_TRUE(waitFor([&] { return panel.isConnected() && server.connectionCount() == 2; }));
+
+    const QByteArray big = "#OVHDelec@" + QByteArray(580, '1') + "@fin#";
+    const QByteArray small = "#OVHDsd1@1@fin#";
+    const auto sendAndWait = [&](LinkClient& from, const QByteArray& record) {
+        const std::size_t before = senders.size();
+        EXPECT_TRUE(from.send(record));
+        return waitFor([&] { return senders.size() > before; });
+    };
+    ASSERT_TRUE(sendAndWait(flooder, big));
+    ASSERT_TRUE(sendAndWait(flooder, big)); // over the budget: dropped
+    ASSERT_TRUE(sendAndWait(flooder, big)); // dropped again, logged no more
+    ASSERT_TRUE(sendAndWait(panel, small));
+    ASSERT_TRUE(waitFor([&] { return atPanel == big + small && atFlooder == big + small; }))
+        << atPanel.size() << " " << atFlooder.size();
+    EXPECT_EQ(server.droppedRelays(0), 2u);
+    EXPECT_EQ(server.droppedRelays(1), 0u);
+    EXPECT_EQ(server.skippedFrames(0) + server.skippedFrames(1), 0u);
+    ASSERT_EQ(gLog.size(), 1) << gLog.join('\n').toStdString();
+    EXPECT_TRUE(gLog[0].contains("relays more than")) << gLog[0].toStdString();
+}
+
+TEST_F(Loopback, RelaysLeaveAStalledConnectionRoomForFrames)
+{
+    LinkServer::ConnectionId sender = 0;
+    server.setOnReceivedFrom(
+        [&](LinkServer::ConnectionId from, const QByteArray&) { sender = from; });
+    server.setRelayBudget(1 << 30, 1 << 30);
+    LinkClient reader;
+    reader.open("127.0.0.1", server.port());
+    ASSERT_TRUE(waitFor([&] { return reader.isConnected() && server.connectionCount() == 1; }));
+    ASSERT_TRUE(reader.send("#OVHDsd1@1@fin#"));
+    ASSERT_TRUE(waitFor([&] { return sender != 0; }));
+    int stalled = rawConnect(server.port());
+    ASSERT_GE(stalled, 0);
+    ASSERT_TRUE(waitFor([&] { return server.connectionCount() == 2; }));
+
+    // A relay flood fills the stalled connection's backlog up to its share only...
+    const QByteArray relay = "#OVHDelec@" + QByteArray(32 * 1024, '1') + "@fin#";
+    for (int i = 0; i < 100; ++i) {
+        server.relayFrom(sender, relay);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(server.skippedSends(), 0u);
+    EXPECT_LE(server.backlog(1), kRelayBacklogShare + relay.size());
+    // ...so the frames that fit beside it all go out.
+    QByteArray frame(64 * 1024, 'x');
+    frame.append("@fin#");
+    const int fitting = int((kBacklogCap - kRelayBacklogShare - relay.size()) / frame.size());
+    for (int i = 0; i < fitting; ++i)
+        server.sendToAll(frame);
+    EXPECT_EQ(server.skippedFrames(1), 0u);
+    EXPECT_EQ(server.skippedFrames(0), 0u);
+    ::close(stalled);
+}

@@ -107,21 +107,35 @@ TEST(LayoutFile, WriteThenReadGivesTheSameBytes)
 {
     QTemporaryDir dir;
     const std::filesystem::path file = dir.filePath("config.cfg").toStdString();
-    // A record that a program read and does not use goes back byte for byte.
-    std::vector<std::uint8_t> original(3 * 48);
+    // A record that a program read and does not use goes back byte for byte,
+    // whatever its rotation's spelling: a plain float, an unnormal (read as
+    // NaN), a NaN with a payload, a pseudo-denormal (read by its value).
+    using Rotation = std::array<std::uint8_t, 10>;
+    const Rotation rotations[] = {
+        ui::encodeExtended80(45.5L),
+        {0x23, 0x45, 0x67, 0x01, 0x23, 0x45, 0x67, 0x21, 0x40, 0x30},
+        {1, 2, 3, 4, 5, 6, 7, 0xc8, 0xff, 0xff},
+        {0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0},
+    };
+    constexpr std::size_t kRecords = std::size(rotations);
+    std::vector<std::uint8_t> original(kRecords * 48);
     for (std::size_t i = 0; i < original.size(); ++i)
         original[i] = static_cast<std::uint8_t>(i * 7 + 1);
-    // Keep the rotation of each record a canonical float.
-    for (int r = 0; r < 3; ++r) {
-        const auto rot = ui::encodeExtended80(45.5L * r);
-        std::copy(rot.begin(), rot.end(), original.begin() + r * 48 + 24);
-    }
+    for (std::size_t r = 0; r < kRecords; ++r)
+        std::copy(rotations[r].begin(), rotations[r].end(), original.begin() + r * 48 + 24);
     writeBytes(file, original);
 
-    std::array<WindowLayout, 3> table{};
-    ASSERT_EQ(ui::readLayoutFile(file, table), 3u);
+    std::array<WindowLayout, kRecords> table{};
+    ASSERT_EQ(ui::readLayoutFile(file, table), kRecords);
     ui::writeLayoutFile(file, table);
     EXPECT_EQ(fileBytes(file), original);
+
+    // A rotation the program changed is written as its own value.
+    table[1].Rotation = 90;
+    ui::writeLayoutFile(file, table);
+    const auto changed = fileBytes(file);
+    const auto ninety = ui::encodeExtended80(90);
+    EXPECT_TRUE(std::equal(ninety.begin(), ninety.end(), changed.begin() + 48 + 24));
 
     // Writing truncates a longer file.
     ui::writeLayoutFile(file, std::span(table).first(1));

@@ -1,0 +1,58 @@
+// Files the procedure editor writes, from any SID, STAR and approach file it
+// reads, are read by the server without an error.
+
+#include "fuzz/check.h"
+#include "fuzz/procedure_texts.h"
+#include "fuzz/scratch.h"
+#include "platform/text/errors.h"
+#include "server/navdb/procedure_files.h"
+
+#include <cstdio>
+
+namespace {
+
+template <typename F> bool readsAtServer(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const text::ConversionError& e) {
+        std::fprintf(stderr, "the server cannot read the file: %s\n", e.what());
+        return false;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    qInstallMessageHandler(fuzz::quietLog);
+    const auto lines = fuzz::linesOf(fuzz::Input(data, size).rest());
+    const auto folder = fuzz::scratchFolder() / "navdata";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    using namespace procedures;
+
+    std::vector<TSIDroute> sids;
+    if (const auto written = fuzz::readAndWrite(lines, parseSidLines, sidFileText, sids)) {
+        fuzz::writeFile(folder / "LFPG.SID.txt", *written);
+        for (const auto& sid : sids) {
+            std::vector<model::TSIDroute> atServer;
+            FUZZ_CHECK(
+                readsAtServer([&] { navdb::LoadSidFile(folder, "LFPG", sid.Runway, atServer); }));
+        }
+    }
+    std::vector<TSTARroute> stars;
+    if (const auto written = fuzz::readAndWrite(lines, parseStarLines, starFileText, stars)) {
+        fuzz::writeFile(folder / "LFPG.STAR.txt", *written);
+        std::vector<model::TSTARroute> atServer;
+        FUZZ_CHECK(readsAtServer([&] { navdb::LoadStarFile(folder, "LFPG", atServer); }));
+    }
+    std::vector<TAPPR> approaches;
+    if (const auto written = fuzz::readAndWrite(lines, parseApprLines, apprFileText, approaches)) {
+        fuzz::writeFile(folder / "LFPG.APPR.txt", *written);
+        std::vector<model::TAPPR> atServer;
+        FUZZ_CHECK(readsAtServer([&] { navdb::LoadApprFile(folder, "LFPG", atServer); }));
+    }
+    return 0;
+}
