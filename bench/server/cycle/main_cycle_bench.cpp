@@ -3,9 +3,9 @@
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
 // runs every pass), the map-worker launch counting and the MCDU page block
 // of the F-PLN, LAT REV, VERT REV or DUPLICATE page. The whole pass, once
-// every block exists, must stay within 2% of the 50 ms period; "budget"
-// reports the share this pass takes. A second run shows the DIR TO page over
-// an inbound radial leg.
+// every block exists, must stay within its 1 ms budget; "budget" reports the
+// share this pass takes. A second run shows the DIR TO page over an inbound
+// radial leg.
 
 #include "common/plan/kinds.h"
 #include "platform/simlink/memory_link.h"
