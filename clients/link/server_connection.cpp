@@ -53,9 +53,16 @@ void ServerConnection::takeRecords(const QByteArray& records)
             continue;
         }
         if (!reader_) continue;
-        bool changed = true; // unless the reader says otherwise
-        text::guarded("server record", [&] { changed = reader_(part); });
-        changed_ = changed_ || changed;
+        // One reference captured, so that the guard's function allocates
+        // nothing; a part is a change unless the reader says otherwise.
+        struct Read
+        {
+            const PartReader& reader;
+            std::string_view part;
+            bool changed = true;
+        } read{reader_, part};
+        text::guarded("server record", [&read] { read.changed = read.reader(read.part); });
+        changed_ = changed_ || read.changed;
     }
     if (!frameEnded) redrawWhenChanged();
 }
