@@ -128,9 +128,9 @@ FcuPanelWindow::FcuPanelWindow(FcuPanel& panel)
         new AreaWidget(*this, panel, area);
 }
 
-void FcuPanelWindow::readPart(std::string_view part)
+bool FcuPanelWindow::readPart(std::string_view part)
 {
-    if (reader_.readPart(part)) update();
+    return reader_.readPart(part);
 }
 
 void FcuPanelWindow::paintEvent(QPaintEvent*)

@@ -35,7 +35,7 @@ public:
     // One part of a server frame; the window repaints only when it changed
     // what the panel shows. A field that does not convert throws
     // text::ConversionError and changes nothing.
-    void readPart(std::string_view part);
+    bool readPart(std::string_view part);
 
     const FcuDisplay& display() const { return display_; }
     // The face of the windows' texts ("Quartz", 43 pixels).

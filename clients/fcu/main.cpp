@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     clientlink::LinkWindow linkWindow(link);
     panel.FcuKeySeq = 0;
     panel.setSend([&](std::string_view record) { return link.connection().send(record); });
-    link.connection().setPartReader([&](std::string_view part) { window.readPart(part); });
+    link.connection().setPartReader([&](std::string_view part) { return window.readPart(part); });
+    link.connection().setOnRedraw([&] { window.update(); });
 
     clientlink::placeOnFirstShow(window, link.layout()[1]);
     link.setOnRestore([&] { window.move(link.layout()[1].Left, link.layout()[1].Top); });

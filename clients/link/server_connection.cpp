@@ -43,14 +43,35 @@ void ServerConnection::takeRecords(const QByteArray& records)
     const std::string_view text(records.constData(), std::size_t(records.size()));
     if (onText_) text::guarded("received text", [&] { onText_(text); });
     wire::SplitMessageParts(text, wire::Incomplete::Blank, parts_);
+    bool frameEnded = false;
     for (const std::string_view part : parts_) {
         if (part.empty()) continue;
         if (part.starts_with(kConnectedMarker)) {
             ConnectedFlag = 1;
+            frameEnded = true;
+            redrawWhenChanged();
             continue;
         }
-        if (reader_) text::guarded("server record", [&] { reader_(part); });
+        if (!reader_) continue;
+        // One reference captured, so that the guard's function allocates
+        // nothing; a part is a change unless the reader says otherwise.
+        struct Read
+        {
+            const PartReader& reader;
+            std::string_view part;
+            bool changed = true;
+        } read{reader_, part};
+        text::guarded("server record", [&read] { read.changed = read.reader(read.part); });
+        changed_ = changed_ || read.changed;
     }
+    if (!frameEnded) redrawWhenChanged();
+}
+
+void ServerConnection::redrawWhenChanged()
+{
+    if (!changed_) return;
+    changed_ = false;
+    if (onRedraw_) text::guarded("redraw", onRedraw_);
 }
 
 void ServerConnection::refreshConnectionText()

@@ -11,6 +11,12 @@
 // put back together first), split at "##", parts that do not end "fin#" are
 // dropped, and every other part goes to the program's reader, each inside its
 // own handler guard, so a field that does not convert loses only its record.
+//
+// The program redraws once per frame at most: after the frame's marker when a
+// part of it changed what the program shows (a part that failed part way
+// counts as a change), or at the end of a read that held no marker. Parts it
+// does not read, such as the relays of other clients, change nothing. Changes
+// after the last marker of a read wait for their own frame's marker.
 
 #include "clients/link/link_params.h"
 #include "clients/link/network_config.h"
@@ -30,14 +36,16 @@ class ServerConnection
 {
 public:
     // One part of a received text: "#KEYWORD...fin#", any keyword but the
-    // connected marker.
-    using PartReader = std::function<void(std::string_view part)>;
+    // connected marker. Returns whether it changed what the program shows.
+    using PartReader = std::function<bool(std::string_view part)>;
 
     ServerConnection(timing::Clock& clock, const ClientLinkParams& params, LinkSettings settings);
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
 
     void setPartReader(PartReader reader) { reader_ = std::move(reader); }
+    // The program's redraw, run as the rule above says.
+    void setOnRedraw(std::function<void()> f) { onRedraw_ = std::move(f); }
     // Sees each received text whole, before it is split (a program's log).
     void setOnText(std::function<void(std::string_view text)> f) { onText_ = std::move(f); }
     // Runs after each refresh of the connection text.
@@ -68,6 +76,7 @@ public:
 private:
     void refreshConnectionText();
     void reconnect();
+    void redrawWhenChanged();
 
     const ClientLinkParams& params_;
     LinkSettings settings_;
@@ -76,6 +85,9 @@ private:
     PartReader reader_;
     std::function<void(std::string_view)> onText_;
     std::function<void()> onConnectionText_;
+    std::function<void()> onRedraw_;
+    // A part read since the last redraw changed what the program shows.
+    bool changed_ = false;
     std::vector<std::string_view> parts_;
     timing::Timer connectionTextTimer_;
     timing::Timer reconnectTimer_;

@@ -30,7 +30,8 @@ int main(int argc, char** argv)
 
     mcdu::ReceiveLog log(home);
     link.connection().setOnText([&](std::string_view text) { log.append(text); });
-    link.connection().setPartReader([&](std::string_view part) { window.readPart(part); });
+    link.connection().setPartReader([&](std::string_view part) { return window.readPart(part); });
+    link.connection().setOnRedraw([&] { window.redraw(); });
     if (auto* aa = link.antiAliasing())
         aa->setOnApply([&](int level) { window.viewer().setAntiAliasing(level); });
 

@@ -14,31 +14,43 @@ namespace {
 
 constexpr std::string_view kConnected = "#CONNECTED#";
 
-// Reads the fields the record's field list walks.
+// Sets a value and notes whether it was another one.
+template <class T, class V> void change(T& target, const V& value, bool& changed)
+{
+    if (target == value) return;
+    target = value;
+    changed = true;
+}
+
+// Reads the fields the record's field list walks, noting whether any of them
+// changed the screen.
 struct FieldReader
 {
     wire::FieldWalk walk;
+    bool changed = false;
     void triple(scene::Text& element)
     {
-        element.text = std::string(walk.next());
-        element.material.emission = ColorNameToRGB(walk.next());
-        element.visible = text::parseBool(walk.next());
+        change(element.text, walk.next(), changed);
+        change(element.material.emission, ColorNameToRGB(walk.next()), changed);
+        change(element.visible, text::parseBool(walk.next()), changed);
     }
-    void flag(scene::Node& n) { n.visible = text::parseBool(walk.next()); }
+    void flag(scene::Node& n) { change(n.visible, text::parseBool(walk.next()), changed); }
     void sizeWord(scene::Text& t)
     {
-        t.textHeight = walk.next() == "small" ? kLabelScale : kDataScale;
+        change(t.textHeight, walk.next() == "small" ? kLabelScale : kDataScale, changed);
     }
 };
 
 // Reads `part` when it is the record `keyword`. The walk keeps the whole rest
 // of the part: MCDU records can be long.
 template <class Fields>
-bool readRecord(std::string_view part, std::string_view keyword, McduScreen& s, Fields fields)
+bool readRecord(std::string_view part, std::string_view keyword, McduScreen& s, bool& changed,
+                Fields fields)
 {
     if (!part.starts_with(keyword)) return false;
     FieldReader reader{wire::FieldWalk(part, keyword.size(), wire::kNoCut)};
     fields(s, reader);
+    changed = reader.changed;
     return true;
 }
 
@@ -51,20 +63,23 @@ scene::Rgba ColorNameToRGB(std::string_view name)
 
 McduReader::McduReader(McduScreen& screen) : screen_(screen) {}
 
-void McduReader::applyCover()
+bool McduReader::applyCover()
 {
-    screen_.NOELEC->visible = !AcEssPowered || AcEssSource == 0 || AcEssSource == 4;
+    bool changed = false;
+    change(screen_.NOELEC->visible, !AcEssPowered || AcEssSource == 0 || AcEssSource == 4, changed);
+    return changed;
 }
 
-void McduReader::readPart(std::string_view part)
+bool McduReader::readPart(std::string_view part)
 {
+    bool changed = false;
     try {
-        readPartFields(part);
+        changed = readPartFields(part);
     } catch (...) {
         applyCover();
         throw;
     }
-    applyCover();
+    return applyCover() || changed;
 }
 
 // Line n (0 .. 5) for the field lists, found beside the screen; static rather
@@ -86,16 +101,19 @@ static scene::Text& dataRight(McduScreen& s, int n)
     return *s.DataR[static_cast<std::size_t>(n)];
 }
 
-void McduReader::readPartFields(std::string_view part)
+bool McduReader::readPartFields(std::string_view part)
 {
     McduScreen& s = screen_;
     using F = FieldReader;
-    if (readRecord(part, wire::kMcduData, s, wire::mcduDataFields<McduScreen, F>) ||
-        readRecord(part, wire::kMcduLabelsLeft, s, wire::mcduLabelsLeftFields<McduScreen, F>) ||
-        readRecord(part, wire::kMcduLabelsRight, s, wire::mcduLabelsRightFields<McduScreen, F>) ||
-        readRecord(part, wire::kMcduTitle, s, wire::mcduTitleFields<McduScreen, F>) ||
-        readRecord(part, wire::kMcduBoxes, s, wire::mcduBoxesFields<McduScreen, F>)) {
-        return;
+    bool changed = false;
+    if (readRecord(part, wire::kMcduData, s, changed, wire::mcduDataFields<McduScreen, F>) ||
+        readRecord(part, wire::kMcduLabelsLeft, s, changed,
+                   wire::mcduLabelsLeftFields<McduScreen, F>) ||
+        readRecord(part, wire::kMcduLabelsRight, s, changed,
+                   wire::mcduLabelsRightFields<McduScreen, F>) ||
+        readRecord(part, wire::kMcduTitle, s, changed, wire::mcduTitleFields<McduScreen, F>) ||
+        readRecord(part, wire::kMcduBoxes, s, changed, wire::mcduBoxesFields<McduScreen, F>)) {
+        return changed;
     }
     if (part.starts_with(kConnected)) {
         // The link sets its connected flag from this record.
@@ -104,6 +122,7 @@ void McduReader::readPartFields(std::string_view part)
         AcEssSource = elec->AcEssSource;
         AcBus2Powered = elec->AcBus2Powered;
     }
+    return false; // the cover shows the electrical state
 }
 
 } // namespace mcdu

@@ -19,14 +19,14 @@ class McduReader
 public:
     explicit McduReader(McduScreen& screen);
 
-    // One message part ("#KEYWORD@...fin#"). A field that does not convert
-    // throws text::ConversionError; what was read before it stays, and the
-    // cover rule still runs.
-    void readPart(std::string_view part);
+    // One message part ("#KEYWORD@...fin#"); returns whether it changed the
+    // screen. A field that does not convert throws text::ConversionError;
+    // what was read before it stays, and the cover rule still runs.
+    bool readPart(std::string_view part);
 
     // The cover is shown unless the AC ESS bus is powered from a source that
-    // is neither 0 (none) nor 4.
-    void applyCover();
+    // is neither 0 (none) nor 4. Returns whether the cover changed.
+    bool applyCover();
 
     // Electrical state of the last "#OVHDelec@".
     bool AcEssPowered = false;
@@ -34,7 +34,7 @@ public:
     bool AcBus2Powered = false; // kept, not used by this screen
 
 private:
-    void readPartFields(std::string_view part);
+    bool readPartFields(std::string_view part);
 
     McduScreen& screen_;
 };

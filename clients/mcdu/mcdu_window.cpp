@@ -81,10 +81,14 @@ void McduWindow::placeScreenNow()
     viewer_->update();
 }
 
-void McduWindow::readPart(std::string_view part)
+bool McduWindow::readPart(std::string_view part)
+{
+    return reader_.readPart(part);
+}
+
+void McduWindow::redraw()
 {
     viewer_->update();
-    reader_.readPart(part);
 }
 
 void McduWindow::resizeEvent(QResizeEvent* event)

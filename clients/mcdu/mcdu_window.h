@@ -27,9 +27,11 @@ public:
     McduReader& reader() { return reader_; }
     scene::SceneViewer& viewer() { return *viewer_; }
     KeypadButtons& keypad() { return buttons_; }
-    // One received part into the screen; the picture is redrawn from the
-    // event loop afterwards (also when the part was bad).
-    void readPart(std::string_view part);
+    // One received part into the screen; returns whether it changed the
+    // screen, which redraw() then shows.
+    bool readPart(std::string_view part);
+    // Redraws the picture from the event loop.
+    void redraw();
 
     bool displayOnly() const { return displayOnly_; }
     void setDisplayOnly(bool on);

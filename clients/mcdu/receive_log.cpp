@@ -1,6 +1,5 @@
 #include "clients/mcdu/receive_log.h"
 
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -24,6 +23,21 @@ std::filesystem::path ReceiveLog::previousFile() const
     return p;
 }
 
+bool ReceiveLog::open()
+{
+    if (out_.is_open()) return true;
+    out_.clear();
+    out_.open(file_, std::ios::binary | std::ios::app);
+    if (!out_) {
+        out_.close();
+        return false;
+    }
+    std::error_code ec;
+    size_ = std::filesystem::file_size(file_, ec);
+    if (ec) size_ = 0;
+    return true;
+}
+
 bool ReceiveLog::append(std::string_view text)
 {
     std::string cut;
@@ -32,18 +46,25 @@ bool ReceiveLog::append(std::string_view text)
             "\r\n[" + std::to_string(text.size() - kLogEntryLimitBytes) + " more bytes not logged]";
         text = text.substr(0, kLogEntryLimitBytes);
     }
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file_, ec);
-    if (!ec && size > 0 && size + text.size() + cut.size() + kEntryEnd.size() > limit_) {
+    const std::uintmax_t entry = text.size() + cut.size() + kEntryEnd.size();
+    if (!open()) return false;
+    if (size_ > 0 && size_ + entry > limit_) {
+        out_.close();
+        std::error_code ec;
         std::filesystem::rename(file_, previousFile(), ec);
         if (ec) std::filesystem::remove(file_, ec); // keep the limit even so
+        if (!open()) return false;
     }
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.write(cut.data(), std::streamsize(cut.size()));
-    out.write(kEntryEnd.data(), std::streamsize(kEntryEnd.size()));
-    return bool(out);
+    out_.write(text.data(), std::streamsize(text.size()));
+    out_.write(cut.data(), std::streamsize(cut.size()));
+    out_.write(kEntryEnd.data(), std::streamsize(kEntryEnd.size()));
+    out_.flush();
+    if (!out_) {
+        out_.close(); // the next text opens it again
+        return false;
+    }
+    size_ += entry;
+    return true;
 }
 
 } // namespace mcdu

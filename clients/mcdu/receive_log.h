@@ -8,9 +8,14 @@
 // kLogEntryLimitBytes, then says how many bytes it left out: no file passes
 // the limit by more than one such entry. A log that cannot be written is
 // skipped; it never stops the reading of the text.
+//
+// The file stays open between texts (each is flushed whole), so a text costs
+// one write, not an open, a size query and a close; after a failure the next
+// text opens it again.
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 namespace mcdu {
@@ -30,8 +35,12 @@ public:
     std::filesystem::path previousFile() const;
 
 private:
+    bool open();
+
     std::filesystem::path file_;
     std::uintmax_t limit_;
+    std::ofstream out_;
+    std::uintmax_t size_ = 0; // of the open file
 };
 
 } // namespace mcdu

@@ -88,25 +88,24 @@ std::int16_t attitudeElevator(const State& s, long double h)
     return controlE(lawStep(0, kAttitudeToElevator, h, s.PitchTarget, s.PitchAttitude));
 }
 
-void setVisible(scene::Scene& scene, const char* name, bool visible)
+void setVisible(SceneObject<>& object, bool visible)
 {
-    if (auto* n = scene.find(name)) n->visible = visible;
+    if (auto* n = object.get()) n->visible = visible;
 }
 
 // The managed descent's speed range on the PFD speed tape.
-void showDescentSpeedRange(model::Fmgs& fmgs)
+void showDescentSpeedRange(model::Fmgs& fmgs, IoScene& io)
 {
     const State& s = fmgs.core;
-    scene::Scene& scene = fmgs.scene;
-    setVisible(scene, "APselIAS", false);
-    const scene::Node* tape = scene.find("speedtape");
+    setVisible(io.selectedSpeed, false);
+    const scene::Node* tape = io.speedTape.get();
     const float tapeY = tape ? tape->position.y : 0.0f;
     const long double high = std::min(s.MaxSpeed, s.ApSpeedTarget + 20);
-    if (auto* n = scene.find("APIASdesmax")) {
+    if (auto* n = io.descentSpeedMax.get()) {
         n->visible = true;
         n->position.y = static_cast<float>((high - 38) * 0.7L / 20) + tapeY;
     }
-    if (auto* n = scene.find("APIASdesmin")) {
+    if (auto* n = io.descentSpeedMin.get()) {
         n->visible = true;
         n->position.y = static_cast<float>((s.ApSpeedTarget - 20 - 38) * 0.7L / 20) + tapeY;
     }
@@ -129,11 +128,12 @@ void selectedHeadingLaw(model::Fmgs& fmgs, IoPass& pass)
     writeHeadingTarget(pass.link, s.ApHeadingTarget);
 }
 
-void localiserLaw(model::Fmgs& fmgs, IoPass& pass, long double d)
+void localiserLaw(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double d)
 {
     State& s = fmgs.core;
     const cycle::State& c = fmgs.cycle;
-    if (!c.ApprArmed || s.Nav1ToFrom == 0 || !cycle::beamApproach(fmgs)) return;
+    if (!c.ApprArmed || s.Nav1ToFrom == 0 || !cycle::beamApproach(fmgs, io.approachText.get()))
+        return;
     const long double limit = d > kFarNm ? 36 : d > kMidNm ? 13.5L : 5.4L;
     const long double step =
         lawStep(s.LocInterceptAngle, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.LocDeviation);
@@ -164,7 +164,7 @@ void headingToBankLaw(model::Fmgs& fmgs, IoPass& pass, long double d)
     WriteChain(pass.link).put<std::int16_t>(model::AileronOffset, aileron).process();
 }
 
-void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
+void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double d)
 {
     State& s = fmgs.core;
     cycle::State& c = fmgs.cycle;
@@ -267,9 +267,9 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
 
     // Managed descent: the speed flown moves inside a range around the target
     // to hold the descent profile.
-    setVisible(fmgs.scene, "APselIAS", true);
-    setVisible(fmgs.scene, "APIASdesmax", false);
-    setVisible(fmgs.scene, "APIASdesmin", false);
+    setVisible(io.selectedSpeed, true);
+    setVisible(io.descentSpeedMax, false);
+    setVisible(io.descentSpeedMin, false);
     if (!(idleDescent && navLateral)) return;
     if (!c.SpdSelected && s.Altitude < 10000 && s.ApSpeedTarget > kBelow10000Speed) {
         s.ApSpeedTarget = withinSpeedLimits(kBelow10000Speed, c);
@@ -284,7 +284,7 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
         c.FcuSpeedWindow = s.ApSpeedTarget;
         c.SpeedTarget = s.ApSpeedTarget;
     }
-    showDescentSpeedRange(fmgs);
+    showDescentSpeedRange(fmgs, io);
     long double speed = c.SpeedTarget;
     if (!c.SpdSelected) {
         const long double lo = (s.ApSpeedTarget - 20) * 2.5L;
@@ -294,13 +294,13 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double d)
     flyDescentPitch(speed);
 }
 
-void runAutopilotLaws(model::Fmgs& fmgs, IoPass& pass)
+void runAutopilotLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
 {
     const long double d = distanceToGsTransmitterNm(fmgs);
     selectedHeadingLaw(fmgs, pass);
-    localiserLaw(fmgs, pass, d);
+    localiserLaw(fmgs, pass, io, d);
     headingToBankLaw(fmgs, pass, d);
-    verticalModeLaws(fmgs, pass, d);
+    verticalModeLaws(fmgs, pass, io, d);
 }
 
 } // namespace core

@@ -6,6 +6,7 @@
 // elevator in climb, take-off and idle descent.
 
 #include "server/core/io_cycle.h"
+#include "server/core/io_scene.h"
 #include "server/model/fmgs.h"
 
 namespace core {
@@ -16,14 +17,14 @@ long double distanceToGsTransmitterNm(const model::Fmgs& fmgs);
 // The selected heading or track as the simulator's heading target (0x07CC).
 void selectedHeadingLaw(model::Fmgs& fmgs, IoPass& pass);
 // The localiser course plus an intercept angle as the heading target.
-void localiserLaw(model::Fmgs& fmgs, IoPass& pass, long double gsDistanceNm);
+void localiserLaw(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double gsDistanceNm);
 // Heading error to commanded bank (BankCommand) to ailerons (0x0BB6).
 void headingToBankLaw(model::Fmgs& fmgs, IoPass& pass, long double gsDistanceNm);
 // The simulator's master, speed hold and NAV hold by mode; glideslope
 // tracking; speed on elevator (PitchTarget) in climb and idle descent.
-void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, long double gsDistanceNm);
+void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double gsDistanceNm);
 
 // Step 8 of the pass: the four above in that order.
-void runAutopilotLaws(model::Fmgs& fmgs, IoPass& pass);
+void runAutopilotLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io);
 
 } // namespace core

@@ -12,7 +12,6 @@
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_control_offsets.h"
-#include "server/model/pfd_radio_objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +45,7 @@ constexpr long double kLongestStep = 0.5L;
 } // namespace
 
 IoCycle::IoCycle(model::Fmgs& fmgs, simlink::Link& link, const timing::Clock& clock)
-    : fmgs_(fmgs), clock_(clock), pass_(link)
+    : fmgs_(fmgs), clock_(clock), pass_(link), scene_(fmgs.scene)
 {
 }
 
@@ -63,8 +62,8 @@ void IoCycle::pass()
     if (pass_.mainExchangeOk) convert();
     releaseControls();
     runControlLaws(fmgs_, pass_);
-    thrustActuation(fmgs_, pass_);
-    runAutopilotLaws(fmgs_, pass_);
+    thrustActuation(fmgs_, pass_, scene_);
+    runAutopilotLaws(fmgs_, pass_, scene_);
     speedSync(fmgs_, pass_);
     fmgs_.core.LastPassTick = clock_.tickCount();
     hadPass_ = true;
@@ -129,8 +128,8 @@ void IoCycle::convert()
     s.Ias = reads_.get<std::int32_t>(R::Ias) / 128.0L;
     checkAlphaFloor();
     convertAutothrust();
-    thrustDetents(fmgs_, pass_);
-    thrustGauges(fmgs_);
+    thrustDetents(fmgs_, pass_, scene_);
+    thrustGauges(fmgs_, scene_);
     run(steps_.throttleSetupAxis, pass_);
     convertFlightState();
     convertAutopilot();
@@ -257,7 +256,7 @@ void IoCycle::convertRadioTable()
 {
     SimValues& s = fmgs_.core;
     s.LocDeviation = reads_.get<std::int8_t>(R::LocNeedle);
-    if (auto* bar = fmgs_.scene.find(model::LocDeviationBarName))
+    if (auto* bar = scene_.locDeviationBar.get())
         bar->position.x = static_cast<float>(s.LocDeviation / 127.0L);
     s.GsDeviation = reads_.get<std::int8_t>(R::GsNeedle);
     s.Nav1ToFrom = reads_.get<std::int8_t>(R::Nav1ToFrom);
@@ -266,7 +265,7 @@ void IoCycle::convertRadioTable()
     s.Nav1CodeBit6 = text::BitIsSet32(code, 6) ? 1 : 0;
     s.Nav1CodeBit7 = text::BitIsSet32(code, 7) ? 1 : 0;
     s.Dme1Available = text::BitIsSet32(code, 0);
-    if (auto* dme = fmgs_.scene.find(model::IlsDmeTextName)) dme->visible = s.Dme1Available;
+    if (auto* dme = scene_.ilsDme.get()) dme->visible = s.Dme1Available;
     s.Nav1Course = reads_.get<std::uint16_t>(R::Nav1Course);
     s.Nav2Course = reads_.get<std::uint16_t>(R::Nav2Course);
     s.Dme1Distance = reads_.get<std::uint16_t>(R::Dme1Distance) / 10.0L;
@@ -339,8 +338,7 @@ void IoCycle::convertRadios()
     SimValues& s = fmgs_.core;
     const auto nav1 = reads_.get<std::uint16_t>(R::Nav1Bcd);
     s.Nav1Frequency = navFrequencyMhz(nav1);
-    if (auto* text = fmgs_.scene.find<scene::Text>(model::IlsFrequencyTextName))
-        navFrequencyText(nav1, text->text);
+    if (auto* text = scene_.ilsFrequency.get()) navFrequencyText(nav1, text->text);
     s.Nav2Frequency = navFrequencyMhz(reads_.get<std::uint16_t>(R::Nav2Bcd));
     s.Adf1Frequency = adf1FrequencyKhz(reads_.get<std::uint16_t>(R::Adf1Bcd),
                                        reads_.get<std::uint16_t>(R::Adf1Extension));
@@ -350,8 +348,7 @@ void IoCycle::convertRadios()
     stationIdent(reads_.bytes(R::Nav2Ident), s.Nav2Ident);
     stationIdent(reads_.bytes(R::Adf1Ident), s.Adf1Ident);
     stationIdent(reads_.bytes(R::Adf2Ident), s.Adf2Ident);
-    if (auto* text = fmgs_.scene.find<scene::Text>(model::IlsIdentTextName))
-        text->text = s.Nav1Ident;
+    if (auto* text = scene_.ilsIdent.get()) text->text = s.Nav1Ident;
 }
 
 void IoCycle::convertCaptureFlags()

@@ -20,6 +20,7 @@
 
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
+#include "server/core/io_scene.h"
 #include "server/core/sim_reads.h"
 #include "server/model/fmgs.h"
 
@@ -112,6 +113,7 @@ private:
     Steps steps_;
     IoPass pass_;
     MainReadScratch reads_;
+    IoScene scene_;
     bool hadPass_ = false;
 };
 

@@ -38,26 +38,26 @@ long double ratingN1(const State& s, ThrustRating r)
     return s.ThrustLimits[static_cast<std::size_t>(r)].N1;
 }
 
-void setText(scene::Scene& scene, const char* name, const std::string& text)
+void setText(SceneObject<scene::Text>& object, const std::string& text)
 {
-    if (auto* t = scene.find<scene::Text>(name)) t->text = text;
+    if (auto* t = object.get()) t->text = text;
 }
 
-void setVisible(scene::Scene& scene, const char* name, bool visible)
+template <class T> void setVisible(SceneObject<T>& object, bool visible)
 {
-    if (auto* n = scene.find(name)) n->visible = visible;
+    if (auto* n = object.get()) n->visible = visible;
 }
 
-void showArcs(scene::Scene& scene, bool visible)
+void showArcs(IoScene& io, bool visible)
 {
-    setVisible(scene, "N1transientL", visible);
-    setVisible(scene, "N1transientR", visible);
+    for (IoScene::Engine& e : io.engines)
+        setVisible(e.arc, visible);
 }
 
-void showMarks(scene::Scene& scene, bool visible)
+void showMarks(IoScene& io, bool visible)
 {
-    setVisible(scene, "LVRposL", visible);
-    setVisible(scene, "LVRposR", visible);
+    for (IoScene::Engine& e : io.engines)
+        setVisible(e.mark, visible);
 }
 
 std::int16_t leverLaw(const State& s, long double h, long double highMargin)
@@ -100,27 +100,26 @@ std::string thrustValueText(long double percent)
            text::formatInt(text::truncToInt(std::abs(percent - whole) * 10));
 }
 
-void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
+void thrustDetents(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
 {
     State& s = fmgs.core;
     if (s.ThrottleCfgMissing) return;
-    scene::Scene& scene = fmgs.scene;
     simlink::Link& link = pass.link;
     const ThrottleCalibration& c = s.CurrentThrottleCalibration;
     const std::int32_t x = s.ThrottleAxisRaw;
 
-    setVisible(scene, "idletext", false);
+    setVisible(io.idle, false);
     s.ThrLeverManual = s.ThrLeverIdleDetent = s.ThrLeverCl = s.ThrLeverToga = s.ThrLeverFlxMct =
         s.ThrLeverRev = false;
 
     if (x < valueAt(c, L::ReverseIdleLower)) {
         const auto lever = static_cast<std::int16_t>(
             reverseLeverValue(x, valueAt(c, L::ReverseMax), valueAt(c, L::ReverseIdleLower)));
-        setText(scene, "ThrustRatingText", "MREV");
+        setText(io.thrustRating, "MREV");
         s.ThrLeverRev = true;
         s.AthrArmed = false;
-        showArcs(scene, false);
-        showMarks(scene, false);
+        showArcs(io, false);
+        showMarks(io, false);
         s.AthrActive = false;
         WriteChain(link)
             .put<std::int16_t>(model::Throttle2LeverOffset, lever)
@@ -129,12 +128,12 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass)
         WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 0).process();
         pass.throttle1Lever = lever;
     } else if (x < valueAt(c, L::IdleUpper)) {
-        setVisible(scene, "idletext", true);
+        setVisible(io.idle, true);
         s.ThrLeverIdleDetent = true;
         s.AthrArmed = false;
         s.AthrActive = false;
-        showArcs(scene, false);
-        showMarks(scene, false);
+        showArcs(io, false);
+        showMarks(io, false);
         WriteChain(link)
             .put<std::int16_t>(model::Throttle2LeverOffset, 0)
             .put<std::int16_t>(model::Throttle1LeverOffset, 0)
@@ -171,29 +170,23 @@ long double needleAngle(long double percent)
     return 135 - percent / 100 * 180;
 }
 
-void thrustGauges(model::Fmgs& fmgs)
+void thrustGauges(model::Fmgs& fmgs, IoScene& io)
 {
     State& s = fmgs.core;
-    scene::Scene& scene = fmgs.scene;
-    struct Engine
-    {
-        long double n1;
-        const char *needle, *value, *mark, *arc;
-    };
-    const Engine engines[] = {{s.N1Left, "N1Lline", "N1Ltext", "LVRposL", "N1transientL"},
-                              {s.N1Right, "N1Rline", "N1Rtext", "LVRposR", "N1transientR"}};
-    for (const Engine& e : engines) {
-        if (auto* n = scene.find(e.needle)) n->setRollAngle(static_cast<float>(needleAngle(e.n1)));
-        setText(scene, e.value, thrustValueText(e.n1));
+    const long double n1[] = {s.N1Left, s.N1Right};
+    for (std::size_t k = 0; k < io.engines.size(); ++k) {
+        IoScene::Engine& e = io.engines[k];
+        if (auto* n = e.needle.get()) n->setRollAngle(static_cast<float>(needleAngle(n1[k])));
+        setText(e.value, thrustValueText(n1[k]));
     }
-    if (!s.AthrArmed) showArcs(scene, false);
+    if (!s.AthrArmed) showArcs(io, false);
 
     if (!s.ThrottleCfgMissing) {
         // The marks stand at the N1 the lever's detent commands.
         std::optional<long double> commanded;
         if (s.ThrLeverRev || s.ThrLeverIdleDetent) {
-            showArcs(scene, false);
-            showMarks(scene, false);
+            showArcs(io, false);
+            showMarks(io, false);
         } else if (s.ThrLeverManual) {
             commanded = s.ManualN1;
         } else if (s.ThrLeverCl) {
@@ -204,8 +197,8 @@ void thrustGauges(model::Fmgs& fmgs)
             commanded = ratingN1(s, ThrustRating::Toga);
         }
         if (commanded) {
-            for (const Engine& e : engines) {
-                if (auto* n = scene.find(e.mark)) {
+            for (IoScene::Engine& e : io.engines) {
+                if (auto* n = e.mark.get()) {
                     n->setRollAngle(static_cast<float>(needleAngle(*commanded)));
                     n->visible = true;
                 }
@@ -214,21 +207,20 @@ void thrustGauges(model::Fmgs& fmgs)
     }
 
     // A shown arc spans from the engine's N1 to its mark.
-    for (const Engine& e : engines) {
-        auto* arc = scene.find<scene::Disk>(e.arc);
-        const auto* mark = scene.find(e.mark);
+    for (std::size_t k = 0; k < io.engines.size(); ++k) {
+        auto* arc = io.engines[k].arc.get();
+        const auto* mark = io.engines[k].mark.get();
         if (!arc || !arc->visible || !mark) continue;
         const long double markN1 = (135 - static_cast<long double>(mark->rollAngle())) * 100 / 180;
-        arc->startAngle = static_cast<float>(-needleAngle(e.n1));
-        arc->sweepAngle = static_cast<float>(-((-markN1 + e.n1) / 100 * 180));
+        arc->startAngle = static_cast<float>(-needleAngle(n1[k]));
+        arc->sweepAngle = static_cast<float>(-((-markN1 + n1[k]) / 100 * 180));
     }
 }
 
-void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
+void thrustActuation(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
 {
     State& s = fmgs.core;
     const cycle::State& c = fmgs.cycle;
-    scene::Scene& scene = fmgs.scene;
     simlink::Link& link = pass.link;
     const std::string& vertical = c.FmaVerticalActive;
 
@@ -247,25 +239,25 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
         } else {
             return;
         }
-        setText(scene, "ThrustRatingText", rating);
-        setText(scene, "MaxThrustText", thrustValueText(limit));
+        setText(io.thrustRating, rating);
+        setText(io.maxThrust, thrustValueText(limit));
         WriteChain(link)
             .put<std::uint16_t>(model::N1HoldTargetOffset, roundU16(limit * 16384 / 100))
             .put<std::int32_t>(model::N1HoldOffset, 1)
             .process();
-        showArcs(scene, true);
+        showArcs(io, true);
     } else if (s.AthrArmed && vertical == cycle::mode::Des && (c.IdlePath || !c.HdgManaged)) {
         WriteChain(link)
             .put<std::int32_t>(model::N1HoldOffset, 0)
             .put<std::int16_t>(model::Throttle1LeverOffset, 0)
             .put<std::int16_t>(model::Throttle2LeverOffset, 0)
             .process();
-        showArcs(scene, false);
+        showArcs(io, false);
     } else if (s.ThrLeverToga) {
         s.N1Target = ratingN1(s, ThrustRating::Toga);
-        setText(scene, "ThrustRatingText", "TOGA");
-        setText(scene, "MaxThrustText", thrustValueText(s.N1Target));
-        showArcs(scene, true);
+        setText(io.thrustRating, "TOGA");
+        setText(io.maxThrust, thrustValueText(s.N1Target));
+        showArcs(io, true);
         const std::int16_t lever = leverLaw(s, pass.h, kTogaHighMargin);
         WriteChain(link)
             .put<std::int16_t>(model::Throttle1LeverOffset, lever)
@@ -273,33 +265,33 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass)
             .put<std::int32_t>(model::N1HoldOffset, 0)
             .process();
     } else if (s.AthrActive) {
-        showArcs(scene, false);
+        showArcs(io, false);
         WriteChain(link).put<std::int32_t>(model::ApSpeedHoldOffset, 1).process();
     } else if (!s.AthrArmed) {
         // Manual thrust: the N1 of the detent, flown by the lever law.
-        showArcs(scene, false);
+        showArcs(io, false);
         if (s.ThrLeverCl) {
-            setText(scene, "ThrustRatingText", "CLB");
+            setText(io.thrustRating, "CLB");
             s.N1Target = ratingN1(s, ThrustRating::Cl);
-            setText(scene, "MaxThrustText", thrustValueText(s.N1Target));
+            setText(io.maxThrust, thrustValueText(s.N1Target));
         } else if (s.ThrLeverFlxMct) {
-            setText(scene, "ThrustRatingText", "MCT");
+            setText(io.thrustRating, "MCT");
             s.N1Target = ratingN1(s, ThrustRating::Mct);
-            setText(scene, "MaxThrustText", thrustValueText(s.N1Target));
+            setText(io.maxThrust, thrustValueText(s.N1Target));
         } else if (s.ThrLeverManual) {
-            setText(scene, "ThrustRatingText", "");
+            setText(io.thrustRating, "");
             s.N1Target = s.ManualN1;
-            setText(scene, "MaxThrustText", thrustValueText(s.N1Target));
+            setText(io.maxThrust, thrustValueText(s.N1Target));
         } else if (s.ThrLeverIdleDetent) {
-            setText(scene, "ThrustRatingText", "");
-            setText(scene, "MaxThrustText", "");
+            setText(io.thrustRating, "");
+            setText(io.maxThrust, "");
             WriteChain(link)
                 .put<std::int16_t>(model::Throttle1LeverOffset, 0)
                 .put<std::int16_t>(model::Throttle2LeverOffset, 0)
                 .process();
         } else if (s.ThrLeverRev) {
-            setText(scene, "ThrustRatingText", "MREV");
-            setText(scene, "MaxThrustText", "");
+            setText(io.thrustRating, "MREV");
+            setText(io.maxThrust, "");
         }
         std::int16_t lever = s.ThrLeverRev ? static_cast<std::int16_t>(s.Throttle1Lever)
                                            : leverLaw(s, pass.h, kManualHighMargin);

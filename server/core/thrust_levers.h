@@ -6,6 +6,7 @@
 // with the FCU at the end of the pass.
 
 #include "server/core/io_cycle.h"
+#include "server/core/io_scene.h"
 #include "server/model/fmgs.h"
 
 #include <string>
@@ -27,15 +28,15 @@ std::string thrustValueText(long double percent);
 // Within the conversions: the detent of the lever axis, the autothrust arming
 // it implies and the throttles of the reverse and idle detents. Nothing while
 // no calibration exists.
-void thrustDetents(model::Fmgs& fmgs, IoPass& pass);
+void thrustDetents(model::Fmgs& fmgs, IoPass& pass, IoScene& io);
 // After the detents: the E/WD N1 needles and values, the commanded-thrust
 // marks and the arcs between actual and commanded N1.
-void thrustGauges(model::Fmgs& fmgs);
+void thrustGauges(model::Fmgs& fmgs, IoScene& io);
 // The angle (deg) of a gauge needle at `percent`: 135 at 0 %, -45 at 100 %.
 long double needleAngle(long double percent);
 // After the flight control laws: N1 hold by the simulator in climb, idle in
 // descent, the TOGA N1 law, the simulator's speed hold, or manual thrust.
-void thrustActuation(model::Fmgs& fmgs, IoPass& pass);
+void thrustActuation(model::Fmgs& fmgs, IoPass& pass, IoScene& io);
 // End of the pass: the simulator's speed (or Mach) target follows the FCU's
 // selected speed.
 void speedSync(model::Fmgs& fmgs, IoPass& pass);

@@ -22,29 +22,7 @@ template <class T> T& object(const scene::Scene& scene, const char* name)
     return *found;
 }
 
-struct Strip
-{
-    explicit Strip(const scene::Scene& scene)
-        : togaBox(object<scene::Lines>(scene, model::FmaTogaBoxName)),
-          separator(object<scene::Lines>(scene, model::FmaSeparatorName)),
-          common(object<scene::Text>(scene, model::FmaCommonTextName)),
-          minimumValue(object<scene::Text>(scene, model::FmaMinimumValueName)),
-          vsValue(object<scene::Text>(scene, model::FmaVsValueName))
-    {
-        for (std::size_t line = 0; line < 3; ++line)
-            for (std::size_t col = 0; col < 5; ++col)
-                texts[line][col] = &object<scene::Text>(scene, model::FmaTextNames[line][col]);
-    }
-    // Line and column from 1, as the strip is read.
-    scene::Text& at(int line, int col) const { return *texts[line - 1][col - 1]; }
-
-    scene::Text* texts[3][5]{};
-    scene::Lines& togaBox;
-    scene::Lines& separator;
-    scene::Text& common;
-    scene::Text& minimumValue;
-    scene::Text& vsValue;
-};
+using Strip = FmaStrip;
 
 void show(scene::Text& t, std::string text, const scene::Rgba& colour)
 {
@@ -228,9 +206,20 @@ void drawEngagement(const model::Fmgs& fmgs, Strip& s)
 
 } // namespace
 
-void DrawFma(model::Fmgs& fmgs)
+FmaStrip::FmaStrip(const scene::Scene& scene)
+    : togaBox(object<scene::Lines>(scene, model::FmaTogaBoxName)),
+      separator(object<scene::Lines>(scene, model::FmaSeparatorName)),
+      common(object<scene::Text>(scene, model::FmaCommonTextName)),
+      minimumValue(object<scene::Text>(scene, model::FmaMinimumValueName)),
+      vsValue(object<scene::Text>(scene, model::FmaVsValueName))
 {
-    Strip s(fmgs.scene);
+    for (std::size_t line = 0; line < 3; ++line)
+        for (std::size_t col = 0; col < 5; ++col)
+            texts[line][col] = &object<scene::Text>(scene, model::FmaTextNames[line][col]);
+}
+
+void DrawFma(model::Fmgs& fmgs, FmaStrip& s)
+{
     drawVsValue(fmgs, s);
     drawAthrStatus(fmgs, s);
     drawApproachColumn(fmgs, s);

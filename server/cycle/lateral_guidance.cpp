@@ -237,11 +237,15 @@ void passLastElement(model::Fmgs& fmgs)
     fmgs.cycle.PlanEndReached = true;
 }
 
-bool beamApproach(const model::Fmgs& fmgs)
+bool beamApproach(const model::Fmgs& fmgs, const scene::Text* approachText)
 {
     if (model::isIlsApproach(fmgs.fpln.ActiveArrival)) return true;
-    const auto* approachText = fmgs.scene.find<scene::Text>(ApproachTextName);
     return approachText && approachText->text == LocApproachText;
+}
+
+bool beamApproach(const model::Fmgs& fmgs)
+{
+    return beamApproach(fmgs, fmgs.scene.find<scene::Text>(ApproachTextName));
 }
 
 void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)

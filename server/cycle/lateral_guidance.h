@@ -55,6 +55,8 @@ void passLastElement(model::Fmgs& fmgs);
 // "LOC APP". With APPR armed and a NAV1 signal the input/output pass's
 // localiser law steers instead of NAV.
 bool beamApproach(const model::Fmgs& fmgs);
+// The same, with the approach text already at hand (bound once by a pass).
+bool beamApproach(const model::Fmgs& fmgs, const scene::Text* approachText);
 // While the heading is managed: the heading that makes good the direct
 // track to the active element; past the end of the plan, the last leg's
 // track.

@@ -2,7 +2,6 @@
 
 #include "server/cycle/broadcast_frame.h"
 #include "server/cycle/fcu_panel.h"
-#include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/guidance.h"
 #include "server/cycle/mode_logic.h"
@@ -14,7 +13,8 @@
 namespace cycle {
 
 MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
-    : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs))
+    : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs)),
+      fmaStrip_(fmgs.scene)
 {
 }
 
@@ -87,7 +87,7 @@ void MainCycle::flightModeLogic()
 }
 void MainCycle::fma()
 {
-    DrawFma(fmgs_);
+    DrawFma(fmgs_, fmaStrip_);
 }
 // Every ND mode reaches the map-worker launch once per pass.
 void MainCycle::nd()

@@ -3,10 +3,13 @@
 // runs every block of cockpit logic in a fixed order, draws the displays into
 // the scene and ends with the broadcast frame. Each block sees what the blocks
 // before it wrote in the same pass; none returns early. The pass is timed on
-// the clock the cycle is given and an overrun of its 50 ms logged.
+// the clock the cycle is given, and a pass longer than its budget is logged:
+// the 50 ms period also carries the input/output pass, the sockets and the
+// windows' drawing, so one pass may take 1 ms of it.
 
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
+#include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/mcdu_screen.h"
 #include "server/model/fmgs.h"
 
@@ -23,7 +26,7 @@ class FcuPanel;
 class MainCycle
 {
 public:
-    static constexpr std::chrono::microseconds Budget{50'000};
+    static constexpr std::chrono::microseconds Budget{1'000};
 
     MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock);
     MainCycle(const MainCycle&) = delete;
@@ -77,6 +80,7 @@ private:
     simlink::Link& link_;
     timing::Clock& clock_;
     McduScreen mcduScreen_;
+    FmaStrip fmaStrip_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
     FcuPanel* fcuPanel_ = nullptr;

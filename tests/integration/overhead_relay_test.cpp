@@ -31,6 +31,7 @@ TEST(OverheadRelay, ServerRelaysTheDisplayRecordsUnchanged)
             clientlink::LinkSettings{"127.0.0.1", port, true});
         link->setPartReader([&parts](std::string_view part) {
             if (part.starts_with("#OVHD")) parts.emplace_back(part);
+            return false;
         });
         return link;
     };

@@ -67,8 +67,9 @@ void DrawFmaOnIlsApproach(benchmark::State& state)
     fmgs.fpln.ActivePerf.dhFt = 200;
     fmgs.core.GsCaptured = fmgs.core.LocCaptured = true;
     fmgs.core.RadioAltitude = 300;
+    cycle::FmaStrip strip(fmgs.scene);
     for (auto _ : state)
-        cycle::DrawFma(fmgs);
+        cycle::DrawFma(fmgs, strip);
 }
 BENCHMARK(DrawFmaOnIlsApproach);
 

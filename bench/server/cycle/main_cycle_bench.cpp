@@ -3,36 +3,46 @@
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
 // runs every pass), the map-worker launch counting and the MCDU page block
 // of the F-PLN, LAT REV, VERT REV or DUPLICATE page. The whole pass, once
-// every block exists, must stay within 2% of the 50 ms period; "budget"
-// reports the share this pass takes. A second run shows the DIR TO page over
-// an inbound radial leg.
+// every block exists, must stay within its 1 ms budget; "budget" reports the
+// share this pass takes. A second run shows the DIR TO page over an inbound
+// radial leg.
 
+#include "bench/support/scratch_space.h"
 #include "common/plan/kinds.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/text/files.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
+#include "server/core/server_core.h"
 #include "server/cycle/main_cycle.h"
 #include "server/model/mcdu_page_names.h"
 #include "tools/sim-offsets/offset_values.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace {
 
-bool loadCruise(simlink::MemoryLink& link)
+// Writes every line of a sample scenario into an open link.
+bool loadScenario(simlink::Link& link, const char* name)
 {
-    const auto lines = text::readTextLines(A320_SOURCE_DIR "/data/sample/sim/cruise-fl350.txt");
+    const auto lines =
+        text::readTextLines(std::string(A320_SOURCE_DIR "/data/sample/sim/") + name + ".txt");
     if (!lines) return false;
     for (const auto& line : *lines) {
         std::string error;
         if (const auto w = simoffsets::parseScenarioLine(line, error))
-            link.setBytes(w->offset, w->bytes);
+            link.write(w->offset, static_cast<std::uint32_t>(w->bytes.size()), w->bytes.data());
     }
-    return link.open();
+    return link.process();
+}
+
+bool loadCruise(simlink::MemoryLink& link)
+{
+    return link.open() && loadScenario(link, "cruise-fl350");
 }
 
 void cruisePlan(model::Fmgs& fmgs)
@@ -130,5 +140,56 @@ void MainPassOnDirToRadial(benchmark::State& state)
     mainPass(state, {}, radialInbound);
 }
 BENCHMARK(MainPassOnDirToRadial);
+
+} // namespace
+
+namespace {
+
+// The whole server pass as the running server makes it: the input/output pass
+// against the shared offset space, lock and all, then the main cycle, whose
+// frame is handed on (copied, as into a connection's buffer). Parked at the
+// gate on the INIT page, and in cruise on the F-PLN page of a 30-element
+// plan. "budget" is the share of the 1 ms a pass may take.
+constexpr double kPassBudgetUs = 1000;
+
+void WholeServerPass(benchmark::State& state, const char* scenario, bool cruise)
+{
+    benchsupport::withScratchSpace(state, "pass", [&](simlink::SharedSpace& space) {
+        if (!loadScenario(space, scenario)) return state.SkipWithError("cannot load the scenario");
+        const auto home = std::filesystem::temp_directory_path() /
+                          ("a320-bench-home." + std::to_string(::getpid()));
+        std::filesystem::create_directories(home / "navdata");
+        {
+            timing::ManualClock clock;
+            core::ServerCore server(home, clock, space);
+            std::string sent;
+            server.mainCycle().setFrameSink([&](std::string_view frame) { sent.assign(frame); });
+            server.ioCycle().pass();
+            if (cruise) {
+                cruisePlan(server.fmgs());
+                showPage(server.fmgs(), fpln::page::Fpln);
+            }
+            server.mainCycle().pass();
+            long passes = 0;
+            const auto start = std::chrono::steady_clock::now();
+            for (auto _ : state) {
+                clock.advance(std::chrono::milliseconds(50));
+                server.ioCycle().pass();
+                server.mainCycle().pass();
+                benchmark::DoNotOptimize(sent.data());
+                ++passes;
+            }
+            const std::chrono::duration<double, std::micro> elapsed =
+                std::chrono::steady_clock::now() - start;
+            state.counters["budget"] =
+                benchmark::Counter(elapsed.count() / static_cast<double>(passes) / kPassBudgetUs);
+            state.counters["frame_bytes"] = static_cast<double>(sent.size());
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    });
+}
+BENCHMARK_CAPTURE(WholeServerPass, parked, "parked-at-gate", false);
+BENCHMARK_CAPTURE(WholeServerPass, cruise, "cruise-fl350", true);
 
 } // namespace

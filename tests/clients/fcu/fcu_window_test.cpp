@@ -42,7 +42,8 @@ protected:
         : link(clock, clientlink::clientLinkParams(clientlink::ClientProgram::Fcu),
                clientlink::LinkSettings{"127.0.0.1", 1, false})
     {
-        link.setPartReader([this](std::string_view p) { window.readPart(p); });
+        link.setPartReader([this](std::string_view p) { return window.readPart(p); });
+        link.setOnRedraw([this] { window.update(); });
     }
     void feed(const std::string& frame) { link.takeRecords(QByteArray::fromStdString(frame)); }
     QImage render() { return window.grab().toImage(); }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace clientlink;
 using namespace std::chrono_literals;
@@ -86,7 +87,10 @@ TEST_F(Link, ConnectionTextFollowsTheArrivalOfFrames)
 {
     ServerConnection link(clock, mcduParams(), settings());
     int frames = 0;
-    link.setPartReader([&](std::string_view part) { frames += part.starts_with("#TITLE@"); });
+    link.setPartReader([&](std::string_view part) {
+        frames += part.starts_with("#TITLE@");
+        return false;
+    });
     int refreshes = 0;
     link.setOnConnectionText([&] { ++refreshes; });
     ASSERT_TRUE(waitFor([&] { return link.isConnected() && server.connectionCount() == 1; }))
@@ -120,7 +124,10 @@ TEST_F(Link, ServerGoingAwayAndComingBackReconnectsWithoutAWord)
     const quint16 port = server.port();
     ServerConnection link(clock, mcduParams(), settings());
     int frames = 0;
-    link.setPartReader([&](std::string_view part) { frames += part.starts_with("#TITLE@"); });
+    link.setPartReader([&](std::string_view part) {
+        frames += part.starts_with("#TITLE@");
+        return false;
+    });
     ASSERT_TRUE(waitFor([&] { return link.isConnected(); }));
     frameArrives(link, frames);
 
@@ -183,7 +190,10 @@ protected:
     }
     Parts()
     {
-        link.setPartReader([this](std::string_view part) { read.emplace_back(part); });
+        link.setPartReader([this](std::string_view part) {
+            read.emplace_back(part);
+            return false;
+        });
     }
     timing::ManualClock clock;
     ServerConnection link{clock, mcduParams(), LinkSettings{"127.0.0.1", 9, false}};
@@ -236,8 +246,43 @@ TEST_F(Parts, FieldThatDoesNotConvertLosesOnlyItsRecord)
     std::vector<int> values;
     link.setPartReader([&](std::string_view part) {
         values.push_back(text::parseInt(part.substr(5, part.find("@fin#") - 5)));
+        return false;
     });
     link.takeRecords("#VAL@1@fin##VAL@x@fin##VAL@3@fin##CONNECTED#fin#");
     EXPECT_EQ(values, (std::vector<int>{1, 3}));
     EXPECT_EQ(link.ConnectedFlag, 1);
+}
+
+// Redraws: each read is a table row, "*" marks a record the reader takes as a
+// change of what the program shows, "!" one that does not convert.
+TEST_F(Parts, RedrawsOncePerFrameAndOnlyAfterAChange)
+{
+    int redraws = 0;
+    link.setOnRedraw([&] { ++redraws; });
+    link.setPartReader([](std::string_view part) {
+        if (part.starts_with("#BAD")) throw std::runtime_error("bad field");
+        return part.starts_with("#SHOWN*");
+    });
+    struct Read
+    {
+        const char* text;
+        int redraws;
+        const char* why;
+    };
+    const Read reads[] = {
+        {"#SHOWN*@1@fin##SHOWN*@2@fin##OTHER@fin##CONNECTED#fin#", 1, "one frame, two changes"},
+        {"#SHOWN@1@fin##OVHDelec@0@fin##CONNECTED#fin#", 0, "nothing changed"},
+        {"#OVHDelec@0@fin#", 0, "a relay alone, not read"},
+        {"#SHOWN*@1@fin#", 1, "a read without a marker"},
+        {"#SHOWN*@1@fin##CONNECTED#fin##SHOWN*@2@fin##CONNECTED#fin#", 2, "two whole frames"},
+        {"#SHOWN*@1@fin##CONNECTED#fin##SHOWN*@2@fin#", 1, "the next frame's change waits"},
+        {"#CONNECTED#fin#", 1, "...for its marker"},
+        {"#BAD@x@fin##CONNECTED#fin#", 1, "a bad record may have changed something"},
+        {"#CONNECTED#fin##CONNECTED#fin#", 0, "markers alone"},
+    };
+    for (const Read& r : reads) {
+        redraws = 0;
+        link.takeRecords(r.text);
+        EXPECT_EQ(redraws, r.redraws) << r.why;
+    }
 }

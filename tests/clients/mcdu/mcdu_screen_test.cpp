@@ -109,7 +109,8 @@ protected:
                clientlink::LinkSettings{"127.0.0.1", 1, false})
     {
         reader.applyCover();
-        link.setPartReader([this](std::string_view p) { reader.readPart(p); });
+        link.setPartReader([this](std::string_view p) { return reader.readPart(p); });
+        link.setOnRedraw([this] { ++redraws; });
     }
     void feed(const std::string& text) { link.takeRecords(QByteArray::fromStdString(text)); }
 
@@ -118,6 +119,7 @@ protected:
     McduScreen screen;
     McduReader reader;
     clientlink::ServerConnection link;
+    int redraws = 0;
 };
 
 } // namespace
@@ -264,6 +266,35 @@ TEST_F(McduScreenFed, CoverFollowsTheLastElectricalRecord)
     for (const Case& c : cases) {
         feed(c.text);
         EXPECT_EQ(screen.NOELEC->visible, c.covered) << c.text;
+    }
+}
+
+TEST_F(McduScreenFed, OnlyAFrameThatChangesTheScreenRedrawsIt)
+{
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::string connected = "#CONNECTED#fin#";
+    struct Case
+    {
+        std::string text;
+        int redraws;
+    };
+    const Case cases[] = {
+        {fplnFrame(), 1},
+        {fplnFrame(), 0}, // the same page again
+        {elec("-1", "1") + connected, 1},
+        {elec("-1", "1"), 0},      // the relay repeated
+        {elec("-1", "1", "0"), 0}, // AC BUS 2 is not shown here
+        {replaced(fplnFrame(), "LFMN", "LFML"), 1},
+        {replaced(fplnFrame(), "LFMN@green", "LFML@white"), 1}, // the colour alone
+        {replaced(fplnFrame(), "#MCDUcarres@0@", "#MCDUcarres@-1@"), 1},
+        {replaced(fplnFrame(), "big", "small"), 1},
+    };
+    for (const Case& c : cases) {
+        redraws = 0;
+        feed(c.text);
+        EXPECT_EQ(redraws, c.redraws) << c.text;
     }
 }
 

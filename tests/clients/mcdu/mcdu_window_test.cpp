@@ -145,7 +145,7 @@ struct PaintCounter : QObject
 
 } // namespace
 
-TEST_F(McduWindowTest, EveryReceivedPartRedrawsTheScreenEvenABadOne)
+TEST_F(McduWindowTest, APartTellsWhetherItChangedTheScreenAndARedrawPaintsIt)
 {
     McduWindow w(keypad);
     w.show();
@@ -153,13 +153,13 @@ TEST_F(McduWindowTest, EveryReceivedPartRedrawsTheScreenEvenABadOne)
     PaintCounter counter;
     w.viewer().installEventFilter(&counter);
 
-    w.readPart("#OVHDelec@-1@1@-1@fin#");
-    QCoreApplication::processEvents();
-    EXPECT_GT(counter.paints, 0);
+    EXPECT_TRUE(w.readPart("#OVHDelec@-1@1@-1@fin#"));
     EXPECT_FALSE(w.screen().NOELEC->visible);
+    EXPECT_FALSE(w.readPart("#OVHDelec@-1@1@-1@fin#"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0) << "reading alone paints nothing";
 
-    counter.paints = 0;
-    EXPECT_ANY_THROW(w.readPart("#OVHDelec@-1@x@-1@fin#"));
+    w.redraw();
     QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0);
 }

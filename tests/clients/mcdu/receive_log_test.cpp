@@ -37,6 +37,17 @@ TEST(ReceiveLog, RotatesBeforeAnEntryWouldPassTheLimit)
     EXPECT_EQ(testsupport::fileText(log.file()).size(), 54u);
 }
 
+TEST(ReceiveLog, ALogLeftByTheLastRunCountsTowardsTheLimit)
+{
+    QTemporaryDir dir;
+    std::ofstream(dir.filePath("log.txt").toStdString(), std::ios::binary)
+        << "left from before\r\n\r\n";
+    ReceiveLog log(dir.path().toStdString(), 30);
+    log.append("0123456789"); // 20 + 14 would pass 30
+    EXPECT_EQ(testsupport::fileText(log.previousFile()), "left from before\r\n\r\n");
+    EXPECT_EQ(testsupport::fileText(log.file()), "0123456789\r\n\r\n");
+}
+
 TEST(ReceiveLog, NoFilePassesTheLimitByMoreThanOneBoundedEntry)
 {
     QTemporaryDir dir;

@@ -42,6 +42,13 @@ model::TselAPPR ils26L()
     return a;
 }
 
+// One pass of the annunciator on a strip bound to this aircraft's scene.
+void draw(model::Fmgs& fmgs)
+{
+    cycle::FmaStrip strip(fmgs.scene);
+    cycle::DrawFma(fmgs, strip);
+}
+
 void check(const model::Fmgs& fmgs, const Shown& e, const char* phase)
 {
     const auto* t = fmgs.scene.find<scene::Text>(e.name);
@@ -170,7 +177,7 @@ TEST(Fma, ShowsTheModesOfEachPhaseOfAFlight)
         fmgs.fpln.ActivePerf.mdaFt = -999;
         fmgs.fpln.ActivePerf.dhFt = -999;
         c.set(fmgs);
-        cycle::DrawFma(fmgs);
+        draw(fmgs);
         for (const Shown& e : c.expected)
             check(fmgs, e, c.phase);
         const bool landing = std::string(c.phase) == "ILS approach";
@@ -199,7 +206,7 @@ TEST(Fma, LandingModesFollowTheRadioAltitude)
         fmgs.cycle.FmaLateralActive = "LOC";
         fmgs.core.RadioAltitude = c.radioAltitude;
         fmgs.core.LocApprArmInhibit = c.onGround;
-        cycle::DrawFma(fmgs);
+        draw(fmgs);
         const auto& common = *fmgs.scene.find<scene::Text>("APFDcommonText");
         EXPECT_EQ(common.visible, c.common != nullptr) << c.radioAltitude;
         if (c.common) {
@@ -217,20 +224,20 @@ TEST(Fma, ApproachColumnStaysWhenApprIsDisarmed)
     fmgs.fpln.ActiveArrival = ils26L();
     fmgs.fpln.ActivePerf.mdaFt = -999;
     fmgs.fpln.ActivePerf.dhFt = -998;
-    cycle::DrawFma(fmgs);
+    draw(fmgs);
     check(fmgs, {"L3Col4", "NO DH", true, FmaWhite}, "NO DH");
     check(fmgs, {"datext", "", true}, "NO DH");
 
     fmgs.cycle.ApprArmed = false;
     fmgs.fpln.ActiveArrival.IlsApproach = false;
     fmgs.fpln.ActivePerf.mdaFt = 480;
-    cycle::DrawFma(fmgs);
+    draw(fmgs);
     check(fmgs, {"L1Col4", "CAT 3", true}, "disarmed");
     check(fmgs, {"L2Col4", "DUAL", true}, "disarmed");
     check(fmgs, {"L3Col4", "NO DH", true}, "disarmed");
 
     fmgs.cycle.ApprArmed = true; // not an ILS approach: MDA, no CAT 3
-    cycle::DrawFma(fmgs);
+    draw(fmgs);
     check(fmgs, {"L1Col4", "", true}, "non-ILS");
     check(fmgs, {"L2Col4", "", true}, "non-ILS");
     check(fmgs, {"L3Col4", "MDA", true}, "non-ILS");
@@ -238,7 +245,7 @@ TEST(Fma, ApproachColumnStaysWhenApprIsDisarmed)
 
     fmgs.fpln.ActiveArrival = {};
     fmgs.fpln.ActiveArrival.IlsApproach = true; // the kind, no approach chosen
-    cycle::DrawFma(fmgs);
+    draw(fmgs);
     check(fmgs, {"L1Col4", "", true}, "no approach chosen");
     check(fmgs, {"L2Col4", "", true}, "no approach chosen");
 }
@@ -252,7 +259,7 @@ TEST(Fma, VerticalSpeedValueLeverClimbAndDisengagedAutopilot)
     fmgs.core.ThrLeverToga = true; // autothrust off: column 1 hidden, LVR CLB still
     fmgs.core.Altitude = 1500;
     fmgs.fpln.ActivePerf.thrRedFt = 1500;
-    cycle::DrawFma(fmgs);
+    draw(fmgs);
     check(fmgs, {"VSfmaText", ":-1000", true}, "V/S");
     check(fmgs, {"L1Col2", "", true}, "AP off"); // cleared, the lateral mode stays
     check(fmgs, {"L1Col3", "HDG", true, FmaGreen}, "AP off");
@@ -262,7 +269,7 @@ TEST(Fma, VerticalSpeedValueLeverClimbAndDisengagedAutopilot)
 
     fmgs.cycle.FmaVerticalActive = "ALT";
     fmgs.core.Altitude = 1499;
-    cycle::DrawFma(fmgs);
+    draw(fmgs);
     EXPECT_FALSE(visible(fmgs, "VSfmaText"));
     check(fmgs, {"L3col1", "", true}, "below THR RED");
 }

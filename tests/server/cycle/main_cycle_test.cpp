@@ -139,17 +139,17 @@ TEST_F(Driver, HoldsAreReindexedEveryPassWhileTheActivePlanHasHolds)
     }
 }
 
-TEST_F(Driver, ThePassIsTimedOnTheCyclesClockAndAnOverrunCounted)
+TEST_F(Driver, ThePassIsTimedOnTheCyclesClockAndAPassOverItsBudgetCounted)
 {
     std::chrono::milliseconds spent{0};
     cycle.setFrameSink([&](std::string_view) { clock.advance(spent); });
-    spent = std::chrono::milliseconds(20);
+    spent = std::chrono::milliseconds(1); // the whole budget
     cycle.pass();
-    EXPECT_EQ(cycle.lastPassDuration(), std::chrono::milliseconds(20));
+    EXPECT_EQ(cycle.lastPassDuration(), std::chrono::milliseconds(1));
     EXPECT_EQ(cycle.overruns(), 0u);
-    spent = std::chrono::milliseconds(60);
+    spent = std::chrono::milliseconds(2); // far within the 50 ms period
     cycle.pass();
-    EXPECT_EQ(cycle.lastPassDuration(), std::chrono::milliseconds(60));
+    EXPECT_EQ(cycle.lastPassDuration(), std::chrono::milliseconds(2));
     EXPECT_EQ(cycle.overruns(), 1u);
 }
 
