@@ -16,12 +16,15 @@ inline constexpr const char* NavdataFolderName = "navdata";
 struct Database
 {
     explicit Database(const std::filesystem::path& navdataFolder)
-        : navaids(navdataFolder), airports(navdataFolder), airways(navdataFolder)
+        : folder(navdataFolder), navaids(navdataFolder), airports(navdataFolder),
+          airways(navdataFolder)
     {
     }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // The procedure files are read from it anew at each choice.
+    const std::filesystem::path folder;
     NavdataIndex navaids;  // wpNavAID.txt, wpNavFIX.txt
     AirportIndex airports; // airports.dat, wpNavAPT.txt
     AirwayIndex airways;   // wpNavRTE.txt
