@@ -112,6 +112,12 @@ TEST_F(DeparturePages, RunwaySidAndTransitionChoices)
         std::vector<McduKey> keys;
         std::function<void()> check;
     };
+    // The origin's SID file has a bad number; a SID was chosen before.
+    const auto fromBadFile = [&] {
+        s.ActiveInitA.FromIcao = "LFBD";
+        x.SidSel = 1;
+        x.SidTop = 3;
+    };
     const std::vector<Case> cases{
         {"six runways scroll to top 2; the lowest line is runway 5",
          LatRevDep,
@@ -213,11 +219,7 @@ TEST_F(DeparturePages, RunwaySidAndTransitionChoices)
          }},
         {"a bad number on the top line: the SID page, no SID chosen",
          DepartureRwy,
-         [&] {
-             s.ActiveInitA.FromIcao = "LFBD";
-             x.SidSel = 1;
-             x.SidTop = 3;
-         },
+         fromBadFile,
          {McduKey::LSK2},
          [&] {
              EXPECT_EQ(x.RwySel, 0);
@@ -228,11 +230,7 @@ TEST_F(DeparturePages, RunwaySidAndTransitionChoices)
          }},
         {"a bad number on a lower line: the runway page, the SID choice kept",
          DepartureRwy,
-         [&] {
-             s.ActiveInitA.FromIcao = "LFBD";
-             x.SidSel = 1;
-             x.SidTop = 3;
-         },
+         fromBadFile,
          {McduKey::LSK3},
          [&] {
              EXPECT_EQ(x.RwySel, 1);
