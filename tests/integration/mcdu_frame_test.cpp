@@ -184,7 +184,7 @@ TEST_F(McduFrame, DirectToAFixOfThePlanFromTheTerminal)
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
 
-TEST_F(McduFrame, ADepartureRunwayAndSidChosenFromTheTerminal)
+TEST_F(McduFrame, ADepartureRunwayAndSidChosenAndInsertedFromTheTerminal)
 {
     typed("LFPG/LFMN");
     key("RSK1");
@@ -200,5 +200,12 @@ TEST_F(McduFrame, ADepartureRunwayAndSidChosenFromTheTerminal)
     key("LSK2");
     expectRecord("#DATA1L@", 33, {"INSERT*", "orange", "-1"});
     expectRecord("#DATA1L@", 18, {"NONE", "turq", "-1", "NONE  ", "turq", "-1", "CTL->"});
+
+    // INSERT*: the plan page shows the runway, then the SID's first points.
+    key("RSK6");
+    expectRecord("#TITLE@", 0, {"", "green", "-1"});
+    expectRecord("#DATA1L@", 0, {"LFPG"});
+    expectRecord("#DATA1L@", 3, {"09R"});
+    expectRecord("#DATA1L@", 9, {"D6CGN"});
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }

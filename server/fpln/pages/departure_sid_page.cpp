@@ -1,8 +1,9 @@
 // DEPARTURE SID page: the SIDs of the chosen runway and the transitions of
 // the chosen SID, four of each at a time. Line 1 shows the departure being
 // built against the one inserted (green where they agree); INSERT* is offered
-// once a SID of the list is chosen.
+// once a SID of the list is chosen, and inserts the departure.
 
+#include "server/fpln/departure_insertion.h"
 #include "server/fpln/pages/departure_screen.h"
 #include "server/fpln/pages/list_entry.h"
 #include "server/fpln/pages/page_handlers.h"
@@ -43,6 +44,8 @@ void departureSidLineKey(McduContext& ctx, McduKey key)
     const Wide row = lineNumber(key) - 2;
     if (key == McduKey::LSK6)
         fmgs.fpln.McduPage = page::DepartureRwy;
+    else if (key == McduKey::RSK6)
+        insertDeparture(ctx);
     else if (row < 0 || row > 3)
         return;
     else if (isLeftLineKey(key))

@@ -49,7 +49,7 @@ void latRevDepLineKey(McduContext& ctx, McduKey key);
 void departureRwyLineKey(McduContext& ctx, McduKey key);
 // Line 1, the origin's runways with length, course and ILS frequency.
 void drawDepartureRwyPage(McduScreen& screen, model::Fmgs& fmgs);
-// DEPARTURE SIDs: the choice of a SID and of its transition, or back.
+// DEPARTURE SIDs: the choice of a SID and of its transition, INSERT*, or back.
 void departureSidLineKey(McduContext& ctx, McduKey key);
 // Line 1, the SIDs, the chosen SID's transitions and INSERT*.
 void drawDepartureSidPage(McduScreen& screen, model::Fmgs& fmgs);
