@@ -9,7 +9,6 @@
 #include "server/fpln/procedure_points.h"
 #include "server/model/hold_list.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -43,10 +42,10 @@ bool insertDeparture(McduContext& ctx)
             p.FromSidTrans = true;
             points.push_back(std::move(p));
         }
-    const bool needsHeading =
-        std::any_of(points.begin(), points.end(), [](const auto& p) { return p.IsRwyHdg; });
+    // A runway heading that is not a whole number gives no runway-heading
+    // leg: refused before anything changes.
     const std::optional<std::int32_t> heading = text::tryParseInt(runway.heading);
-    if (needsHeading && !heading) return false;
+    if (!heading) return false;
     sel.SidTransSel = transIndex;
 
     plan.Departure.Runway = runway.ident;
@@ -59,7 +58,7 @@ bool insertDeparture(McduContext& ctx)
     PointLegs legs;
     legs.reference = {plan.FromAirport.lat, plan.FromAirport.lon};
     legs.rwyHdgStart = {runway.lat, runway.lon};
-    legs.rwyHdgCourse = heading.value_or(0);
+    legs.rwyHdgCourse = *heading;
     legs.rwyHdgExtraNm = runway.lengthM / RunwayMetresPerNm;
     std::vector<const model::TSIDPoints*> placed;
     for (const model::TSIDPoints& p : points) {

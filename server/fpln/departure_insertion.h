@@ -11,8 +11,8 @@ namespace fpln {
 // behind a discontinuity otherwise. The TO element becomes the first procedure
 // point, the leg distances are recomputed, the plan page is shown and the
 // procedure's holds are added. Nothing changes (false) unless a runway of the
-// origin and a SID of SidList are chosen, or when a runway-heading leg needs a
-// runway heading that is not a whole number.
+// origin and a SID of SidList are chosen, or when the runway's heading is not
+// a whole number.
 bool insertDeparture(McduContext& ctx);
 
 } // namespace fpln

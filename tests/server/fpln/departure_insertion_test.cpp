@@ -262,10 +262,7 @@ TEST_F(DepartureInsertion, SecondaryPlanAndRefusals)
     // A runway heading that is not a number, or no SID chosen: nothing moves.
     s.EditingSecondary = false;
     s.ActiveFromAirport.runways[0].heading = "09X";
-    model::TSIDPoints rwyHdg;
-    rwyHdg.Ident = "1500";
-    rwyHdg.IsRwyHdg = true;
-    insert({"W"}, {sid("S1", {rwyHdg})});
+    insert({"W"}, {sid("S1", {fix("A")})});
     EXPECT_EQ(idents(), (Idents{"W"}));
     EXPECT_EQ(s.McduPage, fpln::page::DepartureSid);
     EXPECT_TRUE(s.ActiveDeparture.Sid.empty());
