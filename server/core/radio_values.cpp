@@ -1,9 +1,9 @@
 #include "server/core/radio_values.h"
 
+#include "common/text/frequency_text.h"
 #include "platform/text/numbers.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace core {
 
@@ -20,14 +20,7 @@ long double navFrequencyMhz(std::uint16_t bcd)
 
 void navFrequencyText(std::uint16_t bcd, std::string& out)
 {
-    const std::int32_t n = bcdNumber(bcd);
-    char buf[16];
-    char* end = std::to_chars(buf, buf + sizeof buf, 100 + n / 100).ptr;
-    const std::int32_t decimals = n % 100;
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + decimals / 10);
-    *end++ = static_cast<char>('0' + decimals % 10);
-    out.assign(buf, end);
+    text::frequencyText(10000 + bcdNumber(bcd), out);
 }
 
 long double adf1FrequencyKhz(std::uint16_t bcd, std::uint16_t extension)

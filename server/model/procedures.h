@@ -5,9 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace model {
+
+// The first transition of every SID and STAR, and the first VIA of every
+// approach: the choice of none.
+inline constexpr std::string_view NoTransitionName = "NO TRANS";
+inline constexpr std::string_view NoViaName = "NO VIA";
 
 // One procedure point or leg. Exactly one kind flag is set by the readers, or
 // none for a kind they do not handle (the point then has its ident alone).

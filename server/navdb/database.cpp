@@ -5,7 +5,7 @@
 namespace navdb {
 
 Database::Database(const std::filesystem::path& navdataFolder)
-    : navaids(navdataFolder), airports(navdataFolder), airways(navdataFolder)
+    : folder(navdataFolder), navaids(navdataFolder), airports(navdataFolder), airways(navdataFolder)
 {
 }
 

@@ -30,6 +30,8 @@ struct Database
     // next lookup, and no more often than once per pass.
     void newPass();
 
+    // The procedure files are read from it anew at each choice.
+    const std::filesystem::path folder;
     NavdataIndex navaids;  // wpNavAID.txt, wpNavFIX.txt
     AirportIndex airports; // airports.dat, wpNavAPT.txt
     AirwayIndex airways;   // wpNavRTE.txt

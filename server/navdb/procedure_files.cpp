@@ -16,8 +16,8 @@ using model::TSIDroute;
 using model::TSTARroute;
 using model::Ttrans;
 
-constexpr std::string_view NoTransition = "NO TRANS";
-constexpr std::string_view NoVia = "NO VIA";
+constexpr std::string_view NoTransition = model::NoTransitionName;
+constexpr std::string_view NoVia = model::NoViaName;
 
 std::optional<std::vector<std::string>> procedureLines(const std::filesystem::path& folder,
                                                        std::string_view icao,

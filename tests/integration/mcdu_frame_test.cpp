@@ -183,3 +183,29 @@ TEST_F(McduFrame, DirectToAFixOfThePlanFromTheTerminal)
     expectRecord("#DATA1L@", 0, {"T-P", "green", "-1"});
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
+
+TEST_F(McduFrame, ADepartureRunwayAndSidChosenAndInsertedFromTheTerminal)
+{
+    typed("LFPG/LFMN");
+    key("RSK1");
+    key("FPLN");
+    expectRecord("#DATA1L@", 0, {"LFPG", "green", "-1"});
+    key("LSK1"); // the origin line: LAT REV
+    key("LSK1"); // DEPARTURE
+    expectRecord("#TITLE@", 0, {"DEPARTURE from              ", "white", "-1"});
+    expectRecord("#DATA1L@", 12, {"<- 09R  4200M", "turq", "-1"});
+    key("LSK5"); // 09R
+    expectRecord("#DATA1L@", 0, {"09R", "turq", "-1", "<-BSN1H", "turq", "-1", "", "turq", "-1"});
+    expectRecord("#DATA1L@", 33, {"", "turq", "-1"});
+    key("LSK2");
+    expectRecord("#DATA1L@", 33, {"INSERT*", "orange", "-1"});
+    expectRecord("#DATA1L@", 18, {"NONE", "turq", "-1", "NONE  ", "turq", "-1", "CTL->"});
+
+    // INSERT*: the plan page shows the runway, then the SID's first points.
+    key("RSK6");
+    expectRecord("#TITLE@", 0, {"", "green", "-1"});
+    expectRecord("#DATA1L@", 0, {"LFPG"});
+    expectRecord("#DATA1L@", 3, {"09R"});
+    expectRecord("#DATA1L@", 9, {"D6CGN"});
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}

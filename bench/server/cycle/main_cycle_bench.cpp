@@ -76,6 +76,31 @@ void showPage(model::Fmgs& fmgs, std::string_view page)
     for (int i = 0; i < 7; ++i)
         fmgs.navdb.IdentMatches.push_back(
             {"LGL", "VOR ", 45.5L + i * 0.1L, -3.25L, "LAIGLE", 115.8L});
+    // The departure pages: eight runways with ILS, six SIDs of six
+    // transitions, the second SID and its third transition chosen.
+    auto& origin = fmgs.fpln.ActiveFromAirport;
+    origin.icao = "LFPG";
+    for (int i = 0; i < 8; ++i) {
+        model::Tpiste r;
+        r.ident = "2" + std::to_string(i) + "L";
+        r.lengthM = 3600;
+        r.ilsPresent = true;
+        r.ilsFrequencyMhz = 110.05L + i * 0.1L;
+        r.ilsCourseDeg = 267;
+        origin.runways.push_back(r);
+    }
+    for (int i = 0; i < 6; ++i) {
+        model::TSIDroute sid;
+        sid.Name = "SID" + std::to_string(i) + "A";
+        for (int t = 0; t < 6; ++t)
+            sid.Transitions.push_back({t == 0 ? "NO TRANS" : "TRANS" + std::to_string(t), {}});
+        fmgs.navdb.SidList.push_back(sid);
+    }
+    fmgs.fpln.ActiveDeparture = {"21L", "SID1A", "TRANS2"};
+    auto& x = fmgs.fpln.McduListIndexes;
+    x.RwySel = 1;
+    x.SidSel = 1;
+    x.SidTransSel = 2;
 }
 
 // The DIR TO page shown over an inbound radial leg: the page block draws its
@@ -134,6 +159,8 @@ BENCHMARK_CAPTURE(MainPassInCruise, fpln, fpln::page::Fpln);
 BENCHMARK_CAPTURE(MainPassInCruise, latrev, fpln::page::LatRev);
 BENCHMARK_CAPTURE(MainPassInCruise, vertrev, fpln::page::VertRev);
 BENCHMARK_CAPTURE(MainPassInCruise, duplicate, fpln::page::Duplicate);
+BENCHMARK_CAPTURE(MainPassInCruise, departurerwy, fpln::page::DepartureRwy);
+BENCHMARK_CAPTURE(MainPassInCruise, departuresid, fpln::page::DepartureSid);
 
 void MainPassOnDirToRadial(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 #include "server/fpln/pages/list_scroll.h"
 
+#include "server/fpln/pages/list_entry.h"
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -30,12 +32,6 @@ void listUp(std::int32_t& top, std::size_t count, Wide lines)
 void listDown(std::int32_t& top)
 {
     if (top >= 1) --top;
-}
-
-// The entry `index` of `list`, or nullptr outside it (-1 = none selected).
-template <typename T> const T* entry(const std::vector<T>& list, std::int32_t index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[index] : nullptr;
 }
 
 // Line 1 shows element top (the origin line at -1); the last five lines of
@@ -80,7 +76,7 @@ void scrollSidsUp(model::Fmgs& fmgs)
     const auto& sids = fmgs.navdb.SidList;
     const std::int32_t sel = editedSelections(fmgs.fpln).SidSel;
     listUp(x.SidTop, sids.size(), SidLines);
-    if (const auto* sid = entry(sids, sel))
+    if (const auto* sid = listEntry(sids, sel))
         listUp(x.SidTransTop, sid->Transitions.size(), SidTransLines);
 }
 
@@ -93,8 +89,8 @@ void scrollSidsDown(model::Fmgs& fmgs)
 
 void scrollRunwaysUp(model::Fmgs& fmgs)
 {
-    // The active plan's origin, whichever plan is edited.
-    listUp(fmgs.fpln.McduListIndexes.RwyTop, fmgs.fpln.ActiveFromAirport.runways.size(),
+    // The runways offered are those of the edited plan's origin.
+    listUp(fmgs.fpln.McduListIndexes.RwyTop, editedPlan(fmgs.fpln).FromAirport.runways.size(),
            RunwayLines);
 }
 
@@ -119,7 +115,7 @@ void scrollStarsUp(model::Fmgs& fmgs)
     const auto& stars = fmgs.navdb.StarList;
     const std::int32_t sel = editedSelections(fmgs.fpln).StarSel;
     listUp(x.StarTop, stars.size(), StarLines);
-    if (const auto* star = entry(stars, sel))
+    if (const auto* star = listEntry(stars, sel))
         listUp(x.StarTransTop, star->Transitions.size(), StarTransLines);
 }
 
@@ -133,7 +129,7 @@ void scrollStarsDown(model::Fmgs& fmgs)
 void scrollViasUp(model::Fmgs& fmgs)
 {
     const std::int32_t sel = editedSelections(fmgs.fpln).ApprSel;
-    if (const auto* appr = entry(fmgs.navdb.ApprList, sel))
+    if (const auto* appr = listEntry(fmgs.navdb.ApprList, sel))
         listUp(fmgs.fpln.McduListIndexes.ViaTop, appr->Vias.size(), ViaLines);
 }
 

@@ -43,6 +43,16 @@ void drawVertRevPage(McduScreen& screen, model::Fmgs& fmgs);
 // LAT REV at the departure and at the destination airport.
 void drawLatRevDepPage(McduScreen& screen, model::Fmgs& fmgs);
 void drawLatRevArrPage(McduScreen& screen, model::Fmgs& fmgs);
+// LAT REV at the departure airport: the runway page, or back.
+void latRevDepLineKey(McduContext& ctx, McduKey key);
+// DEPARTURE runways: the choice of a runway (loading its SIDs), or back.
+void departureRwyLineKey(McduContext& ctx, McduKey key);
+// Line 1, the origin's runways with length, course and ILS frequency.
+void drawDepartureRwyPage(McduScreen& screen, model::Fmgs& fmgs);
+// DEPARTURE SIDs: the choice of a SID and of its transition, INSERT*, or back.
+void departureSidLineKey(McduContext& ctx, McduKey key);
+// Line 1, the SIDs, the chosen SID's transitions and INSERT*.
+void drawDepartureSidPage(McduScreen& screen, model::Fmgs& fmgs);
 
 // Back to the F-PLN page of the plan being edited.
 inline void backToPlanPage(State& s)

@@ -1,6 +1,8 @@
-// The server's MCDU screen rendered offscreen on the DUPLICATE and LAT REV
-// pages, as the MCDU window's viewer draws it. With A320_MCDU_PICTURES set
-// to a folder, the pictures are written there (duplicate.png, latrev.png).
+// The server's MCDU screen rendered offscreen on the DUPLICATE, LAT REV and
+// DEPARTURE SID pages and on the F-PLN page after a departure is inserted, as
+// the MCDU window's viewer draws it. With A320_MCDU_PICTURES set to a folder,
+// the pictures are written there (duplicate.png, latrev.png, departuresid.png,
+// fpln-departure.png).
 
 #include "mcdu_cycle_fixture.h"
 #include "platform/scene/renderer.h"
@@ -79,6 +81,30 @@ TEST_F(McduPictures, DuplicateAndLatRevPagesDrawTheirTexts)
     const auto [latTurq, latGreen] = turqAndGreen(picture("latrev.png"));
     EXPECT_GT(latTurq, 50);  // the entry fields and ALTN prompt
     EXPECT_GT(latGreen, 50); // the ident and position
+}
+
+TEST_F(McduPictures, DepartureSidPageWithItsChoicesAndThePlanAfterInsert)
+{
+    press({McduKey::INIT});
+    enter("LFPG/LFMN");
+    press({McduKey::RSK1, McduKey::FPLN});
+    s.ActiveFplnCursor.firstLine = -1;
+    // LAT REV at the origin, DEPARTURE, runway 09R, BSN1H, transition CTL.
+    press({McduKey::LSK1, McduKey::LSK1, McduKey::LSK5, McduKey::LSK2, McduKey::RSK3});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::DepartureSid);
+    ASSERT_EQ(text("DATA1R").text, "CTL");
+    const auto [turq, green] = turqAndGreen(picture("departuresid.png"));
+    EXPECT_GT(turq, 100); // line 1, the SID and the transitions
+    EXPECT_GT(green, 20); // the origin
+
+    // INSERT*: the F-PLN page with the runway and the SID's points.
+    press({McduKey::RSK6});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::Fpln);
+    ASSERT_EQ(text("DATA2L").text, "09R");
+    const auto [planTurq, planGreen] = turqAndGreen(picture("fpln-departure.png"));
+    EXPECT_GT(planGreen, 100); // the origin, the runway and the SID points
 }
 
 } // namespace

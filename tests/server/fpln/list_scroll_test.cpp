@@ -84,11 +84,13 @@ TEST_F(Slew, ListsStopAtTheirLastPageAndAtZero)
     }
 }
 
-TEST_F(Slew, RunwaysAreTheActiveOriginsWhileTheSecondaryPlanIsEdited)
+TEST_F(Slew, RunwaysAreTheEditedPlansOrigins)
 {
     s.EditingSecondary = true;
-    s.ActiveFromAirport.runways.resize(5);
+    s.ActiveFromAirport.runways.resize(6);
     s.SecondaryFromAirport.runways.resize(1);
+    EXPECT_EQ(walk(fpln::page::DepartureRwy, McduKey::UP, x.RwyTop, 2), (V{0, 0}));
+    s.SecondaryFromAirport.runways.resize(5);
     EXPECT_EQ(walk(fpln::page::DepartureRwy, McduKey::UP, x.RwyTop, 2), (V{1, 1}));
 }
 

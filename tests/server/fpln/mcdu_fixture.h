@@ -1,13 +1,14 @@
 #pragma once
-// A fresh server context with the MCDU's start values over the sample
-// navigation database and an in-memory simulator link, keys pressed by their
-// texts' names.
+// A fresh server context with the MCDU's start values over a navigation
+// database (the sample one unless told) and an in-memory simulator link, keys
+// pressed by their texts' names.
 
 #include "platform/simlink/memory_link.h"
 #include "server/fpln/mcdu_keys.h"
 #include "server/model/fmgs.h"
 #include "server/model/mcdu_page_names.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string_view>
@@ -15,7 +16,13 @@
 class McduFixture : public ::testing::Test
 {
 protected:
-    McduFixture() { fpln::startMcdu(fmgs); }
+    // Over the sample navigation database unless told another folder.
+    explicit McduFixture(const std::filesystem::path& navdata = A320_SOURCE_DIR
+                         "/data/sample/navdata")
+        : database{navdata}
+    {
+        fpln::startMcdu(fmgs);
+    }
 
     void press(std::initializer_list<fpln::McduKey> keys)
     {
@@ -43,7 +50,7 @@ protected:
 
     model::Fmgs fmgs;
     fpln::State& s = fmgs.fpln;
-    navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
+    navdb::Database database;
     simlink::MemoryLink link;
     fpln::McduContext ctx{fmgs, database, link};
 };
