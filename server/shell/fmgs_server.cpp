@@ -65,6 +65,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     core_.mainCycle().setFrameSink([this](std::string_view frame) {
         serverWindow_->linkServer().sendToAll(
             QByteArray(frame.data(), static_cast<qsizetype>(frame.size())));
+        // The E/WD picture shows what this pass drew.
+        if (ewdWindow_ && ewdWindow_->isVisible()) ewdWindow_->viewer().update();
     });
     ndWindow_ = std::make_unique<NdWindow>(fmgs, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs, core_.fcuPanel());

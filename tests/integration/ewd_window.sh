@@ -48,7 +48,7 @@ export A320_SIM_SPACE=$scratch/space
 pid=$!
 window=""
 for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --name '^E/WD$' 2>/dev/null | head -n 1) || true
+  window=$(xdotool search --onlyvisible --name '^E/WD( |$)' 2>/dev/null | head -n 1) || true
   [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || fail "server ended early"
   sleep 0.1
@@ -57,7 +57,7 @@ done
 
 # The picture is redrawn on every pass; give the passes time to run.
 check() {
-  import -window "$window" "$scratch/ewd.ppm" 2>/dev/null || return 1
+  import -window "$window" -depth 8 "$scratch/ewd.ppm" 2>/dev/null || return 1
   python3 - "$scratch/ewd.ppm" <<'PY'
 import math, sys
 data = open(sys.argv[1], "rb").read()
