@@ -31,17 +31,7 @@ protected:
             std::filesystem::copy_file(std::string(A320_SOURCE_DIR "/data/sample/") + file,
                                        server.home.filePath(file).toStdString());
         ASSERT_TRUE(server.start(FMGS_SERVER));
-        QObject::connect(&client, &QTcpSocket::readyRead, &client, [this] {
-            received += client.readAll();
-            if (received.size() > 1'000'000) received = received.right(200'000);
-        });
-        ASSERT_TRUE(waitFor([&] {
-            if (client.state() == QAbstractSocket::ConnectedState) return true;
-            client.abort();
-            client.connectToHost(QHostAddress::LocalHost, server.port);
-            client.waitForConnected(500);
-            return false;
-        }));
+        ASSERT_TRUE(testsupport::connectAndCollect(client, server.port, received));
     }
 
     // Waits (generously: the server may be slow under the sanitizers) for a

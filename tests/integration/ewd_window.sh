@@ -7,20 +7,7 @@
 # Usage: ewd_window.sh FMGS_SERVER SIM_OFFSETS SOURCE_DIR [SCREENSHOT.png]
 set -u
 server=$1 simoffsets=$2 source=$3 keep=${4:-}
-unset QT_QPA_PLATFORM
-scratch=$(mktemp -d)
-pid= xvfb=
-trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.05
-done
-[ -s "$scratch/display" ] || fail "no virtual display"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+. "$(dirname "$0")/private_display.sh"
 
 home=$scratch/home
 mkdir -p "$home"

@@ -39,18 +39,7 @@ protected:
                               server.home.filePath("navdata").toStdString(),
                               std::filesystem::copy_options::recursive);
         ASSERT_TRUE(server.start(FMGS_SERVER));
-        QObject::connect(&client, &QTcpSocket::readyRead, &client, [this] {
-            received += client.readAll();
-            // Keeps the last frames only.
-            if (received.size() > 1'000'000) received = received.right(200'000);
-        });
-        ASSERT_TRUE(waitFor([&] {
-            if (client.state() == QAbstractSocket::ConnectedState) return true;
-            client.abort();
-            client.connectToHost(QHostAddress::LocalHost, server.port);
-            client.waitForConnected(500);
-            return false;
-        }));
+        ASSERT_TRUE(testsupport::connectAndCollect(client, server.port, received));
     }
 
     void send(const std::string& record)

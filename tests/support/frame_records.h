@@ -1,7 +1,12 @@
 #pragma once
-// Records read back from the frames a raw client received from the server.
+// Frames a raw client receives from the server, and records read back from
+// them.
+
+#include "tests/support/qt_wait.h"
 
 #include <QByteArray>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,23 @@ inline std::vector<std::string> lastRecord(const QByteArray& received, const std
         from = next + 1;
     }
     return fields;
+}
+
+// Connects `client` to the server on `port`, retrying until it listens, and
+// from then on appends what arrives to `received` (the last frames only).
+inline bool connectAndCollect(QTcpSocket& client, quint16 port, QByteArray& received)
+{
+    QObject::connect(&client, &QTcpSocket::readyRead, &client, [&client, &received] {
+        received += client.readAll();
+        if (received.size() > 1'000'000) received = received.right(200'000);
+    });
+    return waitFor([&] {
+        if (client.state() == QAbstractSocket::ConnectedState) return true;
+        client.abort();
+        client.connectToHost(QHostAddress::LocalHost, port);
+        client.waitForConnected(500);
+        return false;
+    });
 }
 
 } // namespace testsupport
