@@ -17,34 +17,27 @@ struct Writer
     void operator()(std::string_view v) { record.t(v); }
 };
 
-template <class R, class Fields>
-void append(std::string& out, std::string_view keyword, const R& r, Fields fields)
-{
-    Record record(out, keyword);
-    fields(r, Writer{record});
-    record.fin();
-}
-
 } // namespace
 
 void appendEwdRecord(std::string& out, const EwdRecord& r)
 {
-    append(out, kEwd, r, [](const auto& x, auto&& f) { ewdFields(x, f); });
+    appendRecordFields<Writer>(out, kEwd, r, [](const auto& x, auto&& f) { ewdFields(x, f); });
 }
 
 void appendAthrRecord(std::string& out, const AthrRecordOut& r)
 {
-    append(out, kAthr, r, [](const auto& x, auto&& f) { athrFields(x, f); });
+    appendRecordFields<Writer>(out, kAthr, r, [](const auto& x, auto&& f) { athrFields(x, f); });
 }
 
 void appendSdRecord(std::string& out, const SdRecordOut& r)
 {
-    append(out, kSd, r, [](const auto& x, auto&& f) { sdFields(x, f); });
+    appendRecordFields<Writer>(out, kSd, r, [](const auto& x, auto&& f) { sdFields(x, f); });
 }
 
 void appendOverheadServerRecord(std::string& out, const OverheadServerRecord& r)
 {
-    append(out, kOvhdServer, r, [](const auto& x, auto&& f) { overheadServerFields(x, f); });
+    appendRecordFields<Writer>(out, kOvhdServer, r,
+                               [](const auto& x, auto&& f) { overheadServerFields(x, f); });
 }
 
 } // namespace wire
