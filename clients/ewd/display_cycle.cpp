@@ -1,6 +1,6 @@
 #include "clients/ewd/display_cycle.h"
 
-#include "clients/ewd/ewd_texts.h"
+#include "common/ewd/ewd_texts.h"
 
 namespace ewd {
 
@@ -59,7 +59,7 @@ bool climbRangeRating(const EwdState& s, EwdPicture& p)
 
 } // namespace
 
-void showCover(const EwdState& state, EwdPicture& picture)
+void showCover(const EwdState& state, ClientPicture& picture)
 {
     picture.NOELEC->visible = !state.DisplayPowered;
 }
@@ -200,7 +200,7 @@ void engineValues(const EwdState& s, EwdPicture& p)
     }
 }
 
-DisplayCycle::DisplayCycle(EwdState& state, EwdPicture& picture, simlink::Link& link,
+DisplayCycle::DisplayCycle(EwdState& state, ClientPicture& picture, simlink::Link& link,
                            SecondHalfHooks hooks)
     : state_(state), picture_(picture), link_(link), hooks_(std::move(hooks))
 {
@@ -210,7 +210,7 @@ void DisplayCycle::run()
 {
     EwdState& s = state_;
     EwdPicture& p = picture_;
-    showCover(s, p);
+    showCover(s, picture_);
     if (reads_.exchange(link_)) {
         storeSimValues(s, reads_);
         if (hooks_.storeFlapsAndSlats) hooks_.storeFlapsAndSlats(s, reads_);

@@ -3,7 +3,7 @@
 // the engine and thrust half is here, one function per step; the flaps, slats
 // and memo half plugs in through hooks at its three places.
 
-#include "clients/ewd/ewd_picture.h"
+#include "clients/ewd/client_picture.h"
 #include "clients/ewd/ewd_state.h"
 #include "clients/ewd/sim_reads.h"
 #include "platform/simlink/link.h"
@@ -25,7 +25,7 @@ struct SecondHalfHooks
 
 // Steps, in cycle order (each usable alone in tests).
 // 1. The cover hides the picture while the display has no power.
-void showCover(const EwdState& state, EwdPicture& picture);
+void showCover(const EwdState& state, ClientPicture& picture);
 // 3. The simulator values, converted to display units.
 void storeSimValues(EwdState& state, const SimReads& reads);
 // 4. "IDLE" hidden, the lever flags cleared, rating and limit emptied.
@@ -54,7 +54,7 @@ bool commandedN1(const EwdState& state, long double& n1);
 class DisplayCycle
 {
 public:
-    DisplayCycle(EwdState& state, EwdPicture& picture, simlink::Link& link,
+    DisplayCycle(EwdState& state, ClientPicture& picture, simlink::Link& link,
                  SecondHalfHooks hooks = {});
 
     // One cycle. When a read cannot be queued or the exchange fails, steps 3
@@ -63,7 +63,7 @@ public:
 
 private:
     EwdState& state_;
-    EwdPicture& picture_;
+    ClientPicture& picture_;
     simlink::Link& link_;
     SecondHalfHooks hooks_;
     SimReads reads_;

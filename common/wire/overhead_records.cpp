@@ -52,24 +52,16 @@ std::optional<R> read(std::string_view part, std::string_view keyword, Cut cut, 
     return r;
 }
 
-template <class R, class Fields>
-void append(std::string& out, std::string_view keyword, const R& r, Fields fields)
-{
-    Record record(out, keyword);
-    fields(r, Writer{record});
-    record.fin();
-}
-
 } // namespace
 
 void appendOverheadElec(std::string& out, const OverheadElec& r)
 {
-    append(out, kOvhdElec, r, kElecFields);
+    appendRecordFields<Writer>(out, kOvhdElec, r, kElecFields);
 }
 
 void appendOverheadEwd(std::string& out, const OverheadEwd& r)
 {
-    append(out, kOvhdEwd, r, kEwdFields);
+    appendRecordFields<Writer>(out, kOvhdEwd, r, kEwdFields);
 }
 
 std::optional<OverheadElec> readOverheadElec(std::string_view part, Cut cut)

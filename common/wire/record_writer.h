@@ -56,6 +56,16 @@ private:
     std::string& out_;
 };
 
+// A whole plain record from a field list: `fields(r, writer)` calls the
+// writer, a `Writer{record}`, with each field of `r` in order.
+template <class Writer, class R, class Fields>
+void appendRecordFields(std::string& out, std::string_view keyword, const R& r, Fields fields)
+{
+    Record record(out, keyword);
+    fields(r, Writer{record});
+    record.fin();
+}
+
 // A group record: pairs of a key literal ("#APHDG@") directly followed by its
 // value, closed by "#fin#". Also the counted header that ends "#fin#".
 class Group

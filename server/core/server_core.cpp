@@ -23,6 +23,7 @@ ServerCore::ServerCore(const std::filesystem::path& home, timing::Clock& clock, 
           clock, FctlPageTimerMs, [this] { fctlPageTimer_.stop(); }, "fctlPageTimer")
 {
     ioCycle_.steps().enableFctlPageTimer = [this] { fctlPageTimer_.start(); };
+    mainCycle_.setFctlPageRunning([this] { return fctlPageTimer_.enabled(); });
     mainCycle_.setFcuPanel(&fcuPanel_);
     keyPresses_.pressFcuKey = [this](cycle::FcuKey key) {
         fcuPanel_.pressFcuKey(key);
@@ -63,6 +64,7 @@ std::vector<std::string> ServerCore::emptySlots() const
     const std::pair<const char*, bool> slots[] = {
         {"linkStarter", linkStarter_ != nullptr},
         {"mainCycle.frameSink", mainCycle_.hasFrameSink()},
+        {"mainCycle.fctlPageRunning", mainCycle_.hasFctlPageRunning()},
         {"ioCycle.throttleSetupAxis", static_cast<bool>(steps.throttleSetupAxis)},
         {"ioCycle.enableFctlPageTimer", static_cast<bool>(steps.enableFctlPageTimer)},
         {"keyPresses.pressFcuKey", static_cast<bool>(keyPresses_.pressFcuKey)},

@@ -95,9 +95,7 @@ long double manualRangeN1(std::int32_t axis, std::int32_t idleUpper, std::int32_
 
 std::string thrustValueText(long double percent)
 {
-    const long double whole = std::trunc(percent);
-    return text::formatInt(text::truncToInt(whole)) + "." +
-           text::formatInt(text::truncToInt(std::abs(percent - whole) * 10));
+    return text::formatTruncated(percent, 1, '.');
 }
 
 void thrustDetents(model::Fmgs& fmgs, IoPass& pass, IoScene& io)

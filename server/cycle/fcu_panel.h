@@ -24,6 +24,14 @@
 
 namespace cycle {
 
+// The push-button lamps of the FCU window, lit while their flag is true; the
+// main cycle sets them on every pass.
+struct FcuLamps
+{
+    bool fd = false, ils = false, athr = false, loc = false, appr = false, ap1 = false;
+    bool operator==(const FcuLamps&) const = default;
+};
+
 class FcuPanel
 {
 public:
@@ -89,6 +97,9 @@ public:
     void pullVsKnob();
     void pushVsKnob(); // level off
 
+    FcuLamps& lamps() { return lamps_; }
+    const FcuLamps& lamps() const { return lamps_; }
+
     timing::Timer& speedTimer() { return speedTimer_; }
     timing::Timer& headingTimer() { return headingTimer_; }
     timing::Timer& vsTimer() { return vsTimer_; }
@@ -115,6 +126,7 @@ private:
     timing::Timer headingTimer_;
     timing::Timer vsTimer_;
     bool altStepThousand_ = true;
+    FcuLamps lamps_;
 };
 
 // Plan distance (NM) from element `active` to element `last`: the sum of the

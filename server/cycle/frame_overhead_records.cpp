@@ -1,9 +1,14 @@
 // Overhead panel record: destination elevation and ground spoilers.
-// Not built yet: the records keep their place in the frame.
+#include "common/wire/ewd_records.h"
 #include "server/cycle/broadcast_frame.h"
 
 namespace cycle {
 
-void appendOverheadRecords(const model::Fmgs& /*fmgs*/, std::string& /*frame*/) {}
+void appendOverheadRecords(const model::Fmgs& fmgs, std::string& frame)
+{
+    const auto& runways = fmgs.fpln.ActiveToAirport.runways;
+    wire::appendOverheadServerRecord(frame, {runways.empty() ? 0 : runways.front().elevationFt,
+                                             fmgs.cycle.GroundSpoilersExtended});
+}
 
 } // namespace cycle

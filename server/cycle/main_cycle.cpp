@@ -1,12 +1,15 @@
 #include "server/cycle/main_cycle.h"
 
 #include "server/cycle/broadcast_frame.h"
+#include "server/cycle/ewd_blocks.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_phases.h"
+#include "server/cycle/fwc_phase.h"
 #include "server/cycle/guidance.h"
 #include "server/cycle/mode_logic.h"
 #include "server/cycle/navigation_upkeep.h"
 #include "server/cycle/speed_limits.h"
+#include "server/model/scene_roots.h"
 
 #include <QtGlobal>
 
@@ -14,7 +17,17 @@ namespace cycle {
 
 MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
     : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs)),
-      fmaStrip_(fmgs.scene)
+      fmaStrip_(fmgs.scene),
+      ewd_(ewd::findEwdPicture(model::sceneRoot(fmgs.scene, model::EwdRootName))),
+      takeoffMemoTimer_(
+          clock, TakeoffMemoMs, [this] { fmgs_.cycle.TakeoffMemoDue = true; }, "takeoffMemoTimer"),
+      phase6Timer_(
+          clock, Phase6Ms,
+          [this] {
+              fmgs_.cycle.Phase6Elapsed = true;
+              phase6Timer_.stop();
+          },
+          "phase6Timer")
 {
 }
 
@@ -59,22 +72,40 @@ void MainCycle::radioAltitudeCallout() {}
 void MainCycle::highestRadioAltitude() {}
 void MainCycle::gpwsModes() {}
 void MainCycle::auralCycle() {}
-void MainCycle::memoFlags() {}
-void MainCycle::groundSpoilers() {}
+void MainCycle::memoFlags()
+{
+    updateMemoFlags(fmgs_, takeoffMemoTimer_);
+}
+void MainCycle::groundSpoilers()
+{
+    cycle::groundSpoilers(fmgs_, link_);
+}
 void MainCycle::irsAlignment() {}
 void MainCycle::navEngageInhibitReset()
 {
     resetNavEngageInhibit(fmgs_);
 }
 void MainCycle::verticalDeviationDisk() {}
-void MainCycle::fcuLamps() {}
-void MainCycle::groundRollCrossAndFuel() {}
-void MainCycle::ewdFlapsAndSlats() {}
+void MainCycle::fcuLamps()
+{
+    if (fcuPanel_) fcuPanel_->lamps() = fcuLampsFor(fmgs_);
+}
+void MainCycle::groundRollCrossAndFuel()
+{
+    drawFuelOnBoard(fmgs_, ewd_);
+}
+void MainCycle::ewdFlapsAndSlats()
+{
+    drawFlapsAndSlats(fmgs_, ewd_);
+}
 void MainCycle::speedLimits()
 {
     updateSpeedLimits(fmgs_);
 }
-void MainCycle::ewdEngines() {}
+void MainCycle::ewdEngines()
+{
+    drawEngineValues(fmgs_, ewd_);
+}
 // Blocks before this one see the position of the previous pass.
 void MainCycle::aircraftPosition()
 {
@@ -116,6 +147,7 @@ void MainCycle::broadcastFrame()
     appendFrameUpToAthr(fmgs_, mcduScreen_, frame_);
     // The flight-warning phase and the automatic SD page are updated here,
     // so that "#SD@" sends the page of this pass.
+    updateFwcPhase(fmgs_, phase6Timer_, fctlPageRunning_ && fctlPageRunning_());
     appendFrameFromSd(fmgs_, frame_);
     if (frameSink_) frameSink_(frame_);
 }

@@ -7,6 +7,7 @@
 // the 50 ms period also carries the input/output pass, the sockets and the
 // windows' drawing, so one pass may take 1 ms of it.
 
+#include "common/ewd/ewd_picture.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
 #include "server/cycle/flight_mode_annunciator.h"
@@ -40,6 +41,15 @@ public:
     // The FCU panel whose words and texts the FCU block keeps; none: the
     // block does nothing.
     void setFcuPanel(FcuPanel* panel) { fcuPanel_ = panel; }
+    // Whether the flight-control page timer runs, asked once per pass.
+    void setFctlPageRunning(std::function<bool()> query) { fctlPageRunning_ = std::move(query); }
+    bool hasFctlPageRunning() const { return static_cast<bool>(fctlPageRunning_); }
+    // The E/WD picture of the scene, bound at start.
+    ewd::EwdPicture& ewdPicture() { return ewd_; }
+    // The take-off memo (120 s, never stopped once started) and the phase 6
+    // (60 s, one-shot) timers.
+    timing::Timer& takeoffMemoTimer() { return takeoffMemoTimer_; }
+    timing::Timer& phase6Timer() { return phase6Timer_; }
 
     // Where each pass's frame goes: the program sends it to every client
     // connection. Without one the frame is built and dropped.
@@ -81,6 +91,10 @@ private:
     timing::Clock& clock_;
     McduScreen mcduScreen_;
     FmaStrip fmaStrip_;
+    ewd::EwdPicture ewd_;
+    timing::Timer takeoffMemoTimer_;
+    timing::Timer phase6Timer_;
+    std::function<bool()> fctlPageRunning_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
     FcuPanel* fcuPanel_ = nullptr;

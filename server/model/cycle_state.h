@@ -72,6 +72,9 @@ struct State
     // EFIS filter 0 CSTR, 1 WPT, 2 NDB, 3 VOR, 4 ARPT, and terrain on the ND.
     std::int32_t EfisFilter = 1;
     bool TerrainOnNd = false;
+    // TCAS choices of the panel: 0 transponder in mode C, 1 ALL, 2 TA,
+    // 3 TA/RA, 4 THREAT, 5 STBY, 6 BELOW, 7 ABOVE.
+    std::array<bool, 8> NdOptionFlags{};
     NavSelectorFlags NavSelector1{};
     NavSelectorFlags NavSelector2{};
     // The four mode strings of the annunciator, empty = no mode ("NAV",
@@ -155,6 +158,20 @@ struct State
     // The speed-tape marker at DesignSpeedA is hidden; the input/output pass
     // clears it on every pass.
     bool DesignSpeedAMarkerOff = false;
+
+    // --- E/WD memos, ground spoilers, flight-warning phase ----------------
+    // The memo items the frame sends, in index order.
+    std::array<bool, 12> EwdMemoFlags{};
+    // Set by the take-off memo timer, cleared on every pass whose conditions
+    // do not hold.
+    bool TakeoffMemoDue = false;
+    // Ground spoilers armed by the panel; extended by the cycle (or the panel).
+    bool GroundSpoilersArmed = false;
+    bool GroundSpoilersExtended = false;
+    // The take-off configuration test of the panel passed.
+    bool ToConfigNormal = false;
+    // 60 s spent in flight-warning phase 6 (EcamPhase).
+    bool Phase6Elapsed = false;
 };
 
 } // namespace cycle

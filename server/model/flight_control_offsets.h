@@ -17,6 +17,8 @@ inline constexpr std::uint32_t GearLeftOffset = 0x0BF4;      // 4 bytes
 inline constexpr std::uint32_t LightSwitchesOffset = 0x0D0C; // 2 bytes
 inline constexpr std::uint32_t FlapSurfaceOffset = 0x30F0;   // 2 bytes
 inline constexpr std::uint32_t SlatSurfaceOffset = 0x30F8;   // 2 bytes
+// Ground spoilers: 16383 extended, 0 retracted.
+inline constexpr std::uint32_t SpoilerControlOffset = 0x0BD0; // 4 bytes
 // Every bit set hands the surfaces and throttles to the laws.
 inline constexpr std::uint32_t ControlDisconnectOffset = 0x310A; // 1 byte
 inline constexpr std::uint32_t ElevatorAxisOffset = 0x3328;      // 2 bytes

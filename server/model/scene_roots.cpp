@@ -1,5 +1,6 @@
 #include "server/model/scene_roots.h"
 
+#include "common/ewd/ewd_picture.h"
 #include "server/model/mcdu_boxes.h"
 #include "server/model/mcdu_scratchpad_objects.h"
 #include "server/model/mcdu_screen_objects.h"
@@ -46,7 +47,7 @@ scene::Node& buildMcduRoot(scene::Scene& scene)
 
 scene::Node& buildEwdRoot(scene::Scene& scene)
 {
-    return scene.root().addChild(EwdRootName);
+    return *ewd::buildEwdPicture(scene.root()).DummyEWD;
 }
 
 void buildSceneRoots(scene::Scene& scene)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -50,8 +51,10 @@ FcuWindow::FcuWindow(model::Fmgs& fmgs, cycle::FcuPanel& panel)
     const char* filters[] = {"CSTR", "WPT", "NDB", "VOR", "ARPT"};
     for (int i = 0; i < 5; ++i)
         e->addWidget(button(QString::fromLatin1(filters[i]), [&p, i] { p.clickFilter(i); }), 0, i);
-    e->addWidget(button(QStringLiteral("FD"), [&p] { p.clickFd(); }), 1, 0);
-    e->addWidget(button(QStringLiteral("ILS"), [&p] { p.clickLs(); }), 1, 1);
+    lamps_[0] = button(QStringLiteral("FD"), [&p] { p.clickFd(); });
+    lamps_[1] = button(QStringLiteral("ILS"), [&p] { p.clickLs(); });
+    e->addWidget(lamps_[0], 1, 0);
+    e->addWidget(lamps_[1], 1, 1);
     e->addWidget(button(QStringLiteral("STD"), [&p] { p.clickStd(); }), 1, 2);
     e->addWidget(button(QStringLiteral("QNH"), [&p] { p.clickQnh(); }), 1, 3);
     baro_ = display(efis);
@@ -94,12 +97,15 @@ FcuWindow::FcuWindow(model::Fmgs& fmgs, cycle::FcuPanel& panel)
     // Autoflight.
     auto* af = new QGroupBox(QStringLiteral("AUTOFLIGHT"), this);
     auto* a = new QGridLayout(af);
-    a->addWidget(button(QStringLiteral("AP1"), [&p] { p.clickAp1(); }), 0, 0);
+    lamps_[5] = button(QStringLiteral("AP1"), [&p] { p.clickAp1(); });
+    a->addWidget(lamps_[5], 0, 0);
     a->addWidget(button(QStringLiteral("AP2"), [&p] { p.clickAp2(); }), 0, 1);
-    athr_ = button(QStringLiteral("A/THR"), [&p] { p.clickAthr(); });
-    a->addWidget(athr_, 0, 2);
-    a->addWidget(button(QStringLiteral("LOC"), [&p] { p.clickLoc(); }), 1, 0);
-    a->addWidget(button(QStringLiteral("APPR"), [&p] { p.clickAppr(); }), 1, 1);
+    lamps_[2] = button(QStringLiteral("A/THR"), [&p] { p.clickAthr(); });
+    a->addWidget(lamps_[2], 0, 2);
+    lamps_[3] = button(QStringLiteral("LOC"), [&p] { p.clickLoc(); });
+    lamps_[4] = button(QStringLiteral("APPR"), [&p] { p.clickAppr(); });
+    a->addWidget(lamps_[3], 1, 0);
+    a->addWidget(lamps_[4], 1, 1);
     a->addWidget(button(QStringLiteral("EXPED"), {}), 1, 2);
     grid->addWidget(af, 0, 2, 2, 1);
 
@@ -195,9 +201,15 @@ void FcuWindow::refresh()
     altitudeDot_->setVisible(c.AltManagedDot);
     hdgVsCaption_->setVisible(c.HdgVsMode);
     trkFpaCaption_->setVisible(!c.HdgVsMode);
-    // The check mark while armed, a cross otherwise; the caption stays.
-    athr_->setText(fmgs_.core.AthrArmed ? QStringLiteral("\u2714 A/THR")
-                                        : QStringLiteral("\u2718 A/THR"));
+    // The OK glyph while lit, the Cancel glyph otherwise; the caption stays.
+    const cycle::FcuLamps& l = panel_.lamps();
+    const bool lit[] = {l.fd, l.ils, l.athr, l.loc, l.appr, l.ap1};
+    const char* captions[] = {"FD", "ILS", "A/THR", "LOC", "APPR", "AP1"};
+    for (std::size_t i = 0; i < lamps_.size(); ++i) {
+        lamps_[i]->setIcon(style()->standardIcon(lit[i] ? QStyle::SP_DialogOkButton
+                                                        : QStyle::SP_DialogCancelButton));
+        lamps_[i]->setText(QString::fromLatin1(captions[i]));
+    }
     for (std::size_t i = 0; i < ndModes_.size(); ++i)
         ndModes_[i]->setChecked(panel_.checkedNdMode() == static_cast<int>(i) + 1);
     for (std::size_t i = 0; i < ndRanges_.size(); ++i)

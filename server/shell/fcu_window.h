@@ -43,7 +43,8 @@ private:
     QLabel* altitudeDot_ = nullptr;
     QLabel* hdgVsCaption_ = nullptr;
     QLabel* trkFpaCaption_ = nullptr;
-    QAbstractButton* athr_ = nullptr;
+    // FD, ILS, A/THR, LOC, APPR, AP1.
+    std::array<QAbstractButton*, 6> lamps_{};
     std::array<QAbstractButton*, 5> ndModes_{};
     std::array<QAbstractButton*, 6> ndRanges_{};
     std::array<QAbstractButton*, 2> altSteps_{};

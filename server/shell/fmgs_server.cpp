@@ -68,6 +68,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     core_.mainCycle().setFrameSink([this](std::string_view frame) {
         serverWindow_->linkServer().sendToAll(
             QByteArray(frame.data(), static_cast<qsizetype>(frame.size())));
+        // The E/WD picture shows what this pass drew.
+        if (ewdWindow_ && ewdWindow_->isVisible()) ewdWindow_->viewer().update();
     });
     ndWindow_ = std::make_unique<NdWindow>(fmgs, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs, core_.fcuPanel());
@@ -76,7 +78,11 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
         fmgs, core_.mcdu(), McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
     core_.setMcduKeyShown([this] { mcduWindow_->viewer().update(); });
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs);
-    ewdWindow_ = std::make_unique<EwdWindow>(fmgs, EwdWindow::Actions{{}, {}, showMain});
+    ewdEngineDisplay_ = std::make_unique<cycle::EwdEngineDisplay>(core_.mainCycle().ewdPicture());
+    ewdWindow_ = std::make_unique<EwdWindow>(
+        fmgs, *ewdEngineDisplay_,
+        EwdWindow::Actions{[this] { ewdEngineDisplay_->chooseN1(); },
+                           [this] { ewdEngineDisplay_->chooseEpr(); }, showMain});
     throttleSetupWindow_ =
         std::make_unique<ThrottleSetupWindow>(fmgs, home_, [this](const std::string& message) {
             reportError(throttleSetupWindow_.get(), QString::fromStdString(message));

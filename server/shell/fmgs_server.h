@@ -109,6 +109,7 @@ private:
     std::unique_ptr<FcuWindow> fcuWindow_;
     std::unique_ptr<McduWindow> mcduWindow_;
     std::unique_ptr<ThrottleDetentWindow> throttleDetentWindow_;
+    std::unique_ptr<cycle::EwdEngineDisplay> ewdEngineDisplay_;
     std::unique_ptr<EwdWindow> ewdWindow_;
     std::unique_ptr<ThrottleSetupWindow> throttleSetupWindow_;
 };

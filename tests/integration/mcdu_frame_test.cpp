@@ -2,6 +2,7 @@
 // scenario, and a raw client that sends the MCDU terminal's exact key bytes:
 // the MCDU records of the server's frames show the pages the keys lead to.
 
+#include "tests/support/frame_records.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/server_process.h"
 
@@ -13,29 +14,10 @@
 
 namespace {
 
+using testsupport::lastRecord;
 using testsupport::waitFor;
 
 const std::string EndAfterOrigin = std::string(17, ' ') + "--- END OF F-PLN ---";
-
-// The fields of the last whole `keyword` record ("#TITLE@") of the last whole
-// frame in `received`; empty when none has come yet.
-std::vector<std::string> lastRecord(const QByteArray& received, const std::string& keyword)
-{
-    const std::string all = received.toStdString();
-    const std::size_t frameEnd = all.rfind("#CONNECTED#fin#");
-    if (frameEnd == std::string::npos) return {};
-    const std::size_t at = all.rfind(keyword, frameEnd);
-    if (at == std::string::npos) return {};
-    const std::size_t end = all.find("@fin#", at);
-    std::vector<std::string> fields;
-    std::size_t from = at + keyword.size();
-    while (from <= end) {
-        const std::size_t next = all.find('@', from);
-        fields.push_back(all.substr(from, next - from));
-        from = next + 1;
-    }
-    return fields;
-}
 
 std::vector<std::string> slice(const std::vector<std::string>& v, std::size_t from, std::size_t n)
 {
@@ -57,18 +39,7 @@ protected:
                               server.home.filePath("navdata").toStdString(),
                               std::filesystem::copy_options::recursive);
         ASSERT_TRUE(server.start(FMGS_SERVER));
-        QObject::connect(&client, &QTcpSocket::readyRead, &client, [this] {
-            received += client.readAll();
-            // Keeps the last frames only.
-            if (received.size() > 1'000'000) received = received.right(200'000);
-        });
-        ASSERT_TRUE(waitFor([&] {
-            if (client.state() == QAbstractSocket::ConnectedState) return true;
-            client.abort();
-            client.connectToHost(QHostAddress::LocalHost, server.port);
-            client.waitForConnected(500);
-            return false;
-        }));
+        ASSERT_TRUE(testsupport::connectAndCollect(client, server.port, received));
     }
 
     void send(const std::string& record)

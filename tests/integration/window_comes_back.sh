@@ -5,22 +5,7 @@
 set -u
 program=$1
 layout=$2
-unset QT_QPA_PLATFORM
-scratch=$(mktemp -d)
-pid= xvfb=
-trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# A private virtual display: Xvfb picks a free number and writes it once it
-# accepts clients, so parallel tests never race for one.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.05
-done
-[ -s "$scratch/display" ] || fail "no virtual display"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+. "$(dirname "$0")/private_display.sh"
 home=$scratch/home
 mkdir "$home"
 left=345 top=267

@@ -1,11 +1,12 @@
 // One 50 ms main-cycle pass with the blocks built so far, on the cruise
 // sample: the aircraft converted by an input/output pass, a 30-element active
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
-// runs every pass), the map-worker launch counting and the MCDU page block
-// of the F-PLN, LAT REV, VERT REV or DUPLICATE page. The whole pass, once
-// every block exists, must stay within its 1 ms budget; "budget" reports the
-// share this pass takes. A second run shows the DIR TO page over an inbound
-// radial leg.
+// runs every pass), the map-worker launch counting, the MCDU page block of
+// the F-PLN, LAT REV, VERT REV or DUPLICATE page, the E/WD blocks (memos,
+// spoilers, flaps, engine texts) and the frame with its E/WD, autothrust,
+// system display and overhead records after the flight-warning phase. The
+// whole pass, once every block exists, must stay within its 1 ms budget; "budget" reports the share
+// this pass takes. A second run shows the DIR TO page over an inbound radial leg.
 
 #include "bench/support/scratch_space.h"
 #include "common/plan/kinds.h"

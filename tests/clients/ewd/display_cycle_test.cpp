@@ -1,5 +1,5 @@
 #include "clients/ewd/display_cycle.h"
-#include "clients/ewd/ewd_texts.h"
+#include "common/ewd/ewd_texts.h"
 #include "tests/clients/ewd/ewd_fixture.h"
 
 #include <cmath>
@@ -265,7 +265,7 @@ TEST_F(CycleOnLink, LeverRegionsRatingsMarkersAndArcs)
         SCOPED_TRACE(c.what);
         // A fresh picture each time: markers and arcs keep their state otherwise.
         scene::Scene freshScene;
-        picture = buildEwdPicture(freshScene.root());
+        picture = buildClientPicture(freshScene.root());
         DisplayCycle fresh{state, picture, link};
         state.AthrArmed = c.armedBefore;
         state.AthrActive = false;
@@ -384,6 +384,7 @@ TEST_F(CycleOnLink, FailedExchangeDrawsTheStoredValues)
 TEST_F(CycleOnLink, CoverFollowsDisplayPower)
 {
     EXPECT_TRUE(picture.NOELEC->visible);
+    EXPECT_GT(picture.NOELEC->position.z, 0); // in front of the whole picture
     cycle.run();
     EXPECT_TRUE(picture.NOELEC->visible);
     state.DisplayPowered = true;

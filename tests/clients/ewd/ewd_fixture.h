@@ -25,7 +25,7 @@ struct EwdFixture : ::testing::Test
     }
 
     scene::Scene scene;
-    ewd::EwdPicture picture = ewd::buildEwdPicture(scene.root());
+    ewd::ClientPicture picture = ewd::buildClientPicture(scene.root());
     ewd::EwdState state;
     simlink::MemoryLink link;
 };

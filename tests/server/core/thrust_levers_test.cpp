@@ -37,6 +37,9 @@ TEST(ThrustLeverValues, ReverseLeverAndManualRangeN1)
 
     EXPECT_EQ(core::thrustValueText(89.47L), "89.4");
     EXPECT_EQ(core::thrustValueText(95), "95.0");
+    // As read from the simulator: the tenth of its decimal text, not of the
+    // binary fraction just below it.
+    EXPECT_EQ(core::thrustValueText(static_cast<double>(85.3)), "85.3");
 }
 
 class ThrustLeversTest : public FlightPassTest
@@ -279,14 +282,14 @@ TEST_F(FlightPassTest, InMachTheSimulatorsSpeedEquivalentIsTakenOnlyWhenItsReadS
 
 TEST_F(ThrustLeversTest, TheEwdShowsTheN1TheCommandedThrustAndTheArcBetween)
 {
-    scene::Node& ewd = *fmgs.scene.find("DummyEWD");
-    auto& needle = ewd.addChild<scene::Lines>("N1Lline");
-    auto& value = ewd.addChild<scene::Text>("N1Ltext");
-    auto& mark = ewd.addChild<scene::Lines>("LVRposL");
-    auto& arc = ewd.addChild<scene::Disk>("N1transientL");
-    auto& rating = ewd.addChild<scene::Text>("ThrustRatingText");
-    auto& maxThrust = ewd.addChild<scene::Text>("MaxThrustText");
-    auto& idle = ewd.addChild<scene::Text>("idletext");
+    scene::Scene& sc = fmgs.scene;
+    auto& needle = *sc.find<scene::Lines>("N1Lline");
+    auto& value = *sc.find<scene::Text>("N1Ltext");
+    auto& mark = *sc.find("LVRposL");
+    auto& arc = *sc.find<scene::Disk>("N1transientL");
+    auto& rating = *sc.find<scene::Text>("ThrustRatingText");
+    auto& maxThrust = *sc.find<scene::Text>("MaxThrustText");
+    auto& idle = *sc.find<scene::Text>("idletext");
 
     setAthrArmSwitch(true);
     setThrottleAxis(kClAxis);

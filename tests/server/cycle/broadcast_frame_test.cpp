@@ -7,7 +7,9 @@
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/broadcast_frame.h"
 #include "server/cycle/main_cycle.h"
+#include "server/navdb/airports.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -66,10 +68,11 @@ TEST_F(FrameTest, RecordsComeInTheirOrderAndTheFrameEndsConnected)
     const std::string f = build();
     EXPECT_TRUE(std::string_view(f).ends_with("#CONNECTED#fin#"));
     const auto p = parts(f);
-    ASSERT_EQ(p.size(), 11u) << f;
+    ASSERT_EQ(p.size(), 15u) << f;
     const char* keywords[] = {"#FCU@",     "#FOEFIS@",     "#IRS@",          "#QNH@",
                               "#SPEEDS@",  "#TITLE@",      "#DATA1L@",       "#LABEL1L@",
-                              "#LABEL1R@", "#MCDUcarres@", "#CONNECTED#fin#"};
+                              "#LABEL1R@", "#MCDUcarres@", "#EWD@",          "#ATHR@",
+                              "#SD@",      "#OVHDserver@", "#CONNECTED#fin#"};
     for (std::size_t k = 0; k < p.size(); ++k)
         EXPECT_TRUE(p[k].starts_with(keywords[k])) << p[k];
     EXPECT_EQ(fields(p[0], "#FCU@").size(), 22u);
@@ -77,6 +80,79 @@ TEST_F(FrameTest, RecordsComeInTheirOrderAndTheFrameEndsConnected)
     EXPECT_EQ(pairs(p[2]).size(), 26u);
     EXPECT_EQ(pairs(p[3]).size(), 21u);
     EXPECT_EQ(fields(p[4], "#SPEEDS@").size(), 20u);
+    EXPECT_EQ(fields(p[10], "#EWD@").size(), 18u);
+    EXPECT_EQ(fields(p[11], "#ATHR@").size(), 28u);
+    EXPECT_EQ(fields(p[12], "#SD@").size(), 2u);
+    EXPECT_EQ(fields(p[13], "#OVHDserver@").size(), 2u);
+}
+
+// The record of `keyword` in a frame, cut into its fields.
+std::vector<std::string> recordFields(const std::string& f, std::string_view keyword)
+{
+    for (std::string_view part : parts(f))
+        if (part.starts_with(keyword)) return fields(part, keyword);
+    ADD_FAILURE() << keyword << " missing";
+    return {};
+}
+
+TEST_F(FrameTest, EwdRecordSendsLimitsAndCalibrationWithTheReverseIdleUpperLimitAgain)
+{
+    fmgs.core.ThrustRefN1 = true;
+    fmgs.core.ThrustLimits = {{{98.5L, 1.53L}, {95, 1.49L}, {89.5L, 1.42L}, {104, 1.6L}}};
+    fmgs.core.CurrentThrottleCalibration = {-16384, -9000, -7000, -4000, 6000, 10000, 14000, 16383};
+    const auto e = recordFields(build(), "#EWD@");
+    EXPECT_EQ(e, (std::vector<std::string>{"-1", "98.5", "1.53", "95", "1.49", "89.5", "1.42",
+                                           "104", "1.6", "-16384", "-9000", "-7000", "-4000",
+                                           "6000", "10000", "14000", "16383", "-7000"}));
+}
+
+TEST_F(FrameTest, AthrRecordSendsLeversModesMemosAndTheTakeoffFlaps)
+{
+    core::State& s = fmgs.core;
+    s.AthrArmed = true;
+    s.ThrLeverCl = true;
+    s.TogaLock = true;
+    s.GearDown = true;
+    fmgs.cycle.FmaVerticalActive = "CLB";
+    fmgs.cycle.EwdMemoFlags[1] = true;
+    fmgs.cycle.EwdMemoFlags[11] = true;
+    fmgs.cycle.ToConfigNormal = true;
+    fmgs.fpln.ActivePerf.flaps = -1;
+    auto a = recordFields(build(), "#ATHR@");
+    ASSERT_EQ(a.size(), 28u);
+    EXPECT_EQ(a[0], "-1"); // armed
+    EXPECT_EQ(a[8], "-1"); // CL detent
+    EXPECT_EQ(a[11], "CLB");
+    EXPECT_EQ(a[12], "-1"); // alpha floor or TOGA lock
+    EXPECT_EQ(a[14], "-1"); // memo 1
+    EXPECT_EQ(a[15], "0");
+    EXPECT_EQ(a[24], "-1"); // memo 11
+    EXPECT_EQ(a[25], "-1"); // take-off flaps not entered
+    EXPECT_EQ(a[26], "-1");
+    EXPECT_EQ(a[27], "-1");
+    fmgs.fpln.ActivePerf.flaps = 2;
+    a = recordFields(build(), "#ATHR@");
+    EXPECT_EQ(a[25], "2");
+}
+
+TEST_F(FrameTest, SdRecordSendsThePageAndTheGrossWeightInHundredsOfKilograms)
+{
+    EXPECT_EQ(recordFields(build(), "#SD@"), (std::vector<std::string>{"DOOR", "0"}));
+    fmgs.cycle.SdPage = "WHEEL";
+    fmgs.fpln.ActiveInitB.Zfw = 60.25L;
+    fmgs.fpln.ActiveInitB.Block = 12.3L;
+    EXPECT_EQ(recordFields(build(), "#SD@"), (std::vector<std::string>{"WHEEL", "726"}));
+}
+
+TEST_F(FrameTest, OverheadRecordSendsTheDestinationsFirstRunwayElevation)
+{
+    EXPECT_EQ(recordFields(build(), "#OVHDserver@"), (std::vector<std::string>{"0", "0"}));
+    navdb::AirportIndex airports(std::filesystem::path(A320_SOURCE_DIR) / "data/sample/navdata");
+    navdb::LoadFromToAirports(airports, "LFPG", "LFMN", false, fmgs.fpln);
+    ASSERT_FALSE(fmgs.fpln.ActiveToAirport.runways.empty());
+    fmgs.cycle.GroundSpoilersExtended = true;
+    // LFMN 04L, the first of its lines, stands at 12 ft.
+    EXPECT_EQ(recordFields(build(), "#OVHDserver@"), (std::vector<std::string>{"12", "-1"}));
 }
 
 TEST_F(FrameTest, FcuRecordCarriesTheWindowAsShown)

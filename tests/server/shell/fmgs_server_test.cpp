@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -583,6 +584,58 @@ TEST_F(FmgsServerTest, FcuKeysPullHooksAndTheMainCycleReachTheFcuPanel)
         clock.advance(50ms);
         EXPECT_EQ(c.FcuHdgWindow, 124);
         EXPECT_EQ(link.get<std::int16_t>(model::FcuHeadingWordOffset), 124);
+    };
+    run(r);
+}
+
+TEST_F(FmgsServerTest, TheEwdWindowOpensOnTheThrustReferenceAndAChoiceTakesOnce)
+{
+    ServerRun r; // no AIRCRAFT.cfg: the thrust reference is EPR
+    r.afterLayout = [](FmgsServer& s, timing::ManualClock&) {
+        shell::EwdWindow& w = s.ewdWindow();
+        QAction* n1 = w.menuItem("N1");
+        QAction* epr = w.menuItem("EPR");
+        const scene::Scene& sc = s.fmgs().scene;
+        EXPECT_FALSE(n1->isChecked());
+        EXPECT_TRUE(epr->isChecked());
+        EXPECT_TRUE(sc.find("EPRLdisk")->visible);
+        EXPECT_FLOAT_EQ(sc.find("N1Ldisk")->position.y, -0.5f);
+
+        // The checked item again: it stays checked, and nothing moves.
+        sc.find("N1Ldisk")->position.y = 9;
+        trigger(w, "EPR");
+        EXPECT_TRUE(epr->isChecked());
+        EXPECT_FALSE(n1->isChecked());
+        EXPECT_FLOAT_EQ(sc.find("N1Ldisk")->position.y, 9);
+
+        trigger(w, "N1");
+        EXPECT_TRUE(n1->isChecked());
+        EXPECT_FALSE(epr->isChecked());
+        EXPECT_FLOAT_EQ(sc.find("N1Ldisk")->position.y, 4);
+        EXPECT_FALSE(sc.find("EPRLdisk")->visible);
+    };
+    run(r);
+}
+
+TEST_F(FmgsServerTest, FcuWindowLampsShowTheOkOrCancelGlyphAndKeepTheirCaptions)
+{
+    ServerRun r;
+    r.afterLayout = [](FmgsServer& s, timing::ManualClock&) {
+        s.core().fcuPanel().lamps().fd = true;
+        s.fcuWindow().refresh();
+        const auto glyph = [&](QStyle::StandardPixmap p) {
+            return s.fcuWindow().style()->standardIcon(p).pixmap(16).toImage();
+        };
+        int seen = 0;
+        for (QPushButton* b : s.fcuWindow().findChildren<QPushButton*>()) {
+            if (b->text() != "FD" && b->text() != "ILS") continue;
+            ++seen;
+            EXPECT_EQ(b->icon().pixmap(16).toImage(),
+                      glyph(b->text() == "FD" ? QStyle::SP_DialogOkButton
+                                              : QStyle::SP_DialogCancelButton))
+                << b->text().toStdString();
+        }
+        EXPECT_EQ(seen, 2);
     };
     run(r);
 }

@@ -1,4 +1,4 @@
-#include "clients/ewd/ewd_texts.h"
+#include "common/ewd/ewd_texts.h"
 
 #include "platform/text/numbers.h"
 

@@ -8,7 +8,8 @@
 // As on the other displays a camera on +X looks at the root, whose pitch angle
 // turns the picture in the screen plane; the elements lie in the plane of a
 // face below the root turned towards that camera, whose local Z orders the
-// black background behind and the cover in front.
+// black background behind what is drawn. The face's x is the scene's -z: an
+// element at x 1.5 stands at z -1.5 of the root.
 //
 // Angles of needles and marks are their roll angles: degrees counter-clockwise
 // from straight up.
@@ -59,8 +60,8 @@ struct N1Dial : Dial
 struct EwdPicture
 {
     scene::Node* DummyEWD = nullptr;
+    scene::Node* face = nullptr; // holds every element
     scene::Plane* background = nullptr;
-    scene::Plane* NOELEC = nullptr;
 
     std::array<N1Dial, 2> n1;
     std::array<Dial, 2> egt;
@@ -77,12 +78,29 @@ struct EwdPicture
 
     scene::Text* ThrustRatingText = nullptr;
     scene::Text* MaxThrustText = nullptr; // a child of the rating, 1.2 units right of it
+
+    // The flap and slat indicator: one line per flap position (FLAP0line ..
+    // FLAP4Line) and per slat position (SLAT0line .. SLAT3Line), all hidden
+    // at start, and the configuration text, empty.
+    scene::Node* flapIndicator = nullptr;
+    std::array<scene::Lines*, 5> flapLines{};
+    std::array<scene::Lines*, 4> slatLines{};
+    scene::Text* FlapsText = nullptr;
 };
 
+inline constexpr std::array<const char*, 5> kFlapLineNames{"FLAP0line", "FLAP1Line", "FLAP2Line",
+                                                           "FLAP3Line", "FLAP4Line"};
+inline constexpr std::array<const char*, 4> kSlatLineNames{"SLAT0line", "SLAT1Line", "SLAT2Line",
+                                                           "SLAT3Line"};
+
 // Builds every element under a new root `DummyEWD` below `parent`, in its
-// start-up state: cover shown, "IDLE", markers and arcs hidden, texts empty,
-// the design positions of the layout.
+// start-up state: "IDLE", markers, arcs, flap and slat lines hidden, texts
+// empty, the design positions of the layout.
 EwdPicture buildEwdPicture(scene::Node& parent);
+
+// The handles of a picture that buildEwdPicture made under `dummyEwd`, found
+// by name. Throws std::logic_error when one is missing.
+EwdPicture findEwdPicture(scene::Node& dummyEwd);
 
 enum class EngineLayout {
     Design, // before any record: the EPR layout with the rating at (1.5, 2.7)

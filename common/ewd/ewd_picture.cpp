@@ -1,8 +1,9 @@
-#include "clients/ewd/ewd_picture.h"
+#include "common/ewd/ewd_picture.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,15 @@ struct DialNames
     const char* needle;
     const char* value;
 };
+
+constexpr DialNames kN1Names[] = {{"N1Ldisk", "N1Lline", "N1Ltext"},
+                                  {"N1Rdisk", "N1Rline", "N1Rtext"}};
+constexpr DialNames kEgtNames[] = {{"EGTLdisk", "EGTLline", "EGTLtext"},
+                                   {"EGTRdisk", "EGTRline", "EGTRtext"}};
+constexpr DialNames kEprNames[] = {{"EPRLdisk", "EPRLline", "EPRLtext"},
+                                   {"EPRRdisk", "EPRRline", "EPRRtext"}};
+constexpr const char* kMarkerNames[] = {"LVRposL", "LVRposR"};
+constexpr const char* kTransientNames[] = {"N1transientL", "N1transientR"};
 
 struct DialSpec
 {
@@ -224,6 +234,61 @@ scene::Plane& addSquare(scene::Node& face, const char* name, float depth)
     return p;
 }
 
+std::vector<scene::Vec3f> polyline(std::initializer_list<Point> points)
+{
+    std::vector<scene::Vec3f> nodes;
+    for (Point q : points)
+        nodes.push_back(at(q));
+    return nodes;
+}
+
+// The wing between the slats (left) and the flaps (right), the dots of their
+// positions, one line per position and the configuration text below.
+void addFlapIndicator(scene::Node& face, EwdPicture& p)
+{
+    auto& g = face.addChild("FlapIndicator");
+    g.position = at({4.0f, -1.2f});
+    p.flapIndicator = &g;
+    auto& wing = g.addChild<scene::Polygon>();
+    wing.nodes = polyline({{0.3f, 0}, {-0.3f, 0}, {-0.5f, 0.35f}, {0.5f, 0.35f}});
+    wing.material.emission = kGreen;
+    addText(g, {nullptr, {0, 0.7f}, 0.6f, kWhite, "S      FLAP      F", kCentre});
+    for (Point dot : {Point{1.4f, 0},
+                      {2.0f, -0.4f},
+                      {2.2f, -1.0f},
+                      {2.3f, -1.6f},
+                      {-1.5f, 0},
+                      {-1.8f, -0.5f},
+                      {-1.9f, -1.1f}}) {
+        auto& d = g.addChild<scene::Disk>();
+        d.position = at(dot);
+        d.outerRadius = 0.1f;
+        d.material.emission = kWhite;
+    }
+    const std::array<std::vector<scene::Vec3f>, 5> flaps{
+        polyline({{0.3f, 0.02f}, {0.9f, 0.02f}, {0.5f, 0.32f}}),
+        polyline({{0.3f, 0.02f}, {1.4f, 0}, {0.8f, 0.3f}, {0.8f, 0}}),
+        polyline({{0.3f, 0.02f}, {2.0f, -0.4f}, {1.4f, 0.1f}, {1.35f, -0.2f}}),
+        polyline({{0.3f, 0.02f}, {1.5f, -0.3f}, {2.2f, -1.0f}, {2.0f, -0.2f}, {1.7f, -0.5f}}),
+        polyline({{0.3f, 0.02f}, {1.5f, -0.3f}, {2.3f, -1.6f}, {2.3f, -0.8f}, {1.9f, -1.0f}})};
+    const std::array<std::vector<scene::Vec3f>, 4> slats{
+        polyline({{-0.3f, 0.02f}, {-0.9f, 0.02f}, {-0.5f, 0.32f}}),
+        polyline({{-0.3f, 0.02f}, {-1.5f, 0.02f}, {-1.0f, 0.32f}, {-1.0f, 0.02f}}),
+        polyline(
+            {{-0.3f, 0.02f}, {-1.1f, -0.13f}, {-1.8f, -0.48f}, {-1.5f, 0.02f}, {-1.35f, -0.28f}}),
+        polyline(
+            {{-0.3f, 0.02f}, {-1.1f, -0.13f}, {-1.9f, -1.08f}, {-1.8f, -0.48f}, {-1.55f, -0.68f}})};
+    for (std::size_t i = 0; i < flaps.size(); ++i) {
+        p.flapLines[i] = &addLine(g, kFlapLineNames[i], flaps[i], kGreen, kTickPx);
+        p.flapLines[i]->visible = false;
+    }
+    for (std::size_t i = 0; i < slats.size(); ++i) {
+        p.slatLines[i] = &addLine(g, kSlatLineNames[i], slats[i], kGreen, kTickPx);
+        p.slatLines[i]->visible = false;
+    }
+    p.FlapsText = &addText(g, {"FlapsText", {0, -1.5f}, 0.6f, kGreen, "", kCentre});
+}
+
 void place(scene::Node* node, Point p)
 {
     node->position = at(p);
@@ -237,20 +302,18 @@ EwdPicture buildEwdPicture(scene::Node& parent)
     auto& dummy = parent.addChild("DummyEWD");
     p.DummyEWD = &dummy;
     auto& face = dummy.addChild();
+    p.face = &face;
     face.setDirection({1, 0, 0});
     face.setUp({0, 1, 0});
 
     p.background = &addSquare(face, "EwdBackground", -1);
 
     const DialSpec specs[] = {n1Spec(), egtSpec(), eprSpec()};
-    const DialNames n1Names[] = {{"N1Ldisk", "N1Lline", "N1Ltext"},
-                                 {"N1Rdisk", "N1Rline", "N1Rtext"}};
-    const DialNames egtNames[] = {{"EGTLdisk", "EGTLline", "EGTLtext"},
-                                  {"EGTRdisk", "EGTRline", "EGTRtext"}};
-    const DialNames eprNames[] = {{"EPRLdisk", "EPRLline", "EPRLtext"},
-                                  {"EPRRdisk", "EPRRline", "EPRRtext"}};
-    const char* markerNames[] = {"LVRposL", "LVRposR"};
-    const char* transientNames[] = {"N1transientL", "N1transientR"};
+    const auto& n1Names = kN1Names;
+    const auto& egtNames = kEgtNames;
+    const auto& eprNames = kEprNames;
+    const auto& markerNames = kMarkerNames;
+    const auto& transientNames = kTransientNames;
     for (std::size_t side = 0; side < 2; ++side) {
         const bool left = side == 0;
         N1Dial& n1 = p.n1[side];
@@ -305,9 +368,64 @@ EwdPicture buildEwdPicture(scene::Node& parent)
                             {{1.25f, -4.0f}, {1.25f, -6.3f}}})
         addLine(face, nullptr, {at(from), at(to)}, kWhite, kBoldPx);
 
-    p.NOELEC = &addSquare(face, "NOELEC", 1);
+    addFlapIndicator(face, p);
 
     applyEngineLayout(p, EngineLayout::Design);
+    return p;
+}
+
+namespace {
+
+template <class T> T* need(const scene::Node& root, const char* name)
+{
+    T* found = root.find<T>(name);
+    if (!found) throw std::logic_error(std::string("E/WD object missing: ") + name);
+    return found;
+}
+
+void findDial(const scene::Node& root, Dial& d, const DialNames& names)
+{
+    d.disk = need<scene::Disk>(root, names.disk);
+    d.needle = need<scene::Lines>(root, names.needle);
+    d.value = need<scene::Text>(root, names.value);
+}
+
+} // namespace
+
+EwdPicture findEwdPicture(scene::Node& root)
+{
+    EwdPicture p;
+    p.DummyEWD = &root;
+    p.background = need<scene::Plane>(root, "EwdBackground");
+    p.face = p.background->parent();
+    for (std::size_t side = 0; side < 2; ++side) {
+        findDial(root, p.n1[side], kN1Names[side]);
+        p.n1[side].marker = need<scene::Node>(root, kMarkerNames[side]);
+        p.n1[side].transient = need<scene::Disk>(root, kTransientNames[side]);
+        findDial(root, p.egt[side], kEgtNames[side]);
+        findDial(root, p.epr[side], kEprNames[side]);
+    }
+    p.idletext = need<scene::Text>(root, "idletext");
+    p.N2Line = need<scene::Node>(root, "N2Line");
+    p.FFline = need<scene::Node>(root, "FFline");
+    p.FF2 = need<scene::Node>(root, "FF2");
+    const char* n2[] = {"N2LeftText", "N2RightText"};
+    const char* ff[] = {"FFleftText", "FFRightText"};
+    const char* ff2[] = {"FF2Ltext", "FF2Rtext"};
+    for (std::size_t side = 0; side < 2; ++side) {
+        p.n2Values[side] = need<scene::Text>(root, n2[side]);
+        p.ffValues[side] = need<scene::Text>(root, ff[side]);
+        p.ff2Values[side] = need<scene::Text>(root, ff2[side]);
+    }
+    p.FOBtext = need<scene::Text>(root, "FOBtext");
+    p.ThrustRatingText = need<scene::Text>(root, "ThrustRatingText");
+    p.MaxThrustText = need<scene::Text>(root, "MaxThrustText");
+    p.flapIndicator = need<scene::Node>(root, "FlapIndicator");
+    for (std::size_t i = 0; i < p.flapLines.size(); ++i)
+        p.flapLines[i] = need<scene::Lines>(root, kFlapLineNames[i]);
+    for (std::size_t i = 0; i < p.slatLines.size(); ++i)
+        p.slatLines[i] = need<scene::Lines>(root, kSlatLineNames[i]);
+    p.FlapsText = need<scene::Text>(root, "FlapsText");
     return p;
 }
 

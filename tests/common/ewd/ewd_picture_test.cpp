@@ -1,12 +1,16 @@
-#include "clients/ewd/ewd_picture.h"
-#include "tests/clients/ewd/ewd_fixture.h"
+#include "common/ewd/ewd_picture.h"
+
+#include <gtest/gtest.h>
 
 using namespace ewd;
-using ewdtest::EwdFixture;
 
 namespace {
 
-using PictureStart = EwdFixture;
+struct PictureStart : ::testing::Test
+{
+    scene::Scene scene;
+    EwdPicture picture = buildEwdPicture(scene.root());
+};
 
 TEST_F(PictureStart, ServerNamesUnderTheirGauges)
 {
@@ -34,19 +38,22 @@ TEST_F(PictureStart, ServerNamesUnderTheirGauges)
         {"FF2Ltext", "FF2"},
         {"FF2Rtext", "FF2"},
         {"MaxThrustText", "ThrustRatingText"},
+        {"FLAP0line", "FlapIndicator"},
+        {"FLAP4Line", "FlapIndicator"},
+        {"SLAT3Line", "FlapIndicator"},
+        {"FlapsText", "FlapIndicator"},
     };
     for (const Case& c : cases) {
         const scene::Node* node = scene.find(c.name);
         ASSERT_NE(node, nullptr) << c.name;
         EXPECT_EQ(node->parent()->name(), c.parent) << c.name;
     }
-    for (const char* name : {"DummyEWD", "NOELEC", "FOBtext", "ThrustRatingText"})
+    for (const char* name : {"DummyEWD", "FOBtext", "ThrustRatingText"})
         EXPECT_NE(scene.find(name), nullptr) << name;
 }
 
-TEST_F(PictureStart, CoverShownIndicationsHiddenTextsEmpty)
+TEST_F(PictureStart, IndicationsHiddenTextsEmpty)
 {
-    EXPECT_TRUE(picture.NOELEC->visible);
     EXPECT_FALSE(picture.idletext->visible);
     for (const N1Dial& d : picture.n1) {
         EXPECT_FALSE(d.marker->visible);
@@ -54,9 +61,22 @@ TEST_F(PictureStart, CoverShownIndicationsHiddenTextsEmpty)
         EXPECT_EQ(d.value->text, "");
     }
     EXPECT_EQ(picture.ThrustRatingText->text, "");
-    // The cover in front of everything, the background behind.
-    EXPECT_GT(picture.NOELEC->position.z, 0);
+    for (const scene::Lines* l : picture.flapLines)
+        EXPECT_FALSE(l->visible);
+    for (const scene::Lines* l : picture.slatLines)
+        EXPECT_FALSE(l->visible);
+    EXPECT_EQ(picture.FlapsText->text, "");
     EXPECT_LT(picture.background->position.z, 0);
+}
+
+// The picture's x is the scene's -z: the rating at x 1.5 stands at z -1.5
+// of the root, and its y is the root's y.
+TEST_F(PictureStart, PictureXIsTheRootsMinusZ)
+{
+    const scene::Vec3d at = picture.ThrustRatingText->absolutePosition();
+    EXPECT_NEAR(at.z, -1.5, 1e-6);
+    EXPECT_NEAR(at.y, 2.7, 1e-6);
+    EXPECT_NEAR(at.x, 0, 1e-6);
 }
 
 TEST_F(PictureStart, LayoutByEngineType)

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The server's own E/WD window on a virtual X display: the real fmgs-server on
+# the cruise scenario (a private offset space, the sample AIRCRAFT.cfg and
+# throttle.cfg), its layout file showing the E/WD window at the top left.
+# Checks pixels of the picture: the N1 layout of the sample aircraft, green
+# N1 needles at the angle of 85 %, white dial rings, black elsewhere.
+# Usage: ewd_window.sh FMGS_SERVER SIM_OFFSETS SOURCE_DIR [SCREENSHOT.png]
+set -u
+server=$1 simoffsets=$2 source=$3 keep=${4:-}
+. "$(dirname "$0")/private_display.sh"
+
+home=$scratch/home
+mkdir -p "$home"
+cp "$source/data/sample/AIRCRAFT.cfg" "$source/data/sample/throttle.cfg" "$home/"
+python3 - "$home" <<'PY'
+import socket, struct, sys
+home = sys.argv[1]
+probe = socket.socket()
+probe.bind(("127.0.0.1", 0))
+open(home + "/network.cfg", "w").write("Port=%d\r\n" % probe.getsockname()[1])
+probe.close()
+# Six 48-byte records: the server window, PFD, ND, FCU, MCDU hidden, the E/WD
+# shown at the top left in its 539 x 539 pixels.
+def record(top, left, width, height, shown):
+    return struct.pack("<5i4x10x2xiB7x", top, left, width, height, shown, 0, 0)
+records = [record(600, 700, 376, 382, 1)] + [record(0, 0, 0, 0, 0)] * 4
+records.append(record(0, 0, 539, 539, 1))
+open(home + "/configA320.cfg", "wb").write(b"".join(records))
+PY
+export A320_SIM_SPACE=$scratch/space
+"$simoffsets" create >/dev/null || fail "sim-offsets create"
+"$simoffsets" load "$source/data/sample/sim/cruise-fl350.txt" >/dev/null || fail "sim-offsets load"
+
+"$server" --home "$home" &
+pid=$!
+window=""
+for _ in $(seq 600); do
+  window=$(xdotool search --onlyvisible --name '^E/WD( |$)' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "server ended early"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no E/WD window shown"
+
+# The picture is redrawn on every pass; give the passes time to run.
+check() {
+  import -window "$window" -depth 8 "$scratch/ewd.ppm" 2>/dev/null || return 1
+  python3 - "$scratch/ewd.ppm" <<'PY'
+import math, sys
+data = open(sys.argv[1], "rb").read()
+# Binary PPM: "P6", width, height, maximum, then RGB bytes.
+parts = data.split(maxsplit=4)
+w, h = int(parts[1]), int(parts[2])
+pixels = parts[4]
+def px(x, y):
+    i = 3 * (int(round(y)) * w + int(round(x)))
+    return tuple(pixels[i:i + 3])
+ppu, centre = 37.8, (w / 2, h / 2)
+def at(x, y):  # picture units (x right, y up) to pixels
+    return centre[0] + x * ppu, centre[1] - y * ppu
+def green(c): return c[1] > 150 and c[0] < 110 and c[2] < 110
+def white(c): return min(c) > 180
+def black(c): return max(c) < 30
+errors = []
+angle = math.radians(135 - 1.8 * 85)  # counter-clockwise from up
+for side, cx in (("left", -4.5), ("right", -0.5)):
+    cy = 4.0  # the N1 layout of the sample aircraft
+    for r in (0.6, 0.9):
+        p = at(cx - r * math.sin(angle), cy + r * math.cos(angle))
+        if not green(px(*p)):
+            errors.append("%s N1 needle at %.0f,%.0f is %s" % (side, p[0], p[1], px(*p)))
+    # The ring at the top of the dial (75 %: no tick there).
+    top = [px(*at(cx, cy + r / 100)) for r in range(115, 135)]
+    if not any(white(c) for c in top):
+        errors.append("%s N1 ring not white: %s" % (side, top))
+    # Where the EPR dials would stand in the EPR layout: nothing.
+    if not black(px(*at(cx, 5.5))):
+        errors.append("%s EPR dial place not black: %s" % (side, px(*at(cx, 5.5))))
+for x, y in ((-6.8, -6.8), (6.8, 6.8), (6.8, -6.8), (-6.8, 6.8), (-2.5, 6.5)):
+    if not black(px(*at(x, y))):
+        errors.append("not black at %s: %s" % ((x, y), px(*at(x, y))))
+if errors:
+    print("\n".join(errors))
+    sys.exit(1)
+PY
+}
+ok=
+for _ in $(seq 60); do
+  sleep 0.5
+  if check >"$scratch/why" 2>&1; then ok=1; break; fi
+done
+[ -n "$keep" ] && import -window "$window" "$keep"
+[ -n "$ok" ] || fail "$(cat "$scratch/why")"
+echo ok

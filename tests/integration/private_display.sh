@@ -1,0 +1,19 @@
+# Sourced by the scripts that run a program on a virtual X display: a scratch
+# folder, `fail`, and a private display exported as DISPLAY. On exit the
+# program in $pid is killed, the display ended and the scratch removed.
+unset QT_QPA_PLATFORM
+scratch=$(mktemp -d)
+pid= xvfb=
+trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Xvfb picks a free number and writes it once it accepts clients, so parallel
+# tests never race for one.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.05
+done
+[ -s "$scratch/display" ] || fail "no virtual display"
+export DISPLAY=:$(head -n 1 "$scratch/display")
