@@ -97,8 +97,7 @@ void showDescentSpeedRange(model::Fmgs& fmgs)
     const State& s = fmgs.core;
     scene::Scene& scene = fmgs.scene;
     setVisible(scene, "APselIAS", false);
-    const scene::Node* tape = scene.find("speedtape");
-    const float tapeY = tape ? tape->position.y : 0.0f;
+    const float tapeY = fmgs.cycle.SpeedScaleBase;
     const long double high = std::min(s.MaxSpeed, s.ApSpeedTarget + 20);
     if (auto* n = scene.find("APIASdesmax")) {
         n->visible = true;

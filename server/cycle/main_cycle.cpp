@@ -14,7 +14,8 @@
 namespace cycle {
 
 MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
-    : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs))
+    : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs)),
+      pfd_(fmgs, clock)
 {
 }
 
@@ -61,14 +62,23 @@ void MainCycle::gpwsModes() {}
 void MainCycle::auralCycle() {}
 void MainCycle::memoFlags() {}
 void MainCycle::groundSpoilers() {}
-void MainCycle::irsAlignment() {}
+void MainCycle::irsAlignment()
+{
+    pfd_.irsAlignment();
+}
 void MainCycle::navEngageInhibitReset()
 {
     resetNavEngageInhibit(fmgs_);
 }
-void MainCycle::verticalDeviationDisk() {}
+void MainCycle::verticalDeviationDisk()
+{
+    pfd_.verticalDeviationDisk();
+}
 void MainCycle::fcuLamps() {}
-void MainCycle::groundRollCrossAndFuel() {}
+void MainCycle::groundRollCrossAndFuel()
+{
+    pfd_.groundRollCross();
+}
 void MainCycle::ewdFlapsAndSlats() {}
 void MainCycle::speedLimits()
 {
@@ -80,7 +90,10 @@ void MainCycle::aircraftPosition()
 {
     convertAircraftPosition(fmgs_);
 }
-void MainCycle::pfd() {}
+void MainCycle::pfd()
+{
+    pfd_.draw();
+}
 void MainCycle::flightModeLogic()
 {
     RunModeLogic(fmgs_, link_);

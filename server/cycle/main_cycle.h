@@ -8,6 +8,7 @@
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
 #include "server/cycle/mcdu_screen.h"
+#include "server/cycle/pfd_display.h"
 #include "server/model/fmgs.h"
 
 #include <chrono>
@@ -37,6 +38,7 @@ public:
     // The FCU panel whose words and texts the FCU block keeps; none: the
     // block does nothing.
     void setFcuPanel(FcuPanel* panel) { fcuPanel_ = panel; }
+    const PfdDisplay& pfdDisplay() const { return pfd_; }
 
     // Where each pass's frame goes: the program sends it to every client
     // connection. Without one the frame is built and dropped.
@@ -77,6 +79,7 @@ private:
     simlink::Link& link_;
     timing::Clock& clock_;
     McduScreen mcduScreen_;
+    PfdDisplay pfd_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
     FcuPanel* fcuPanel_ = nullptr;

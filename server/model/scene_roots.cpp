@@ -6,6 +6,7 @@
 #include "server/model/pfd_attitude.h"
 #include "server/model/pfd_fma_objects.h"
 #include "server/model/pfd_radio_objects.h"
+#include "server/model/pfd_scene_objects.h"
 
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@ scene::Node& buildPfdRoot(scene::Scene& scene)
     buildPfdAttitudeObjects(root);
     buildPfdRadioObjects(root);
     buildPfdFmaObjects(root);
+    buildPfdInstruments(root);
     return root;
 }
 
