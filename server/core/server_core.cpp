@@ -45,7 +45,10 @@ void ServerCore::startLink()
 {
     linkStarter_ = std::make_unique<LinkStarter>(clock_, link_, fmgs_.cycle);
     linkStarter_->setIoPass([this] { ioCycle_.pass(); });
-    linkStarter_->setMainPass([this] { mainCycle_.pass(); });
+    linkStarter_->setMainPass([this] {
+        mainCycle_.pass();
+        callIfSet(passDrawn_);
+    });
     linkStarter_->setFcuPreselection([this] {
         return FcuPreselection{fcuPanel_.speedTimer().enabled(), fcuPanel_.headingTimer().enabled(),
                                fcuPanel_.vsTimer().enabled()};
@@ -67,6 +70,7 @@ std::vector<std::string> ServerCore::emptySlots() const
         {"keyPresses.mcduKeyDown", static_cast<bool>(keyPresses_.mcduKeyDown)},
         {"fcuKeyShown", static_cast<bool>(fcuKeyShown_)},
         {"mcduKeyShown", static_cast<bool>(mcduKeyShown_)},
+        {"passDrawn", static_cast<bool>(passDrawn_)},
         {"hooks.pullSpeedKnob", static_cast<bool>(fmgs_.hooks.pullSpeedKnob)},
         {"hooks.pullHeadingKnob", static_cast<bool>(fmgs_.hooks.pullHeadingKnob)},
         {"hooks.pullAltitudeKnob", static_cast<bool>(fmgs_.hooks.pullAltitudeKnob)},

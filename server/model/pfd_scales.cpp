@@ -123,8 +123,8 @@ void buildAltitudeTape(scene::Node& root)
           Facing::AsParent);
     lines(root, "atliTapeTour", {MaskDepth, 0, z},
           {{-0.3f, -top}, {-0.3f, top}, {0.3f, top}, {0.3f, -top}, {-0.3f, -top}}, White, 2);
-    endMask(root, "masqueAlti1", top, -2.6f, 1.1f, 1);
-    endMask(root, "masqueAlti2", -top, -2.6f, 1.1f, -1);
+    endMask(root, "masqueAlti1", top, -2.5f, 0.92f, 1);
+    endMask(root, "masqueAlti2", -top, -2.5f, 0.92f, -1);
 
     // The hundreds window and the drum beside it (drum digits at x 3.11).
     plane(root, "masquealtiactual", {3.105f, 0, -2.5f}, 0.8f, 0.32f, DarkGrey);

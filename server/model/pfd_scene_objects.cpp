@@ -252,6 +252,20 @@ void placeTexts(scene::Node& root)
 
 } // namespace
 
+scene::Camera pfdCamera(const scene::Node& pfdRoot, double widthPx, double heightPx)
+{
+    constexpr double designHeightPx = 761;
+    const long quarters = std::lround(pfdRoot.pitchAngle() / 90.0f);
+    const bool sideways = quarters % 2 != 0;
+    scene::Camera camera;
+    camera.position = (pfdRoot.absolutePosition() + scene::Vec3d{10, 0, 0}).toFloat();
+    camera.target = &pfdRoot;
+    camera.up = {0, 1, 0};
+    camera.focalLength = 20;
+    camera.sceneScale = static_cast<float>(5 * (sideways ? widthPx : heightPx) / designHeightPx);
+    return camera;
+}
+
 void buildPfdInstruments(scene::Node& pfdRoot)
 {
     buildFlags(pfdRoot);

@@ -13,6 +13,7 @@
 // Three names of the picture are other objects of the one scene (the ND root
 // and two ND planes); their PFD counterparts are left unnamed here.
 
+#include "platform/scene/camera.h"
 #include "platform/scene/node.h"
 
 #include <array>
@@ -87,6 +88,12 @@ inline constexpr std::array<const char*, 4> GsScaleDotNames{"GLDisk8", "GLDisk9"
                                                             "GLDisk11"};
 inline constexpr const char* LocCentreMarkName = "ligneLLZ";
 inline constexpr const char* GsCentreMarkName = "lignGP";
+
+// The PFD's camera for a viewer of that size: on the root's +X axis at 10
+// units, focal length 20, scene scale 5 at 761 pixels high (75.6 pixels per
+// unit), scaled with the viewer's height, or with its width while the root is
+// turned a quarter or three quarters round.
+scene::Camera pfdCamera(const scene::Node& pfdRoot, double widthPx, double heightPx);
 
 // Adds the objects above, and the rest of their groups, under the PFD root
 // (after the attitude objects), then places the annunciator and radio texts.
