@@ -14,8 +14,7 @@
 namespace cycle {
 
 MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
-    : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs)),
-      pfd_(fmgs, clock)
+    : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs)), pfd_(fmgs, clock)
 {
 }
 

@@ -45,7 +45,8 @@ using model::SpeedScaleLabelCount;
 } // namespace
 
 PfdDisplay::PfdDisplay(model::Fmgs& fmgs, timing::Clock& clock)
-    : fmgs_(fmgs), blinkTimer_(clock, BlinkIntervalMs, [this] { blinkTick(); }, "Timer5")
+    : fmgs_(fmgs), blinkTimer_(
+                       clock, BlinkIntervalMs, [this] { blinkTick(); }, "Timer5")
 {
     using namespace model;
     const scene::Scene& sc = fmgs.scene;
@@ -62,10 +63,10 @@ PfdDisplay::PfdDisplay(model::Fmgs& fmgs, timing::Clock& clock)
               need(sc, GreenDotName),
               need<scene::Lines>(sc, StallSpeedBandName),
               need<scene::Text>(sc, MachTextName)};
-    att_ = {need(sc, PfdAttitudeGroupName), need(sc, RollPointerGroupName),
-            need(sc, PfdSkyPlaneName),      need(sc, SlipIndexName),
-            need(sc, FdVerticalBarName),    need(sc, FdHorizontalBarName),
-            need(sc, TrackMarkName),        need(sc, FlightPathVectorName),
+    att_ = {need(sc, PfdAttitudeGroupName),  need(sc, RollPointerGroupName),
+            need(sc, PfdSkyPlaneName),       need(sc, SlipIndexName),
+            need(sc, FdVerticalBarName),     need(sc, FdHorizontalBarName),
+            need(sc, TrackMarkName),         need(sc, FlightPathVectorName),
             need(sc, FlightPathDirectorName)};
     hdg_ = {need(sc, SelectedHeadingName), need<scene::Text>(sc, SelectedHeadingLeftTextName),
             need<scene::Text>(sc, SelectedHeadingRightTextName), need(sc, IlsIdentTextName),
@@ -98,8 +99,8 @@ PfdDisplay::PfdDisplay(model::Fmgs& fmgs, timing::Clock& clock)
     radio_.approachText = need(sc, nd::ApproachTextName);
     radio_.baroLabel = need<scene::Text>(sc, BaroLabelName);
     radio_.baroSetting = need<scene::Text>(sc, BaroSettingName);
-    flags_ = {need(sc, PfdIrsFlagsName),        need(sc, "ADIRUfaultND"),
-              need(sc, nd::IrsRoseGroupName),   need(sc, nd::IrsArcGroupName),
+    flags_ = {need(sc, PfdIrsFlagsName),           need(sc, "ADIRUfaultND"),
+              need(sc, nd::IrsRoseGroupName),      need(sc, nd::IrsArcGroupName),
               need(sc, VerticalDeviationDiskName), need(sc, GroundControlGroupName),
               need(sc, GroundControlCrossName)};
 
@@ -107,8 +108,7 @@ PfdDisplay::PfdDisplay(model::Fmgs& fmgs, timing::Clock& clock)
     needCount(c.SpeedScaleLabels, SpeedScaleLabelCount, "SpeedScaleLabels");
     needCount(c.SpeedScaleTicks, 2 * SpeedScaleLabelCount, "SpeedScaleTicks");
     needCount(c.HeadingScaleLabels, HeadingScaleSets * HeadingScaleSetSize, "HeadingScaleLabels");
-    needCount(c.HeadingScaleTicks, 2 * HeadingScaleSets * HeadingScaleSetSize,
-              "HeadingScaleTicks");
+    needCount(c.HeadingScaleTicks, 2 * HeadingScaleSets * HeadingScaleSetSize, "HeadingScaleTicks");
     needCount(c.HorizonHeadingTicks, 32, "HorizonHeadingTicks");
     needCount(c.AltitudeScaleLabels, 5, "AltitudeScaleLabels");
     needCount(c.AltitudeDrumLabels, 24, "AltitudeDrumLabels");
@@ -184,8 +184,7 @@ void PfdDisplay::speedScale()
     c.SpeedScaleBase = moving ? static_cast<float>((38 - ias) * SpeedUnitsPerKt) : -0.07f;
     for (std::size_t i = 0; i < SpeedScaleLabelCount; ++i) {
         const long double offset = std::fabs(ias - 20.0L * static_cast<long double>(i) - 40);
-        const bool shown =
-            moving ? (i == 0 ? ias < 100 : offset < 60) : offset < 100;
+        const bool shown = moving ? (i == 0 ? ias < 100 : offset < 60) : offset < 100;
         const float y = c.SpeedScaleBase + 0.7f * static_cast<float>(i);
         scene::Text& label = *c.SpeedScaleLabels[i];
         scene::Lines& low = *c.SpeedScaleTicks[i];
@@ -275,9 +274,9 @@ void PfdDisplay::flightDirector()
     att_.fdHorizontal->visible = c.HdgVsMode;
     const bool attitudeLaw = c.FlightPhase == phase::Takeoff || c.FmaVerticalActive == mode::Clb;
     const long double bankRad = s.BankAngle * std::numbers::pi_v<long double> / 180;
-    const long double bar = attitudeLaw ? std::cos(bankRad) *
-                                              (s.PitchAttitude - c.FdPitchFiltered) / 10
-                                        : -s.FlightDirectorPitch / 10 + att_.sky->position.y;
+    const long double bar = attitudeLaw
+                                ? std::cos(bankRad) * (s.PitchAttitude - c.FdPitchFiltered) / 10
+                                : -s.FlightDirectorPitch / 10 + att_.sky->position.y;
     att_.fdHorizontal->position.y = limited(bar, -0.8L, 0.8L);
     att_.fdVertical->position.z = static_cast<float>((c.FdBankFiltered - s.BankAngle) / 27 * 2);
 }

@@ -120,8 +120,8 @@ void PfdDisplay::altitudeScale()
     alt_.hundreds->text = model::altitudeHundredsText(split.hundreds, altitude < 0);
 
     const std::int64_t base = 10 * text::roundHalfEven(altitude / 1000);
-    const auto centre = static_cast<float>(-(altitude - 100.0L * static_cast<long double>(base)) *
-                                           0.003L);
+    const auto centre =
+        static_cast<float>(-(altitude - 100.0L * static_cast<long double>(base)) * 0.003L);
     for (std::size_t k = 0; k < c.AltitudeScaleLabels.size(); ++k) {
         const auto step = static_cast<int>(k) - 2;
         scene::Text& label = *c.AltitudeScaleLabels[k];
@@ -136,11 +136,10 @@ void PfdDisplay::altitudeScale()
 
     const auto selected =
         static_cast<float>((static_cast<long double>(s.ApAltitudeTarget) - altitude / 100) * 0.3L);
-    const std::string target =
-        std::to_string(static_cast<std::int64_t>(s.ApAltitudeTarget) * 100);
+    const std::string target = std::to_string(static_cast<std::int64_t>(s.ApAltitudeTarget) * 100);
     const bool onScale = selected >= -1.7f && selected <= 1.7f;
-    for (scene::Node* n : {alt_.selected, static_cast<scene::Node*>(alt_.selectedText),
-                           alt_.selectedBack}) {
+    for (scene::Node* n :
+         {alt_.selected, static_cast<scene::Node*>(alt_.selectedText), alt_.selectedBack}) {
         n->position.y = selected;
         n->visible = onScale;
     }
@@ -248,8 +247,8 @@ void PfdDisplay::baroReference()
     const model::McduPerf& perf = fmgs_.fpln.ActivePerf;
     const bool arriving = c.FlightPhase == phase::Appr || c.FlightPhase == phase::Des;
     const long double transition = arriving ? perf.apprTransAltFt : perf.takeoffTransAltFt;
-    const bool wrong = (s.Altitude > transition && !c.BaroStd) ||
-                       (s.Altitude < transition && c.BaroStd);
+    const bool wrong =
+        (s.Altitude > transition && !c.BaroStd) || (s.Altitude < transition && c.BaroStd);
     if (wrong) {
         blinkTimer_.start();
     } else {

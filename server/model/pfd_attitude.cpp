@@ -16,8 +16,8 @@ constexpr scene::Rgba GroundColour{0.42f, 0.26f, 0.15f, 1};
 // so with the bank as its roll it stays upright on the screen.
 void buildFlightPathVector(scene::Plane& sky)
 {
-    auto& fpv = disk(sky, FlightPathVectorName, {0, 0, 1.15f}, 0.07f, 0.09f, DarkGreen,
-                     Facing::AsParent);
+    auto& fpv =
+        disk(sky, FlightPathVectorName, {0, 0, 1.15f}, 0.07f, 0.09f, DarkGreen, Facing::AsParent);
     lines(fpv, "GLLines34", {}, {{-0.22f, 0}, {-0.09f, 0}}, DarkGreen, 2, Facing::AsParent);
     lines(fpv, "GLLines36", {}, {{0.09f, 0}, {0.22f, 0}}, DarkGreen, 2, Facing::AsParent);
     lines(fpv, "GLLines37", {}, {{0, 0.09f}, {0, 0.17f}}, DarkGreen, 2, Facing::AsParent);

@@ -35,15 +35,15 @@ void buildSpeedTape(scene::Node& root)
     const auto inTape = Facing::AsParent;
     lines(tape, "GLLines19", {0, 0, TapeMarkDepth}, {{0.4f, -TapeTop}, {0.4f, TapeTop}}, White, 2,
           inTape);
-    lines(tape, "GLLines20", {0, 0, TapeMarkDepth}, {{-0.4f, -TapeTop}, {-0.4f, TapeTop}}, White,
-          2, inTape);
+    lines(tape, "GLLines20", {0, 0, TapeMarkDepth}, {{-0.4f, -TapeTop}, {-0.4f, TapeTop}}, White, 2,
+          inTape);
     auto& trend = lines(tape, SpeedTrendName, {0, 0, TapeMarkDepth}, {{0.42f, 0}, {0.42f, 0}},
                         Yellow, 2, inTape);
     trend.visible = false;
     for (const auto& [name, tip] : {std::pair{AccelArrowName, 1.0f}, {DecelArrowName, -1.0f}}) {
-        auto& arrow = lines(tape, name, {0, 0, TapeMarkDepth},
-                            {{0.35f, -0.07f * tip}, {0.42f, 0}, {0.49f, -0.07f * tip}}, Yellow, 2,
-                            inTape);
+        auto& arrow =
+            lines(tape, name, {0, 0, TapeMarkDepth},
+                  {{0.35f, -0.07f * tip}, {0.42f, 0}, {0.49f, -0.07f * tip}}, Yellow, 2, inTape);
         arrow.visible = false;
     }
     lines(tape, "spdtrend2", {0, 0, TapeMarkDepth}, {{0.42f, 0}, {0.42f, 0}}, Red, 2, inTape)
@@ -65,9 +65,10 @@ void buildSpeedTape(scene::Node& root)
 
     endMask(root, "masquespeedtape1", TapeTop, z, 1.0f, 1);
     endMask(root, "masquespeedtape2", -TapeTop, z, 1.0f, -1);
-    lines(root, "tourSpeedtape", {MaskDepth, 0, z},
-          {{-0.4f, -TapeTop}, {-0.4f, TapeTop}, {0.4f, TapeTop}, {0.4f, -TapeTop}, {-0.4f, -TapeTop}},
-          White, 2);
+    lines(
+        root, "tourSpeedtape", {MaskDepth, 0, z},
+        {{-0.4f, -TapeTop}, {-0.4f, TapeTop}, {0.4f, TapeTop}, {0.4f, -TapeTop}, {-0.4f, -TapeTop}},
+        White, 2);
 
     // The speed index and the yellow reference across the tape.
     polygon(root, "IASarrow", {MarkDepth, 0, 2.1f}, {{0, 0}, {0.16f, 0.07f}, {0.16f, -0.07f}},
@@ -80,8 +81,8 @@ void buildSpeedTape(scene::Node& root)
     TextLook v1;
     v1.colour = V1Colour;
     text(root, V1MarkName, {MarkDepth, 0, 1.98f}, "1", v1);
-    polygon(root, SelectedSpeedName, {MarkDepth, 0, 2.1f}, {{0, 0}, {0.16f, 0.08f}, {0.16f, -0.08f}},
-            Cyan)
+    polygon(root, SelectedSpeedName, {MarkDepth, 0, 2.1f},
+            {{0, 0}, {0.16f, 0.08f}, {0.16f, -0.08f}}, Cyan)
         .visible = false;
     polygon(root, ManagedSpeedHighName, {MarkDepth, 0, 2.1f}, {{0, 0}, {0.16f, 0.08f}, {0.16f, 0}},
             Magenta)
@@ -129,8 +130,15 @@ void buildAltitudeTape(scene::Node& root)
     // The hundreds window and the drum beside it (drum digits at x 3.11).
     plane(root, "masquealtiactual", {3.105f, 0, -2.5f}, 0.8f, 0.32f, DarkGrey);
     lines(root, "contourcentaines", {3.13f, 0, 0},
-          {{2.1f, 0.16f}, {2.62f, 0.16f}, {2.62f, 0.3f}, {2.96f, 0.3f}, {2.96f, -0.3f},
-           {2.62f, -0.3f}, {2.62f, -0.16f}, {2.1f, -0.16f}, {2.1f, 0.16f}},
+          {{2.1f, 0.16f},
+           {2.62f, 0.16f},
+           {2.62f, 0.3f},
+           {2.96f, 0.3f},
+           {2.96f, -0.3f},
+           {2.62f, -0.3f},
+           {2.62f, -0.16f},
+           {2.1f, -0.16f},
+           {2.1f, 0.16f}},
           Yellow, 2);
     TextLook hundreds;
     hundreds.colour = Green;

@@ -34,9 +34,10 @@ void buildFlags(scene::Node& root)
         text(flags, name, {at.x + 0.01f, at.y, at.z}, content, red);
     };
     const auto outline = [&](const char* name, float z, float y, float w, float h) {
-        lines(flags, name, {0.02f, y, z},
-              {{-w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}},
-              Red, 2);
+        lines(
+            flags, name, {0.02f, y, z},
+            {{-w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}, {-w / 2, -h / 2}},
+            Red, 2);
     };
     plane(flags, "GLPlane6", {0, -0.1f, 0}, 3.9f, 5.3f, Black);
     legend("GLSpaceText47", {0, 0.6f, 0}, "ATT");
@@ -51,8 +52,7 @@ void buildFlags(scene::Node& root)
     plane(flags, "GLPlane8", {0, 0, -2.405f}, 0.62f, 3.51f, Black);
     lines(flags, "GLLines113", {0.02f, 1.755f, -2.405f}, {{-0.31f, 0}, {0.31f, 0}}, Red, 2);
     lines(flags, "GLLines114", {0.02f, -1.755f, -2.405f}, {{-0.31f, 0}, {0.31f, 0}}, Red, 2);
-    lines(flags, "GLLines116", {0.02f, 0, -2.405f}, {{-0.31f, -1.755f}, {-0.31f, 1.755f}}, Red,
-          2);
+    lines(flags, "GLLines116", {0.02f, 0, -2.405f}, {{-0.31f, -1.755f}, {-0.31f, 1.755f}}, Red, 2);
     plane(flags, "GLPlane9", {0, 0, -2.79f}, 0.36f, 0.62f, Black);
     legend("GLSpaceText43", {0, 0, -2.405f}, "ALT");
 
@@ -68,8 +68,7 @@ void buildFlags(scene::Node& root)
     legend("GLSpaceText48", {0, -3.9f, 0}, "HDG");
     outline("GLLines118", 0, -0.1f, 3.9f, 5.3f);
     lines(flags, "GLLines119", {0.02f, 2.75f, 0}, {{-5.4f, 0}, {5.4f, 0}}, Red, 1).visible = false;
-    lines(flags, "GLLines120", {0.02f, -2.75f, 0}, {{-5.4f, 0}, {5.4f, 0}}, Red, 1).visible =
-        false;
+    lines(flags, "GLLines120", {0.02f, -2.75f, 0}, {{-5.4f, 0}, {5.4f, 0}}, Red, 1).visible = false;
 }
 
 // The masks around the attitude sphere: rings above and below, planes at the
@@ -124,8 +123,7 @@ void buildRollScale(scene::Node& root)
 void buildAircraftSymbol(scene::Node& root)
 {
     constexpr float depth = 2.6f;
-    lines(root, FdVerticalBarName, {2.5f, 0, 0}, {{0, -1.3f}, {0, 1.3f}}, Green, 3).visible =
-        false;
+    lines(root, FdVerticalBarName, {2.5f, 0, 0}, {{0, -1.3f}, {0, 1.3f}}, Green, 3).visible = false;
     lines(root, FdHorizontalBarName, {2.5f, 0, 0}, {{-1.3f, 0}, {1.3f, 0}}, Green, 3).visible =
         false;
     plane(root, "Pointmilieu", {depth, 0, 0}, 0.1f, 0.1f, Black);
@@ -224,8 +222,11 @@ void placeTexts(scene::Node& root)
         minimum->position = {0.45f, 0, 0};
     }
     const auto box = [](scene::Lines& l) {
-        l.nodes = {{-0.42f, -0.12f, 0}, {-0.42f, 0.12f, 0}, {0.42f, 0.12f, 0},
-                   {0.42f, -0.12f, 0},  {-0.42f, -0.12f, 0}};
+        l.nodes = {{-0.42f, -0.12f, 0},
+                   {-0.42f, 0.12f, 0},
+                   {0.42f, 0.12f, 0},
+                   {0.42f, -0.12f, 0},
+                   {-0.42f, -0.12f, 0}};
         l.lineWidth = 2;
     };
     if (auto* toga = root.find<scene::Lines>(FmaTogaBoxName)) {

@@ -1,8 +1,9 @@
 // One 50 ms main-cycle pass with the blocks built so far, on the cruise
 // sample: the aircraft converted by an input/output pass, a 30-element active
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
-// runs every pass), the map-worker launch counting and the MCDU page block
-// of the F-PLN, LAT REV, VERT REV or DUPLICATE page. The whole pass, once
+// runs every pass), the map-worker launch counting, the server's PFD picture
+// (some 350 scene objects moved, relabelled or shown each pass) and the MCDU
+// page block of the F-PLN, LAT REV, VERT REV or DUPLICATE page. The whole pass, once
 // every block exists, must stay within 2% of the 50 ms period; "budget"
 // reports the share this pass takes. A second run shows the DIR TO page over
 // an inbound radial leg.

@@ -43,8 +43,8 @@ TEST_F(PfdTest, SpeedGraduationsRestAt40KtAndScrollOnWithoutAJump)
     struct Case
     {
         long double ias;
-        float g;                  // height of the first graduation
-        std::vector<bool> shown;  // graduations 0, 1, 3, 5, 10
+        float g;                 // height of the first graduation
+        std::vector<bool> shown; // graduations 0, 1, 3, 5, 10
     };
     const std::vector<Case> cases{
         {0, -0.07f, {true, true, false, false, false}},
@@ -78,10 +78,10 @@ TEST_F(PfdTest, SpeedTrendLineAndArrowsFromTheThreshold)
         bool line, up, down;
         float end, arrow;
     };
-    for (const Case k : {Case{0.15L, false, false, false, 0.0525f, 0.0025f},
-                         Case{0.25L, true, true, false, 0.0875f, 0.0375f},
-                         Case{6, true, true, false, 1.5f, 1.45f},
-                         Case{-6, true, false, true, -1.5f, -1.45f}}) {
+    for (const Case k :
+         {Case{0.15L, false, false, false, 0.0525f, 0.0025f},
+          Case{0.25L, true, true, false, 0.0875f, 0.0375f}, Case{6, true, true, false, 1.5f, 1.45f},
+          Case{-6, true, false, true, -1.5f, -1.45f}}) {
         s.SpeedTrend = k.trend;
         pfd.draw();
         SCOPED_TRACE(static_cast<double>(k.trend));
@@ -126,9 +126,9 @@ TEST_F(PfdTest, SelectedSpeedBeyondTheTapeIsWrittenAtItsEnd)
 TEST_F(PfdTest, SpeedMarksAndBandsKeepToTheTape)
 {
     s.Ias = 250;
-    s.MaxSpeed = 340;         // 3.15 above: held at 1.7
-    s.DesignSpeedB = 210;     // green dot 1.4 below
-    s.DesignSpeedA = 140;     // stall band: held at -1.7
+    s.MaxSpeed = 340;     // 3.15 above: held at 1.7
+    s.DesignSpeedB = 210; // green dot 1.4 below
+    s.DesignSpeedA = 140; // stall band: held at -1.7
     fmgs.fpln.ActivePerf.v1 = 300;
     fmgs.fpln.ActivePerf.vr = 260;
     s.Mach = 0.785L;
@@ -321,10 +321,10 @@ TEST_F(PfdTest, SelectedHeadingTakesTheShortWayAndItsTextBeyondTheEnds)
         const char* right; // hdgseltxt2, else hidden
         float lateral;
     };
-    for (const Case k : {Case{10, 200, false, "200", nullptr, 14.45f},
-                         Case{10, 35, true, nullptr, nullptr, -2.125f},
-                         Case{350, 30, false, nullptr, "30", -3.4f},
-                         Case{100, 90, true, nullptr, nullptr, 0.85f}}) {
+    for (const Case k :
+         {Case{10, 200, false, "200", nullptr, 14.45f},
+          Case{10, 35, true, nullptr, nullptr, -2.125f}, Case{350, 30, false, nullptr, "30", -3.4f},
+          Case{100, 90, true, nullptr, nullptr, 0.85f}}) {
         s.Heading = k.heading;
         s.ApHeadingTarget = k.target;
         pfd.draw();
@@ -405,9 +405,9 @@ TEST_F(PfdTest, VerticalSpeedNeedleTextAndLimits)
         float inner, outer, at;
         const char* text;
     };
-    for (const Case k : {Case{-1500, -0.8325f, -1.667f, -1.25f, "15"},
-                         Case{500, 0.3335f, 0.6666667f, 0.5f, "5"},
-                         Case{4000, 1, 2, 1.5f, "40"}, Case{-1250, -0.74925f, -1.5003333f, -1.125f, "12"}}) {
+    for (const Case k :
+         {Case{-1500, -0.8325f, -1.667f, -1.25f, "15"}, Case{500, 0.3335f, 0.6666667f, 0.5f, "5"},
+          Case{4000, 1, 2, 1.5f, "40"}, Case{-1250, -0.74925f, -1.5003333f, -1.125f, "12"}}) {
         s.VerticalSpeed = k.vs;
         pfd.draw();
         SCOPED_TRACE(static_cast<double>(k.vs));
@@ -545,8 +545,8 @@ TEST_F(PfdTest, PfdNamesAreFoundAsThePfdsOwn)
             stack.push_back(&n->child(i));
         if (n->name().empty() || n == &pfdRoot) continue;
         ++named;
-        for (const char* other : {model::NdRootName, model::NdArcRootName, model::McduRootName,
-                                  model::EwdRootName})
+        for (const char* other :
+             {model::NdRootName, model::NdArcRootName, model::McduRootName, model::EwdRootName})
             EXPECT_EQ(model::sceneRoot(fmgs.scene, other).find(n->name()), nullptr)
                 << n->name() << " also under " << other;
     }
