@@ -98,8 +98,7 @@ void showDescentSpeedRange(model::Fmgs& fmgs, IoScene& io)
 {
     const State& s = fmgs.core;
     setVisible(io.selectedSpeed, false);
-    const scene::Node* tape = io.speedTape.get();
-    const float tapeY = tape ? tape->position.y : 0.0f;
+    const float tapeY = fmgs.cycle.SpeedScaleBase;
     const long double high = std::min(s.MaxSpeed, s.ApSpeedTarget + 20);
     if (auto* n = io.descentSpeedMax.get()) {
         n->visible = true;

@@ -301,6 +301,7 @@ void IoCycle::convertEnginesAndControls()
     s.Throttle1Lever = pass_.throttle1Lever;
     s.Throttle2Lever = reads_.get<std::int16_t>(R::Throttle2Lever);
     s.AileronAxis = reads_.get<std::int16_t>(R::AileronAxis);
+    s.ElevatorAxis = pass_.elevatorAxis;
     s.RudderAxis = reads_.get<std::int16_t>(R::RudderAxis);
     s.ElevatorReadback = reads_.get<std::int16_t>(R::ElevatorReadback);
 }

@@ -16,7 +16,7 @@ IoScene::IoScene(const scene::Scene& scene)
                                                                {scene, "LVRposR"},
                                                                {scene, "N1transientR"}}},
       thrustRating(scene, "ThrustRatingText"), maxThrust(scene, "MaxThrustText"),
-      idle(scene, "idletext"), selectedSpeed(scene, "APselIAS"), speedTape(scene, "speedtape"),
+      idle(scene, "idletext"), selectedSpeed(scene, "APselIAS"),
       descentSpeedMax(scene, "APIASdesmax"), descentSpeedMin(scene, "APIASdesmin"),
       approachText(scene, "APPtext")
 {

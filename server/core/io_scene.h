@@ -57,7 +57,6 @@ struct IoScene
     // The speed tape's selected speed and managed descent range, and the
     // approach text the localiser law reads.
     SceneObject<> selectedSpeed;
-    SceneObject<> speedTape;
     SceneObject<> descentSpeedMax;
     SceneObject<> descentSpeedMin;
     SceneObject<scene::Text> approachText;

@@ -49,6 +49,7 @@ void ServerCore::startLink()
     linkStarter_->setMainPass([this] {
         database_.newPass();
         mainCycle_.pass();
+        callIfSet(passDrawn_);
     });
     linkStarter_->setFcuPreselection([this] {
         return FcuPreselection{fcuPanel_.speedTimer().enabled(), fcuPanel_.headingTimer().enabled(),
@@ -72,6 +73,7 @@ std::vector<std::string> ServerCore::emptySlots() const
         {"keyPresses.mcduKeyDown", static_cast<bool>(keyPresses_.mcduKeyDown)},
         {"fcuKeyShown", static_cast<bool>(fcuKeyShown_)},
         {"mcduKeyShown", static_cast<bool>(mcduKeyShown_)},
+        {"passDrawn", static_cast<bool>(passDrawn_)},
         {"hooks.pullSpeedKnob", static_cast<bool>(fmgs_.hooks.pullSpeedKnob)},
         {"hooks.pullHeadingKnob", static_cast<bool>(fmgs_.hooks.pullHeadingKnob)},
         {"hooks.pullAltitudeKnob", static_cast<bool>(fmgs_.hooks.pullAltitudeKnob)},

@@ -63,6 +63,9 @@ public:
     // windows to show it.
     void setFcuKeyShown(std::function<void()> f) { fcuKeyShown_ = std::move(f); }
     void setMcduKeyShown(std::function<void()> f) { mcduKeyShown_ = std::move(f); }
+    // Run after every main-cycle pass, for the display windows to show the
+    // picture it drew.
+    void setPassDrawn(std::function<void()> f) { passDrawn_ = std::move(f); }
 
     // The slots the running server needs that nobody has installed yet, by
     // name; empty once start-up is complete.
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<LinkStarter> linkStarter_;
     std::function<void()> fcuKeyShown_;
     std::function<void()> mcduKeyShown_;
+    std::function<void()> passDrawn_;
 };
 
 } // namespace core

@@ -27,7 +27,8 @@ MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& cloc
               fmgs_.cycle.Phase6Elapsed = true;
               phase6Timer_.stop();
           },
-          "phase6Timer")
+          "phase6Timer"),
+      pfd_(fmgs, clock)
 {
 }
 
@@ -80,18 +81,25 @@ void MainCycle::groundSpoilers()
 {
     cycle::groundSpoilers(fmgs_, link_);
 }
-void MainCycle::irsAlignment() {}
+void MainCycle::irsAlignment()
+{
+    pfd_.irsAlignment();
+}
 void MainCycle::navEngageInhibitReset()
 {
     resetNavEngageInhibit(fmgs_);
 }
-void MainCycle::verticalDeviationDisk() {}
+void MainCycle::verticalDeviationDisk()
+{
+    pfd_.verticalDeviationDisk();
+}
 void MainCycle::fcuLamps()
 {
     if (fcuPanel_) fcuPanel_->lamps() = fcuLampsFor(fmgs_);
 }
 void MainCycle::groundRollCrossAndFuel()
 {
+    pfd_.groundRollCross();
     drawFuelOnBoard(fmgs_, ewd_);
 }
 void MainCycle::ewdFlapsAndSlats()
@@ -111,7 +119,10 @@ void MainCycle::aircraftPosition()
 {
     convertAircraftPosition(fmgs_);
 }
-void MainCycle::pfd() {}
+void MainCycle::pfd()
+{
+    pfd_.draw();
+}
 void MainCycle::flightModeLogic()
 {
     RunModeLogic(fmgs_, link_);

@@ -12,6 +12,7 @@
 #include "platform/timing/timer.h"
 #include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/mcdu_screen.h"
+#include "server/cycle/pfd_display.h"
 #include "server/model/fmgs.h"
 
 #include <chrono>
@@ -50,6 +51,7 @@ public:
     // (60 s, one-shot) timers.
     timing::Timer& takeoffMemoTimer() { return takeoffMemoTimer_; }
     timing::Timer& phase6Timer() { return phase6Timer_; }
+    const PfdDisplay& pfdDisplay() const { return pfd_; }
 
     // Where each pass's frame goes: the program sends it to every client
     // connection. Without one the frame is built and dropped.
@@ -95,6 +97,7 @@ private:
     timing::Timer takeoffMemoTimer_;
     timing::Timer phase6Timer_;
     std::function<bool()> fctlPageRunning_;
+    PfdDisplay pfd_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
     FcuPanel* fcuPanel_ = nullptr;

@@ -31,6 +31,9 @@ struct KeySequences
 
 struct State : SimValues
 {
+    // The low-speed band shows the landing stall speed instead of the clean
+    // one. Nothing sets it yet.
+    bool StallSpeedChoice = false;
     // Aircraft configuration (AIRCRAFT.cfg), read once at start.
     bool ThrustRefN1 = false;                     // thrust reference N1, else EPR
     std::array<ThrustLimit, 4> ThrustLimits{};    // by ThrustRating

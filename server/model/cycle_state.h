@@ -129,6 +129,18 @@ struct State
     // Heading minus track (degrees), from the PFD block.
     long double DriftAngle = 0;
 
+    // PFD block. Height of the first speed graduation (scene units): the
+    // speed tape's place, to which a mark for speed S adds (S - 38) x 0.035.
+    float SpeedScaleBase = 0;
+    // Flight-director commands (degrees) after their rate limit.
+    long double FdPitchFiltered = 0;
+    long double FdBankFiltered = 0;
+    // Altitude = 100 x AltitudeHundreds + AltitudeRemainder (ft).
+    std::int32_t AltitudeHundreds = 0;
+    std::int32_t AltitudeRemainder = 0;
+    // Phase of the baro reference blink, counted by its 500 ms timer.
+    std::int32_t QnhBlinkCounter = 0;
+
     // --- Scene objects built at start, moved and relabelled every pass ---
     // Pointers into the context's scene; the objects live as long as it.
     // MCDU amber entry boxes, in the order of the frame's box flags.

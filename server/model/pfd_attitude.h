@@ -2,7 +2,9 @@
 // The PFD's attitude objects that the start-up's pools hang under: the
 // attitude group `DummyPFD` (turned in the display plane by the bank angle
 // through its pitch angle) holding the sky plane `cielPFD` (moved up and down
-// by the pitch), and on the sky plane the flight path vector `FPVcercle`.
+// by the pitch), and on the sky plane the ground, the horizon, fixed pitch
+// marks, the flight path vector `FPVcercle` (ring, wings and fin) and the
+// flight path director.
 //
 // PFD frame, as under the PFD root: seen from the +X camera, Y is up, +Z is to
 // the left, X is depth (larger X drawn in front). The sky plane faces the

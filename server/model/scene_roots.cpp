@@ -7,6 +7,7 @@
 #include "server/model/pfd_attitude.h"
 #include "server/model/pfd_fma_objects.h"
 #include "server/model/pfd_radio_objects.h"
+#include "server/model/pfd_scene_objects.h"
 
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@ scene::Node& buildPfdRoot(scene::Scene& scene)
     buildPfdAttitudeObjects(root);
     buildPfdRadioObjects(root);
     buildPfdFmaObjects(root);
+    buildPfdInstruments(root);
     return root;
 }
 

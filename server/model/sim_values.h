@@ -37,7 +37,7 @@ struct SimValues
     long double RadioAltitude = 0;
     long double GroundElevation = 0;
     long double VerticalSpeed = 0;    // ft/min
-    long double VerticalVelocity = 0; // the simulator's value as read
+    long double VerticalVelocity = 0; // ft/s, sideways; read for the drift angle
     long double MagVar = 0;           // east positive
     // Magnetic: true heading minus MagVar, not brought into 0..360.
     long double Heading = 0;
@@ -152,6 +152,7 @@ struct SimValues
     // the stick and pedal axes.
     std::int16_t ElevatorReadback = 0;
     std::int16_t AileronAxis = 0;
+    std::int16_t ElevatorAxis = 0;
     std::int16_t RudderAxis = 0;
 };
 

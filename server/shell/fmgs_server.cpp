@@ -77,6 +77,9 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     mcduWindow_ = std::make_unique<McduWindow>(
         fmgs, core_.mcdu(), McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
     core_.setMcduKeyShown([this] { mcduWindow_->viewer().update(); });
+    core_.setPassDrawn([this] {
+        if (pfdWindow_->isVisible()) pfdWindow_->viewer().update();
+    });
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs);
     ewdEngineDisplay_ = std::make_unique<cycle::EwdEngineDisplay>(core_.mainCycle().ewdPicture());
     ewdWindow_ = std::make_unique<EwdWindow>(

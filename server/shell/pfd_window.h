@@ -30,8 +30,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Frames the picture as pfd-display does, for the present size and turn.
+    void frame();
+
+    scene::Node& root_;
     scene::SceneViewer* viewer_;
     std::function<void()> onShow_;
 };

@@ -2,7 +2,8 @@
 // sample: the aircraft converted by an input/output pass, a 30-element active
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
 // runs every pass), the map-worker launch counting, the MCDU page block of
-// the F-PLN, LAT REV, VERT REV or DUPLICATE page, the E/WD blocks (memos,
+// the F-PLN, LAT REV, VERT REV or DUPLICATE page, the server's PFD picture
+// (some 350 scene objects moved, relabelled or shown each pass), the E/WD blocks (memos,
 // spoilers, flaps, engine texts) and the frame with its E/WD, autothrust,
 // system display and overhead records after the flight-warning phase. The
 // whole pass, once every block exists, must stay within its 1 ms budget; "budget" reports the share

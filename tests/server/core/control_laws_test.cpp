@@ -400,3 +400,35 @@ TEST_F(VerticalLawsTest, ManagedDescentCapsTheSpeedBelow10000FtAndFliesItNoseDow
 }
 
 } // namespace
+
+namespace {
+
+// The speed tape's range around the managed descent target stands where the
+// PFD's speed scale put the tape on the main cycle's last pass.
+TEST_F(VerticalLawsTest, ManagedDescentRangeStandsOnTheSpeedScale)
+{
+    c.FmaVerticalActive = std::string(mode::Des);
+    c.FmaLateralActive = std::string(mode::Nav);
+    c.IdlePath = true;
+    c.SpeedUpperLimit = 320;
+    c.SpeedLowerLimit = 200;
+    link.set<std::int32_t>(model::AltitudeOffset, 8000);
+    link.set<std::int32_t>(model::MaxSpeedOffset, 340 * 128);
+    setSimSpeedTarget(300);
+    for (const double ias : {300.0, 240.0}) {
+        setIas(ias);
+        c.SpeedScaleBase = static_cast<float>((38 - ias) * 0.035); // as the PFD block leaves it
+        pass();
+        SCOPED_TRACE(ias);
+        ASSERT_EQ(s.ApSpeedTarget, 250);
+        const auto& high = *fmgs.scene.find("APIASdesmax");
+        const auto& low = *fmgs.scene.find("APIASdesmin");
+        EXPECT_TRUE(high.visible);
+        EXPECT_TRUE(low.visible);
+        EXPECT_FALSE(fmgs.scene.find("APselIAS")->visible);
+        EXPECT_NEAR(high.position.y, c.SpeedScaleBase + (270 - 38) * 0.035, 1e-5);
+        EXPECT_NEAR(low.position.y, c.SpeedScaleBase + (230 - 38) * 0.035, 1e-5);
+    }
+}
+
+} // namespace

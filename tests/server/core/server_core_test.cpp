@@ -25,14 +25,16 @@ protected:
 
 TEST_F(ServerCoreTest, LeavesOnlyTheProgramsSlotsEmptyUntilTheyAreInstalled)
 {
-    EXPECT_EQ(server.emptySlots(), (std::vector<std::string>{"linkStarter", "mainCycle.frameSink",
-                                                             "ioCycle.throttleSetupAxis",
-                                                             "fcuKeyShown", "mcduKeyShown"}));
+    EXPECT_EQ(
+        server.emptySlots(),
+        (std::vector<std::string>{"linkStarter", "mainCycle.frameSink", "ioCycle.throttleSetupAxis",
+                                  "fcuKeyShown", "mcduKeyShown", "passDrawn"}));
     server.startLink();
     server.mainCycle().setFrameSink([](std::string_view) {});
     server.ioCycle().steps().throttleSetupAxis = [](core::IoPass&) {};
     server.setFcuKeyShown([] {});
     server.setMcduKeyShown([] {});
+    server.setPassDrawn([] {});
     EXPECT_EQ(server.emptySlots(), std::vector<std::string>{});
 }
 

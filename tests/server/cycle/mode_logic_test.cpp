@@ -250,9 +250,8 @@ TEST_F(ModeLogicTest, IdleDescentTurnsGeometricAfterFivePassesOnlyOnce)
 
 TEST_F(ModeLogicTest, VSpeedMarksShowOnlyBeforeTheClimbAndOpenClimbSelectsAltitude)
 {
-    scene::Node& pfd = model::sceneRoot(fmgs.scene, model::PfdRootName);
-    scene::Node& vr = pfd.addChild("Vrdisk");
-    scene::Node& v1 = pfd.addChild("V1text");
+    scene::Node& vr = *fmgs.scene.find("Vrdisk");
+    scene::Node& v1 = *fmgs.scene.find("V1text");
     fmgs.fpln.ActivePerf.thrRedFt = 1500;
     fmgs.fpln.ActivePerf.accFt = 2000;
     const struct

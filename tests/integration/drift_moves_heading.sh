@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The drift angle the PFD block computes reaches the autopilot: the real
+# fmgs-server on the cruise scenario, TRK-FPA selected by an FCU key record,
+# then 67.7 ft/s of sideways speed (5 degrees of drift at 460 kt) moves the
+# heading word 0x07CC by about 910 units (5 x 65536 / 360).
+set -u
+program=$1
+offsets=$2
+scenario=$3
+. "$(dirname "$0")/server_space.sh"
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
+"$offsets" create || fail "sim-offsets create failed"
+"$offsets" load "$scenario" || fail "sim-offsets load failed"
+"$program" --home "$home" &
+pid=$!
+wait_for 0x66C4 u16 5000 10000 # the start words: the link is open
+
+sent=
+for _ in $(seq 50); do
+  if exec 3<>/dev/tcp/127.0.0.1/"$port" 2>/dev/null; then
+    printf '#FCUkey@0@HDGTK@fin#' >&3
+    sent=1
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$sent" ] || fail "cannot connect to the server"
+sleep 1
+before=$(get 0x07CC u16)
+"$offsets" set 0x2DC8 f64 67.7 || fail "sim-offsets set failed"
+# Within 16 units of the expected 910, with the word's wrap at 65536.
+moved() {
+  local d=$(((($(get 0x07CC u16) - before) % 65536 + 65536) % 65536))
+  [ "$d" -ge 894 ] && [ "$d" -le 926 ]
+}
+start=$(now_ms)
+until moved; do
+  [ $(($(now_ms) - start)) -lt 5000 ] ||
+    fail "0x07CC went from $before to $(get 0x07CC u16), not about 910 units on"
+  sleep 0.05
+done
+echo "0x07CC went from $before to $(get 0x07CC u16)"
+exec 3>&-
+kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended"
+echo "ok"

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The server's PFD window on a virtual X display: the real fmgs-server on the
+# cruise scenario (2.5 degrees nose up, 270 kt, FL350), its PFD window shown
+# by the layout file, the IRS aligned from the MCDU's INIT A page by a raw
+# client. The picture then has sky above and ground below a horizon about
+# 19 pixels under the centre, the grey speed tape left of the centre and the
+# green altitude in its window. A320_PFD_PICTURE=<file> keeps the picture.
+set -u
+program=$1
+offsets=$2
+scenario=$3
+unset QT_QPA_PLATFORM
+. "$(dirname "$0")/server_space.sh"
+xvfb=
+trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do
+  [ -s "$home/display" ] && break
+  sleep 0.05
+done
+[ -s "$home/display" ] || fail "no virtual display"
+export DISPLAY=:$(head -n 1 "$home/display")
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
+# The server's window, then its PFD window at the top left, 822 x 761, shown.
+python3 - "$home/configA320.cfg" <<'PY'
+import struct, sys
+def record(top, left, width, height, shown):
+    return struct.pack('<5i', top, left, width, height, shown) + bytes(28)
+with open(sys.argv[1], 'wb') as f:
+    f.write(record(0, 900, 376, 382, 1) + record(0, 0, 822, 761, 1) + record(0, 0, 0, 0, 0) * 4)
+PY
+"$offsets" create || fail "sim-offsets create failed"
+"$offsets" load "$scenario" || fail "sim-offsets load failed"
+"$program" --home "$home" &
+pid=$!
+wait_for 0x66C4 u16 5000 20000 # the start words: the link is open
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name '^PFD$' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no PFD window"
+
+python3 - "$port" <<'PY' || fail "cannot send the MCDU key"
+import socket, sys, time
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
+s.sendall(b"#MCDUkey@0@RSK3#")
+time.sleep(1.5)
+s.close()
+PY
+picture=${A320_PFD_PICTURE:-$home/pfd.png}
+import -window "$window" "$picture" || fail "no picture taken"
+import -window "$window" -depth 8 "$home/pfd.ppm" || fail "no picture taken"
+python3 - "$home/pfd.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+# Binary PPM: "P6", width, height, maximum, then RGB bytes.
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace(): pos += 1
+    end = pos
+    while not data[end:end + 1].isspace(): end += 1
+    fields.append(data[pos:end]); pos = end
+pos += 1
+width, height = int(fields[1]), int(fields[2])
+def pixel(x, y):
+    i = pos + 3 * (y * width + x)
+    return tuple(data[i:i + 3])
+def near(p, q, tol=40):
+    return all(abs(a - b) <= tol for a, b in zip(p, q))
+sky, ground, grey = (50, 153, 204), (107, 66, 38), (128, 128, 128)
+cx, cy = width // 2, height // 2
+failures = []
+# The horizon: the middle of its 4-pixel line, above the first ground row
+# going down a column clear of the symbols.
+column = cx + 45
+rows = [y for y in range(cy - 60, cy + 60) if near(pixel(column, y), ground)]
+horizon = rows[0] - 3 if rows else None
+if horizon is None or abs(horizon - (cy + 19)) > 4:
+    failures.append("horizon at %s, not about %d" % (horizon, cy + 19))
+else:
+    if not all(near(pixel(column, y), sky) for y in range(horizon - 30, horizon - 5)):
+        failures.append("no sky above the horizon")
+    if not all(near(pixel(column, y), ground) for y in range(horizon + 15, horizon + 40)):
+        failures.append("no ground below the horizon")
+tape = sum(near(pixel(x, y), grey, 10) for x in range(cx - 200, cx - 160) for y in range(cy - 100, cy + 100, 5))
+if tape < 0.6 * 40 * 40:
+    failures.append("speed tape grey at %d of 1600 samples" % tape)
+green = sum(1 for x in range(cx + 150, cx + 240) for y in range(cy - 15, cy + 15)
+            if pixel(x, y)[1] > 150 and pixel(x, y)[0] < 140 and pixel(x, y)[2] < 140)
+if green < 20:
+    failures.append("%d green pixels in the altitude window" % green)
+if failures:
+    print("FAIL: " + "; ".join(failures))
+    sys.exit(1)
+print("horizon at row %d (centre %d), %d tape samples grey, %d green" % (horizon, cy, tape, green))
+PY
+[ $? -eq 0 ] || exit 1
+kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended"
+echo "ok"
