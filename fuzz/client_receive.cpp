@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t parts = 0;
     connection.setPartReader([&](std::string_view part) {
         parts += part.size();
-        mcduReader.readPart(part);
-        fcuReader.readPart(part);
+        const bool mcduChanged = mcduReader.readPart(part);
+        const bool fcuChanged = fcuReader.readPart(part);
+        return mcduChanged || fcuChanged;
     });
 
     fuzz::Input in(data, size);
