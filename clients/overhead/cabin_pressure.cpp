@@ -79,8 +79,9 @@ void CabinPressure::runAutomatic(double dtMs)
             moveCabin(s, dtMs);
         }
         if (l1 <= s.CabinAlt && s.CabinAlt <= l2) {
-            // Below the limit the band can start far under the aircraft's
-            // own ceiling; the rate stays a climb no faster than m.
+            // A low aircraft puts the band far under the cabin limit, where
+            // the schedule would give a steep descent: the rate stays a
+            // climb no faster than m.
             const double rate = m - m * (s.CabinAltLimit - s.CabinAlt) / 200;
             s.CabinVs = std::min(std::max(rate, 0.0), m);
             moveCabin(s, dtMs);
