@@ -38,6 +38,9 @@ int main(int argc, char** argv)
     lowerWindow.resize(1670, 1004);
     const auto simulator = simlink::makeSimulatorLink();
     overhead::SystemsCycle cycle(clock, state, *simulator);
+    // The link opens a second later at the earliest, so these writes fail and
+    // an aircraft already running keeps its engines.
+    cycle.engineStart().releaseStartersAndFuel();
     overhead::FuelXfeedValve fuelXfeed(clock, state);
 
     clientlink::ClientLink link(clock, clientlink::ClientProgram::Overhead, home,

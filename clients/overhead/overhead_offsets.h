@@ -46,5 +46,14 @@ inline constexpr std::uint32_t kEng1FeedOffset = 0x2054, kEng2FeedOffset = 0x215
 // A simulator control: its number (s32) then its parameter (s32).
 inline constexpr std::uint32_t kSimControlOffset = 0x3110;
 inline constexpr std::int32_t kApuShutDownControl = 66705;
+// Wheel brake application, 1 each, 0 to 200; both get the same value and the
+// right one is read back.
+inline constexpr std::uint32_t kLeftBrakeOffset = 0x0C00, kRightBrakeOffset = 0x0C01;
+// Fuel levers (16384 on, 0 off) and starters (1 engaged, 0 released), 2 each.
+inline constexpr std::uint32_t kEng1FuelLeverOffset = 0x0890, kEng2FuelLeverOffset = 0x0928;
+inline constexpr std::uint32_t kEng1StarterOffset = 0x0892, kEng2StarterOffset = 0x092A;
+
+// Read in their own exchanges.
+inline constexpr std::uint32_t kLongitudinalAccelOffset = 0x3070; // f64, ft/s2, < 0 braking
 
 } // namespace overhead

@@ -4,6 +4,7 @@
 // records sent to the server all work on it; members come with the features
 // that need them. Reals are double; a member's default is its start value.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -35,29 +36,36 @@ struct OverheadState
     std::int32_t Altitude = 0;                             // ft
 
     // Air: bleed, packs, cargo, pressurisation.
+    double BleedAirTemp = 0; // degrees C
     std::int32_t XbleedSel = 0;
+    bool XbleedValveOpen = false;
     bool ApuBleedOn = false;
     bool Eng1BleedOn = false, Eng2BleedOn = false;
     bool WingAntiIceOn = false;
-    bool GndHpConnected = false;
+    bool GndHpAvailable = false, GndHpConnected = false;
     double Eng1BleedPsi = 0, Eng2BleedPsi = 0;
     bool Pack1On = false, Pack2On = false;
     std::int32_t Pack1FlowPct = 0, Pack2FlowPct = 0;
     double Pack1OutletTemp = 0, Pack2OutletTemp = 0; // degrees C
     double Pack1Demand = 0, Pack2Demand = 0;
     bool RamAirOn = false, HotAirOn = false;
+    std::int32_t PackFlowSel = 0; // 0 LO, 1 NORM, 2 HI
     // Selected and actual zone temperatures, degrees C.
     std::int32_t CockpitTempSel = 24, FwdCabinTempSel = 24, AftCabinTempSel = 24;
     double CockpitTemp = 24.0, FwdCabinTemp = 24.0, AftCabinTemp = 24.0;
     bool CargoHotAirOn = false, FwdIsolOn = false, AftIsolOn = false;
     std::int32_t CargoFwdTempSel = 24, CargoAftTempSel = 24;
     double CargoFwdTemp = 24.0, CargoAftTemp = 24.0;
-    double LdgElev = 0; // ft, the landing elevation in use (the server sets it)
+    double LdgElev = 0;     // ft, the landing elevation in use (the server sets it)
+    double LdgElevKnob = 0; // ft
     bool LdgElevAuto = true;
     bool PressModeMan = false;
     bool PressSysAlternate = false;
     double CabinAlt = 0;        // ft
     double CabinVs = 0;         // ft/min
+    double CabinAltLimit = 0;   // ft
+    double DeltaP = 0;          // psi, cabin less outside
+    bool OnGroundLong = false;  // on the ground for 55 s
     std::int32_t CabinVsSw = 1; // 0 UP, 1 neutral, 2 DN
     // Tick count (ms) of the last cabin pressure step.
     std::uint32_t LastTickMs = 0;
@@ -108,11 +116,15 @@ struct OverheadState
     std::int32_t YellowAccuPsi = 0;
     bool AntiSkidOn = true;
     std::int32_t AutoBrakeMode = 0; // 0 off, 1 LO, 2 MED, 3 MAX
+    bool DecelLight = false;
     bool GroundSpoilersOut = false; // the server sets it
 
     // Engine start.
+    bool Eng1MasterOn = false, Eng2MasterOn = false;
     std::int32_t EngModeSel = 1; // 0 CRANK, 1 NORM, 2 IGN/START
     bool EngStartSeq = false;
+    bool Eng1StartAirOk = false, Eng2StartAirOk = false;
+    bool Pack1HeldForStart = false, Pack2HeldForStart = false;
     bool ManStart1On = false, ManStart2On = false;
     bool Eng1StartValveOpen = false, Eng2StartValveOpen = false;
     bool IgnitionOn = false;
@@ -129,6 +141,12 @@ struct OverheadState
     // The hardware lamp item the next lamp word carries, 1 to 49.
     std::int32_t LampItem = 1;
 };
+
+// Turns a selector or knob by `steps` detents, kept within lo..hi.
+inline void turnSelector(std::int32_t& sel, int steps, std::int32_t lo, std::int32_t hi)
+{
+    sel = std::min(std::max(sel + steps, lo), hi);
+}
 
 // The state the program starts with; `tickMs` is the tick count at start.
 inline OverheadState overheadStartState(std::uint32_t tickMs)

@@ -25,7 +25,9 @@ SystemsCycle::SystemsCycle(timing::Clock& clock, OverheadState& state, simlink::
       cycleTimer_(
           clock, kSystemsCycleMs, [this] { tick(); }, "cycleTimer"),
       connectTimer_(
-          clock, kSimulatorConnectMs, [this] { connectSimulator(); }, "connectTimer")
+          clock, kSimulatorConnectMs, [this] { connectSimulator(); }, "connectTimer"),
+      bleed_(clock, state), packs_(clock, state), cabin_(clock, state), hydraulics_(clock, state),
+      autobrake_(clock, state, link), engineStart_(clock, state, link)
 {
     cycleTimer_.start();
     connectTimer_.start();
@@ -89,12 +91,12 @@ void SystemsCycle::showUpperSwitchPictures()
 
 void SystemsCycle::runEngineStart()
 {
-    // Comes with the engine start model.
+    engineStart_.update();
 }
 
 void SystemsCycle::runBrakes()
 {
-    // Comes with the brakes model.
+    autobrake_.update();
 }
 
 void SystemsCycle::writeHardwareByte()
@@ -104,12 +106,15 @@ void SystemsCycle::writeHardwareByte()
 
 void SystemsCycle::runPressurisation()
 {
-    // Comes with the pressurisation model.
+    cabin_.update(inputs_.paused());
 }
 
 void SystemsCycle::runBleedAir()
 {
-    // Comes with the bleed air model.
+    // The pack flow selector's picture comes with the lower overhead window.
+    updateBleedValves(state_);
+    bleed_.update();
+    updateStartAir(state_);
 }
 
 void SystemsCycle::runElectricalNetwork()
@@ -146,7 +151,7 @@ void SystemsCycle::showPushButtonPictures()
 
 void SystemsCycle::runBlueHydraulics()
 {
-    // Comes with the hydraulics model.
+    hydraulics_.update();
 }
 
 void SystemsCycle::sendFrame()

@@ -10,7 +10,13 @@
 // Values computed late in a tick (the APU's availability) reach the earlier
 // steps on the next tick; that lag is part of the behaviour.
 
+#include "clients/overhead/bleed_air.h"
+#include "clients/overhead/brakes.h"
+#include "clients/overhead/cabin_pressure.h"
+#include "clients/overhead/engine_start.h"
+#include "clients/overhead/hydraulics.h"
 #include "clients/overhead/overhead_state.h"
+#include "clients/overhead/packs.h"
 #include "clients/overhead/sim_inputs.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
@@ -49,6 +55,15 @@ public:
     timing::Timer& connectTimer() { return connectTimer_; }
     const SimInputs& inputs() const { return inputs_; }
 
+    // The system models with timers of their own; the panels' controls act
+    // on them.
+    BleedPressures& bleedPressures() { return bleed_; }
+    PackTimer& packs() { return packs_; }
+    CabinPressure& cabinPressure() { return cabin_; }
+    Hydraulics& hydraulics() { return hydraulics_; }
+    Autobrake& autobrake() { return autobrake_; }
+    EngineStart& engineStart() { return engineStart_; }
+
 private:
     // The steps of one tick, in their order. Every number text of the tick
     // names its decimal separator, so no step sets the process's.
@@ -80,6 +95,12 @@ private:
     std::string frame_;
     timing::Timer cycleTimer_;
     timing::Timer connectTimer_;
+    BleedPressures bleed_;
+    PackTimer packs_;
+    CabinPressure cabin_;
+    Hydraulics hydraulics_;
+    Autobrake autobrake_;
+    EngineStart engineStart_;
 };
 
 } // namespace overhead

@@ -1,7 +1,7 @@
 // The real overhead-panel beside the real fmgs-server: its records reach a
 // raw client through the server's relay from start-up, and the aircraft's
-// power follows the simulator once the offset space appears, without a
-// restart of the panel.
+// power and hydraulics follow the simulator once the offset space appears,
+// without a restart of the panel.
 
 #include "tests/support/qt_wait.h"
 #include "tests/support/server_process.h"
@@ -17,12 +17,14 @@ namespace {
 
 using testsupport::waitFor;
 
-// A client that keeps every relayed "#OVHDelec@" record in arrival order.
+// A client that keeps every relayed "#OVHDelec@" record in arrival order,
+// and the last "#OVHDsd1@" record.
 struct ElecClient
 {
     QTcpSocket socket;
     QByteArray pending;
     std::vector<std::string> records;
+    std::string lastSd1;
 
     bool open(quint16 port)
     {
@@ -34,7 +36,9 @@ struct ElecClient
     {
         pending += socket.readAll();
         for (;;) {
-            const qsizetype start = pending.indexOf("#OVHDelec@");
+            const qsizetype elec = pending.indexOf("#OVHDelec@");
+            const qsizetype sd1 = pending.indexOf("#OVHDsd1@");
+            const qsizetype start = elec < 0 ? sd1 : sd1 < 0 ? elec : std::min(elec, sd1);
             if (start < 0) {
                 // Keep a tail that may begin a record.
                 if (pending.size() > 16) pending.remove(0, pending.size() - 16);
@@ -42,9 +46,19 @@ struct ElecClient
             }
             const qsizetype end = pending.indexOf("fin#", start);
             if (end < 0) return;
-            records.emplace_back(pending.constData() + start, std::size_t(end + 4 - start));
+            std::string record(pending.constData() + start, std::size_t(end + 4 - start));
+            if (start == elec)
+                records.push_back(std::move(record));
+            else
+                lastSd1 = std::move(record);
             pending.remove(0, end + 4);
         }
+    }
+    // Field `n` (from 1) of the last "#OVHDsd1@" record.
+    std::string sd1Field(int n) const
+    {
+        const QList<QByteArray> fields = QByteArray::fromStdString(lastSd1).split('@');
+        return n < fields.size() ? fields[n].toStdString() : std::string();
     }
 };
 
@@ -94,6 +108,11 @@ TEST(OverheadPanel, PowersTheAircraftOnceTheSimulatorAppears)
     };
     EXPECT_TRUE(waitFor(powered, 10000));
     EXPECT_LT(loaded.elapsed(), 2000);
+
+    // The blue pump runs on AC BUS 1 in flight: 3000 psi in about 14 s.
+    EXPECT_TRUE(
+        waitFor([&] { return client->sd1Field(42) == "3000"; }, int(20000 - loaded.elapsed())))
+        << client->lastSd1;
     EXPECT_EQ(panel.state(), QProcess::Running);
 
     testsupport::stopProgram(panel);

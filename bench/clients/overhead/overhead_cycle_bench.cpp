@@ -1,9 +1,10 @@
-// One tick of the overhead panel's systems cycle in cruise, with the fuel
-// pumps on: the read batch, the electrical and fuel models, the engine feed
-// written and the five records built. The budget is the 55 ms period; "allocs"
-// counts heap allocations per tick once the cycle has run once. On the
-// in-process link its call log copies the bytes of each write (two per tick);
-// on the shared space the tick itself allocates nothing.
+// 55 ms of the overhead panel's systems cycle in cruise, with the fuel and
+// hydraulic pumps on: one tick (the read batch, the electrical, fuel, air,
+// pressure, brake, start and hydraulic steps, the engine feed written and the
+// five records built) and the model timers' events due in that time. The
+// budget is the 55 ms period; "allocs" counts heap allocations per tick once
+// the cycle has run once. On the in-process link its call log copies the
+// bytes of each write; on the shared space the tick itself allocates nothing.
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/scratch_space.h"
@@ -41,6 +42,10 @@ void runTicks(benchmark::State& state, simlink::Link& link)
     timing::ManualClock clock;
     OverheadState s = overheadStartState(clock.tickCount());
     s.LtkPump1Sw = s.LtkPump2Sw = s.RtkPump1Sw = s.RtkPump2Sw = true;
+    s.Eng1PumpSw = s.Eng2PumpSw = true;
+    s.GreenPsi = s.YellowPsi = s.BluePsi = 3000;
+    s.YellowAccuPsi = 3000;
+    s.Pack1On = s.Pack2On = s.Eng1BleedOn = s.Eng2BleedOn = true;
     std::size_t sentBytes = 0;
     SystemsCycle cycle(clock, s, link, [&](std::string_view text) {
         sentBytes += text.size();
@@ -50,7 +55,7 @@ void runTicks(benchmark::State& state, simlink::Link& link)
     const long before = benchsupport::allocationCount();
     long ticks = 0;
     for (auto _ : state) {
-        cycle.tick();
+        clock.advance(std::chrono::milliseconds(kSystemsCycleMs));
         ++ticks;
         if (auto* memory = dynamic_cast<simlink::MemoryLink*>(&link)) memory->clearCalls();
     }

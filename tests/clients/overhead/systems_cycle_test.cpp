@@ -2,9 +2,11 @@
 // the engine feed and sends the whole state every 55 ms from start-up, with
 // or without a simulator.
 
+#include "clients/overhead/bleed_air.h"
 #include "clients/overhead/overhead_frame.h"
 #include "clients/overhead/overhead_offsets.h"
 #include "clients/overhead/systems_cycle.h"
+#include "common/wire/walk.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 
@@ -47,6 +49,16 @@ struct CycleFixture : ::testing::Test
     }
 };
 
+// Field `n` (from 1) of the "#OVHDsd1@" record of a frame.
+std::string sd1Field(std::string_view frame, int n)
+{
+    wire::FieldWalk walk(frame, std::string_view("#OVHDsd1@").size(), wire::kNoCut);
+    std::string_view field;
+    for (int i = 0; i < n; ++i)
+        field = walk.next();
+    return std::string(field);
+}
+
 } // namespace
 
 TEST_F(CycleFixture, SendsTheStartStateOnEveryTickWithoutASimulator)
@@ -64,6 +76,9 @@ TEST_F(CycleFixture, SendsTheStartStateOnEveryTickWithoutASimulator)
     expected.ElecCaseCodeB = 1;
     expected.Bat1State = expected.Bat2State = 2;
     expected.GalleyShed = true;
+    expected.PtuState = 1;
+    // No outside pressure yet: the safety valve lifts the cabin.
+    expected.CabinAlt = 6500.0 * 55 / 60000;
     EXPECT_EQ(sent[0], BuildOverheadFrame(expected));
     EXPECT_TRUE(sent.back().ends_with("#OVHDelec@0@0@0@fin#")) << sent.back();
     EXPECT_EQ(sim.exchangeCount(), 0);
@@ -169,4 +184,45 @@ TEST_F(CycleFixture, TheApuBecomesAvailableLateInTheTick)
     cycle.tick();
     EXPECT_EQ(state.AcBus1Source, 4);
     EXPECT_EQ(state.AcBus2Source, 4);
+}
+
+TEST_F(CycleFixture, APauseFreezesOnlyTheCabinWhileTheOtherSystemsRun)
+{
+    cruise();
+    sim.set<double>(kAmbientPressureOffset, 497.9); // 3.46 psi: the safety valve lifts the cabin
+    sim.set<std::int16_t>(kEng1N1Offset, 13926);    // 85 %
+    sim.set<std::uint16_t>(kPauseOffset, 1);
+    state.Eng1BleedOn = true;
+    cycle.connectSimulator();
+    clock.advance(15s);
+    EXPECT_EQ(state.CabinAlt, 0);
+    // Blue is pumped from the first tick with AC BUS 1.
+    EXPECT_EQ(state.BluePsi, 3000);
+    EXPECT_NEAR(state.Eng1BleedPsi, bleedPressure(85), 0.5);
+    EXPECT_EQ(sd1Field(sent.back(), 42), "3000") << sent.back();
+
+    sim.set<std::uint16_t>(kPauseOffset, 0);
+    clock.advance(55ms);
+    EXPECT_NEAR(state.CabinAlt, 6500.0 * 55 / 60000, 1e-9);
+}
+
+TEST_F(CycleFixture, StartLogicAndBrakeReleaseRunInTheTick)
+{
+    sim.set<std::int16_t>(kOnGroundOffset, 1);
+    sim.set<std::int16_t>(kEng1N2Offset, 4000); // 24 %
+    sim.set<std::uint8_t>(kLeftBrakeOffset, 100);
+    state.GndHpConnected = true;
+    cycle.connectSimulator();
+    // Ground air needs the aircraft on the ground; the first tick finds it.
+    cycle.tick();
+    cycle.engineStart().selectIgnStart();
+    cycle.tick();
+    ASSERT_TRUE(state.Eng1StartAirOk);
+    cycle.engineStart().setMaster(1, true);
+    EXPECT_EQ(sim.get<std::int16_t>(kEng1StarterOffset), 1);
+    cycle.tick();
+    EXPECT_EQ(sim.get<std::int16_t>(kEng1FuelLeverOffset), 16384);
+    EXPECT_TRUE(state.IgnitionOn);
+    // No green pressure and an empty accumulator: brakes released each tick.
+    EXPECT_EQ(sim.get<std::uint8_t>(kLeftBrakeOffset), 0);
 }
