@@ -9,9 +9,8 @@
 #include "platform/simlink/shared_space.h"
 #include "platform/timing/manual_clock.h"
 #include "tests/support/scratch_path.h"
+#include "tests/support/sim_offsets.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -265,13 +264,7 @@ TEST(NdSimPollAcrossProcesses, ReadsTheLoadedCruiseScenario)
     const auto file = testsupport::scratchPath("nd-poll-space");
     std::filesystem::remove(file);
     const auto simOffsets = [&](const QStringList& args) {
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("A320_SIM_SPACE", QString::fromStdString(file.string()));
-        p.setProcessEnvironment(env);
-        p.start(SIM_OFFSETS, args);
-        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
-               p.exitCode() == 0;
+        return testsupport::runSimOffsets(SIM_OFFSETS, file, args).ok;
     };
     ASSERT_TRUE(simOffsets({"create"}));
     ASSERT_TRUE(simOffsets({"load", A320_SOURCE_DIR "/data/sample/sim/cruise-fl350.txt"}));
