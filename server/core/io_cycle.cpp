@@ -1,13 +1,13 @@
 #include "server/core/io_cycle.h"
 
 #include "common/text/bits.h"
+#include "common/text/radio_values.h"
 #include "platform/scene/objects.h"
 #include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
 #include "server/core/autopilot_laws.h"
 #include "server/core/flap_lever.h"
 #include "server/core/manual_laws.h"
-#include "server/core/radio_values.h"
 #include "server/core/thrust_levers.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
@@ -338,18 +338,18 @@ void IoCycle::convertRadios()
 {
     SimValues& s = fmgs_.core;
     const auto nav1 = reads_.get<std::uint16_t>(R::Nav1Bcd);
-    s.Nav1Frequency = navFrequencyMhz(nav1);
-    if (auto* text = scene_.ilsFrequency.get()) navFrequencyText(nav1, text->text);
-    s.Nav2Frequency = navFrequencyMhz(reads_.get<std::uint16_t>(R::Nav2Bcd));
-    s.Adf1Frequency = adf1FrequencyKhz(reads_.get<std::uint16_t>(R::Adf1Bcd),
-                                       reads_.get<std::uint16_t>(R::Adf1Extension));
-    s.Adf2Frequency = adf2FrequencyKhz(reads_.get<std::uint16_t>(R::Adf2Bcd),
-                                       reads_.get<std::uint16_t>(R::Adf2Extension));
-    stationIdent(reads_.bytes(R::Nav1Ident), s.Nav1Ident);
-    stationIdent(reads_.bytes(R::Nav2Ident), s.Nav2Ident);
-    stationIdent(reads_.bytes(R::Adf1Ident), s.Adf1Ident);
-    stationIdent(reads_.bytes(R::Adf2Ident), s.Adf2Ident);
-    if (auto* text = scene_.ilsIdent.get()) text->text = s.Nav1Ident;
+    s.Nav1Frequency = text::navFrequencyMhz(nav1);
+    if (auto* label = scene_.ilsFrequency.get()) text::navFrequencyText(nav1, label->text);
+    s.Nav2Frequency = text::navFrequencyMhz(reads_.get<std::uint16_t>(R::Nav2Bcd));
+    s.Adf1Frequency = text::adf1FrequencyKhz(reads_.get<std::uint16_t>(R::Adf1Bcd),
+                                             reads_.get<std::uint16_t>(R::Adf1Extension));
+    s.Adf2Frequency = text::adf2FrequencyKhz(reads_.get<std::uint16_t>(R::Adf2Bcd),
+                                             reads_.get<std::uint16_t>(R::Adf2Extension));
+    text::stationIdent(reads_.bytes(R::Nav1Ident), s.Nav1Ident);
+    text::stationIdent(reads_.bytes(R::Nav2Ident), s.Nav2Ident);
+    text::stationIdent(reads_.bytes(R::Adf1Ident), s.Adf1Ident);
+    text::stationIdent(reads_.bytes(R::Adf2Ident), s.Adf2Ident);
+    if (auto* label = scene_.ilsIdent.get()) label->text = s.Nav1Ident;
 }
 
 void IoCycle::convertCaptureFlags()

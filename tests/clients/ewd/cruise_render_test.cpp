@@ -6,10 +6,10 @@
 #include "platform/simlink/shared_space.h"
 #include "tests/clients/ewd/ewd_fixture.h"
 #include "tests/support/scratch_path.h"
+#include "tests/support/sim_offsets.h"
 
 #include <QColor>
 #include <QGuiApplication>
-#include <QProcess>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -49,13 +49,7 @@ protected:
 
     bool simOffsets(const QStringList& args)
     {
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("A320_SIM_SPACE", QString::fromStdString(file.string()));
-        p.setProcessEnvironment(env);
-        p.start(SIM_OFFSETS, args);
-        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
-               p.exitCode() == 0;
+        return testsupport::runSimOffsets(SIM_OFFSETS, file, args).ok;
     }
 
     QImage render()

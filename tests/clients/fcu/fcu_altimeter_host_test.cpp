@@ -4,8 +4,8 @@
 #include "clients/fcu/fcu_panel.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/sim_offsets.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,14 +17,9 @@ TEST(FcuAltimeterHost, ReadsAndStepsTheSimulatorsSetting)
     QTemporaryDir dir;
     const std::filesystem::path file = dir.path().toStdString() + "/space";
     const auto simOffsets = [&](const QStringList& args) {
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("A320_SIM_SPACE", QString::fromStdString(file.string()));
-        p.setProcessEnvironment(env);
-        p.start(SIM_OFFSETS, args);
-        EXPECT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return p.readAllStandardOutput().trimmed().toStdString();
+        const auto run = testsupport::runSimOffsets(SIM_OFFSETS, file, args);
+        EXPECT_TRUE(run.ok) << run.errors;
+        return run.output;
     };
     simOffsets({"create"});
     simOffsets({"set", "0x0330", "u16", "16212"});

@@ -1,12 +1,12 @@
 #pragma once
-// The radio words of the simulator as the server shows them: BCD frequency
+// The radio words of the simulator as the displays show them: BCD frequency
 // words and the three-letter station idents.
 
 #include <cstdint>
 #include <span>
 #include <string>
 
-namespace core {
+namespace text {
 
 // The four decimal digits of a BCD word, most significant nibble first
 // (0x1090 -> 1090). A nibble above 9 counts with its own value.
@@ -29,4 +29,8 @@ long double adf2FrequencyKhz(std::uint16_t bcd, std::uint16_t extension);
 // order ("D1" -> "D", "VORX" -> "VOR"); `out` is reused.
 void stationIdent(std::span<const std::uint8_t> field, std::string& out);
 
-} // namespace core
+// A DME distance word in tenths of a nautical mile as text with "." and no
+// ".0" (123 -> "12.3 NM", 120 -> "12 NM"); `out` is reused.
+void dmeText(std::uint16_t tenthsNm, std::string& out);
+
+} // namespace text

@@ -1,11 +1,12 @@
-#include "server/core/radio_values.h"
+#include "common/text/radio_values.h"
 
 #include "common/text/frequency_text.h"
 #include "platform/text/numbers.h"
 
 #include <algorithm>
+#include <charconv>
 
-namespace core {
+namespace text {
 
 std::int32_t bcdNumber(std::uint16_t word)
 {
@@ -20,7 +21,7 @@ long double navFrequencyMhz(std::uint16_t bcd)
 
 void navFrequencyText(std::uint16_t bcd, std::string& out)
 {
-    text::frequencyText(10000 + bcdNumber(bcd), out);
+    frequencyText(10000 + bcdNumber(bcd), out);
 }
 
 long double adf1FrequencyKhz(std::uint16_t bcd, std::uint16_t extension)
@@ -30,8 +31,7 @@ long double adf1FrequencyKhz(std::uint16_t bcd, std::uint16_t extension)
 
 long double adf2FrequencyKhz(std::uint16_t bcd, std::uint16_t extension)
 {
-    return bcdNumber(bcd) + 1000.0L * (extension >> 8) +
-           text::roundHalfEven((extension & 0xFF) / 10.0L);
+    return bcdNumber(bcd) + 1000.0L * (extension >> 8) + roundHalfEven((extension & 0xFF) / 10.0L);
 }
 
 void stationIdent(std::span<const std::uint8_t> field, std::string& out)
@@ -43,4 +43,16 @@ void stationIdent(std::span<const std::uint8_t> field, std::string& out)
     out.assign(letters, n);
 }
 
-} // namespace core
+void dmeText(std::uint16_t tenthsNm, std::string& out)
+{
+    char buf[16];
+    char* end = std::to_chars(buf, buf + sizeof buf, tenthsNm / 10).ptr;
+    if (tenthsNm % 10) {
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + tenthsNm % 10);
+    }
+    out.assign(buf, end);
+    out += " NM";
+}
+
+} // namespace text

@@ -1,0 +1,34 @@
+#include "clients/nd/nd_client.h"
+
+#include "common/nd/nd_scene.h"
+
+namespace ndclient {
+
+NdClient::NdClient(timing::Clock& clock, simlink::Link& link, bool firstOfficerMode)
+    : link_(link), poll_(state, firstOfficerMode, scene.scene.find(nd::CourseDeviationBarName)),
+      linkOpenTimer_(
+          clock, kLinkOpenMs, [this] { openSimulatorLink(); }, "linkOpenTimer"),
+      pollTimer_(
+          clock, kPollMs, [this] { pollSimulator(); }, "pollTimer"),
+      displayCycleTimer_(
+          clock, kDisplayCycleMs, [this] { runDisplayCycle(); }, "displayCycleTimer")
+{
+    linkOpenTimer_.start();
+}
+
+void NdClient::openSimulatorLink()
+{
+    if (!link_.open()) return;
+    pollTimer_.start();
+    displayCycleTimer_.start();
+    linkOpenTimer_.stop();
+}
+
+void NdClient::pollSimulator()
+{
+    poll_.run(link_);
+}
+
+void NdClient::runDisplayCycle() {}
+
+} // namespace ndclient
