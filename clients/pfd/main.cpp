@@ -1,6 +1,26 @@
-#include "platform/ui/placeholder.h"
+// pfd-display: the primary flight display of the captain or, started under
+// another name, of the first officer, drawn from the simulator and from the
+// frames of fmgs-server. It sends nothing and writes nothing to the simulator.
+
+#include "clients/link/link_window.h"
+#include "clients/pfd/pfd_program.h"
+#include "platform/simlink/choose_link.h"
+#include "platform/text/files.h"
+#include "platform/timing/qt_clock.h"
+
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    return ui::runPlaceholder(argc, argv, "pfd-display");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("PFD");
+    const auto home = text::homeFolder(argc, argv);
+    timing::QtClock clock;
+    const auto simulator = simlink::makeSimulatorLink();
+
+    pfd::PfdProgram program(clock, *simulator, home, text::programName(argc, argv));
+    if (program.client.FirstOfficerMode) QApplication::setApplicationName("FO PFD");
+    clientlink::closeOnStopSignals(program.window);
+    program.show();
+    return app.exec();
 }

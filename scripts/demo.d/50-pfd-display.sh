@@ -1,3 +1,5 @@
-# pfd-display: a placeholder window until its display is built; it keeps no layout
-# file, so Qt's own start option places it.
-start pfd-display "$(make_home pfd-display)" -qwindowgeometry 320x120+1540+570
+# pfd-display (captain): right of the MCDU, below the FCU. Covered until the
+# power feeder's record arrives and the simulator link is open.
+h=$(make_home pfd-display)
+first_layout pfd-display "$h" 680 318
+start pfd-display "$h"

@@ -1,0 +1,49 @@
+#include "clients/pfd/pfd_client.h"
+
+#include "clients/pfd/pfd_reader.h"
+
+namespace pfd {
+
+PfdClient::PfdClient(timing::Clock& clock, simlink::Link& simulator, bool firstOfficerMode)
+    : FirstOfficerMode(firstOfficerMode), simulator_(simulator),
+      pfdScene_(buildPfdScene(scene_.root())), pass_(pfdScene_, frame_, firstOfficerMode),
+      simulatorTimer_(
+          clock, kSimulatorRetryMs, [this] { connectSimulator(); }, "simulatorTimer"),
+      batchTimer_(
+          clock, kBatchIntervalMs, [this] { readSimulatorBatch(); }, "batchTimer"),
+      redrawTimer_(
+          clock, kRedrawIntervalMs, [this] { redraw(); }, "redrawTimer"),
+      baroBlinkTimer_(clock, kBaroBlinkIntervalMs, {}, "baroBlinkTimer")
+{
+    simulatorTimer_.start();
+    baroBlinkTimer_.start();
+}
+
+void PfdClient::readPart(std::string_view part)
+{
+    readPfdPart(part, FirstOfficerMode, frame_);
+}
+
+void PfdClient::connectSimulator()
+{
+    if (!simulator_.open()) return;
+    batchTimer_.start();
+    redrawTimer_.start();
+    simulatorTimer_.stop();
+}
+
+void PfdClient::readSimulatorBatch() {}
+
+void PfdClient::redraw()
+{
+    // The picture follows whatever the pass got to, also when a step threw.
+    try {
+        pass_.run();
+    } catch (...) {
+        if (onRedrawn_) onRedrawn_();
+        throw;
+    }
+    if (onRedrawn_) onRedrawn_();
+}
+
+} // namespace pfd

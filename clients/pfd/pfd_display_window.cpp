@@ -1,0 +1,74 @@
+#include "clients/pfd/pfd_display_window.h"
+
+#include "clients/pfd/pfd_layout.h"
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace pfd {
+
+PfdDisplayWindow::PfdDisplayWindow(PfdClient& client)
+    : ui::DisplayWindow(CloseAction::EndProgram), client_(client),
+      viewer_(new scene::SceneViewer(this))
+{
+    setWindowTitle(client.FirstOfficerMode ? "FO PFD" : "PFD");
+    scene::Node& root = *client.pfdScene().GLDummyCube1;
+    viewer_->setSubtrees({scene::Handle<const scene::Node>(&root)});
+    viewer_->setCamera(pfdCamera(root, kDesignSceneScale));
+    addDragSource(viewer_);
+    setRotationRoot(root, AngleRange::Unbounded, [this] { fitPicture(); });
+    addRotateItems();
+    client.setOnRedrawn([this] { viewer_->update(); });
+    resize(kDesignWidth, kDesignHeight);
+}
+
+double PfdDisplayWindow::rotation() const
+{
+    return client_.pfdScene().GLDummyCube1->pitchAngle();
+}
+
+void PfdDisplayWindow::fitPicture()
+{
+    viewer_->setGeometry(rect());
+    if (const auto scale = pfdSceneScale(rotation(), viewer_->width(), viewer_->height()))
+        viewer_->setCamera(pfdCamera(*client_.pfdScene().GLDummyCube1, *scale));
+    viewer_->update();
+}
+
+void PfdDisplayWindow::resizeEvent(QResizeEvent* event)
+{
+    ui::DisplayWindow::resizeEvent(event);
+    fitPicture();
+}
+
+void PfdDisplayWindow::fillLayoutRecord(ui::WindowLayout& r, int antiAliasingLevel) const
+{
+    r.Top = pos().y();
+    r.Left = pos().x();
+    r.Width = width();
+    r.Height = height();
+    r.Rotation = rotation();
+    r.AntiAliasing = antiAliasingLevel;
+    r.Shown = 1;
+}
+
+void PfdDisplayWindow::restoreLayout(const ui::WindowLayout& record)
+{
+    const DisplayPlace p = restoredPlace(record);
+    move(p.left, p.top);
+    resize(p.width, p.height);
+    client_.pfdScene().GLDummyCube1->setPitchAngle(float(record.Rotation));
+    // The scale follows the restored rotation even when the size is unchanged.
+    fitPicture();
+}
+
+void PfdDisplayWindow::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+} // namespace pfd

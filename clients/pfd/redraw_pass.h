@@ -1,0 +1,53 @@
+#pragma once
+// One redraw of the PFD, every 50 ms once the simulator link is open: ten
+// steps in a fixed order, each reading the values of the latest simulator
+// batch and of the latest frame and moving, renaming, colouring, showing or
+// hiding the scene's objects. It never creates or deletes objects.
+
+#include "clients/pfd/pfd_frame_values.h"
+#include "clients/pfd/pfd_scene.h"
+
+namespace pfd {
+
+class RedrawPass
+{
+public:
+    RedrawPass(PfdScene& scene, const PfdFrameValues& frame, bool firstOfficerMode);
+
+    // The ten steps in order.
+    void run();
+
+    // 1. Power cover and attitude flag; vertical deviation dot; ground-control
+    //    cross, attitude and pitch scale position.
+    void drawCoverAndAttitude();
+    // 2. Speed scale, speed trend, V1 and VR marks, speed target, Mach text.
+    void drawSpeedScale();
+    // 3. Flight director bars.
+    void drawFlightDirectorBars();
+    // 4. Horizon heading ticks, heading scale and selected-heading mark.
+    void drawHeadingScale();
+    // 5. Altitude scale, rolling digits, selected altitude, vertical speed,
+    //    collision-avoidance advisory band.
+    void drawAltitudeAndVerticalSpeed();
+    // 6. Localiser and glideslope deviation marks.
+    void drawIlsDeviations();
+    // 7. Maximum-speed band, baro reference and its blink, radio altitude,
+    //    ground line.
+    void drawMaxSpeedBaroAndRadioAltitude();
+    // 8. Green dot, stall, alpha-protection and VLS bands, F and S marks, next
+    //    flap limit.
+    void drawSpeedLimitBands();
+    // 9. Track mark, flight path vector and flight path director, DME text and
+    //    localiser and glideslope scales.
+    void drawTrackAndFlightPath();
+    // 10. V1 and VR visibility, vertical speed target text and the flight mode
+    //     annunciator.
+    void drawSpeedMarksAndFma();
+
+private:
+    PfdScene& scene_;
+    const PfdFrameValues& frame_;
+    const bool firstOfficerMode_;
+};
+
+} // namespace pfd

@@ -1,0 +1,65 @@
+// The PFD's link and reader, in this process, beside the real fmgs-server on
+// the parked scenario with the sample aircraft file: the values it stores
+// from the server's frames, and the cover lifted by a relayed power record.
+
+#include "clients/link/server_connection.h"
+#include "clients/pfd/pfd_client.h"
+#include "platform/simlink/memory_link.h"
+#include "platform/timing/qt_clock.h"
+#include "tests/support/qt_wait.h"
+#include "tests/support/server_process.h"
+
+#include <QFile>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+using testsupport::waitFor;
+
+TEST(PfdBesideServer, StoresTheSampleAircraftTablesAndLiftsTheCoverOnPower)
+{
+    testsupport::ensureCoreApplication();
+    testsupport::ServerProcess server;
+    ASSERT_TRUE(
+        server.loadScenario(SIM_OFFSETS, A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"));
+    ASSERT_TRUE(QFile::copy(A320_SOURCE_DIR "/data/sample/AIRCRAFT.cfg",
+                            server.home.filePath("AIRCRAFT.cfg")));
+    ASSERT_TRUE(server.start(FMGS_SERVER));
+
+    timing::QtClock clock;
+    simlink::MemoryLink sim;
+    pfd::PfdClient pfd(clock, sim, false);
+    int passes = 0;
+    pfd.setOnRedrawn([&] { ++passes; });
+    clientlink::ServerConnection link(clock,
+                                      clientlink::clientLinkParams(clientlink::ClientProgram::Pfd),
+                                      clientlink::LinkSettings{"127.0.0.1", server.port, true});
+    link.setPartReader([&](std::string_view part) { pfd.readPart(part); });
+
+    // The sample file's flap and slat angles, the 5000 ft of the scenario's
+    // autopilot altitude in hundreds.
+    const pfd::PfdFrameValues& v = pfd.frame();
+    const std::array<double, 6> flaps{0, 0, 10, 15, 20, 40}, slats{0, 18, 18, 22, 22, 27};
+    ASSERT_TRUE(waitFor([&] { return v.FlapsPositions == flaps && v.SlatsPositions == slats; }))
+        << "flaps " << v.FlapsPositions[5] << ", slats " << v.SlatsPositions[5];
+    EXPECT_TRUE(waitFor([&] { return v.ApAltitudeTarget == 50; })) << v.ApAltitudeTarget;
+    EXPECT_EQ(v.Vle, 280);
+    EXPECT_EQ(v.FlapSpeedLimits[0], 230);
+
+    // Passes run (the in-memory simulator opens at once) but nothing powers
+    // the displays yet.
+    ASSERT_TRUE(waitFor([&] { return passes > 0; }));
+    EXPECT_TRUE(pfd.pfdScene().NOELEC->visible);
+
+    QTcpSocket panel;
+    panel.connectToHost("127.0.0.1", server.port);
+    ASSERT_TRUE(panel.waitForConnected(10000));
+    panel.write("#OVHDelec@-1@1@-1@fin#");
+    ASSERT_TRUE(waitFor([&] { return v.CaptainDisplayPower; }));
+    const int at = passes;
+    ASSERT_TRUE(waitFor([&] { return passes > at; }));
+    EXPECT_FALSE(pfd.pfdScene().NOELEC->visible);
+
+    link.close();
+    server.process.terminate();
+    EXPECT_TRUE(server.process.waitForFinished(20000));
+}

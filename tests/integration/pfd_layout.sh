@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# pfd-display started by its own name and through a link of another name
+# (the first officer's copy), each in a home without a layout file: SIGTERM
+# closes it as a user would, and each writes its own side's file of three
+# 48-byte records.
+set -u
+program=$1
+home=$(mktemp -d)
+pid=
+trap 'kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+run() { # $1 the name to start under, $2 the file it must write
+  local dir=$home/$1
+  mkdir -p "$dir"
+  ln -s "$program" "$dir/$1"
+  "$dir/$1" --home "$dir" &
+  pid=$!
+  # Started once it has written its missing network.cfg.
+  for _ in $(seq 300); do
+    [ -f "$dir/network.cfg" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "$1 ended early"
+    sleep 0.05
+  done
+  sleep 0.3
+  kill -TERM "$pid"
+  wait "$pid"
+  local status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "$1: exit status $status after SIGTERM"
+  [ -f "$dir/$2" ] || fail "$1 wrote no $2 ($(ls "$dir"))"
+  local size
+  size=$(stat -c %s "$dir/$2")
+  [ "$size" -eq 144 ] || fail "$1: $2 holds $size bytes, not 144"
+  for other in configPFD.cfg configFOPFD.cfg; do
+    [ "$other" = "$2" ] || [ ! -e "$dir/$other" ] || fail "$1 also wrote $other"
+  done
+}
+
+run pfd-display configPFD.cfg
+run pfd-display-fo configFOPFD.cfg
+echo ok
