@@ -9,7 +9,11 @@ PfdProgram::PfdProgram(timing::Clock& clock, simlink::Link& simulator,
     : link(clock, clientlink::ClientProgram::Pfd, home, invokedName),
       client(clock, simulator, link.FirstOfficerMode), window(client), linkWindow(link)
 {
-    link.connection().setPartReader([this](std::string_view part) { client.readPart(part); });
+    // The reader only stores values; the redraw pass repaints on its own timer.
+    link.connection().setPartReader([this](std::string_view part) {
+        client.readPart(part);
+        return false;
+    });
     link.antiAliasing()->setOnApply([this](int level) { window.viewer().setAntiAliasing(level); });
     link.setOnRestore([this] { restore(); });
     window.addMenuItem("Show options", [this] { linkWindow.showOptions({&window}); });

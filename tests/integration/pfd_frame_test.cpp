@@ -33,7 +33,10 @@ TEST(PfdBesideServer, StoresTheSampleAircraftTablesAndLiftsTheCoverOnPower)
     clientlink::ServerConnection link(clock,
                                       clientlink::clientLinkParams(clientlink::ClientProgram::Pfd),
                                       clientlink::LinkSettings{"127.0.0.1", server.port, true});
-    link.setPartReader([&](std::string_view part) { pfd.readPart(part); });
+    link.setPartReader([&](std::string_view part) {
+        pfd.readPart(part);
+        return false;
+    });
 
     // The sample file's flap and slat angles, the 5000 ft of the scenario's
     // autopilot altitude in hundreds.

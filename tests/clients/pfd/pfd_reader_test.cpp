@@ -33,8 +33,10 @@ struct Receiver
         : connection(clock, clientlink::clientLinkParams(clientlink::ClientProgram::Pfd),
                      clientlink::LinkSettings{})
     {
-        connection.setPartReader(
-            [this, firstOfficer](std::string_view part) { readPfdPart(part, firstOfficer, v); });
+        connection.setPartReader([this, firstOfficer](std::string_view part) {
+            readPfdPart(part, firstOfficer, v);
+            return false;
+        });
     }
     void take(std::string_view text)
     {
