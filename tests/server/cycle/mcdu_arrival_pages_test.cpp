@@ -58,20 +58,6 @@ protected:
         fmgs.navdb.StarList = {star("S1", {"T1", "T2", "T3"}), star("S2", {}), star("S3", {"T1"}),
                                star("S4", {})};
     }
-    Texts lines(const std::vector<const char*>& names) const
-    {
-        Texts r;
-        for (const char* n : names)
-            r.push_back(text(n).text);
-        return r;
-    }
-    Texts colours(const std::vector<const char*>& names) const
-    {
-        Texts r;
-        for (const char* n : names)
-            r.push_back(colour(n));
-        return r;
-    }
     const std::vector<const char*> starRows{"DATA3L", "DATA4L", "DATA5L"};
     const std::vector<const char*> transRows{"DATA3R", "DATA4R", "DATA5R"};
     model::McduListIndexes& x = s.McduListIndexes;

@@ -2,11 +2,9 @@
 // approach, STAR, transition and VIA choices, scrolling, choices kept across
 // new lists, the way back, a missing file, and the secondary plan.
 
-#include "mcdu_fixture.h"
-#include "tests/support/scratch_path.h"
+#include "platform/text/guard.h"
+#include "procedure_files_fixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,13 +13,7 @@ using fpln::McduKey;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-fs::path navdataFolder()
-{
-    return testsupport::scratchPath("arrival-pages-navdata");
-}
 
 model::Tapt airport(const std::string& icao)
 {
@@ -31,15 +23,14 @@ model::Tapt airport(const std::string& icao)
     return a;
 }
 
-class ArrivalPages : public McduFixture
+class ArrivalPages : public ProcedureFilesFixture
 {
 protected:
-    ArrivalPages() : McduFixture(navdataFolder()) {}
+    ArrivalPages() : ProcedureFilesFixture("arrival-pages-navdata") {}
 
     void SetUp() override
     {
-        fs::remove_all(navdataFolder());
-        fs::create_directories(navdataFolder());
+        ProcedureFilesFixture::SetUp();
         // LFXX: five approaches (the first with five VIAs besides NO VIA, the
         // second with one) and five STARs (the first with five transitions
         // besides NO TRANS, the second with none, the third with one).
@@ -57,18 +48,14 @@ protected:
               {"STAR|YS1|", "TRANS|T1|", "TRANS|T2|", "TRANS|T3|", "TRANS|T4|", "STAR|YS2|"});
         // One approach and no STAR file; three approaches.
         write("LFON.APPR.txt", {"APPR|O1|04|RNAV|040|000|"});
+        // A number that does not read, after a good approach or STAR.
+        write("LFBD.APPR.txt",
+              {"APPR|B1|04|RNAV|040|000|", "APPR|B2|04|RNAV|040|000|", "P1|OVFY|0|4x|5|"});
+        write("LFBS.APPR.txt", {"APPR|G1|04|RNAV|040|000|"});
+        write("LFBS.STAR.txt", {"STAR|GOOD|", "P1|OVFY|0|45|5|", "STAR|BAD|", "P2|OVFY|0|4x|5|"});
         write("LFTH.APPR.txt",
               {"APPR|H1|04|RNAV|040|000|", "APPR|H2|04|RNAV|040|000|", "APPR|H3|04|RNAV|040|000|"});
     }
-    void TearDown() override { fs::remove_all(navdataFolder()); }
-
-    void write(const std::string& name, const Names& lines)
-    {
-        std::ofstream out(navdataFolder() / name, std::ios::binary | std::ios::trunc);
-        for (const std::string& l : lines)
-            out << l << "\r\n";
-    }
-
     // The active plan to LFXX, the secondary plan to LFYY, nothing loaded or
     // chosen, `page` shown.
     void start(std::string_view page)
@@ -280,6 +267,31 @@ TEST_F(ArrivalPages, ApproachStarTransitionAndViaChoices)
          [&] { x.ViaSel = 2; },
          {K::RSK1, K::LSK4},
          [&] { EXPECT_EQ(x.ViaSel, 0); }},
+        {"a bad number in the approach file: LAT REV stays, with what was read",
+         LatRevArr,
+         [&] {
+             s.ActiveToAirport = airport("LFBD");
+             x.ApprTop = 2;
+         },
+         {K::RSK1},
+         [&] {
+             EXPECT_EQ(approachNames(), (Names{"B1", "B2"}));
+             EXPECT_EQ(x.ApprTop, 2);
+             EXPECT_EQ(s.McduPage, LatRevArr);
+         }},
+        {"a bad number in the STAR file: APPR stays, the approach chosen, no STAR",
+         LatRevArr,
+         [&] {
+             s.ActiveToAirport = airport("LFBS");
+             x.StarSel = 1;
+         },
+         {K::RSK1, K::LSK3},
+         [&] {
+             EXPECT_EQ(x.ApprSel, 0);
+             EXPECT_EQ(x.StarSel, -1);
+             EXPECT_EQ(starNames(), (Names{"GOOD", "BAD"}));
+             EXPECT_EQ(s.McduPage, Appr);
+         }},
         {"LSK6 on STAR clears the VIA of both plans",
          Star,
          [&] {
@@ -351,8 +363,10 @@ TEST_F(ArrivalPages, ApproachStarTransitionAndViaChoices)
         SCOPED_TRACE(c.what);
         start(c.page);
         c.arrange();
+        // As the server's handlers run them: a failing key ends with a
+        // warning, the next key still runs.
         for (McduKey k : c.keys)
-            fpln::pressMcduKey(ctx, k);
+            text::guarded("MCDU key", [&] { fpln::pressMcduKey(ctx, k); });
         c.check();
     }
 }
