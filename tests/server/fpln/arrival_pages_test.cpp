@@ -68,20 +68,8 @@ protected:
         s.SecondaryToAirport = airport("LFYY");
         s.McduPage = page;
     }
-    Names approachNames() const
-    {
-        Names r;
-        for (const model::TAPPR& a : fmgs.navdb.ApprList)
-            r.push_back(a.Name);
-        return r;
-    }
-    Names starNames() const
-    {
-        Names r;
-        for (const model::TSTARroute& a : fmgs.navdb.StarList)
-            r.push_back(a.Name);
-        return r;
-    }
+    Names approachNames() const { return names(fmgs.navdb.ApprList); }
+    Names starNames() const { return names(fmgs.navdb.StarList); }
 
     model::McduListIndexes& x = s.McduListIndexes;
 };

@@ -69,13 +69,7 @@ protected:
         for (McduKey k : keys)
             text::guarded("MCDU key", [&] { fpln::pressMcduKey(ctx, k); });
     }
-    Names sidNames() const
-    {
-        Names r;
-        for (const model::TSIDroute& sid : fmgs.navdb.SidList)
-            r.push_back(sid.Name);
-        return r;
-    }
+    Names sidNames() const { return names(fmgs.navdb.SidList); }
 
     model::McduListIndexes& x = s.McduListIndexes;
 };

@@ -33,5 +33,14 @@ protected:
             out << l << "\r\n";
     }
 
+    // The names of a procedure list, in order.
+    template <typename T> static std::vector<std::string> names(const std::vector<T>& list)
+    {
+        std::vector<std::string> r;
+        for (const T& p : list)
+            r.push_back(p.Name);
+        return r;
+    }
+
     const std::filesystem::path folder;
 };
