@@ -180,3 +180,23 @@ TEST_F(McduFrame, ADepartureRunwayAndSidChosenAndInsertedFromTheTerminal)
     expectRecord("#DATA1L@", 9, {"D6CGN"});
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
+
+TEST_F(McduFrame, AnApproachAndStarChosenFromTheTerminal)
+{
+    typed("LFPG/LFMN");
+    key("RSK1");
+    key("FPLN");
+    key("LSK6"); // the destination line: LAT REV
+    key("RSK1"); // ARRIVAL: the approaches of LFMN
+    expectRecord("#DATA1L@", 6, {"<-ILS04L    2570M   CRS044", "turq", "-1", "<-NDB04R    2965M"});
+    key("LSK3"); // ILS04L: the STARs of LFMN
+    expectRecord("#TITLE@", 0, {"ARRIVAL TO           ", "white", "-1"});
+    expectRecord("#TITLE@", 6, {"LFMN    ", "green", "-1"});
+    expectRecord("#DATA1L@", 0, {"ILS04L", "turq", "-1"});
+    expectRecord("#DATA1L@", 6, {"<-NIZ1A", "turq", "-1", "<-MUS1A", "turq", "-1", "", "turq"});
+    expectRecord("#DATA1L@", 33, {"", "orange", "-1"});
+    key("LSK4"); // MUS1A
+    expectRecord("#DATA1L@", 33, {"INSERT*", "orange", "-1"});
+    expectRecord("#DATA1L@", 18, {"MUS1A", "turq", "-1", "NONE", "turq", "-1", "NONE  "});
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}

@@ -103,6 +103,33 @@ void showPage(model::Fmgs& fmgs, std::string_view page)
     x.RwySel = 1;
     x.SidSel = 1;
     x.SidTransSel = 2;
+    // The arrival pages: the same eight runways at the destination, six ILS
+    // approaches of six VIAs, six STARs of six transitions, the second of
+    // each chosen.
+    auto& destination = fmgs.fpln.ActiveToAirport;
+    destination = origin;
+    destination.icao = "LFMN";
+    for (int i = 0; i < 6; ++i) {
+        model::TAPPR appr;
+        appr.Name = "ILS2" + std::to_string(i) + "L";
+        appr.Runway = "2" + std::to_string(i) + "L";
+        appr.IsIls = true;
+        appr.Course = "267";
+        appr.Frequency = "110.30";
+        for (int v = 0; v < 6; ++v)
+            appr.Vias.push_back({v == 0 ? "NO VIA" : "VIA" + std::to_string(v), {}});
+        fmgs.navdb.ApprList.push_back(appr);
+        model::TSTARroute star;
+        star.Name = "STAR" + std::to_string(i) + "A";
+        for (int t = 0; t < 6; ++t)
+            star.Transitions.push_back({t == 0 ? "NO TRANS" : "TRANS" + std::to_string(t), {}});
+        fmgs.navdb.StarList.push_back(star);
+    }
+    fmgs.fpln.ActiveArrival = {"ILS21L", "VIA2", "STAR1A", "TRANS2", "21L", true};
+    x.ApprSel = 1;
+    x.ViaSel = 2;
+    x.StarSel = 1;
+    x.StarTransSel = 2;
 }
 
 // The DIR TO page shown over an inbound radial leg: the page block draws its
@@ -163,6 +190,9 @@ BENCHMARK_CAPTURE(MainPassInCruise, vertrev, fpln::page::VertRev);
 BENCHMARK_CAPTURE(MainPassInCruise, duplicate, fpln::page::Duplicate);
 BENCHMARK_CAPTURE(MainPassInCruise, departurerwy, fpln::page::DepartureRwy);
 BENCHMARK_CAPTURE(MainPassInCruise, departuresid, fpln::page::DepartureSid);
+BENCHMARK_CAPTURE(MainPassInCruise, appr, fpln::page::Appr);
+BENCHMARK_CAPTURE(MainPassInCruise, star, fpln::page::Star);
+BENCHMARK_CAPTURE(MainPassInCruise, apprvias, fpln::page::ApprVias);
 
 void MainPassOnDirToRadial(benchmark::State& state)
 {

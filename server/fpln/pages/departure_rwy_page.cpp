@@ -66,7 +66,7 @@ void drawDepartureRwyPage(McduScreen& screen, model::Fmgs& fmgs)
     const model::TSID& departure = plan.Departure;
     const auto field = [](scene::Text& text, const std::string& name) {
         if (name.empty())
-            putNoDeparture(text);
+            putNotChosen(text);
         else
             put(text, name, model::McduGreen);
     };

@@ -1,7 +1,6 @@
 #include "server/fpln/pages/departure_screen.h"
 
 #include "server/model/mcdu_screen_objects.h"
-#include "server/model/procedures.h"
 
 namespace fpln {
 
@@ -21,16 +20,6 @@ void drawDepartureFrame(McduScreen& s, const State& st)
     put(*s.lines[0].labelLeft, "RWY", model::McduWhite);
     put(*s.lines[0].labelRight, "TRANS", model::McduWhite);
     put(*s.ViaLabel, "SID", model::McduWhite);
-}
-
-std::string transitionText(std::string_view name)
-{
-    return name == model::NoTransitionName ? "NONE" : std::string(name);
-}
-
-void putNoDeparture(scene::Text& text)
-{
-    put(text, "------", model::McduWhite);
 }
 
 } // namespace fpln

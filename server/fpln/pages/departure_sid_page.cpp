@@ -68,14 +68,11 @@ void drawDepartureSidPage(McduScreen& screen, model::Fmgs& fmgs)
     drawDepartureFrame(screen, st);
     auto& lines = screen.lines;
 
-    const auto agreeing = [](const std::string& shown, const std::string& inserted) {
-        return shown == inserted ? McduGreen : McduTurq;
-    };
     scene::Text& runwayText = *lines[0].dataLeft;
     if (const model::Tpiste* runway = listEntry(plan.FromAirport.runways, sel.RwySel))
         put(runwayText, runway->ident, agreeing(runway->ident, departure.Runway));
     else
-        putNoDeparture(runwayText);
+        putNotChosen(runwayText);
 
     // A SID index outside the list shows as none chosen and offers nothing.
     const model::TSIDroute* sid = listEntry(sids, sel.SidSel);
@@ -85,7 +82,7 @@ void drawDepartureSidPage(McduScreen& screen, model::Fmgs& fmgs)
     else if (noneChosen && !departure.Sid.empty())
         put(*screen.ViaText, departure.Sid, McduGreen);
     else
-        putNoDeparture(*screen.ViaText);
+        putNotChosen(*screen.ViaText);
 
     scene::Text& transText = *lines[0].dataRight;
     const model::Ttrans* trans = sid ? listEntry(sid->Transitions, sel.SidTransSel) : nullptr;
@@ -94,7 +91,7 @@ void drawDepartureSidPage(McduScreen& screen, model::Fmgs& fmgs)
     else if (noneChosen && !departure.Transition.empty())
         put(transText, transitionText(departure.Transition), McduGreen);
     else
-        putNoDeparture(transText);
+        putNotChosen(transText);
 
     put(*lines[1].labelLeft, "SIDS                                  AVAILABLE", McduWhite);
     const scene::Rgba listColour = runwayText.material.emission;

@@ -45,6 +45,20 @@ void drawLatRevDepPage(McduScreen& screen, model::Fmgs& fmgs);
 void drawLatRevArrPage(McduScreen& screen, model::Fmgs& fmgs);
 // LAT REV at the departure airport: the runway page, or back.
 void latRevDepLineKey(McduContext& ctx, McduKey key);
+// LAT REV at the destination airport: the approach list, or back.
+void latRevArrLineKey(McduContext& ctx, McduKey key);
+// APPR: the choice of an approach (loading the STARs), or back.
+void apprLineKey(McduContext& ctx, McduKey key);
+// The plan's arrival, the destination's approaches with runway length and ILS.
+void drawApprPage(McduScreen& screen, model::Fmgs& fmgs);
+// STAR: the VIA list, the choice of a STAR and of its transition, or back.
+void starLineKey(McduContext& ctx, McduKey key);
+// Line 1, the STARs, the chosen STAR's transitions and INSERT*.
+void drawStarPage(McduScreen& screen, model::Fmgs& fmgs);
+// APPR VIAS: the choice of a VIA of the chosen approach, or back.
+void apprViasLineKey(McduContext& ctx, McduKey key);
+// Line 1 and the VIAs (the STARs while the secondary plan is edited).
+void drawApprViasPage(McduScreen& screen, model::Fmgs& fmgs);
 // DEPARTURE runways: the choice of a runway (loading its SIDs), or back.
 void departureRwyLineKey(McduContext& ctx, McduKey key);
 // Line 1, the origin's runways with length, course and ILS frequency.

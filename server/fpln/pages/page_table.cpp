@@ -15,11 +15,6 @@ constexpr McduPageKeys lineKeys(LineKeyHandler handler)
     return {handler, ignoresSlew, ignoresSlew};
 }
 
-constexpr McduPageKeys slewKeys(SlewHandler up, SlewHandler down)
-{
-    return {ignoresLineKey, up, down};
-}
-
 // clang-format off
 constexpr std::array<McduPageEntry, 30> Pages{{
     {page::InitA, lineKeys(initALineKey), drawInitAPage},
@@ -42,10 +37,10 @@ constexpr std::array<McduPageEntry, 30> Pages{{
     {page::Duplicate, lineKeys(duplicateLineKey), drawDuplicatePage},
     {page::LatRev, lineKeys(latRevLineKey), drawLatRevPage},
     {page::VertRev, lineKeys(vertRevLineKey), drawVertRevPage},
-    {page::LatRevArr, NoKeys, drawLatRevArrPage},
-    {page::Star, slewKeys(scrollStarsUp, scrollStarsDown), NoScreen},
-    {page::Appr, slewKeys(scrollApproachesUp, scrollApproachesDown), NoScreen},
-    {page::ApprVias, slewKeys(scrollViasUp, scrollViasDown), NoScreen},
+    {page::LatRevArr, lineKeys(latRevArrLineKey), drawLatRevArrPage},
+    {page::Star, {starLineKey, scrollStarsUp, scrollStarsDown}, drawStarPage},
+    {page::Appr, {apprLineKey, scrollApproachesUp, scrollApproachesDown}, drawApprPage},
+    {page::ApprVias, {apprViasLineKey, scrollViasUp, scrollViasDown}, drawApprViasPage},
     {page::LatRevDep, lineKeys(latRevDepLineKey), drawLatRevDepPage},
     {page::DepartureRwy, {departureRwyLineKey, scrollRunwaysUp, scrollRunwaysDown}, drawDepartureRwyPage},
     {page::DepartureSid, {departureSidLineKey, scrollSidsUp, scrollSidsDown}, drawDepartureSidPage},

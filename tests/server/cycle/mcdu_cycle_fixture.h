@@ -36,6 +36,22 @@ protected:
     }
     std::string colour(std::string_view name) const { return cycle::TextColorName(text(name)); }
 
+    // The texts, and the colours, of the named objects in order.
+    std::vector<std::string> lines(const std::vector<const char*>& names) const
+    {
+        std::vector<std::string> r;
+        for (const char* n : names)
+            r.push_back(text(n).text);
+        return r;
+    }
+    std::vector<std::string> colours(const std::vector<const char*>& names) const
+    {
+        std::vector<std::string> r;
+        for (const char* n : names)
+            r.push_back(colour(n));
+        return r;
+    }
+
     // The numbers (1 .. 39) of the amber boxes shown.
     std::vector<int> shownBoxes() const
     {

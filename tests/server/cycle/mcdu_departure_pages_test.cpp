@@ -42,20 +42,6 @@ protected:
         s.SecondaryFromAirport.icao = "LFYY";
         s.SecondaryFromAirport.runways = {runway("04", 2000)};
     }
-    Texts lines(const std::vector<const char*>& names) const
-    {
-        Texts r;
-        for (const char* n : names)
-            r.push_back(text(n).text);
-        return r;
-    }
-    Texts colours(const std::vector<const char*>& names) const
-    {
-        Texts r;
-        for (const char* n : names)
-            r.push_back(colour(n));
-        return r;
-    }
     const std::vector<const char*> leftData{"DATA2L", "DATA3L", "DATA4L", "DATA5L"};
     const std::vector<const char*> rightData{"DATA2R", "DATA3R", "DATA4R", "DATA5R"};
     model::McduListIndexes& x = s.McduListIndexes;

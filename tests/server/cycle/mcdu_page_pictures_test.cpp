@@ -1,8 +1,8 @@
-// The server's MCDU screen rendered offscreen on the DUPLICATE, LAT REV and
-// DEPARTURE SID pages and on the F-PLN page after a departure is inserted, as
-// the MCDU window's viewer draws it. With A320_MCDU_PICTURES set to a folder,
-// the pictures are written there (duplicate.png, latrev.png, departuresid.png,
-// fpln-departure.png).
+// The server's MCDU screen rendered offscreen on the DUPLICATE, LAT REV,
+// DEPARTURE SID and STAR pages and on the F-PLN page after a departure is
+// inserted, as the MCDU window's viewer draws it. With A320_MCDU_PICTURES set
+// to a folder, the pictures are written there (duplicate.png, latrev.png,
+// departuresid.png, fpln-departure.png, star.png).
 
 #include "mcdu_cycle_fixture.h"
 #include "platform/scene/renderer.h"
@@ -105,6 +105,22 @@ TEST_F(McduPictures, DepartureSidPageWithItsChoicesAndThePlanAfterInsert)
     ASSERT_EQ(text("DATA2L").text, "09R");
     const auto [planTurq, planGreen] = turqAndGreen(picture("fpln-departure.png"));
     EXPECT_GT(planGreen, 100); // the origin, the runway and the SID points
+}
+
+TEST_F(McduPictures, StarPageWithAStarAndATransitionChosen)
+{
+    press({McduKey::INIT});
+    enter("LFPG/LFMN");
+    press({McduKey::RSK1, McduKey::FPLN});
+    // LAT REV at the destination, ARRIVAL, ILS04L, NIZ1A, transition LTP.
+    press({McduKey::LSK6, McduKey::RSK1, McduKey::LSK3, McduKey::LSK3, McduKey::RSK4});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::Star);
+    ASSERT_EQ(text("DATA2R").text, "LTP");
+    ASSERT_EQ(text("DATA6R").text, "INSERT*");
+    const auto [turq, green] = turqAndGreen(picture("star.png"));
+    EXPECT_GT(turq, 100); // line 1, the STARs and the transitions
+    EXPECT_GT(green, 20); // the destination
 }
 
 } // namespace

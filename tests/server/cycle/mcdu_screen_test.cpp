@@ -69,7 +69,9 @@ TEST_F(McduScreen, AnUnknownPageHidesArrowsBoxesAndTitlePartsAndKeepsTheLines)
     }
 }
 
-TEST_F(McduScreen, ViaTextsSurviveOnlyOnArrivalPagesAndTheAirwayTitleAndProgToNever)
+// The arrival pages draw the VIA texts themselves (nothing chosen here); the
+// other pages lose them.
+TEST_F(McduScreen, ViaTextsShowOnlyOnArrivalPagesAndTheAirwayTitleAndProgToNever)
 {
     const struct
     {
@@ -85,7 +87,7 @@ TEST_F(McduScreen, ViaTextsSurviveOnlyOnArrivalPagesAndTheAirwayTitleAndProgToNe
         text("awytxt").visible = true;
         text("PROGto").visible = true;
         pass();
-        EXPECT_EQ(text("ViaText").text, c.keepsVia ? "ILS27R" : "");
+        EXPECT_EQ(text("ViaText").text, c.keepsVia ? "------" : "");
         EXPECT_EQ(text("ViaLabel").text, c.keepsVia ? "VIA" : "");
         EXPECT_FALSE(visible("awytxt"));
         EXPECT_FALSE(visible("PROGto"));

@@ -2,12 +2,9 @@
 // the runway, SID and transition choices, scrolling, the way back, a SID file
 // that fails to read, and the secondary plan.
 
-#include "mcdu_fixture.h"
 #include "platform/text/guard.h"
-#include "tests/support/scratch_path.h"
+#include "procedure_files_fixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,13 +13,7 @@ using fpln::McduKey;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-fs::path navdataFolder()
-{
-    return testsupport::scratchPath("departure-pages-navdata");
-}
 
 model::Tapt airport(const std::string& icao, const Names& runways)
 {
@@ -38,15 +29,14 @@ model::Tapt airport(const std::string& icao, const Names& runways)
     return a;
 }
 
-class DeparturePages : public McduFixture
+class DeparturePages : public ProcedureFilesFixture
 {
 protected:
-    DeparturePages() : McduFixture(navdataFolder()) {}
+    DeparturePages() : ProcedureFilesFixture("departure-pages-navdata") {}
 
     void SetUp() override
     {
-        fs::remove_all(navdataFolder());
-        fs::create_directories(navdataFolder());
+        ProcedureFilesFixture::SetUp();
         // Runway 01: a SID with five transitions besides NO TRANS, and one
         // with none. Runway 02: two SIDs. Runway 03: six SIDs. Runway 06: one.
         write("LFXX.SID.txt", {"SID|01|S1A|", "P1|OVFY|0|45|5|", "TRANS|A|",    "A1|OVFY|0|45|6|",
@@ -59,15 +49,6 @@ protected:
                                "SID|02|BAD|", "P3|OVFY|0|45|5y|"});
         write("LFYY.SID.txt", {"SID|Y6|SEC1|", "TRANS|Z|"});
     }
-    void TearDown() override { fs::remove_all(navdataFolder()); }
-
-    void write(const std::string& name, const Names& lines)
-    {
-        std::ofstream out(navdataFolder() / name, std::ios::binary | std::ios::trunc);
-        for (const std::string& l : lines)
-            out << l << "\r\n";
-    }
-
     // The active plan from LFXX with six runways, the secondary plan from
     // LFYY, nothing chosen, `page` shown.
     void start(std::string_view page)
@@ -88,13 +69,7 @@ protected:
         for (McduKey k : keys)
             text::guarded("MCDU key", [&] { fpln::pressMcduKey(ctx, k); });
     }
-    Names sidNames() const
-    {
-        Names r;
-        for (const model::TSIDroute& sid : fmgs.navdb.SidList)
-            r.push_back(sid.Name);
-        return r;
-    }
+    Names sidNames() const { return names(fmgs.navdb.SidList); }
 
     model::McduListIndexes& x = s.McduListIndexes;
 };

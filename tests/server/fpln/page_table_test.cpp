@@ -50,7 +50,8 @@ TEST(PageTable, EveryPageHasAKeyEntryAndAScreenEntry)
     for (std::string_view name :
          {fpln::page::InitA, fpln::page::SecInitA, fpln::page::Fpln, fpln::page::SecFpln,
           fpln::page::Duplicate, fpln::page::LatRev, fpln::page::VertRev, fpln::page::LatRevDep,
-          fpln::page::LatRevArr, fpln::page::DepartureRwy, fpln::page::DepartureSid})
+          fpln::page::LatRevArr, fpln::page::DepartureRwy, fpln::page::DepartureSid,
+          fpln::page::Star, fpln::page::Appr, fpln::page::ApprVias})
         EXPECT_NE(fpln::findMcduPage(name)->screen, fpln::NoScreen) << name;
 }
 
