@@ -123,19 +123,29 @@ void NavaidDatabase::SearchNavaidDatabase(std::string_view text, long double ref
         readFix(line, list.emplace_back());
     }
 
+    // The exchange sort runs on positions, so each entry moves once.
     std::vector<long double> distance;
+    std::vector<std::size_t> order;
     distance.reserve(list.size());
-    for (const TNAVAID& e : list)
+    order.reserve(list.size());
+    for (const TNAVAID& e : list) {
+        order.push_back(order.size());
         distance.push_back(geo::GreatCircleDistance(refLat, refLon, e.Lat, e.Lon));
+    }
     if (list.size() >= 2)
         for (std::size_t a = 0; a + 1 < list.size(); ++a)
             for (std::size_t b = a + 1; b < list.size(); ++b)
                 if (distance[b] < distance[a]) {
-                    std::swap(list[a], list[b]);
+                    std::swap(order[a], order[b]);
                     std::swap(distance[a], distance[b]);
                 }
-    for (std::size_t k = 0; k < list.size(); ++k)
-        list[k].Distance = distance[k];
+    NavaidList sorted;
+    sorted.reserve(list.size());
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        sorted.push_back(std::move(list[order[k]]));
+        sorted.back().Distance = distance[k];
+    }
+    list = std::move(sorted);
 }
 
 } // namespace procedures
