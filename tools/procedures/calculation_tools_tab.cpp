@@ -142,16 +142,18 @@ void CalculationToolsTab::build(QWidget& page)
     label(page, "Distance:", 152, 220);
     distanceEdit_ = edit(page, "0", 216, 216, 57);
 
-    distanceButton_ = button(page, "Distance A to B", 400, 16);
-    bearingButton_ = button(page, "Bearing A to B", 400, 48);
-    pointFromButton_ = button(page, "From A, dist. , brg", 400, 80);
-    dmeButton_ = button(page, "From A brg, dist from B", 400, 112);
-    intersectionButton_ = button(page, "Intersection A-B and C-D", 400, 144);
-    label(page, "Note the formulae used are not 100% accurate.", 568, 150);
+    distanceButton_ = button(page, "Distance A to B", 396, 16, 150);
+    bearingButton_ = button(page, "Bearing A to B", 396, 48, 150);
+    pointFromButton_ = button(page, "From A, dist. , brg", 396, 80, 150);
+    dmeButton_ = button(page, "From A brg, dist from B", 396, 112, 150);
+    intersectionButton_ = button(page, "Intersection A-B and C-D", 396, 144, 150);
+    QLabel* note = label(page, "Note the formulae used are not 100% accurate.", 552, 142);
+    note->setWordWrap(true);
+    note->setGeometry(552, 142, 200, 34);
 
-    resultEdit_ = edit(page, "result", 400, 184, 233);
+    resultEdit_ = edit(page, "result", 396, 184, 233);
     resultEdit_->setReadOnly(true);
-    copyResultButton_ = button(page, "Copy coords", 640, 184, 97);
+    copyResultButton_ = button(page, "Copy coords", 636, 184, 97);
 
     colour(*label(page,
                   "The tools above use the geographic north. If you need magnetic references,", 16,
@@ -173,7 +175,7 @@ void CalculationToolsTab::build(QWidget& page)
     copyPickedButton_ = button(page, "Copy coords", 264, 400, 97);
 
     memo_ = new QPlainTextEdit(QStringLiteral("Notes... (not saved)"), &page);
-    memo_->setGeometry(568, 232, 225, 201);
+    memo_->setGeometry(396, 336, 397, 141);
 
     QLabel* warning = label(
         page, "WARNING: this tool is not airworthy and is not for use in real aviation.", 16, 488);
