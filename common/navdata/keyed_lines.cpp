@@ -88,36 +88,52 @@ std::vector<std::string_view> KeyedLines::linesWithKey(std::string_view key) con
     return out;
 }
 
+KeyedLines::Match KeyedLines::matchOf(const Entry& entry) const
+{
+    return {lineText(entry.line),
+            entry.error ? std::string_view(errors_[entry.error - 1]) : std::string_view(),
+            entry.line};
+}
+
 std::vector<KeyedLines::Match> KeyedLines::matchesWithKey(std::string_view key) const
 {
     std::vector<Match> out;
     if (key.size() > 7) return out;
     const std::uint64_t k = packKey(key);
     for (auto it = firstWithKey(k); it != index_.end() && it->key == k; ++it)
-        out.push_back({lineText(it->line),
-                       it->error ? std::string_view(errors_[it->error - 1]) : std::string_view()});
+        out.push_back(matchOf(*it));
     return out;
 }
 
 std::vector<std::string_view> KeyedLines::linesWithKeyPrefix(std::string_view prefix) const
 {
     std::vector<std::string_view> out;
+    for (const Match& m : matchesWithKeyPrefix(prefix))
+        out.push_back(m.line);
+    return out;
+}
+
+std::vector<KeyedLines::Match> KeyedLines::matchesWithKeyPrefix(std::string_view prefix) const
+{
+    std::vector<Match> out;
     if (prefix.size() > 7) return out;
     // Keys are ordered by length first: the keys of each length that begin
     // with the prefix form one run, from the prefix padded with 0x00 bytes to
     // the prefix padded with 0xFF bytes.
-    std::vector<std::uint32_t> found;
+    std::vector<const Entry*> found;
     for (std::size_t length = prefix.size(); length <= 7; ++length) {
         std::string low(prefix), high(prefix);
         low.resize(length, '\x00');
         high.resize(length, '\xFF');
         const std::uint64_t last = packKey(high);
         for (auto it = firstWithKey(packKey(low)); it != index_.end() && it->key <= last; ++it)
-            found.push_back(it->line);
+            found.push_back(&*it);
     }
-    std::sort(found.begin(), found.end());
-    for (std::uint32_t i : found)
-        out.push_back(lineText(i));
+    std::sort(found.begin(), found.end(),
+              [](const Entry* a, const Entry* b) { return a->line < b->line; });
+    out.reserve(found.size());
+    for (const Entry* e : found)
+        out.push_back(matchOf(*e));
     return out;
 }
 

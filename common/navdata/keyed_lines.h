@@ -23,11 +23,14 @@ public:
     // line that does not convert. Its message is kept with the line.
     using Check = std::function<void(std::string_view line)>;
 
-    // A keyed line and the conversion error of its check (empty when none).
+    // A keyed line, the conversion error of its check (empty when none) and
+    // its 0-based number in the file (so lookups in two indexes of one file
+    // can be merged in file order).
     struct Match
     {
         std::string_view line;
         std::string_view error;
+        std::uint32_t number = 0;
     };
 
     // No lines.
@@ -44,6 +47,7 @@ public:
     // The lines whose key begins with `prefix` (every keyed line for ""), in
     // file order.
     std::vector<std::string_view> linesWithKeyPrefix(std::string_view prefix) const;
+    std::vector<Match> matchesWithKeyPrefix(std::string_view prefix) const;
 
 private:
     struct Line
@@ -61,6 +65,7 @@ private:
     };
 
     std::string_view lineText(std::uint32_t line) const;
+    Match matchOf(const Entry& entry) const;
     std::vector<Entry>::const_iterator firstWithKey(std::uint64_t key) const;
 
     std::string content_;

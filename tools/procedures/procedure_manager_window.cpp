@@ -64,6 +64,8 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
         pages_.push_back(page);
     }
     buildAirportsTab(tab(Tab::Airports));
+    calculationTools_ = new CalculationToolsTab(tab(Tab::CalculationTools), manager_,
+                                                &ProcedureManagerWindow::showMessage);
     for (Tab t : {Tab::Sids, Tab::Stars, Tab::Appr})
         addSavedNote(tab(t), 209, 60);
     tabs_->setCurrentWidget(&tab(Tab::Preview));
@@ -77,6 +79,10 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
             [this] { text::guarded("Add Airport", [this] { addAirportClosed(true); }); });
     connect(addAirportDialog_, &QDialog::rejected, this,
             [this] { text::guarded("Add Airport", [this] { addAirportClosed(false); }); });
+    newSidDialog_ = new NewSidDialog(this);
+    newSidTransitionDialog_ = new NameDialog(this, "New SID Transition", "SID Transition name");
+    newStarDialog_ = new NameDialog(this, "Add Star", "STAR name");
+    newApproachDialog_ = new NewApproachDialog(this);
 }
 
 ProcedureManagerWindow::~ProcedureManagerWindow() = default;

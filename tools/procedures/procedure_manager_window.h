@@ -7,7 +7,9 @@
 // are logged.
 
 #include "tools/procedures/add_airport_dialog.h"
+#include "tools/procedures/calculation_tools_tab.h"
 #include "tools/procedures/model/procedure_manager.h"
+#include "tools/procedures/naming_dialogs.h"
 
 #include <QWidget>
 #include <filesystem>
@@ -45,6 +47,13 @@ public:
     // One per runway of the selected airport, in file order.
     const std::vector<QLabel*>& runwayLabels() const { return runwayLabels_; }
     AddAirportDialog& addAirportDialog() const { return *addAirportDialog_; }
+    // The dialogs that name a new procedure, transition or VIA.
+    NewSidDialog& newSidDialog() const { return *newSidDialog_; }
+    NameDialog& newSidTransitionDialog() const { return *newSidTransitionDialog_; }
+    // "Add Star", shown as "Add STAR", "Add STAR Transition" or "Add APPR VIA".
+    NameDialog& newStarDialog() const { return *newStarDialog_; }
+    NewApproachDialog& newApproachDialog() const { return *newApproachDialog_; }
+    CalculationToolsTab& calculationTools() const { return *calculationTools_; }
 
     // Shows the message above `parent` without blocking, and logs it.
     static void showMessage(QWidget* parent, const std::string& message);
@@ -74,6 +83,11 @@ private:
     QLabel* runwayCountLabel_ = nullptr;
     std::vector<QLabel*> runwayLabels_;
     AddAirportDialog* addAirportDialog_ = nullptr;
+    NewSidDialog* newSidDialog_ = nullptr;
+    NameDialog* newSidTransitionDialog_ = nullptr;
+    NameDialog* newStarDialog_ = nullptr;
+    NewApproachDialog* newApproachDialog_ = nullptr;
+    CalculationToolsTab* calculationTools_ = nullptr;
     // A mouse press that changed the current row already showed that
     // airport; its click must not show it again.
     bool rowChangedSincePress_ = false;

@@ -45,6 +45,19 @@ TEST(KeyedLines, EachLineKeepsItsOwnConversionError)
     EXPECT_TRUE(lines.matchesWithKey("ABCDEFGH").empty());
 }
 
+TEST(KeyedLines, PrefixMatchesComeInFileOrderWithTheirNumbersAndErrors)
+{
+    const KeyedLines lines("ABD 1.00\n; comment\nABC 1x.5\nXYZ 0.25\nABD 2.00", keyOf, checkNumber);
+    const auto ab = lines.matchesWithKeyPrefix("AB");
+    ASSERT_EQ(ab.size(), 3u);
+    EXPECT_EQ(ab[0].number, 0u);
+    EXPECT_EQ(ab[1].number, 2u);
+    EXPECT_EQ(ab[1].error, "'1x.5' is not a valid floating point value");
+    EXPECT_EQ(ab[2].number, 4u);
+    EXPECT_EQ(ab[2].line, "ABD 2.00");
+    EXPECT_EQ(lines.matchesWithKey("XYZ")[0].number, 3u);
+}
+
 TEST(KeyedLines, WithoutACheckNoLineHasAnError)
 {
     const KeyedLines lines("ABC 1x.5\n", keyOf);

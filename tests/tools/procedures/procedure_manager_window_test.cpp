@@ -1,5 +1,6 @@
 // The editor's main window on a copy of the sample navdata, offscreen: the
-// airport list, the selected airport's details, Add and Delete Airport.
+// airport list, the selected airport's details, Add and Delete Airport, the
+// naming dialogs and the calculation tools.
 
 #include "scratch_folder.h"
 #include "tools/procedures/model/add_airport_codes.h"
@@ -7,11 +8,14 @@
 #include "tools/procedures/procedure_manager_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -63,14 +67,15 @@ protected:
         app_ = nullptr;
     }
 
-    void copySample(bool withAirportFile = true)
+    void copySample(bool withAirportFile = true, bool withNavaids = false)
     {
         for (const auto& e : fs::directory_iterator(sampleNavdata())) {
             const std::string name = e.path().filename().string();
             if (name.find(".txt") == std::string::npos &&
                 !(withAirportFile && name == "airports.dat"))
                 continue;
-            if (name == "wpNavAID.txt" || name == "wpNavFIX.txt" || name == "wpNavRTE.txt")
+            if ((!withNavaids && (name == "wpNavAID.txt" || name == "wpNavFIX.txt")) ||
+                name == "wpNavRTE.txt")
                 continue;
             fs::copy_file(e.path(), folder / name);
         }
@@ -208,4 +213,178 @@ TEST_F(ProcedureManagerWindowTest, MissingAirportsDatIsReportedOncePerSidFile)
     EXPECT_EQ(messages(d), QStringList(2, MissingAirportFileMessage)); // at every change
     EXPECT_EQ(d.codeList().count(), 0);
     d.reject();
+}
+
+namespace {
+
+QStringList items(const QComboBox& combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo.count(); ++i)
+        out << combo.itemText(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ProcedureManagerWindowTest, NamingDialogsCloseOnlyWithWhatANewProcedureNeeds)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    const Tapt& lfmn = w.manager().Airports[0];
+
+    NewSidDialog& sid = w.newSidDialog();
+    QSignalSpy sidAccepted(&sid, &QDialog::accepted);
+    EXPECT_FALSE(sid.isVisible());
+    sid.openFor(lfmn);
+    ASSERT_TRUE(sid.isVisible());
+    EXPECT_EQ(sid.windowTitle(), "Add SID");
+    EXPECT_EQ(sid.nameEdit().text(), "SID name");
+    EXPECT_EQ(items(sid.runwayCombo()), (QStringList{"04L", "04R", "22L", "22R"}));
+    EXPECT_EQ(sid.runwayCombo().currentIndex(), -1);
+    sid.okButton().click(); // a name without a runway
+    EXPECT_TRUE(sid.isVisible());
+    sid.runwayCombo().setCurrentIndex(1);
+    sid.nameEdit().clear(); // a runway without a name
+    sid.okButton().click();
+    sid.nameEdit().setText("NIZA|5B"); // could not be saved
+    sid.okButton().click();
+    EXPECT_TRUE(sid.isVisible());
+    EXPECT_EQ(sidAccepted.count(), 0);
+    sid.nameEdit().setText("NIZA5B");
+    QTest::keyClick(&sid.nameEdit(), Qt::Key_Return); // OK is the default button
+    EXPECT_FALSE(sid.isVisible());
+    EXPECT_EQ(sidAccepted.count(), 1);
+    EXPECT_TRUE(messages(sid).isEmpty()); // refusals are silent
+
+    NameDialog& star = w.newStarDialog();
+    EXPECT_EQ(star.windowTitle(), "Add Star");
+    star.openWith("Add STAR", "STAR name");
+    EXPECT_EQ(star.windowTitle(), "Add STAR");
+    star.nameEdit().clear();
+    star.okButton().click();
+    EXPECT_TRUE(star.isVisible());
+    star.nameEdit().setText("MERL2A");
+    star.okButton().click();
+    EXPECT_FALSE(star.isVisible());
+    star.openWith("Add APPR VIA"); // keeps the text of its last use
+    EXPECT_EQ(star.windowTitle(), "Add APPR VIA");
+    EXPECT_EQ(star.nameEdit().text(), "MERL2A");
+    star.cancelButton().click();
+    EXPECT_FALSE(star.isVisible());
+    EXPECT_EQ(w.newSidTransitionDialog().windowTitle(), "New SID Transition");
+    EXPECT_EQ(w.newSidTransitionDialog().nameEdit().text(), "SID Transition name");
+
+    NewApproachDialog& appr = w.newApproachDialog();
+    QSignalSpy apprAccepted(&appr, &QDialog::accepted);
+    appr.openFor(lfmn);
+    EXPECT_EQ(appr.windowTitle(), "Add APPR");
+    EXPECT_EQ(appr.nameEdit().text(), "APPR name");
+    EXPECT_FALSE(appr.kindCombo().isEnabled());
+    EXPECT_FALSE(appr.frequencyEdit().isEnabled());
+    EXPECT_FALSE(appr.courseEdit().isEnabled());
+    appr.runwayCombo().setCurrentIndex(2); // 22L, no ILS
+    EXPECT_TRUE(appr.kindCombo().isEnabled());
+    EXPECT_EQ(items(appr.kindCombo()), (QStringList{"LOC", "VOR", "NDB", "GPS", "RNAV"}));
+    appr.runwayCombo().setCurrentIndex(0); // 04L, with an ILS
+    EXPECT_EQ(items(appr.kindCombo()), (QStringList{"ILS", "LOC", "VOR", "NDB", "GPS", "RNAV"}));
+    appr.okButton().click(); // no kind chosen
+    EXPECT_TRUE(appr.isVisible());
+    appr.kindCombo().setCurrentIndex(0);
+    appr.okButton().click(); // frequency and course may stay empty
+    EXPECT_FALSE(appr.isVisible());
+    EXPECT_EQ(apprAccepted.count(), 1);
+}
+
+TEST_F(ProcedureManagerWindowTest, CalculationToolsOnTheSampleDatabase)
+{
+    copySample(true, true);
+    QLocale::setDefault(QLocale::c());
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::CalculationTools));
+    CalculationToolsTab& t = w.calculationTools();
+    using P = CalculationToolsTab::Point;
+    const auto setPoint = [&](P p, const char* lat, const char* lon) {
+        t.point(p).lat->setText(lat);
+        t.point(p).lon->setText(lon);
+    };
+    EXPECT_EQ(t.resultEdit().text(), "result");
+    EXPECT_TRUE(t.resultEdit().isReadOnly());
+    EXPECT_EQ(t.point(P::D).lon->text(), "Longitude");
+    EXPECT_EQ(t.lookupEdit().text(), "NavAid Database");
+
+    // A box without a number ends the tool with a message and no change.
+    t.distanceButton().click();
+    EXPECT_EQ(messages(w.tab(Tab::CalculationTools)),
+              QStringList{"'Latitude' is not a valid floating point value"});
+    EXPECT_EQ(t.resultEdit().text(), "result");
+
+    setPoint(P::A, "50", "7");
+    setPoint(P::B, "51,0", "8");
+    t.distanceButton().click();
+    EXPECT_EQ(t.resultEdit().text(), "71.11Nm");
+    t.bearingButton().click();
+    EXPECT_EQ(t.resultEdit().text(), QString::fromUtf8("32.07°"));
+    t.copyResultButton().click(); // no point to copy
+    t.point(P::C).paste->click(); // nothing copied yet
+    EXPECT_EQ(t.point(P::C).lat->text(), "0");
+    EXPECT_EQ(t.point(P::C).lon->text(), "0");
+
+    setPoint(P::C, "50", "8");
+    setPoint(P::D, "51", "7");
+    t.intersectionButton().click();
+    EXPECT_EQ(t.resultEdit().text(), "-50.50636 / -172.5");
+    t.copyResultButton().click();
+    t.point(P::D).paste->click();
+    EXPECT_EQ(t.point(P::D).lat->text().left(9), "-50.50636");
+
+    t.bearingEdit().setText("45.5");
+    t.distanceEdit().setText("10");
+    t.dmeButton().click();
+    EXPECT_EQ(messages(w.tab(Tab::CalculationTools)).last(), "'45.5' is not a valid integer value");
+    t.bearingEdit().setText("45");
+    t.pointFromButton().click();
+    EXPECT_EQ(t.resultEdit().text(), "50.1175 / 7.18347");
+    t.variationButton().click();
+    EXPECT_NEAR(t.variationEdit().text().toDouble(), 1.0, 1.5); // about 1 degree east there
+
+    // The lookup measures from the selected airport and picks into the boxes.
+    clickRow(w.airportList(), "LFMN");
+    t.lookupEdit().clear();
+    QTest::keyClicks(&t.lookupEdit(), "niz");
+    ASSERT_GE(t.hitList().count(), 1);
+    EXPECT_TRUE(t.hitList().item(0)->text().startsWith("NIZ "))
+        << t.hitList().item(0)->text().toStdString();
+    EXPECT_TRUE(t.hitList().item(0)->text().endsWith("NM"));
+    clickRow(t.hitList(), t.hitList().item(0)->text());
+    EXPECT_EQ(t.pickedLatEdit().text(), "43.770639");
+    EXPECT_EQ(t.pickedLonEdit().text(), "7.254389");
+    t.copyPickedButton().click();
+    t.point(P::A).paste->click();
+    EXPECT_EQ(t.point(P::A).lat->text(), "43.770639");
+
+    // A bad longitude leaves the copy slot whole.
+    const std::size_t before = messages(w.tab(Tab::CalculationTools)).size();
+    t.pickedLatEdit().setText("10");
+    t.pickedLonEdit().setText("7E");
+    t.copyPickedButton().click();
+    EXPECT_EQ(messages(w.tab(Tab::CalculationTools)).size(), static_cast<int>(before) + 1);
+    t.point(P::B).paste->click();
+    EXPECT_EQ(t.point(P::B).lat->text(), "43.770639");
+
+    // A reload of the airport list leaves no result to copy.
+    t.pointFromButton().click();
+    EXPECT_TRUE(w.manager().Slots.ResultSlotValid);
+    w.manager().reloadAirportList();
+    EXPECT_FALSE(w.manager().Slots.ResultSlotValid);
+
+    // Results take the user's separator.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    setPoint(P::A, "50", "7");
+    setPoint(P::B, "51", "8");
+    t.distanceButton().click();
+    EXPECT_EQ(t.resultEdit().text(), "71,11Nm");
+    QLocale::setDefault(QLocale::c());
 }

@@ -6,13 +6,19 @@ namespace procedures {
 
 ProcedureManager::ProcedureManager(std::filesystem::path folder,
                                    std::function<void(const std::string&)> showMessage)
-    : folder_(std::move(folder)), showMessage_(std::move(showMessage))
+    : folder_(std::move(folder)), navaids_(folder_), showMessage_(std::move(showMessage))
 {
 }
 
 const Tapt* ProcedureManager::selectedAirport() const
 {
     return selectedRow_ >= 0 ? &Airports[static_cast<std::size_t>(selectedRow_)] : nullptr;
+}
+
+geo::TLatLon ProcedureManager::searchReference() const
+{
+    const Tapt* apt = selectedAirport();
+    return apt ? geo::TLatLon{apt->Lat, apt->Lon} : geo::TLatLon{};
 }
 
 void ProcedureManager::setPreviewAllPending()
@@ -25,6 +31,7 @@ void ProcedureManager::setPreviewAllPending()
 void ProcedureManager::reloadAirportList()
 {
     setPreviewAllPending();
+    Slots.ResultSlotValid = false;
     selectedRow_ = -1;
     Airports.clear();
     AirportListBuild build = BuildAirportList(folder_);

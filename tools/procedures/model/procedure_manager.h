@@ -5,6 +5,8 @@
 // forwards the user's actions here.
 
 #include "tools/procedures/model/airport.h"
+#include "tools/procedures/model/calculation_tools.h"
+#include "tools/procedures/model/navaid_search.h"
 
 #include <filesystem>
 #include <functional>
@@ -29,6 +31,15 @@ public:
     bool ApprPreviewAllPending = false;
     // The row selected at the previous selection, 0 at start.
     int LastAirportIndex = 0;
+    // The calculation tools' slots; a reload of the airport list leaves no
+    // valid result.
+    CalculationSlots Slots;
+
+    // The navaid and fix search of the folder.
+    NavaidDatabase& navaids() { return navaids_; }
+    // Where searches measure distances from: the selected airport, or
+    // latitude 0, longitude 0 when none is selected.
+    geo::TLatLon searchReference() const;
 
     // Row of the selected airport, -1 when none is.
     int selectedRow() const { return selectedRow_; }
@@ -57,6 +68,7 @@ private:
     void setPreviewAllPending();
 
     std::filesystem::path folder_;
+    NavaidDatabase navaids_;
     std::function<void(const std::string&)> showMessage_;
     int selectedRow_ = -1;
 };

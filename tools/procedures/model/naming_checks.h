@@ -1,0 +1,27 @@
+#pragma once
+// The checks behind the OK buttons of the dialogs that name a new SID, STAR,
+// approach, transition or VIA. A name holding the procedure files' field
+// separator or a line break could not be saved, so it is refused as an empty
+// one is.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace procedures {
+
+// Not empty, and no "|", CR or LF.
+bool nameAccepted(std::string_view name);
+
+// "Add SID": a name and a chosen runway (row -1 is none).
+bool newSidAccepted(std::string_view name, int runwayRow);
+
+// The approach kinds offered for a runway: "ILS" first only with an ILS.
+std::vector<std::string> approachKinds(bool runwayHasIls);
+
+// "Add APPR": a name, a chosen runway and kind, and the frequency and course
+// each empty or a number.
+bool newApproachAccepted(std::string_view name, int runwayRow, int kindRow,
+                         std::string_view frequency, std::string_view course);
+
+} // namespace procedures
