@@ -188,9 +188,10 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     ::close(stalled);
 
     // Each of the three queues stops at 1 MiB (the rest is allocator and
-    // sanitizer overhead); keeping every skipped record or frame would have
-    // cost more than the 48 MiB sent.
-    EXPECT_LT(peak - baseline, 12 * 1024)
+    // sanitizer overhead, and the server's windows' text covers, which the
+    // renderer keeps up to 16 MiB while the pictures change); keeping every
+    // skipped record or frame would have cost more than the 48 MiB sent.
+    EXPECT_LT(peak - baseline, (12 + 16) * 1024)
         << "resident KiB grew from " << baseline << " to " << peak;
     // The flood cost the pump most of its own relays.
     EXPECT_LT(pump->receivedBytes, sent / 4);
