@@ -61,40 +61,7 @@ start_display
 
 check() {
   import -window "$window" -depth 8 "$scratch/ewd.ppm" 2>/dev/null || return 1
-  python3 - "$scratch/ewd.ppm" <<'PY'
-import math, sys
-data = open(sys.argv[1], "rb").read()
-parts = data.split(maxsplit=4)
-w, h = int(parts[1]), int(parts[2])
-pixels = parts[4]
-def px(x, y):
-    i = 3 * (int(round(y)) * w + int(round(x)))
-    return tuple(pixels[i:i + 3])
-ppu, centre = 37.8, (w / 2, h / 2)
-def at(x, y):  # picture units (x right, y up) to pixels
-    return centre[0] + x * ppu, centre[1] - y * ppu
-def green(c): return c[1] > 150 and c[0] < 110 and c[2] < 110
-def white(c): return min(c) > 180
-errors = []
-if (w, h) != (539, 539):
-    errors.append("window %dx%d" % (w, h))
-angle = math.radians(135 - 1.8 * 85)
-for side, cx in (("left", -4.5), ("right", -0.5)):
-    cy = 4.0
-    for r in (0.6, 0.9):
-        p = at(cx - r * math.sin(angle), cy + r * math.cos(angle))
-        if not green(px(*p)):
-            errors.append("%s N1 needle at %.0f,%.0f is %s" % (side, p[0], p[1], px(*p)))
-    if not any(white(px(*at(cx, cy + r / 100))) for r in range(115, 135)):
-        errors.append("%s N1 ring not white" % side)
-memo = [px(x, y) for x in range(int(at(-6.0, 0)[0]), int(at(1.0, 0)[0]))
-        for y in range(int(at(0, -3.7)[1]), int(at(0, -6.7)[1]))]
-if sum(green(c) for c in memo) < 20:
-    errors.append("no green memo text")
-if errors:
-    print("\n".join(errors))
-    sys.exit(1)
-PY
+  python3 "$(dirname "$0")/ewd_pixels.py" "$scratch/ewd.ppm" --client
 }
 ok=
 for _ in $(seq 90); do
