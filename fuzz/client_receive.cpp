@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t parts = 0;
     connection.setPartReader([&](std::string_view part) {
         parts += part.size();
-        mcduReader.readPart(part);
-        fcuReader.readPart(part);
+        const bool mcdu = mcduReader.readPart(part);
+        return fcuReader.readPart(part) || mcdu;
     });
 
     fuzz::Input in(data, size);
