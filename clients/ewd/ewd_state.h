@@ -79,6 +79,26 @@ struct EwdState
     PerEngine<long double> FuelFlow{}; // kg/h
     long double FuelOnBoard = 0;       // kg
     long double Airspeed = 0;          // kt
+    long double FlapAngle = 0;         // deg
+    long double SlatAngle = 0;         // deg
+
+    // Flaps and slats: the angles of configurations 0, 1, 1+F, 2, 3, FULL
+    // from the frame; the lever detent and the configurations reached, kept
+    // from cycle to cycle.
+    std::array<long double, 6> FlapPositions{};
+    std::array<long double, 6> SlatPositions{};
+    int FlapLever = 0;
+    int FlapState = 0;
+    int SlatState = 0;
+
+    // Memo items 0 .. 9, 12 and 13 (see the memo table); 10 asks for the
+    // landing memo, 11 for the take-off memo.
+    std::array<bool, 14> MemoFlags{};
+    std::int32_t TakeoffFlaps = 0; // configuration index of the take-off flaps
+    bool GearDown = false;
+    bool TakeoffConfigTested = false;
+    bool LdgFlap3 = false;
+    std::int32_t AutobrakeMode = 0; // 3 = MAX
 
     long double limit(ThrustLimit which) const
     {

@@ -1,3 +1,5 @@
-# ewd-display: a placeholder window until its display is built; it keeps no layout
-# file, so Qt's own start option places it.
-start ewd-display "$(make_home ewd-display)" -qwindowgeometry 320x120+1540+720
+# ewd-display: beside the MCDU, below the FCU; it shows its picture once the
+# overhead's power record arrives through the server.
+h=$(make_home ewd-display)
+first_layout ewd-display "$h" 700 360
+start ewd-display "$h"

@@ -6,9 +6,7 @@
 #include "tests/support/qt_wait.h"
 #include "tests/support/server_process.h"
 
-#include <QProcess>
 #include <QTcpSocket>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -27,9 +25,7 @@ protected:
     {
         ASSERT_TRUE(server.loadScenario(SIM_OFFSETS,
                                         QString(A320_SOURCE_DIR "/data/sample/sim/") + scenario));
-        for (const char* file : {"AIRCRAFT.cfg", "throttle.cfg"})
-            std::filesystem::copy_file(std::string(A320_SOURCE_DIR "/data/sample/") + file,
-                                       server.home.filePath(file).toStdString());
+        ASSERT_TRUE(server.copySampleAircraft(A320_SOURCE_DIR));
         ASSERT_TRUE(server.start(FMGS_SERVER));
         ASSERT_TRUE(testsupport::connectAndCollect(client, server.port, received));
     }
@@ -44,12 +40,7 @@ protected:
 
     void simOffsets(const QStringList& args)
     {
-        QProcess tool;
-        tool.setProcessEnvironment(server.env);
-        tool.setProcessChannelMode(QProcess::ForwardedChannels);
-        tool.start(SIM_OFFSETS, args);
-        ASSERT_TRUE(tool.waitForFinished(20000));
-        ASSERT_EQ(tool.exitCode(), 0);
+        ASSERT_TRUE(server.runSimOffsets(SIM_OFFSETS, args));
     }
 
     testsupport::ServerProcess server;

@@ -8,9 +8,12 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <system_error>
 
 namespace testsupport {
 
@@ -65,17 +68,33 @@ public:
     {
         if (!home.isValid()) return false;
         env.insert("A320_SIM_SPACE", home.filePath("offsets"));
-        for (const QStringList& args : {QStringList{"create"}, QStringList{"load", scenario}}) {
-            QProcess tool;
-            tool.setProcessEnvironment(env);
-            tool.setProcessChannelMode(QProcess::ForwardedChannels);
-            tool.start(simOffsets, args);
-            if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit ||
-                tool.exitCode() != 0) {
-                ADD_FAILURE() << "sim-offsets " << args.join(' ').toStdString() << " failed";
+        return runSimOffsets(simOffsets, {"create"}) &&
+               runSimOffsets(simOffsets, {"load", scenario});
+    }
+
+    // Runs the `simOffsets` tool with `args` on the server's space; false (and
+    // a failure added) unless it ends with 0.
+    bool runSimOffsets(const char* simOffsets, const QStringList& args)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.setProcessChannelMode(QProcess::ForwardedChannels);
+        tool.start(simOffsets, args);
+        if (tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit &&
+            tool.exitCode() == 0)
+            return true;
+        ADD_FAILURE() << "sim-offsets " << args.join(' ').toStdString() << " failed";
+        return false;
+    }
+
+    // The sample AIRCRAFT.cfg and throttle.cfg from `sourceDir` into the home.
+    bool copySampleAircraft(const std::string& sourceDir)
+    {
+        std::error_code ec;
+        for (const char* file : {"AIRCRAFT.cfg", "throttle.cfg"})
+            if (!std::filesystem::copy_file(sourceDir + "/data/sample/" + file,
+                                            home.filePath(file).toStdString(), ec))
                 return false;
-            }
-        }
         return true;
     }
 
