@@ -17,3 +17,10 @@ for _ in $(seq 300); do
 done
 [ -s "$scratch/display" ] || fail "no virtual display"
 export DISPLAY=:$(head -n 1 "$scratch/display")
+# The number can come before the display takes clients: wait until one gets in.
+for _ in $(seq 200); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  kill -0 "$xvfb" 2>/dev/null || fail "virtual display ended"
+  sleep 0.05
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "virtual display takes no clients"
