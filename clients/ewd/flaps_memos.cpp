@@ -1,5 +1,7 @@
 #include "clients/ewd/flaps_memos.h"
 
+#include "common/ewd/flap_lever.h"
+
 #include <cstddef>
 
 namespace ewd {
@@ -65,18 +67,6 @@ void setTitle(MemoRow& row, std::string_view title)
 }
 
 } // namespace
-
-int flapLeverDetent(std::int32_t raw, int previous)
-{
-    const long double r = raw;
-    if (raw == 0) return 0;
-    if (r >= 3266.6L && r <= 3286.6L) return 1;
-    if (r >= 6543.2L && r <= 6563.2L) return 2;
-    if (r >= 9819.8L && r <= 9839.8L) return 3;
-    if (r >= 13096.4L && r <= 13116.4L) return 4;
-    if (raw == 16383) return 5;
-    return previous;
-}
 
 int surfaceState(long double a, const std::array<long double, 6>& f, int lever, int previous)
 {

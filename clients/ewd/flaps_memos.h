@@ -13,9 +13,6 @@
 
 namespace ewd {
 
-// The detent of a raw lever value, or `previous` between detents.
-int flapLeverDetent(std::int32_t raw, int previous);
-
 // The configuration (0 .. 5) an angle has reached against the six positions;
 // between two positions the one the surfaces move away from, by the lever;
 // `previous` when the angle lies outside all positions.

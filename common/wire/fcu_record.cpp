@@ -32,9 +32,7 @@ struct Reader
 
 void appendFcuRecord(std::string& out, const FcuRecordOut& r)
 {
-    Record record(out, kFcu);
-    fcuFields(r, Writer{record});
-    record.fin();
+    appendRecordFields<Writer>(out, kFcu, r, [](const auto& x, auto&& f) { fcuFields(x, f); });
 }
 
 bool readFcuRecord(std::string_view part, FcuRecord& r, Cut cut)

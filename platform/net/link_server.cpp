@@ -109,14 +109,21 @@ void LinkServer::readFrom(Connection& connection)
 
 void LinkServer::sendToAll(const QByteArray& text)
 {
+    writeToAll(text, kBacklogCap, true);
+}
+
+void LinkServer::writeToAll(const QByteArray& text, qint64 cap, bool frame)
+{
     // A handler run by a write may drop connections: hold the sockets weakly.
     std::vector<std::pair<QPointer<QTcpSocket>, ConnectionId>> sockets;
     sockets.reserve(connections_.size());
     for (const auto& c : connections_)
         sockets.emplace_back(c->socket, c->id);
     for (const auto& [s, id] : sockets) {
-        if (!s || s->state() != QAbstractSocket::ConnectedState || writeCapped(*s, text)) continue;
+        if (!s || s->state() != QAbstractSocket::ConnectedState || writeCapped(*s, text, cap))
+            continue;
         ++skipped_;
+        if (!frame) continue;
         for (auto& c : connections_)
             if (c->id == id) ++c->skippedFrames;
     }
@@ -152,14 +159,7 @@ void LinkServer::relayFrom(ConnectionId from, const QByteArray& text)
     // A record from a connection already gone has no one to charge: it goes
     // nowhere.
     if (sender == connections_.end() || !takeRelayBudget(**sender, text.size())) return;
-    std::vector<QPointer<QTcpSocket>> sockets;
-    sockets.reserve(connections_.size());
-    for (const auto& c : connections_)
-        sockets.push_back(c->socket);
-    for (const auto& s : sockets)
-        if (s && s->state() == QAbstractSocket::ConnectedState &&
-            !writeCapped(*s, text, kRelayBacklogShare))
-            ++skipped_;
+    writeToAll(text, kRelayBacklogShare, false);
 }
 
 void LinkServer::setRelayBudget(qint64 bytesPerSecond, qint64 burstBytes)

@@ -93,6 +93,9 @@ private:
     };
     const Connection* at(int index) const;
     bool takeRelayBudget(Connection& sender, qint64 bytes);
+    // Writes `text` to every connected socket within `cap`; a skip is counted,
+    // and also against its connection when `text` is a frame.
+    void writeToAll(const QByteArray& text, qint64 cap, bool frame);
     void accept();
     void drop(QTcpSocket* socket);
     void readFrom(Connection& connection);

@@ -15,13 +15,14 @@ QByteArray embeddedQuartzFont()
 int installQuartzFont(const std::filesystem::path& folder)
 {
     const QByteArray face = embeddedQuartzFont();
+    if (face.isEmpty()) return -1;
     const QString path = QString::fromStdString((folder / "Quartz.ttf").string());
     QFile out(path);
     // The file is a courtesy to the user; the face never depends on it.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(face) != face.size())
         qWarning("cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(out.errorString()));
     out.close();
-    return face.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(face);
+    return QFontDatabase::addApplicationFontFromData(face);
 }
 
 void removeFont(int id)

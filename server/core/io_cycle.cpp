@@ -1,5 +1,6 @@
 #include "server/core/io_cycle.h"
 
+#include "common/ewd/flap_lever.h"
 #include "common/text/bits.h"
 #include "common/text/radio_values.h"
 #include "platform/scene/objects.h"
@@ -311,7 +312,7 @@ void IoCycle::convertFlapLever()
     SimValues& s = fmgs_.core;
     simlink::Link& link = pass_.link;
     std::int32_t detent =
-        flapLeverDetent(reads_.get<std::int32_t>(R::FlapControl), s.FlapLeverDetent);
+        ewd::flapLeverDetent(reads_.get<std::int32_t>(R::FlapControl), s.FlapLeverDetent);
     const std::int32_t previous = s.PreviousFlapLeverDetent;
     // From 1+F through 1 the flaps go up; from 0 to 1 they come out to 1+F,
     // which retracts to 1 above 210 kt.

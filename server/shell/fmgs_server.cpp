@@ -68,8 +68,6 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     core_.mainCycle().setFrameSink([this](std::string_view frame) {
         serverWindow_->linkServer().sendToAll(
             QByteArray(frame.data(), static_cast<qsizetype>(frame.size())));
-        // The E/WD picture shows what this pass drew.
-        if (ewdWindow_ && ewdWindow_->isVisible()) ewdWindow_->viewer().update();
     });
     ndWindow_ = std::make_unique<NdWindow>(fmgs, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs, core_.fcuPanel());
@@ -77,8 +75,10 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     mcduWindow_ = std::make_unique<McduWindow>(
         fmgs, core_.mcdu(), McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
     core_.setMcduKeyShown([this] { mcduWindow_->viewer().update(); });
+    // The PFD and E/WD pictures show what each pass drew.
     core_.setPassDrawn([this] {
         if (pfdWindow_->isVisible()) pfdWindow_->viewer().update();
+        if (ewdWindow_ && ewdWindow_->isVisible()) ewdWindow_->viewer().update();
     });
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs);
     ewdEngineDisplay_ = std::make_unique<cycle::EwdEngineDisplay>(core_.mainCycle().ewdPicture());

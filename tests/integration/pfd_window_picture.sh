@@ -9,19 +9,10 @@ set -u
 program=$1
 offsets=$2
 scenario=$3
-unset QT_QPA_PLATFORM
 . "$(dirname "$0")/server_space.sh"
-xvfb=
-trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do
-  [ -s "$home/display" ] && break
-  sleep 0.05
-done
-[ -s "$home/display" ] || fail "no virtual display"
-export DISPLAY=:$(head -n 1 "$home/display")
+. "$(dirname "$0")/private_display.sh"
+# One trap for both: the server ends before its display.
+trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home" "$scratch"' EXIT
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 printf 'Port=%s\r\n' "$port" >"$home/network.cfg"

@@ -8,8 +8,9 @@ trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Xvfb picks a free number and writes it once it accepts clients, so parallel
-# tests never race for one.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+# tests never race for one. Without -noreset the server resets whenever its
+# last client leaves, and a program connecting just then finds no display.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 300); do
   [ -s "$scratch/display" ] && break

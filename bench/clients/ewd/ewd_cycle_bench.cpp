@@ -13,6 +13,7 @@
 #include "clients/ewd/flaps_memos.h"
 #include "common/wire/split.h"
 #include "platform/simlink/exchange.h"
+#include "tests/support/file_text.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -80,8 +81,7 @@ BENCHMARK_CAPTURE(Cycles, whole, true);
 
 std::string recordedFrame()
 {
-    std::ifstream in(A320_SOURCE_DIR "/bench/clients/ewd/cruise_frame.txt", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testsupport::fileText(A320_SOURCE_DIR "/bench/clients/ewd/cruise_frame.txt");
 }
 
 void ReaderOnOneFrame(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include "clients/mcdu/mcdu_screen.h"
 #include "common/wire/split.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/file_text.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -25,8 +26,7 @@ namespace {
 
 std::string recordedFrame()
 {
-    std::ifstream in(A320_SOURCE_DIR "/bench/clients/mcdu/init_page_frame.txt", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testsupport::fileText(A320_SOURCE_DIR "/bench/clients/mcdu/init_page_frame.txt");
 }
 
 // The same frame with another page: the title and two data lines changed.

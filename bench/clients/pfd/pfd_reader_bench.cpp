@@ -5,6 +5,7 @@
 #include "bench/support/allocation_count.h"
 #include "clients/pfd/pfd_reader.h"
 #include "common/wire/split.h"
+#include "tests/support/file_text.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -14,10 +15,7 @@ namespace {
 
 void ParkedServerFrame(benchmark::State& state)
 {
-    std::ifstream in(PARKED_FRAME, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string frame = text.str();
+    const std::string frame = testsupport::fileText(PARKED_FRAME);
     if (frame.empty()) {
         state.SkipWithError("no recorded frame");
         return;

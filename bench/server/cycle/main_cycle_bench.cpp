@@ -2,12 +2,13 @@
 // sample: the aircraft converted by an input/output pass, a 30-element active
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
 // runs every pass), the map-worker launch counting, the MCDU page block of
-// the F-PLN, LAT REV, VERT REV or DUPLICATE page, the server's PFD picture
-// (some 350 scene objects moved, relabelled or shown each pass), the E/WD blocks (memos,
-// spoilers, flaps, engine texts) and the frame with its E/WD, autothrust,
-// system display and overhead records after the flight-warning phase. The
-// whole pass, once every block exists, must stay within its 1 ms budget; "budget" reports the share
-// this pass takes. A second run shows the DIR TO page over an inbound radial leg.
+// the F-PLN, LAT REV, VERT REV, DUPLICATE, departure or arrival pages, the
+// server's PFD picture (some 350 scene objects moved, relabelled or shown each
+// pass), the E/WD blocks (memos, spoilers, flaps, engine texts) and the frame
+// with its E/WD, autothrust, system display and overhead records after the
+// flight-warning phase. The whole pass, once every block exists, must stay
+// within its 1 ms budget; "budget" reports the share this pass takes. A second run shows the DIR TO
+// page over an inbound radial leg.
 
 #include "bench/support/scratch_space.h"
 #include "common/plan/kinds.h"
@@ -209,7 +210,6 @@ namespace {
 // frame is handed on (copied, as into a connection's buffer). Parked at the
 // gate on the INIT page, and in cruise on the F-PLN page of a 30-element
 // plan. "budget" is the share of the 1 ms a pass may take.
-constexpr double kPassBudgetUs = 1000;
 
 void WholeServerPass(benchmark::State& state, const char* scenario, bool cruise)
 {
@@ -241,7 +241,8 @@ void WholeServerPass(benchmark::State& state, const char* scenario, bool cruise)
             const std::chrono::duration<double, std::micro> elapsed =
                 std::chrono::steady_clock::now() - start;
             state.counters["budget"] =
-                benchmark::Counter(elapsed.count() / static_cast<double>(passes) / kPassBudgetUs);
+                benchmark::Counter(elapsed.count() / static_cast<double>(passes) /
+                                   static_cast<double>(cycle::MainCycle::Budget.count()));
             state.counters["frame_bytes"] = static_cast<double>(sent.size());
         }
         std::error_code ec;

@@ -1,4 +1,5 @@
 #include "clients/ewd/flaps_memos.h"
+#include "common/ewd/flap_lever.h"
 #include "tests/clients/ewd/ewd_fixture.h"
 
 #include <string>
