@@ -105,8 +105,6 @@ void EwdReader::readFields(std::string_view part)
         wire::AthrFields<std::string> r;
         wire::athrFields(r, readerAfter(part, wire::kAthr));
         storeAthr(s, r);
-    } else if (part.starts_with("#CONNECTED#")) {
-        // The link sets its connected flag from this record.
     } else if (part.starts_with(kSpeeds)) {
         readSpeeds(s, part);
     } else if (const auto ovhd = wire::readOverheadEwd(part)) {

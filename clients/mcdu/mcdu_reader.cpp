@@ -12,8 +12,6 @@ namespace mcdu {
 
 namespace {
 
-constexpr std::string_view kConnected = "#CONNECTED#";
-
 // Sets a value and notes whether it was another one.
 template <class T, class V> void change(T& target, const V& value, bool& changed)
 {
@@ -115,9 +113,7 @@ bool McduReader::readPartFields(std::string_view part)
         readRecord(part, wire::kMcduBoxes, s, changed, wire::mcduBoxesFields<McduScreen, F>)) {
         return changed;
     }
-    if (part.starts_with(kConnected)) {
-        // The link sets its connected flag from this record.
-    } else if (const auto elec = wire::readOverheadElec(part, wire::kNoCut)) {
+    if (const auto elec = wire::readOverheadElec(part, wire::kNoCut)) {
         AcEssPowered = elec->AcEssPowered;
         AcEssSource = elec->AcEssSource;
         AcBus2Powered = elec->AcBus2Powered;

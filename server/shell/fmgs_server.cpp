@@ -287,9 +287,15 @@ int runFmgsServer(int argc, char** argv)
     // The program ends with its server window, whatever else is open.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     ui::resolveArial();
-    FmgsServer server(text::homeFolder(argc, argv), std::make_unique<timing::QtClock>(),
-                      simlink::makeSimulatorLink());
-    ui::StopSignals stop([&server] { server.serverWindow().close(); });
+    // Installed before the slow start, so that a stop asked during it still
+    // closes the server as its user would, once the start is done.
+    std::unique_ptr<FmgsServer> server;
+    ui::StopSignals stop([&server] {
+        if (server) server->serverWindow().close();
+    });
+    server = std::make_unique<FmgsServer>(text::homeFolder(argc, argv),
+                                          std::make_unique<timing::QtClock>(),
+                                          simlink::makeSimulatorLink());
     return app.exec();
 }
 
