@@ -213,21 +213,9 @@ std::string simOffsetsPrints(const testsupport::ServerProcess& server, const QSt
     return tool.readAllStandardOutput().trimmed().toStdString();
 }
 
-// With the sample aircraft: the selected speed the input/output pass keeps
-// writing stays inside its speed limits.
-class McduFrameWithAircraft : public McduFrame
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.copySampleAircraft(A320_SOURCE_DIR));
-        McduFrame::SetUp();
-    }
-};
-
 } // namespace
 
-TEST_F(McduFrameWithAircraft, V2OnPerfTakeOffIsTheAutopilotSpeedAndShows)
+TEST_F(McduFrame, V2OnPerfTakeOffIsTheAutopilotSpeedAndShows)
 {
     expectRecord("#TITLE@", 0, {"INIT", "white", "-1"});
     // Managed speed: a selected one follows the FCU's speed word every pass.
