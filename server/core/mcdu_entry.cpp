@@ -27,6 +27,7 @@ fpln::McduContext McduEntry::context() const
     aircraft.UtcHour = fmgs_.core.UtcHour;
     aircraft.UtcMinute = fmgs_.core.UtcMinute;
     aircraft.Ap1Engaged = fmgs_.cycle.Ap1Engaged;
+    aircraft.StallSpeed = fmgs_.core.StallSpeed;
     return {fmgs_, database_, link_, aircraft};
 }
 

@@ -25,6 +25,7 @@ struct AircraftValues
     std::int32_t UtcHour = 0;          // the simulator's UTC clock
     std::int32_t UtcMinute = 0;
     bool Ap1Engaged = false;
+    long double StallSpeed = 0; // kt
 };
 
 struct McduContext

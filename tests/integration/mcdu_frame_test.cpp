@@ -200,3 +200,41 @@ TEST_F(McduFrame, AnApproachAndStarChosenFromTheTerminal)
     expectRecord("#DATA1L@", 18, {"MUS1A", "turq", "-1", "NONE", "turq", "-1", "NONE  "});
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
+
+namespace {
+
+// What `sim-offsets` prints on the server's space.
+std::string simOffsetsPrints(const testsupport::ServerProcess& server, const QStringList& args)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(server.env);
+    tool.start(SIM_OFFSETS, args);
+    EXPECT_TRUE(tool.waitForFinished(20000));
+    return tool.readAllStandardOutput().trimmed().toStdString();
+}
+
+} // namespace
+
+TEST_F(McduFrame, V2OnPerfTakeOffIsTheAutopilotSpeedAndShows)
+{
+    expectRecord("#TITLE@", 0, {"INIT", "white", "-1"});
+    // Managed speed: a selected one follows the FCU's speed word every pass.
+    send("#FCUkey@0@SPDMANAGED@fin#");
+    key("PERF");
+    expectRecord("#TITLE@", 0, {"TAKE OFF", "white", "-1"});
+    typed("145");
+    key("LSK3");
+    expectRecord("#DATA1L@", 6, {"145", "turq", "-1"});
+    EXPECT_EQ(simOffsetsPrints(server, {"get", "0x07E2", "u16"}), "145");
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}
+
+TEST_F(McduFrame, TheLeftArrowFromInitADrawsInitB)
+{
+    expectRecord("#TITLE@", 0, {"INIT", "white", "-1"});
+    key("INIT");
+    key("LEFT");
+    expectRecord("#DATA1L@", 0, {"0.2", "turq", "-1"});
+    expectRecord("#LABEL1L@", 0, {"TAXI", "white", "-1"});
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}

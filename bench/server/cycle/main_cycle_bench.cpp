@@ -76,6 +76,16 @@ void showPage(model::Fmgs& fmgs, std::string_view page)
     fmgs.fpln.McduPage = page;
     fmgs.fpln.RevisedIndex = 12;
     fmgs.fpln.ActiveFpln[12].SpeedCstr = 250;
+    if (page == fpln::page::InitB) {
+        // With the fuel prediction.
+        model::McduInitB& b = fmgs.fpln.ActiveInitB;
+        b.Zfw = 60.5L;
+        b.Block = 8.0L;
+        b.TripFuel = 4.2L;
+        b.TripHours = 1;
+        b.TripMinutes = 5;
+        fmgs.core.FuelRate = 2400;
+    }
     for (int i = 0; i < 7; ++i)
         fmgs.navdb.IdentMatches.push_back(
             {"LGL", "VOR ", 45.5L + i * 0.1L, -3.25L, "LAIGLE", 115.8L});
@@ -194,6 +204,12 @@ BENCHMARK_CAPTURE(MainPassInCruise, departuresid, fpln::page::DepartureSid);
 BENCHMARK_CAPTURE(MainPassInCruise, appr, fpln::page::Appr);
 BENCHMARK_CAPTURE(MainPassInCruise, star, fpln::page::Star);
 BENCHMARK_CAPTURE(MainPassInCruise, apprvias, fpln::page::ApprVias);
+BENCHMARK_CAPTURE(MainPassInCruise, perfto, fpln::page::PerfTo);
+BENCHMARK_CAPTURE(MainPassInCruise, perfclb, fpln::page::PerfClb);
+BENCHMARK_CAPTURE(MainPassInCruise, perfcrz, fpln::page::PerfCrz);
+BENCHMARK_CAPTURE(MainPassInCruise, perfdes, fpln::page::PerfDes);
+BENCHMARK_CAPTURE(MainPassInCruise, perfappr, fpln::page::PerfAppr);
+BENCHMARK_CAPTURE(MainPassInCruise, initb, fpln::page::InitB);
 
 void MainPassOnDirToRadial(benchmark::State& state)
 {

@@ -21,6 +21,10 @@ void drawSecInitAPage(McduScreen& screen, model::Fmgs& fmgs);
 // INIT B and SEC INIT B: taxi fuel, route reserve, final time, CG/ZFW, block
 // fuel, and the weights and fuel read from the simulator.
 void initBLineKey(McduContext& ctx, McduKey key);
+// The fuel prediction from those entries and the trip; stores the defaults of
+// TAXI, RTE RSV % and FINAL time and the route reserve fuel.
+void drawInitBPage(McduScreen& screen, model::Fmgs& fmgs);
+void drawSecInitBPage(McduScreen& screen, model::Fmgs& fmgs);
 // CLIMB WIND: five wind lines edited, stored or discarded.
 void climbWindLineKey(McduContext& ctx, McduKey key);
 // F-PLN and SEC F-PLN: insertion, deletion, overfly, revisions, hold stepping.

@@ -2,6 +2,7 @@
 
 #include "server/fpln/pages/list_scroll.h"
 #include "server/fpln/pages/page_handlers.h"
+#include "server/fpln/pages/perf_pages.h"
 #include "server/model/mcdu_page_names.h"
 
 #include <array>
@@ -18,15 +19,15 @@ constexpr McduPageKeys lineKeys(LineKeyHandler handler)
 // clang-format off
 constexpr std::array<McduPageEntry, 30> Pages{{
     {page::InitA, lineKeys(initALineKey), drawInitAPage},
-    {page::InitB, lineKeys(initBLineKey), NoScreen},
+    {page::InitB, lineKeys(initBLineKey), drawInitBPage},
     {page::SecInitA, lineKeys(initALineKey), drawSecInitAPage},
-    {page::SecInitB, lineKeys(initBLineKey), NoScreen},
+    {page::SecInitB, lineKeys(initBLineKey), drawSecInitBPage},
     {page::ClimbWind, lineKeys(climbWindLineKey), NoScreen},
-    {page::PerfTo, NoKeys, NoScreen},
-    {page::PerfClb, NoKeys, NoScreen},
-    {page::PerfCrz, NoKeys, NoScreen},
-    {page::PerfDes, NoKeys, NoScreen},
-    {page::PerfAppr, NoKeys, NoScreen},
+    {page::PerfTo, lineKeys(perfToLineKey), drawPerfToPage},
+    {page::PerfClb, lineKeys(perfClbLineKey), drawPerfClbPage},
+    {page::PerfCrz, lineKeys(perfCrzDesLineKey), drawPerfCrzPage},
+    {page::PerfDes, lineKeys(perfCrzDesLineKey), drawPerfDesPage},
+    {page::PerfAppr, lineKeys(perfApprLineKey), drawPerfApprPage},
     {page::RadNav, NoKeys, NoScreen},
     {page::Prog, NoKeys, NoScreen},
     {page::Tcas, NoKeys, NoScreen},
