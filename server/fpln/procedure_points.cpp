@@ -65,9 +65,10 @@ std::optional<geo::TLatLon> procedurePointPosition(const model::TSIDPoints& p,
     if (p.IsLatLon || p.IsRdlDme) return geo::TLatLon{p.Lat, p.Lon};
     if (p.IsRwyHdg) {
         const geo::TLatLon s = legs.rwyHdgStart;
+        const geo::TLatLon v = legs.rwyHdgVariationAt.value_or(s);
         return geo::DestinationPoint(s.lat, s.lon, legs.rwyHdgCourse,
                                      runwayHeadingDistanceNm(p.AltCstr) + legs.rwyHdgExtraNm,
-                                     geo::MagneticVariation(s.lat, s.lon));
+                                     geo::MagneticVariation(v.lat, v.lon));
     }
     if (p.IsDmeIntcpt)
         return geo::CourseDmeIntercept({p.Lat, p.Lon}, legs.previous,
@@ -92,10 +93,10 @@ void writeProcedurePoint(const model::TSIDPoints& p, geo::TLatLon position, Proc
     constraintKind(p.AltMin, p.AltMax, p.AltExact, e.AltCstrKind);
     e.SidPoint = source == ProcedureSource::Sid;
     e.SidTransPoint = source == ProcedureSource::SidTransition;
-    e.StarPoint = false;
-    e.StarTransPoint = false;
-    e.ApprPoint = false;
-    e.ViaPoint = false;
+    e.StarPoint = source == ProcedureSource::Star;
+    e.StarTransPoint = source == ProcedureSource::StarTransition;
+    e.ApprPoint = source == ProcedureSource::Approach;
+    e.ViaPoint = source == ProcedureSource::Via;
 }
 
 plan::THold procedureHold(const model::TSIDPoints& p, const plan::TFPLN& e)

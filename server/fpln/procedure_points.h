@@ -8,11 +8,12 @@
 #include "server/model/procedures.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace fpln {
 
-// Which insertion the point comes from.
-enum class ProcedureSource { Sid, SidTransition };
+// Which part of a procedure the point comes from.
+enum class ProcedureSource { Sid, SidTransition, Star, StarTransition, Via, Approach };
 
 struct PointLegs
 {
@@ -23,6 +24,8 @@ struct PointLegs
     geo::TLatLon rwyHdgStart;
     std::int32_t rwyHdgCourse = 0;
     long double rwyHdgExtraNm = 0;
+    // The variation of a runway-heading leg is taken here; at the start when unset.
+    std::optional<geo::TLatLon> rwyHdgVariationAt;
 };
 
 // Distance (NM) a runway-heading leg takes to reach `altitudeFt`.

@@ -238,3 +238,25 @@ TEST_F(McduFrame, TheLeftArrowFromInitADrawsInitB)
     expectRecord("#LABEL1L@", 0, {"TAXI", "white", "-1"});
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
+
+TEST_F(McduFrame, AnArrivalInsertedFromTheTerminalTunesNav1)
+{
+    typed("LFPG/LFMN");
+    key("RSK1");
+    key("FPLN");
+    key("LSK6"); // the destination line: LAT REV
+    key("RSK1"); // ARRIVAL
+    key("LSK3"); // ILS04L
+    key("LSK4"); // MUS1A
+    expectRecord("#DATA1L@", 33, {"INSERT*", "orange", "-1"});
+
+    // INSERT*: behind the empty plan a discontinuity, then the STAR's first fix.
+    key("RSK6");
+    expectRecord("#TITLE@", 0, {"", "green", "-1"});
+    expectRecord("#DATA1L@", 0, {"LFPG"});
+    expectRecord("#DATA1L@", 3,
+                 {"          ----- F-PLN DISCONTINUITY -----", "white", "-1", "MUS", "green"});
+    // NAV1 on the sample's ILS frequency, 109.95.
+    EXPECT_EQ(simOffsetsPrints(server, {"get", "0x0350", "u16"}), std::to_string(0x0995));
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}

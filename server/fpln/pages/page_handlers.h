@@ -55,7 +55,8 @@ void latRevArrLineKey(McduContext& ctx, McduKey key);
 void apprLineKey(McduContext& ctx, McduKey key);
 // The plan's arrival, the destination's approaches with runway length and ILS.
 void drawApprPage(McduScreen& screen, model::Fmgs& fmgs);
-// STAR: the VIA list, the choice of a STAR and of its transition, or back.
+// STAR: the VIA list, the choice of a STAR and of its transition, INSERT*,
+// or back.
 void starLineKey(McduContext& ctx, McduKey key);
 // Line 1, the STARs, the chosen STAR's transitions and INSERT*.
 void drawStarPage(McduScreen& screen, model::Fmgs& fmgs);

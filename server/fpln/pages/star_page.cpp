@@ -1,7 +1,9 @@
 // STAR page: the STARs of the edited plan's destination and the transitions
 // of the chosen STAR, three of each at a time. Line 1 shows the arrival being
-// built against the one inserted; INSERT* is offered once a STAR is chosen.
+// built against the one inserted; INSERT* is offered once a STAR is chosen,
+// and appends the arrival to the plan.
 
+#include "server/fpln/arrival_insertion.h"
 #include "server/fpln/pages/arrival_screen.h"
 #include "server/fpln/pages/list_entry.h"
 #include "server/fpln/pages/page_handlers.h"
@@ -54,6 +56,8 @@ void starLineKey(McduContext& ctx, McduKey key)
         s.McduPage = page::Appr;
         s.McduListIndexes.ViaSel = 0;
         s.McduListIndexes.SecViaSel = 0;
+    } else if (key == McduKey::RSK6) {
+        insertArrival(ctx);
     } else if (row >= 0 && row <= 2) {
         if (isLeftLineKey(key))
             chooseStar(fmgs, s.McduListIndexes.StarTop + row);

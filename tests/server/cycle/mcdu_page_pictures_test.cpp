@@ -1,8 +1,9 @@
 // The server's MCDU screen rendered offscreen on the DUPLICATE, LAT REV,
 // DEPARTURE SID and STAR pages and on the F-PLN page after a departure is
-// inserted, as the MCDU window's viewer draws it. With A320_MCDU_PICTURES set
-// to a folder, the pictures are written there (duplicate.png, latrev.png,
-// departuresid.png, fpln-departure.png, star.png).
+// or an arrival is inserted, as the MCDU window's viewer draws it. With
+// A320_MCDU_PICTURES set to a folder, the pictures are written there
+// (duplicate.png, latrev.png, departuresid.png, fpln-departure.png, star.png,
+// fpln-arrival.png).
 
 #include "mcdu_cycle_fixture.h"
 #include "platform/scene/renderer.h"
@@ -121,6 +122,15 @@ TEST_F(McduPictures, StarPageWithAStarAndATransitionChosen)
     const auto [turq, green] = turqAndGreen(picture("star.png"));
     EXPECT_GT(turq, 100); // line 1, the STARs and the transitions
     EXPECT_GT(green, 20); // the destination
+
+    // INSERT*: the F-PLN page with the discontinuity and the transition's fix.
+    s.ActiveFplnCursor.firstLine = -1;
+    press({McduKey::RSK6});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::Fpln);
+    ASSERT_EQ(text("DATA3L").text, "LTP");
+    const auto [planTurq, planGreen] = turqAndGreen(picture("fpln-arrival.png"));
+    EXPECT_GT(planGreen, 100); // the origin and the arrival's points
 }
 
 } // namespace
