@@ -172,49 +172,49 @@ void PointDialog::build()
 
     QGroupBox& position = *c_.panels[PointTypeLatLon];
     label(position, "Latitude:", 16, 32);
-    c_.lat[0] = edit(position, 190, 28, 121);
+    c_.lat[0] = edit(position, 200, 28, 121);
     label(position, "Longitude:", 16, 64);
-    c_.lon[0] = edit(position, 190, 60, 121);
-    c_.paste[0] = button(position, "Paste coords", 324, 44);
+    c_.lon[0] = edit(position, 200, 60, 121);
+    c_.paste[0] = button(position, "Paste coords", 334, 44);
 
     // The reference boxes, their search and "Paste coords" of types 1 to 3.
     const auto reference = [this](int t, const char* searchLabel) {
         QGroupBox& panel = *c_.panels[t];
         label(panel, "Reference point Latitude:", 16, 68);
-        c_.lat[t] = edit(panel, 190, 64, 121);
+        c_.lat[t] = edit(panel, 200, 64, 121);
         label(panel, "Reference point Longitude:", 16, 100);
-        c_.lon[t] = edit(panel, 190, 96, 121);
-        c_.paste[t] = button(panel, "Paste coords", 324, 80);
+        c_.lon[t] = edit(panel, 200, 96, 121);
+        c_.paste[t] = button(panel, "Paste coords", 334, 80);
         label(panel, searchLabel, 16, 136);
-        c_.searchKey[t] = edit(panel, 190, 132, 81);
-        c_.searchResults[t] = combo(panel, 278, 132, 143);
+        c_.searchKey[t] = edit(panel, 200, 132, 81);
+        c_.searchResults[t] = combo(panel, 288, 132, 143);
     };
 
     QGroupBox& radialDistance = *c_.panels[PointTypeRadialDistance];
     label(radialDistance, "Radial:", 16, 32);
-    c_.radialDistanceRadial = edit(radialDistance, 190, 28, 57);
-    label(radialDistance, "Distance:", 264, 32);
-    c_.radialDistanceDistance = edit(radialDistance, 340, 28, 57);
+    c_.radialDistanceRadial = edit(radialDistance, 200, 28, 57);
+    label(radialDistance, "Distance:", 274, 32);
+    c_.radialDistanceDistance = edit(radialDistance, 350, 28, 57);
     reference(PointTypeRadialDistance, "Or search Navaid Database:");
 
     QGroupBox& radialIntercept = *c_.panels[PointTypeRadialIntercept];
     label(radialIntercept, "Heading before interception:", 16, 32);
-    c_.radialInterceptHeading = edit(radialIntercept, 190, 28, 57);
-    label(radialIntercept, "Radial to intercept:", 264, 32);
-    c_.radialInterceptRadial = edit(radialIntercept, 400, 28, 57);
+    c_.radialInterceptHeading = edit(radialIntercept, 200, 28, 57);
+    label(radialIntercept, "Radial to intercept:", 274, 32);
+    c_.radialInterceptRadial = edit(radialIntercept, 410, 28, 57);
     reference(PointTypeRadialIntercept, "Or search Navaid database:");
 
     QGroupBox& dmeIntercept = *c_.panels[PointTypeDmeIntercept];
     label(dmeIntercept, "Route before interception:", 16, 32);
-    c_.dmeInterceptCourse = edit(dmeIntercept, 190, 28, 57);
-    label(dmeIntercept, "Distance:", 264, 32);
-    c_.dmeInterceptDistance = edit(dmeIntercept, 340, 28, 57);
+    c_.dmeInterceptCourse = edit(dmeIntercept, 200, 28, 57);
+    label(dmeIntercept, "Distance:", 274, 32);
+    c_.dmeInterceptDistance = edit(dmeIntercept, 350, 28, 57);
     reference(PointTypeDmeIntercept, "Or search Navaid Database:");
     if (kind_ == Kind::Approach) c_.searchResults[PointTypeRadialIntercept]->hide();
 
     QGroupBox& runwayHeading = *c_.panels[PointTypeRunwayHeading];
     label(runwayHeading, "Altitude:", 16, 32);
-    c_.runwayHeadingAltitude = edit(runwayHeading, 190, 28, 81);
+    c_.runwayHeadingAltitude = edit(runwayHeading, 200, 28, 81);
 
     QGroupBox& hold = *groupBox(d, "Holding pattern", PanelLeft, 252, PanelWidth, 112);
     c_.hold = new QCheckBox(QStringLiteral("Hold at this point"), &hold);
@@ -225,7 +225,7 @@ void PointDialog::build()
     c_.holdTurn = radioGroup(turn, {"Left turns", "Right turns"}, 24);
     QGroupBox& leg = *groupBox(hold, "Outbound track", 320, 16, 150, 84);
     c_.holdLegKind = radioGroup(leg, {"Distance:", "Time:"}, 24);
-    c_.holdLeg = edit(leg, 84, 36, 57);
+    c_.holdLeg = edit(leg, 92, 34, 50);
 
     c_.ok = new QPushButton(QStringLiteral("OK"), &d);
     c_.ok->setGeometry(width() - 218, height() - 40, 97, 30);
