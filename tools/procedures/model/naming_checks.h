@@ -1,8 +1,8 @@
 #pragma once
 // The checks behind the OK buttons of the dialogs that name a new SID, STAR,
-// approach, transition or VIA. A name holding the procedure files' field
-// separator or a line break could not be saved, so it is refused as an empty
-// one is.
+// approach, transition or VIA, and the names no point may have. A name
+// holding the procedure files' field separator or a line break could not be
+// saved, so it is refused as an empty one is.
 
 #include <optional>
 #include <string>
