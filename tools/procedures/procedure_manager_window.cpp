@@ -83,6 +83,10 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
     newSidTransitionDialog_ = new NameDialog(this, "New SID Transition", "SID Transition name");
     newStarDialog_ = new NameDialog(this, "Add Star", "STAR name");
     newApproachDialog_ = new NewApproachDialog(this);
+    pointDialog_ = new PointDialog(this, PointDialog::Kind::SidStar, manager_,
+                                   &ProcedureManagerWindow::showMessage);
+    approachPointDialog_ = new PointDialog(this, PointDialog::Kind::Approach, manager_,
+                                           &ProcedureManagerWindow::showMessage);
 }
 
 ProcedureManagerWindow::~ProcedureManagerWindow() = default;

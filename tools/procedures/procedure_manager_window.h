@@ -10,6 +10,7 @@
 #include "tools/procedures/calculation_tools_tab.h"
 #include "tools/procedures/model/procedure_manager.h"
 #include "tools/procedures/naming_dialogs.h"
+#include "tools/procedures/point_dialog.h"
 
 #include <QWidget>
 #include <filesystem>
@@ -54,6 +55,9 @@ public:
     NameDialog& newStarDialog() const { return *newStarDialog_; }
     NewApproachDialog& newApproachDialog() const { return *newApproachDialog_; }
     CalculationToolsTab& calculationTools() const { return *calculationTools_; }
+    // "Edit Point", for SID and STAR points, and the approach point dialog.
+    PointDialog& pointDialog() const { return *pointDialog_; }
+    PointDialog& approachPointDialog() const { return *approachPointDialog_; }
 
     // Shows the message above `parent` without blocking, and logs it.
     static void showMessage(QWidget* parent, const std::string& message);
@@ -88,6 +92,8 @@ private:
     NameDialog* newStarDialog_ = nullptr;
     NewApproachDialog* newApproachDialog_ = nullptr;
     CalculationToolsTab* calculationTools_ = nullptr;
+    PointDialog* pointDialog_ = nullptr;
+    PointDialog* approachPointDialog_ = nullptr;
     // A mouse press that changed the current row already showed that
     // airport; its click must not show it again.
     bool rowChangedSincePress_ = false;

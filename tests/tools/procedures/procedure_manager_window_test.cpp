@@ -1,6 +1,6 @@
 // The editor's main window on a copy of the sample navdata, offscreen: the
 // airport list, the selected airport's details, Add and Delete Airport, the
-// naming dialogs and the calculation tools.
+// naming dialogs, the calculation tools and the point dialogs.
 
 #include "scratch_folder.h"
 #include "tools/procedures/model/add_airport_codes.h"
@@ -8,7 +8,10 @@
 #include "tools/procedures/procedure_manager_window.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -387,4 +390,210 @@ TEST_F(ProcedureManagerWindowTest, CalculationToolsOnTheSampleDatabase)
     t.distanceButton().click();
     EXPECT_EQ(t.resultEdit().text(), "71,11Nm");
     QLocale::setDefault(QLocale::c());
+}
+
+namespace {
+
+// Opens a point dialog with what it holds, as a caller that changes nothing.
+void reopen(PointDialog& d)
+{
+    d.openWith("Edit SID Point", d.entries());
+}
+
+std::vector<int> shownPanels(const PointDialog& d)
+{
+    std::vector<int> out;
+    for (int t = 0; t < 5; ++t)
+        if (d.controls().panels[t]->isVisible()) out.push_back(t);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ProcedureManagerWindowTest, PointDialogsShowThePanelOfTheChosenType)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    PointDialog& d = w.pointDialog();
+    const PointDialog::Controls& c = d.controls();
+    EXPECT_EQ(d.windowTitle(), "Edit Point");
+    EXPECT_EQ(d.size(), QSize(778, 415));
+    reopen(d);
+    EXPECT_EQ(d.windowTitle(), "Edit SID Point");
+    EXPECT_EQ(items(*c.type), (QStringList{"Lat/Lon", "RDL distance", "RDL intercept",
+                                           "DME intercept", "RWY HDG"}));
+    EXPECT_EQ(c.type->currentIndex(), -1);
+    EXPECT_EQ(c.type->placeholderText(), "Type");
+    EXPECT_TRUE(shownPanels(d).empty());
+    EXPECT_FALSE(c.nameResults->isVisible());
+
+    for (int t = 0; t < 5; ++t) {
+        c.type->setCurrentIndex(t);
+        EXPECT_EQ(shownPanels(d), std::vector<int>{t}) << t;
+        EXPECT_EQ(c.altitudeGroup->isEnabled(), t != PointTypeRunwayHeading) << t;
+        EXPECT_TRUE(c.speedGroup->isEnabled());
+    }
+    d.setTypeCount(4); // a STAR point: "RWY HDG" goes, and with it the choice
+    EXPECT_EQ(c.type->count(), 4);
+    EXPECT_EQ(c.type->currentIndex(), -1);
+    EXPECT_TRUE(shownPanels(d).empty());
+    EXPECT_TRUE(c.altitudeGroup->isEnabled());
+    d.reject();
+
+    PointDialog& a = w.approachPointDialog();
+    EXPECT_EQ(a.size(), QSize(794, 408));
+    a.setTypeCount(6);
+    a.openWith("Edit APPR Point", a.entries());
+    EXPECT_EQ(a.controls().type->itemText(5), "RWY");
+    a.controls().type->setCurrentIndex(1);
+    EXPECT_EQ(shownPanels(a), std::vector<int>{1});
+    a.controls().type->setCurrentIndex(5);
+    EXPECT_TRUE(shownPanels(a).empty());
+    EXPECT_FALSE(a.controls().searchResults[PointTypeRadialIntercept]->isVisible());
+    a.controls().name->setText("RW04L");
+    QTest::keyClick(a.controls().name, Qt::Key_Return); // a runway needs only its name
+    EXPECT_FALSE(a.isVisible());
+}
+
+TEST_F(ProcedureManagerWindowTest, PointNameSearchAndPickOnTheSampleDatabase)
+{
+    copySample(true, true);
+    ProcedureManagerWindow w(folder);
+    w.show();
+    clickRow(w.airportList(), "LFMN");
+    PointDialog& d = w.pointDialog();
+    const PointDialog::Controls& c = d.controls();
+    reopen(d);
+    c.type->setCurrentIndex(PointTypeDmeIntercept);
+
+    QTest::keyClicks(c.name, "niz");
+    ASSERT_TRUE(c.nameResults->isVisible());
+    ASSERT_GE(c.nameResults->count(), 1);
+    EXPECT_TRUE(c.nameResults->itemText(0).startsWith("NIZ  "))
+        << c.nameResults->itemText(0).toStdString();
+    EXPECT_TRUE(c.nameResults->itemText(0).endsWith("NM"));
+    EXPECT_EQ(c.nameResults->currentIndex(), -1);
+    EXPECT_EQ(c.nameResults->placeholderText(), "Navaid Database.");
+
+    c.name->setText("QQQQ"); // nothing matches: the list hides
+    EXPECT_FALSE(c.nameResults->isVisible());
+    c.name->setText("NIZ");
+    const QStringList found = items(*c.nameResults);
+    c.name->clear(); // an empty name leaves the list as it was
+    EXPECT_TRUE(c.nameResults->isVisible());
+    EXPECT_EQ(items(*c.nameResults), found);
+
+    c.nameResults->setCurrentIndex(0);
+    EXPECT_EQ(c.type->currentIndex(), PointTypeLatLon);
+    EXPECT_EQ(shownPanels(d), std::vector<int>{PointTypeLatLon});
+    EXPECT_EQ(c.lat[0]->text(), "43.770639");
+    EXPECT_EQ(c.lon[0]->text(), "7.254389");
+    EXPECT_EQ(c.name->text(), "NIZ");
+    EXPECT_EQ(c.nameResults->currentIndex(), -1); // searched again for the ident
+    EXPECT_EQ(items(*c.nameResults), found);
+    d.reject();
+}
+
+TEST_F(ProcedureManagerWindowTest, PointCoordinatesAreWrittenWithAPointUnderACommaLocale)
+{
+    copySample(true, true);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ProcedureManagerWindow w(folder);
+    w.show();
+    clickRow(w.airportList(), "LFMN");
+    PointDialog& d = w.pointDialog();
+    const PointDialog::Controls& c = d.controls();
+    QSignalSpy accepted(&d, &QDialog::accepted);
+    reopen(d);
+    c.name->setText("D10");
+    c.type->setCurrentIndex(PointTypeDmeIntercept);
+    c.dmeInterceptCourse->setText("90");
+    c.dmeInterceptDistance->setText("10.5");
+
+    c.paste[PointTypeDmeIntercept]->click(); // nothing copied yet
+    EXPECT_EQ(c.lat[3]->text(), "0");
+    EXPECT_EQ(c.lon[3]->text(), "0");
+    w.manager().Slots.CopySlot = {43.5, -7.25};
+    c.paste[PointTypeLatLon]->click();
+    EXPECT_EQ(c.lat[0]->text(), "43.5");
+    EXPECT_EQ(c.lon[0]->text(), "-7.25");
+
+    c.searchKey[PointTypeDmeIntercept]->setText("niz");
+    EXPECT_EQ(items(*c.searchResults[3]), QStringList{"NIZ  7NM"});
+    c.searchResults[3]->setCurrentIndex(0);
+    EXPECT_EQ(c.lat[3]->text(), "43.770639");
+    EXPECT_EQ(c.lon[3]->text(), "7.254389");
+    // A reference pick changes nothing else.
+    EXPECT_EQ(c.type->currentIndex(), PointTypeDmeIntercept);
+    EXPECT_EQ(c.name->text(), "D10");
+    EXPECT_TRUE(c.lat[2]->text().isEmpty());
+
+    c.ok->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(d.entries().dmeInterceptReference, (CoordinateText{"43.770639", "7.254389"}));
+    EXPECT_EQ(d.entries().dmeInterceptDistance, "10.5");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(ProcedureManagerWindowTest, PointOkRefusesWithAMessageAndEveryControlKeepsItsContents)
+{
+    copySample(true, true);
+    ProcedureManagerWindow w(folder);
+    w.show();
+    PointDialog& d = w.pointDialog();
+    const PointDialog::Controls& c = d.controls();
+    QSignalSpy accepted(&d, &QDialog::accepted);
+    reopen(d);
+    c.ok->click(); // no type chosen
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages(d), QStringList{QString::fromLatin1(CheckEntriesMessage)});
+
+    c.name->setText("SID");
+    c.type->setCurrentIndex(PointTypeRadialDistance);
+    c.radialDistanceRadial->setText("120");
+    c.radialDistanceDistance->setText("12.5");
+    c.lat[1]->setText("43.6");
+    c.lon[1]->setText("7.2");
+    c.speedKind->button(ConstraintAt)->click();
+    c.speed->setText("220");
+    c.hold->setChecked(true);
+    c.holdInbound->setText("300");
+    c.holdTurn->button(1)->click();
+    c.holdLegKind->button(1)->click();
+    c.holdLeg->setText("1");
+    c.overfly->setChecked(true);
+    c.searchKey[PointTypeRadialIntercept]->setText("niz");
+    c.ok->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages(d).last(),
+              "'SID' cannot name a point: procedure files would read its line as a header or a "
+              "comment.");
+    c.name->setText("D12");
+    QTest::keyClick(c.name, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(accepted.count(), 0);
+
+    // Shown again with what it holds, nothing was reset.
+    const PointEntries kept = d.entries();
+    const QStringList searchItems = items(*c.searchResults[2]);
+    EXPECT_FALSE(searchItems.isEmpty());
+    reopen(d);
+    EXPECT_EQ(d.entries(), kept);
+    EXPECT_EQ(c.name->text(), "D12");
+    EXPECT_EQ(c.type->currentIndex(), PointTypeRadialDistance);
+    EXPECT_EQ(c.radialDistanceDistance->text(), "12.5");
+    EXPECT_EQ(c.speedKind->checkedId(), ConstraintAt);
+    EXPECT_EQ(c.speed->text(), "220");
+    EXPECT_TRUE(c.hold->isChecked());
+    EXPECT_EQ(c.holdTurn->checkedId(), 1);
+    EXPECT_EQ(c.holdLegKind->checkedId(), 1);
+    EXPECT_TRUE(c.overfly->isChecked());
+    EXPECT_EQ(c.searchKey[2]->text(), "niz");
+    EXPECT_EQ(items(*c.searchResults[2]), searchItems);
+    QTest::keyClick(c.name, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(d.entries().holdInbound, "300");
 }

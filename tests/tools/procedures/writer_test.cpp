@@ -216,6 +216,19 @@ TEST(ProcedureWriter, RefusesWhatALineCannotCarry)
     EXPECT_NE(refused({longName}).find("longer"), std::string::npos);
     longName.Name = std::string(96, 'N'); // "09|" + name + "|" is 100 characters
     EXPECT_TRUE(sidFileText({longName}).ok());
+
+    // A point name readers would take for a comment, a header or a
+    // transition, on the main route or in a transition.
+    TSIDroute headerName = sid;
+    headerName.Points[0].Name = "SID";
+    EXPECT_NE(refused({headerName}).find("'SID' cannot name a point"), std::string::npos);
+    TSIDroute commentInTransition = sid;
+    commentInTransition.Trans.push_back(Ttrans{"T1", {latLon(";B", 46, 6)}});
+    EXPECT_NE(refused({commentInTransition}).find("';B'"), std::string::npos);
+    TSIDroute similar = sid;
+    similar.Points[0].Name = "TRANSX";
+    similar.Trans.push_back(Ttrans{"SID", {latLon("sid", 46, 6)}}); // a transition may be "SID"
+    EXPECT_TRUE(sidFileText({similar}).ok());
 }
 
 using ProcedureSave = ScratchFolder;
@@ -302,4 +315,18 @@ TEST_F(ProcedureSave, ARefusedListLeavesTheFile)
     EXPECT_FALSE(r.saved);
     EXPECT_NE(r.message.find("ARR|1"), std::string::npos);
     EXPECT_EQ(bytes("LFXA.STAR.txt"), "\r\nSTAR|ARR1|\r\n");
+}
+
+TEST_F(ProcedureSave, APointNamedAsAHeaderLeavesTheFile)
+{
+    write("LFXA.SID.txt", {"", "SID|09|DEP1|", "A|OVFY|0|45|5|", "A|HOLD|L|90|T|1|"});
+    const std::string before = bytes("LFXA.SID.txt");
+    AirportProcedures book(folder);
+    const Tapt apt = airport("LFXA");
+    ASSERT_FALSE(book.read(ProcedureKind::Sid, apt));
+    book.SidRoutes[0].Points[0].Name = "STAR";
+    const SaveResult r = book.save(ProcedureKind::Sid, apt);
+    EXPECT_FALSE(r.saved);
+    EXPECT_NE(r.message.find("'STAR' cannot name a point"), std::string::npos) << r.message;
+    EXPECT_EQ(bytes("LFXA.SID.txt"), before);
 }

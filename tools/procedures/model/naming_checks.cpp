@@ -9,6 +9,17 @@ bool nameAccepted(std::string_view name)
     return !name.empty() && name.find_first_of("|\r\n") == std::string_view::npos;
 }
 
+std::optional<std::string> pointNameRefusal(std::string_view name)
+{
+    const std::string quoted = "'" + std::string(name) + "' cannot name a point: ";
+    if (name.find_first_of("|\r\n") != std::string_view::npos)
+        return quoted + "procedure files cannot carry \"|\" or a line break in a name.";
+    if ((!name.empty() && name.front() == ';') || name == "SID" || name == "STAR" ||
+        name == "APPR" || name == "TRANS")
+        return quoted + "procedure files would read its line as a header or a comment.";
+    return std::nullopt;
+}
+
 bool newSidAccepted(std::string_view name, int runwayRow)
 {
     return nameAccepted(name) && runwayRow >= 0;

@@ -1,9 +1,10 @@
 #pragma once
 // The checks behind the OK buttons of the dialogs that name a new SID, STAR,
-// approach, transition or VIA. A name holding the procedure files' field
-// separator or a line break could not be saved, so it is refused as an empty
-// one is.
+// approach, transition or VIA, and the names no point may have. A name
+// holding the procedure files' field separator or a line break could not be
+// saved, so it is refused as an empty one is.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@ namespace procedures {
 
 // Not empty, and no "|", CR or LF.
 bool nameAccepted(std::string_view name);
+
+// Why `name` cannot name a point, or nullopt when it can. A point's name is
+// the first field of its line and of its hold line, so a name beginning with
+// ";", or one that is exactly "SID", "STAR", "APPR" or "TRANS", would make
+// every reader take those lines for a comment, a header or a transition; "|"
+// or a line break would split them. An empty name is left to the caller.
+std::optional<std::string> pointNameRefusal(std::string_view name);
 
 // "Add SID": a name and a chosen runway (row -1 is none).
 bool newSidAccepted(std::string_view name, int runwayRow);

@@ -3,7 +3,9 @@
 #include "platform/text/files.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/log.h"
+#include "tools/procedures/model/naming_checks.h"
 
+#include <optional>
 #include <string_view>
 
 namespace procedures {
@@ -53,6 +55,11 @@ public:
             line_ += '|';
         }
         return *this;
+    }
+    // Refuses the whole text for `why`, when there is one.
+    void refuseIf(const std::optional<std::string>& why)
+    {
+        if (why) refuse(*why);
     }
     void emptyLine()
     {
@@ -126,6 +133,11 @@ void writePoint(FileBuilder& out, const TSIDPoints& p, bool runwayKind)
         addConstraints(out, p);
     } else {
         return; // its hold line would attach to the point before
+    }
+    // Readers would take the line for a comment or a header and lose the point.
+    if (auto why = pointNameRefusal(p.Name)) {
+        if (why->ends_with('.')) why->pop_back();
+        out.refuseIf(why);
     }
     if (p.HasHold)
         out.line({p.Name, "HOLD", p.HoldTurn, whole(p.HoldInbound), p.HoldByDistance ? "D" : "T",

@@ -19,7 +19,8 @@
 namespace procedures {
 
 // The bytes of a file, or why the list cannot be written: a text holding
-// "|" or a line break, or a line whose part after its first "|" is longer
+// "|" or a line break, a point name that readers would take for a comment or
+// a header (pointNameRefusal), or a line whose part after its first "|" is longer
 // than every reader sees (LineWindow), either of which would lose data.
 struct FileText
 {

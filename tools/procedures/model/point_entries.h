@@ -1,0 +1,94 @@
+#pragma once
+// What the point dialogs hold: the texts and choices of their controls, one
+// field per control, and the check behind their OK button. The editing tabs
+// copy a point into these entries and back; which field of a point goes where
+// is theirs to say. Texts are Latin-1 bytes as typed.
+
+#include <optional>
+#include <string>
+
+namespace procedures {
+
+// Indexes of the type list. The runway entry exists only in the approach
+// dialog, while a main-route point is edited.
+enum PointType : int {
+    PointTypeNone = -1,
+    PointTypeLatLon = 0,          // "Lat/Lon": a position
+    PointTypeRadialDistance = 1,  // "RDL distance"
+    PointTypeRadialIntercept = 2, // "RDL intercept"
+    PointTypeDmeIntercept = 3,    // "DME intercept"
+    PointTypeRunwayHeading = 4,   // "RWY HDG"
+    PointTypeRunway = 5,          // "RWY"
+};
+inline constexpr int PointTypeCount = 6;
+// The type list's text of each index.
+const char* pointTypeName(int type);
+
+// The items of the "SPD CSTR" and "ALT CSTR" groups.
+enum ConstraintKind : int { ConstraintNone = 0, ConstraintMax, ConstraintMin, ConstraintAt };
+
+inline constexpr const char* CheckEntriesMessage =
+    "Check entries (integer/floating numbers, missed inputs....)\n"
+    "Use '.' as decimal separator.";
+
+// A latitude and a longitude box, degrees, north and east positive.
+struct CoordinateText
+{
+    std::string lat;
+    std::string lon;
+    bool operator==(const CoordinateText&) const = default;
+};
+
+struct PointEntries
+{
+    std::string name; // also the key of the name search
+    int type = PointTypeNone;
+    bool overfly = false;
+    int speedKind = ConstraintNone;
+    std::string speed; // knots
+    int altitudeKind = ConstraintNone;
+    std::string altitude; // feet
+
+    // "Lat/Lon": the point itself.
+    CoordinateText position;
+    // "RDL distance": on `radial` of the reference, `distance` NM out.
+    std::string radialDistanceRadial;
+    std::string radialDistanceDistance;
+    CoordinateText radialDistanceReference;
+    // "RDL intercept": `heading` flown until `radial` of the reference.
+    std::string radialInterceptHeading;
+    std::string radialInterceptRadial;
+    CoordinateText radialInterceptReference;
+    // "DME intercept": `course` flown until `distance` NM from the station.
+    std::string dmeInterceptCourse;
+    std::string dmeInterceptDistance;
+    CoordinateText dmeInterceptReference;
+    // "RWY HDG": the altitude (feet) where the runway-heading leg ends.
+    std::string runwayHeadingAltitude;
+
+    // "Hold at this point".
+    bool hold = false;
+    std::string holdInbound;     // degrees
+    bool holdRightTurns = false; // "Left turns" when false
+    bool holdLegIsTime = false;  // "Distance:" when false
+    std::string holdLeg;         // NM, or minutes when holdLegIsTime
+
+    // The coordinate boxes of types 0 to 3 (position or reference), nullptr
+    // for the others.
+    CoordinateText* coordinatesOf(int type);
+    const CoordinateText* coordinatesOf(int type) const;
+
+    bool operator==(const PointEntries&) const = default;
+};
+
+// nullopt when OK may close the dialog, else the message to show:
+// CheckEntriesMessage when a text the type needs is missing or no number of
+// the kind it must be (distances may be fractional; radials, headings,
+// courses, altitudes and speeds are whole; coordinates and the hold's two
+// texts numbers with "."), or the type is none; then the name's own refusal
+// (pointNameRefusal). A constraint is looked at only when its group is not
+// "None", the altitude group never for "RWY HDG"; the runway type needs only
+// a name.
+std::optional<std::string> pointEntriesRefusal(const PointEntries& entries);
+
+} // namespace procedures
