@@ -200,3 +200,24 @@ TEST_F(McduFrame, AnApproachAndStarChosenFromTheTerminal)
     expectRecord("#DATA1L@", 18, {"MUS1A", "turq", "-1", "NONE", "turq", "-1", "NONE  "});
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
+
+TEST_F(McduFrame, AHoldInsertedAtAPlanFixFromTheTerminal)
+{
+    typed("LFPG/LFMN");
+    key("RSK1");
+    key("FPLN");
+    typed("ABADO");
+    key("LSK2");
+    typed("AALTE");
+    key("LSK3");
+    expectRecord("#DATA1L@", 6, {"AALTE"});
+    key("LSK3"); // the empty scratchpad beside AALTE: LAT REV
+    expectRecord("#TITLE@", 6, {"AALTE", "green", "-1"});
+    key("LSK3"); // <HOLD
+    expectRecord("#TITLE@", 0, {"HOLD AT", "white", "-1"});
+    expectRecord("#TITLE@", 12, {"AALTE", "green", "-1"}); // holdPt
+    key("RSK6");                                           // INSERT*
+    expectRecord("#DATA1L@", 6,
+                 {"AALTE", "green", "-1", "HOLD R", "green", "-1", "AALTE ", "green"});
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}

@@ -2,9 +2,9 @@
 // sample: the aircraft converted by an input/output pass, a 30-element active
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
 // runs every pass), the map-worker launch counting, the MCDU page block of
-// the F-PLN, LAT REV, VERT REV, DUPLICATE, departure or arrival pages, the
-// server's PFD picture (some 350 scene objects moved, relabelled or shown each
-// pass), the E/WD blocks (memos, spoilers, flaps, engine texts) and the frame
+// the F-PLN, LAT REV, VERT REV, DUPLICATE, departure, arrival, HOLD or
+// AIRWAYS pages, the server's PFD picture (some 350 scene objects moved,
+// relabelled or shown each pass), the E/WD blocks (memos, spoilers, flaps, engine texts) and the frame
 // with its E/WD, autothrust, system display and overhead records after the
 // flight-warning phase. The whole pass, once every block exists, must stay
 // within its 1 ms budget; "budget" reports the share this pass takes. A second run shows the DIR TO
@@ -194,6 +194,25 @@ BENCHMARK_CAPTURE(MainPassInCruise, departuresid, fpln::page::DepartureSid);
 BENCHMARK_CAPTURE(MainPassInCruise, appr, fpln::page::Appr);
 BENCHMARK_CAPTURE(MainPassInCruise, star, fpln::page::Star);
 BENCHMARK_CAPTURE(MainPassInCruise, apprvias, fpln::page::ApprVias);
+
+// The HOLD page's hold and five AIRWAYS rows, the last one open.
+void holdAndAirways(model::Fmgs& fmgs)
+{
+    plan::THold& h = fmgs.fpln.EditedHold;
+    h.InboundCourse = 95;
+    h.Turn = "L";
+    h.LegIsTime = true;
+    h.LegTime = 1.5L;
+    for (int i = 0; i < 5; ++i)
+        fmgs.navdb.AirwayRows.push_back(
+            {{}, "UN" + std::to_string(850 + i), i < 4 ? "FIX" + std::to_string(i) : ""});
+}
+void MainPassOnRevision(benchmark::State& state, std::string_view page)
+{
+    mainPass(state, page, holdAndAirways);
+}
+BENCHMARK_CAPTURE(MainPassOnRevision, hold, fpln::page::Hold);
+BENCHMARK_CAPTURE(MainPassOnRevision, airways, fpln::page::Airways);
 
 void MainPassOnDirToRadial(benchmark::State& state)
 {
