@@ -4,11 +4,12 @@
 // runs every pass), the map-worker launch counting, the MCDU page block of
 // the F-PLN, LAT REV, VERT REV, DUPLICATE, departure, arrival, HOLD or
 // AIRWAYS pages, the server's PFD picture (some 350 scene objects moved,
-// relabelled or shown each pass), the E/WD blocks (memos, spoilers, flaps, engine texts) and the frame
-// with its E/WD, autothrust, system display and overhead records after the
-// flight-warning phase. The whole pass, once every block exists, must stay
-// within its 1 ms budget; "budget" reports the share this pass takes. A second run shows the DIR TO
-// page over an inbound radial leg.
+// relabelled or shown each pass), the E/WD blocks (memos, spoilers, flaps,
+// engine texts) and the frame with its E/WD, autothrust, system display and
+// overhead records after the flight-warning phase. The whole pass, once every
+// block exists, must stay within its 1 ms budget; "budget" reports the share
+// this pass takes. A second run shows the DIR TO page over an inbound radial
+// leg.
 
 #include "bench/support/scratch_space.h"
 #include "common/plan/kinds.h"
