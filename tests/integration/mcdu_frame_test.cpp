@@ -260,3 +260,24 @@ TEST_F(McduFrame, AnArrivalInsertedFromTheTerminalTunesNav1)
     EXPECT_EQ(simOffsetsPrints(server, {"get", "0x0350", "u16"}), std::to_string(0x0995));
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }
+
+TEST_F(McduFrame, AHoldInsertedAtAPlanFixFromTheTerminal)
+{
+    typed("LFPG/LFMN");
+    key("RSK1");
+    key("FPLN");
+    typed("ABADO");
+    key("LSK2");
+    typed("AALTE");
+    key("LSK3");
+    expectRecord("#DATA1L@", 6, {"AALTE"});
+    key("LSK3"); // the empty scratchpad beside AALTE: LAT REV
+    expectRecord("#TITLE@", 6, {"AALTE", "green", "-1"});
+    key("LSK3"); // <HOLD
+    expectRecord("#TITLE@", 0, {"HOLD AT", "white", "-1"});
+    expectRecord("#TITLE@", 12, {"AALTE", "green", "-1"}); // holdPt
+    key("RSK6");                                           // INSERT*
+    expectRecord("#DATA1L@", 6,
+                 {"AALTE", "green", "-1", "HOLD R", "green", "-1", "AALTE ", "green"});
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}

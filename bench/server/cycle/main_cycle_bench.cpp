@@ -2,13 +2,14 @@
 // sample: the aircraft converted by an input/output pass, a 30-element active
 // plan with a hold, NAV on the leg of the top of descent (the along-track test
 // runs every pass), the map-worker launch counting, the MCDU page block of
-// the F-PLN, LAT REV, VERT REV, DUPLICATE, departure or arrival pages, the
-// server's PFD picture (some 350 scene objects moved, relabelled or shown each
-// pass), the E/WD blocks (memos, spoilers, flaps, engine texts) and the frame
-// with its E/WD, autothrust, system display and overhead records after the
-// flight-warning phase. The whole pass, once every block exists, must stay
-// within its 1 ms budget; "budget" reports the share this pass takes. A second run shows the DIR TO
-// page over an inbound radial leg.
+// the F-PLN, LAT REV, VERT REV, DUPLICATE, departure, arrival, HOLD or
+// AIRWAYS pages, the server's PFD picture (some 350 scene objects moved,
+// relabelled or shown each pass), the E/WD blocks (memos, spoilers, flaps,
+// engine texts) and the frame with its E/WD, autothrust, system display and
+// overhead records after the flight-warning phase. The whole pass, once every
+// block exists, must stay within its 1 ms budget; "budget" reports the share
+// this pass takes. A second run shows the DIR TO page over an inbound radial
+// leg.
 
 #include "bench/support/scratch_space.h"
 #include "common/plan/kinds.h"
@@ -210,6 +211,25 @@ BENCHMARK_CAPTURE(MainPassInCruise, perfcrz, fpln::page::PerfCrz);
 BENCHMARK_CAPTURE(MainPassInCruise, perfdes, fpln::page::PerfDes);
 BENCHMARK_CAPTURE(MainPassInCruise, perfappr, fpln::page::PerfAppr);
 BENCHMARK_CAPTURE(MainPassInCruise, initb, fpln::page::InitB);
+
+// The HOLD page's hold and five AIRWAYS rows, the last one open.
+void holdAndAirways(model::Fmgs& fmgs)
+{
+    plan::THold& h = fmgs.fpln.EditedHold;
+    h.InboundCourse = 95;
+    h.Turn = "L";
+    h.LegIsTime = true;
+    h.LegTime = 1.5L;
+    for (int i = 0; i < 5; ++i)
+        fmgs.navdb.AirwayRows.push_back(
+            {{}, "UN" + std::to_string(850 + i), i < 4 ? "FIX" + std::to_string(i) : ""});
+}
+void MainPassOnRevision(benchmark::State& state, std::string_view page)
+{
+    mainPass(state, page, holdAndAirways);
+}
+BENCHMARK_CAPTURE(MainPassOnRevision, hold, fpln::page::Hold);
+BENCHMARK_CAPTURE(MainPassOnRevision, airways, fpln::page::Airways);
 
 void MainPassOnDirToRadial(benchmark::State& state)
 {

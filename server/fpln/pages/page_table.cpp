@@ -1,5 +1,6 @@
 #include "server/fpln/pages/page_table.h"
 
+#include "server/fpln/pages/hold_airways_pages.h"
 #include "server/fpln/pages/list_scroll.h"
 #include "server/fpln/pages/page_handlers.h"
 #include "server/fpln/pages/perf_pages.h"
@@ -46,8 +47,8 @@ constexpr std::array<McduPageEntry, 30> Pages{{
     {page::DepartureRwy, {departureRwyLineKey, scrollRunwaysUp, scrollRunwaysDown}, drawDepartureRwyPage},
     {page::DepartureSid, {departureSidLineKey, scrollSidsUp, scrollSidsDown}, drawDepartureSidPage},
     {page::DirTo, {dirToLineKey, scrollDirToUp, scrollDirToDown}, drawDirToPage},
-    {page::Hold, NoKeys, NoScreen},
-    {page::Airways, NoKeys, NoScreen},
+    {page::Hold, lineKeys(holdLineKey), drawHoldPage},
+    {page::Airways, lineKeys(airwaysLineKey), drawAirwaysPage},
 }};
 // clang-format on
 

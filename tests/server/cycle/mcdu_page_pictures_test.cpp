@@ -1,12 +1,13 @@
 // The server's MCDU screen rendered offscreen on the DUPLICATE, LAT REV,
-// DEPARTURE SID and STAR pages and on the F-PLN page after a departure is
-// or an arrival is inserted, as the MCDU window's viewer draws it. With
-// A320_MCDU_PICTURES set to a folder, the pictures are written there
+// DEPARTURE SID, STAR, HOLD and AIRWAYS pages and on the F-PLN page after a
+// departure or an arrival is inserted, as the MCDU window's viewer draws it.
+// With A320_MCDU_PICTURES set to a folder, the pictures are written there
 // (duplicate.png, latrev.png, departuresid.png, fpln-departure.png, star.png,
-// fpln-arrival.png).
+// fpln-arrival.png, hold.png, airways.png).
 
 #include "mcdu_cycle_fixture.h"
 #include "platform/scene/renderer.h"
+#include "server/fpln/plan_edit.h"
 #include "server/model/scene_roots.h"
 
 #include <QApplication>
@@ -131,6 +132,36 @@ TEST_F(McduPictures, StarPageWithAStarAndATransitionChosen)
     ASSERT_EQ(text("DATA3L").text, "LTP");
     const auto [planTurq, planGreen] = turqAndGreen(picture("fpln-arrival.png"));
     EXPECT_GT(planGreen, 100); // the origin and the arrival's points
+}
+
+TEST_F(McduPictures, HoldAndAirwaysPagesFromAPlanFixOnAnAirway)
+{
+    s.ActiveFpln = {fpln::newPoint("BRY", 48.407L, 3.294778L),
+                    fpln::newPoint("DJL", 47.270778L, 5.097333L)};
+    s.ActiveFpln[0].LegCourse = 127;
+    s.McduPage = fpln::page::LatRev;
+    s.RevisedIndex = 1;
+    press({McduKey::LSK3});
+    enter("/4.5");
+    press({McduKey::LSK3});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::Hold);
+    ASSERT_EQ(text("DATA3L").text, "0.0/4.5");
+    const auto [holdTurq, holdGreen] = turqAndGreen(picture("hold.png"));
+    EXPECT_GT(holdTurq, 50);  // course, turn, time and distance
+    EXPECT_GT(holdGreen, 20); // the fix
+
+    press({McduKey::LSK6, McduKey::RSK5});
+    enter("A1");
+    press({McduKey::LSK1});
+    enter("SPR");
+    press({McduKey::RSK1});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::Airways);
+    ASSERT_EQ(text("DATA1R").text, "SPR");
+    const auto [awyTurq, awyGreen] = turqAndGreen(picture("airways.png"));
+    EXPECT_GT(awyTurq, 50);  // the airway and its TO fix
+    EXPECT_GT(awyGreen, 20); // the start fix
 }
 
 } // namespace
