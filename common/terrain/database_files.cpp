@@ -60,18 +60,17 @@ std::optional<TileHeader> readTileHeader(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    TileHeader h;
     const auto columns = dimension(in);
     if (!columns) return std::nullopt;
     const auto rows = dimension(in);
     if (!rows) return std::nullopt;
-    h.columns = *columns;
-    h.rows = *rows;
-    return h;
+    return TileHeader{*columns, *rows};
 }
 
 TileFileResult readTileFile(const fs::path& file, const TileHeader& header, TTileData& grid)
 {
+    const auto fits = [](std::int32_t n) { return n >= 1 && n <= MaxTileDimension; };
+    if (!fits(header.rows) || !fits(header.columns)) return TileFileResult::BadHeader;
     const auto rows = std::size_t(header.rows), columns = std::size_t(header.columns);
     const std::size_t capacity = rows * columns;
     std::error_code ec;

@@ -50,6 +50,7 @@ enum class TileFileResult {
     Loaded,
     ReadError,     // the file could not be opened or read
     TooManyValues, // more than rows x columns values
+    BadHeader,     // rows or columns outside 1..MaxTileDimension: nothing read
 };
 
 // Reads a tile file into a rows x columns grid: the values fill it row by row

@@ -48,12 +48,15 @@ TileLoad TileLoader::load(TerrainTileSlots& tiles, TerrainTileFlags& loaded, con
     const auto headerFile = findHeaderFile(folder_, at);
     Version version{versionOf(*file), std::nullopt};
     if (headerFile) version.header = versionOf(*headerFile);
+    const auto badHeader = [] {
+        return "its header cannot be read or gives rows or columns outside 1 to " +
+               std::to_string(MaxTileDimension);
+    };
     std::string problem;
     if (!headerFile) {
         problem = "its folder has no header";
     } else if (const auto header = readTileHeader(*headerFile); !header) {
-        problem = "its header cannot be read or gives rows or columns outside 1 to " +
-                  std::to_string(MaxTileDimension);
+        problem = badHeader();
     } else {
         switch (readTileFile(*file, *header, tiles[slot])) {
         case TileFileResult::Loaded:
@@ -65,6 +68,9 @@ TileLoad TileLoader::load(TerrainTileSlots& tiles, TerrainTileFlags& loaded, con
             break;
         case TileFileResult::TooManyValues:
             problem = "the file holds more values than rows x columns";
+            break;
+        case TileFileResult::BadHeader:
+            problem = badHeader();
             break;
         }
     }

@@ -137,6 +137,20 @@ TEST(TileLoading, HeaderAndFileMakeTheGrid)
     }
 }
 
+TEST(TileLoading, TileReaderRefusesAGridOutsideTheHeaderLimits)
+{
+    Database db("tile-limits");
+    db.write("3.17.TQD", bytesOf({1, 2}));
+    TTileData grid{{7}};
+    for (const auto header : {TileHeader{0, 2}, TileHeader{2, -1}, TileHeader{2, 10001}}) {
+        EXPECT_EQ(readTileFile(db.band() / "3.17.TQD", header, grid), TileFileResult::BadHeader);
+        EXPECT_EQ(grid, (TTileData{{7}}));
+    }
+    EXPECT_EQ(readTileFile(db.band() / "3.17.TQD", TileHeader{2, 10000}, grid),
+              TileFileResult::Loaded);
+    EXPECT_EQ(grid.size(), 10000u);
+}
+
 TEST(TileLoading, AbsentTileLeavesTheSlotAndIsLookedForAgain)
 {
     Database db("tile-absent");
