@@ -4,8 +4,8 @@
 
 #include "common/nd/map_worker_state.h"
 #include "common/nd/nd_pools.h"
+#include "common/terrain/tile_store.h"
 #include "platform/scene/image.h"
-#include "server/model/terrain_tiles.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,10 +23,10 @@ struct State
 
     // --- Values the program starts from (the rest start at zero) ---------
     // Terrain tiles the terrain worker loads and frees; every grid empty and
-    // every flag false at start. Indexed by terrainTileIndex().
-    std::vector<model::TTileData> TerrainTiles =
-        std::vector<model::TTileData>(model::TerrainTileCount);
-    std::vector<bool> TerrainTileLoaded = std::vector<bool>(model::TerrainTileCount, false);
+    // every flag false at start (common/terrain tile_store.h).
+    terrain::TerrainTileSlots TerrainTiles = terrain::TerrainTileSlots(terrain::TerrainTileCount);
+    terrain::TerrainTileFlags TerrainTileLoaded =
+        terrain::TerrainTileFlags(terrain::TerrainTileCount, false);
     // A worker of that kind may be started; each run clears its flag and sets
     // it again when it ends.
     std::atomic<bool> TerrainThreadDone{true};

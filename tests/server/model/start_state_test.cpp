@@ -92,11 +92,11 @@ TEST(StartState, ValuesTheProgramStartsFrom)
     ASSERT_EQ(n.TerrainTiles.size(), 9u * 3u * 10u * 25u);
     ASSERT_EQ(n.TerrainTileLoaded.size(), n.TerrainTiles.size());
     EXPECT_TRUE(std::all_of(n.TerrainTiles.begin(), n.TerrainTiles.end(),
-                            [](const model::TTileData& t) { return t.empty(); }));
+                            [](const terrain::TTileData& t) { return t.empty(); }));
     EXPECT_TRUE(std::none_of(n.TerrainTileLoaded.begin(), n.TerrainTileLoaded.end(),
                              [](bool b) { return b; }));
-    EXPECT_EQ(model::terrainTileIndex(8, 2, 9, 24), model::TerrainTileCount - 1);
-    EXPECT_EQ(model::terrainTileIndex(0, 1, 0, 0), 250u);
+    EXPECT_EQ(terrain::terrainTileIndex(8, 2, 9, 24), terrain::TerrainTileCount - 1);
+    EXPECT_EQ(terrain::terrainTileIndex(0, 1, 0, 0), 250u);
 
     const auto* fpv = f.scene.find(model::FlightPathVectorName);
     ASSERT_NE(fpv, nullptr);
