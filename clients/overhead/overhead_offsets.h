@@ -53,6 +53,18 @@ inline constexpr std::uint32_t kLeftBrakeOffset = 0x0C00, kRightBrakeOffset = 0x
 inline constexpr std::uint32_t kEng1FuelLeverOffset = 0x0890, kEng2FuelLeverOffset = 0x0928;
 inline constexpr std::uint32_t kEng1StarterOffset = 0x0892, kEng2StarterOffset = 0x092A;
 
+// Cabin signs, 1 each, 1 on.
+inline constexpr std::uint32_t kSeatBeltSignOffset = 0x341D, kNoSmokingSignOffset = 0x341C;
+// APU start: the APU's target speed, f32.
+inline constexpr std::uint32_t kApuStartOffset = 0x0B58;
+inline constexpr float kApuStartValue = 50.0f;
+
+// A simulator control as its 8-byte word: the number, then the parameter.
+inline std::uint64_t simControlWord(std::int32_t control, std::int32_t parameter)
+{
+    return std::uint64_t(std::uint32_t(control)) | std::uint64_t(std::uint32_t(parameter)) << 32;
+}
+
 // Read in their own exchanges.
 inline constexpr std::uint32_t kLongitudinalAccelOffset = 0x3070; // f64, ft/s2, < 0 braking
 

@@ -133,6 +133,19 @@ struct OverheadState
     bool GpwsFlapModeOn = false, GpwsGsModeOn = false, GpwsSysOn = false;
     bool LdgFlap3On = false;
 
+    // Switches of the lower overhead, each at its position number.
+    std::int32_t StrobeSw = 0;     // 0 ON, 1 AUTO, 2 OFF
+    std::int32_t BeaconSw = 0;     // 0 ON, 1 OFF
+    std::int32_t WingLightSw = 0;  // 0 ON, 1 OFF
+    std::int32_t NavLogoSw = 0;    // 0 ON, 1 OFF
+    std::int32_t RwyTurnOffSw = 0; // 0 ON, 1 OFF
+    std::int32_t LandLeftSw = 0;   // 0 ON, 1 OFF, 2 RETRACT
+    std::int32_t LandRightSw = 0;  // 0 ON, 1 OFF, 2 RETRACT
+    std::int32_t NoseSw = 0;       // 0 T.O, 1 TAXI, 2 OFF
+    std::int32_t SeatBeltsSw = 0;  // 0 ON, 1 OFF
+    std::int32_t NoSmokingSw = 0;  // 0 ON, 1 AUTO, 2 OFF
+    bool DitchingOn = false;
+
     // Guards, true while closed over their push-buttons.
     bool ManStart1GuardClosed = true, ManStart2GuardClosed = true;
     bool DitchingGuardClosed = true, EmerGenGuardClosed = true, RamAirGuardClosed = true;

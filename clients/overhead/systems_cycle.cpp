@@ -2,22 +2,13 @@
 
 #include "clients/overhead/electrics.h"
 #include "clients/overhead/fuel.h"
+#include "clients/overhead/lights.h"
 #include "clients/overhead/overhead_frame.h"
 #include "clients/overhead/overhead_offsets.h"
 #include "platform/simlink/exchange.h"
 #include "platform/simlink/values.h"
 
 namespace overhead {
-
-namespace {
-
-// A simulator control as its 8-byte word: the number, then the parameter.
-std::uint64_t simControlWord(std::int32_t control, std::int32_t parameter)
-{
-    return std::uint64_t(std::uint32_t(control)) | std::uint64_t(std::uint32_t(parameter)) << 32;
-}
-
-} // namespace
 
 SystemsCycle::SystemsCycle(timing::Clock& clock, OverheadState& state, simlink::Link& link,
                            Send send)
@@ -29,6 +20,7 @@ SystemsCycle::SystemsCycle(timing::Clock& clock, OverheadState& state, simlink::
       bleed_(clock, state), packs_(clock, state), cabin_(clock, state), hydraulics_(clock, state),
       autobrake_(clock, state, link), engineStart_(clock, state, link)
 {
+    pictures_.runUpper(state_);
     cycleTimer_.start();
     connectTimer_.start();
 }
@@ -47,7 +39,8 @@ void SystemsCycle::closeSimulator()
 
 void SystemsCycle::tick()
 {
-    if (readSimulator()) {
+    readOk_ = readSimulator();
+    if (readOk_) {
         dispatchHardwareKey();
         convertSimulatorValues();
     }
@@ -65,6 +58,7 @@ void SystemsCycle::tick()
     runBlueHydraulics();
     sendFrame();
     writeLampWord();
+    if (afterTick_) afterTick_();
 }
 
 bool SystemsCycle::readSimulator()
@@ -86,7 +80,7 @@ void SystemsCycle::convertSimulatorValues()
 
 void SystemsCycle::showUpperSwitchPictures()
 {
-    // Comes with the upper overhead window.
+    pictures_.runStep(PictureStep::UpperSwitches, state_, {inputs_.noseGear()});
 }
 
 void SystemsCycle::runEngineStart()
@@ -111,8 +105,8 @@ void SystemsCycle::runPressurisation()
 
 void SystemsCycle::runBleedAir()
 {
-    // The pack flow selector's picture comes with the lower overhead window.
     updateBleedValves(state_);
+    pictures_.runStep(PictureStep::PackFlow, state_, {inputs_.noseGear()});
     bleed_.update();
     updateStartAir(state_);
 }
@@ -125,18 +119,19 @@ void SystemsCycle::runElectricalNetwork()
 
 void SystemsCycle::runBatteriesAndGuardPictures()
 {
-    // The guard pictures come with the lower overhead window.
+    pictures_.runStep(PictureStep::Guards, state_, {inputs_.noseGear()});
     updateBatteries(state_);
 }
 
 void SystemsCycle::writeLights()
 {
-    // Comes with the lower overhead window.
+    // A failed read gives no word to keep bits of.
+    writeLightOutputs(link_, lightOutputs(state_, readOk_ ? inputs_.lightWord() : 0));
 }
 
 void SystemsCycle::runFuelAndApu()
 {
-    // The push-button pictures before these come with the overhead windows.
+    pictures_.runStep(PictureStep::SystemButtons, state_, {inputs_.noseGear()});
     updateApuAvailable(state_);
     runFuelPumps(state_);
     const EngineFeed feed = engineFeed(state_);
@@ -146,7 +141,7 @@ void SystemsCycle::runFuelAndApu()
 
 void SystemsCycle::showPushButtonPictures()
 {
-    // Comes with the overhead windows.
+    pictures_.runStep(PictureStep::AirAndPower, state_, {inputs_.noseGear()});
 }
 
 void SystemsCycle::runBlueHydraulics()

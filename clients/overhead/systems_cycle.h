@@ -17,6 +17,7 @@
 #include "clients/overhead/hydraulics.h"
 #include "clients/overhead/overhead_state.h"
 #include "clients/overhead/packs.h"
+#include "clients/overhead/panel_pictures.h"
 #include "clients/overhead/sim_inputs.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
@@ -42,6 +43,8 @@ public:
     SystemsCycle& operator=(const SystemsCycle&) = delete;
 
     void setSend(Send send) { send_ = std::move(send); }
+    // Runs at the end of every tick (the windows' texts follow the state).
+    void setAfterTick(std::function<void()> f) { afterTick_ = std::move(f); }
     // One tick.
     void tick();
 
@@ -54,6 +57,8 @@ public:
     timing::Timer& cycleTimer() { return cycleTimer_; }
     timing::Timer& connectTimer() { return connectTimer_; }
     const SimInputs& inputs() const { return inputs_; }
+    // The frames of both overhead windows, refreshed by the picture steps.
+    PanelPictures& pictures() { return pictures_; }
 
     // The system models with timers of their own; the panels' controls act
     // on them.
@@ -91,7 +96,10 @@ private:
     OverheadState& state_;
     simlink::Link& link_;
     Send send_;
+    std::function<void()> afterTick_;
     SimInputs inputs_;
+    bool readOk_ = false; // this tick's reads went through
+    PanelPictures pictures_;
     std::string frame_;
     timing::Timer cycleTimer_;
     timing::Timer connectTimer_;

@@ -4,12 +4,14 @@
 //   fcu-main.png   the FCU, 927 x 317
 //   fcu-mode-N.png the ND mode knob turned to LS, VOR, NAV, ARC, PLAN (N 1-5)
 //   fcu-range-N.png the ND range knob turned to 10 ... 320 NM (N 1-6)
+//   ovhd-*.png, Starter1.bmp to Starter3.bmp  the overhead panels (overhead.h)
 // Knobs, buttons and windows sit where the FCU panel's click areas and
 // display elements are (pixels of its 1450 x 316 window; the FCU picture
 // starts at x 524). The displays, lamps and dots themselves are drawn by the
 // panel over these pictures. Output is the same on every run.
 
 #include "platform/ui/fonts.h"
+#include "tools/panel-pictures/overhead.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -280,5 +282,6 @@ int main(int argc, char** argv)
     for (std::size_t k = 0; k < kRanges.size(); ++k)
         ok = ok && save(knobPicture(kRangeBox, kRangeKnob, kRanges[k].area), folder,
                         QStringLiteral("fcu-range-%1.png").arg(k + 1));
+    ok = drawOverheadPictures(folder) && ok;
     return ok ? 0 : 1;
 }

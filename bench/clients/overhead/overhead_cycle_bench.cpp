@@ -5,15 +5,21 @@
 // budget is the 55 ms period; "allocs" counts heap allocations per tick once
 // the cycle has run once. On the in-process link its call log copies the
 // bytes of each write; on the shared space the tick itself allocates nothing.
+// The last case runs the whole program with both overhead windows shown
+// offscreen: each tick one push-button changes its frame, and the event loop
+// repaints what changed.
 
 #include "bench/support/allocation_count.h"
 #include "bench/support/scratch_space.h"
 #include "clients/overhead/overhead_offsets.h"
+#include "clients/overhead/overhead_program.h"
 #include "clients/overhead/systems_cycle.h"
 #include "platform/simlink/exchange.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 
+#include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -77,5 +83,30 @@ void OneTickOnSharedSpace(benchmark::State& state)
                                    [&](simlink::SharedSpace& link) { runTicks(state, link); });
 }
 BENCHMARK(OneTickOnSharedSpace);
+
+void OneTickWithBothWindowsShown(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "overhead_cycle_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    QTemporaryDir home;
+    simlink::MemoryLink link;
+    link.open();
+    setCruise(link);
+    timing::ManualClock clock;
+    OverheadProgram program(clock, link, home.path().toStdString(), "overhead-panel");
+    program.lowerWindow().show();
+    program.upperWindow().show();
+    program.cycle().tick();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        program.state().GalleyOn = !program.state().GalleyOn;
+        clock.advance(std::chrono::milliseconds(kSystemsCycleMs));
+        QApplication::processEvents();
+        link.clearCalls();
+    }
+}
+BENCHMARK(OneTickWithBothWindowsShown);
 
 } // namespace

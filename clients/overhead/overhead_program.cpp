@@ -1,0 +1,90 @@
+#include "clients/overhead/overhead_program.h"
+
+#include "platform/ui/fonts.h"
+
+namespace overhead {
+
+namespace {
+
+// A window's size when its layout record holds none.
+constexpr int kDefaultWidth = 1567, kDefaultHeight = 900;
+
+void restoreWindow(QWidget& window, const ui::WindowLayout& r)
+{
+    window.move(r.Left, r.Top);
+    if (r.Width != 0 && r.Height != 0)
+        window.resize(r.Width, r.Height);
+    else
+        window.resize(kDefaultWidth, kDefaultHeight);
+}
+
+void fillWindowRecord(ui::WindowLayout& r, const QWidget& window)
+{
+    r.Top = window.y();
+    r.Left = window.x();
+    r.Width = window.width();
+    r.Height = window.height();
+    r.Shown = window.isVisible() ? 1 : 0;
+}
+
+} // namespace
+
+OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
+                                 const std::filesystem::path& home, const std::string& programName)
+    : state_(overheadStartState(clock.tickCount())), cycle_(clock, state_, simulator),
+      fuelXfeed_(clock, state_), handlers_(clock, state_, simulator, cycle_, fuelXfeed_),
+      lowerWindow_(PanelWindow::Lower, state_, handlers_, cycle_.pictures(), home),
+      link_(clock, clientlink::ClientProgram::Overhead, home, programName), linkWindow_(link_),
+      upperWindow_(PanelWindow::Upper, state_, handlers_, cycle_.pictures(), home), home_(home)
+{
+    // The link opens a second later at the earliest, so these writes fail and
+    // an aircraft already running keeps its engines.
+    cycle_.engineStart().releaseStartersAndFuel();
+    cycle_.pictures().setOnChange([this](PanelWindow window, std::string_view name) {
+        (window == PanelWindow::Lower ? lowerWindow_ : upperWindow_).pictureChanged(name);
+    });
+    cycle_.setAfterTick([this] { lowerWindow_.refreshLabels(); });
+    cycle_.setSend([this](std::string_view text) { return link_.connection().send(text); });
+
+    clientlink::placeOnFirstShow(lowerWindow_, link_.layout()[1]);
+    link_.setOnRestore([this] {
+        restoreWindow(lowerWindow_, link_.layout()[1]);
+        restoreWindow(upperWindow_, link_.layout()[2]);
+        if (link_.layout()[2].shown()) upperWindow_.show();
+        linkWindow_.restorePlace(link_.layout()[0]);
+    });
+    lowerWindow_.addMenuItem("Show upper OVHD", [this] {
+        upperWindow_.show();
+        upperWindow_.raise();
+    });
+    lowerWindow_.addMenuItem("Options", [this] {
+        linkWindow_.showOptions({&lowerWindow_, &upperWindow_});
+    });
+    lowerWindow_.addCloseItem();
+    upperWindow_.addCloseItem();
+    lowerWindow_.setOnClose([this] {
+        ui::removeFont(quartzFont_);
+        quartzFont_ = -1;
+        linkWindow_.closeSequence([this] { cycle_.closeSimulator(); },
+                                  [this](clientlink::LayoutTable& table) {
+                                      fillWindowRecord(table[1], lowerWindow_);
+                                      fillWindowRecord(table[2], upperWindow_);
+                                  });
+    });
+}
+
+OverheadProgram::~OverheadProgram()
+{
+    cycle_.pictures().setOnChange({});
+    cycle_.setAfterTick({});
+    cycle_.setSend({});
+    if (quartzFont_ >= 0) ui::removeFont(quartzFont_);
+}
+
+void OverheadProgram::show()
+{
+    quartzFont_ = ui::installQuartzFont(home_);
+    lowerWindow_.show();
+}
+
+} // namespace overhead

@@ -1,0 +1,308 @@
+// The two overhead windows offscreen, driven by mouse events on their
+// controls: push-buttons and their pictures, guards over their buttons, the
+// switch knobs and the layout after a resize, the upper window's lever,
+// master switches and groups, and the options window over both.
+
+#include "clients/overhead/overhead_program.h"
+#include "platform/simlink/memory_link.h"
+#include "platform/timing/manual_clock.h"
+#include "tests/support/scratch_path.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace overhead;
+
+namespace {
+
+int gArgc = 1;
+char gName[] = "overhead_window_tests";
+char* gArgv[] = {gName, nullptr};
+
+using W = PanelWindow;
+
+class OverheadWindows : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) new QApplication(gArgc, gArgv);
+    }
+    static std::filesystem::path makeHome(bool startPictures)
+    {
+        static int n = 0;
+        const auto home = testsupport::scratchPath("overhead-home-" + std::to_string(n++));
+        std::filesystem::create_directories(home);
+        if (startPictures)
+            for (const char* name : {"Starter1.bmp", "Starter2.bmp", "Starter3.bmp"})
+                std::filesystem::copy_file(
+                    std::filesystem::path(A320_SOURCE_DIR "/assets/panel") / name, home / name,
+                    std::filesystem::copy_options::overwrite_existing);
+        return home;
+    }
+
+    OverheadWindow& window(W w)
+    {
+        return w == W::Lower ? program.lowerWindow() : program.upperWindow();
+    }
+    QWidget* control(W w, const char* name)
+    {
+        QWidget* c = window(w).control(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(W w, const char* name, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseClick(control(w, name), b);
+    }
+    // The widget a real click at the centre of `name` reaches.
+    QWidget* hitAt(W w, const char* name)
+    {
+        QWidget* c = control(w, name);
+        return window(w).childAt(c->geometry().center());
+    }
+    int frame(W w, const char* name) { return program.cycle().pictures().frame(w, name); }
+
+    timing::ManualClock clock;
+    simlink::MemoryLink sim;
+    std::filesystem::path home = makeHome(true);
+    OverheadProgram program{clock, sim, home, "overhead-panel"};
+    OverheadState& state = program.state();
+};
+
+} // namespace
+
+TEST_F(OverheadWindows, EveryPushButtonTogglesItsFieldAndItsPictureFollows)
+{
+    struct Case
+    {
+        W window;
+        const char* button;
+        bool OverheadState::*field;
+        int frameOn, frameOff; // with the field true, false
+    };
+    // Frames: KorryOFFfaultList 2 dark / 1 OFF, korryONfaultList 1 ON / 2 dark,
+    // KorryONlist 0 ON / 1 dark, KorryOffList 1 dark / 0 OFF, KorryMANlist
+    // 2 dark / 1 MAN, KorryALTNoffList 1 ALTN / 2 dark.
+    const Case cases[] = {
+        {W::Lower, "BAT1OnOffKorry", &OverheadState::Bat1On, 2, 1},
+        {W::Lower, "BAT2OnOffKorry", &OverheadState::Bat2On, 2, 1},
+        {W::Lower, "GalleyKorry", &OverheadState::GalleyOn, 2, 1},
+        {W::Lower, "HotAirKorry", &OverheadState::HotAirOn, 2, 1},
+        {W::Lower, "SYSkorry", &OverheadState::GpwsSysOn, 2, 1},
+        {W::Lower, "ENG1BleedKorry", &OverheadState::Eng1BleedOn, 2, 1},
+        {W::Lower, "ENG2bleedKorry", &OverheadState::Eng2BleedOn, 2, 1},
+        {W::Lower, "CargoHotAirKorry", &OverheadState::CargoHotAirOn, 2, 1},
+        {W::Lower, "FWDisolValveKorry", &OverheadState::FwdIsolOn, 2, 1},
+        {W::Lower, "AFTisolValveKorry", &OverheadState::AftIsolOn, 2, 1},
+        {W::Lower, "Pack1Korry", &OverheadState::Pack1On, 2, 1},
+        {W::Lower, "PACK2Korry", &OverheadState::Pack2On, 2, 1},
+        {W::Lower, "ElecGEN1Korry", &OverheadState::Gen1On, 1, 0},
+        {W::Lower, "ElecGEN2Korry", &OverheadState::Gen2On, 1, 0},
+        {W::Lower, "ElecAPUgenKorry", &OverheadState::ApuGenOn, 1, 0},
+        {W::Lower, "BusTieKorry", &OverheadState::BusTieOn, 1, 0},
+        {W::Lower, "GSmodeKorry", &OverheadState::GpwsGsModeOn, 1, 0},
+        {W::Lower, "FlapModeKorry", &OverheadState::GpwsFlapModeOn, 1, 0},
+        {W::Lower, "ACessFeedKorry", &OverheadState::AcEssFeedAltn, 1, 2},
+        {W::Lower, "APUbleedKorry", &OverheadState::ApuBleedOn, 1, 2},
+        {W::Lower, "WingAIkorry", &OverheadState::WingAntiIceOn, 1, 2},
+        {W::Lower, "ENG1AIkorry", &OverheadState::Eng1AntiIceOn, 1, 2},
+        {W::Lower, "ENG2AIkorry", &OverheadState::Eng2AntiIceOn, 1, 2},
+        {W::Lower, "RamAirCondKorry", &OverheadState::RamAirOn, 1, 2},
+        {W::Lower, "LDGf3Korry", &OverheadState::LdgFlap3On, 0, 1},
+        {W::Lower, "DitchingOnKorry", &OverheadState::DitchingOn, 0, 1},
+        {W::Lower, "KorryManStart1", &OverheadState::ManStart1On, 0, 1},
+        {W::Lower, "KorryManStart2", &OverheadState::ManStart2On, 0, 1},
+        {W::Upper, "CenterTankpump1Korry", &OverheadState::CtrPump1Sw, 2, 1},
+        {W::Upper, "CenterTankPump2Korry", &OverheadState::CtrPump2Sw, 2, 1},
+        {W::Upper, "LtkPump1Korry", &OverheadState::LtkPump1Sw, 2, 1},
+        {W::Upper, "LtkPump2Korry", &OverheadState::LtkPump2Sw, 2, 1},
+        {W::Upper, "RtkPump1Korry", &OverheadState::RtkPump1Sw, 2, 1},
+        {W::Upper, "RtkPump2Korry", &OverheadState::RtkPump2Sw, 2, 1},
+        {W::Upper, "ENG1hydPumpKorry", &OverheadState::Eng1PumpSw, 2, 1},
+        {W::Upper, "ENG2hydPumpKorry", &OverheadState::Eng2PumpSw, 2, 1},
+        {W::Upper, "BlueHydPumpKorry", &OverheadState::BluePumpSw, 2, 1},
+        {W::Upper, "PTUkorry", &OverheadState::PtuSw, 2, 1},
+        {W::Upper, "YellowHydPumpKorry", &OverheadState::YellowElecPumpSw, 1, 2},
+        {W::Upper, "ModeSelKorry", &OverheadState::FuelModeAuto, 2, 1},
+    };
+    program.cycle().connectSimulator();
+    for (const Case& c : cases) {
+        const bool before = state.*c.field;
+        click(c.window, c.button);
+        EXPECT_NE(state.*c.field, before) << c.button;
+        program.cycle().tick();
+        EXPECT_EQ(frame(c.window, c.button), state.*c.field ? c.frameOn : c.frameOff) << c.button;
+        click(c.window, c.button);
+        EXPECT_EQ(state.*c.field, before) << c.button;
+        program.cycle().tick();
+        EXPECT_EQ(frame(c.window, c.button), before ? c.frameOn : c.frameOff) << c.button;
+    }
+    // The right button is no click.
+    click(W::Lower, "BusTieKorry", Qt::RightButton);
+    EXPECT_FALSE(state.BusTieOn);
+}
+
+TEST_F(OverheadWindows, APushButtonRedrawsOnlyWhenItsFrameChanges)
+{
+    std::vector<std::string> changed;
+    program.cycle().pictures().setOnChange(
+        [&](W, std::string_view name) { changed.emplace_back(name); });
+    program.cycle().tick();
+    changed.clear();
+    program.cycle().tick();
+    EXPECT_TRUE(changed.empty()) << changed.front();
+    click(W::Lower, "GalleyKorry");
+    program.cycle().tick();
+    EXPECT_EQ(changed, std::vector<std::string>{"GalleyKorry"});
+}
+
+TEST_F(OverheadWindows, AClosedGuardCoversItsButtonUntilOpened)
+{
+    program.lowerWindow().show();
+    ASSERT_EQ(hitAt(W::Lower, "KorryManStart1"), control(W::Lower, "ManStartShape"));
+    QTest::mouseClick(control(W::Lower, "ManStartShape"), Qt::LeftButton);
+    EXPECT_FALSE(state.ManStart1GuardClosed);
+    program.cycle().tick();
+    EXPECT_FALSE(control(W::Lower, "ManStartShape")->isVisible());
+    EXPECT_TRUE(control(W::Lower, "ManStartShape1")->isVisible()) << "the strip stays";
+    EXPECT_EQ(hitAt(W::Lower, "KorryManStart1"), control(W::Lower, "KorryManStart1"));
+
+    QTest::mouseClick(control(W::Lower, "ManStartShape1"), Qt::LeftButton);
+    program.cycle().tick();
+    EXPECT_TRUE(state.ManStart1GuardClosed);
+    EXPECT_TRUE(control(W::Lower, "ManStartShape")->isVisible());
+
+    // The same on the upper window.
+    program.upperWindow().show();
+    EXPECT_EQ(hitAt(W::Upper, "BlueHydPumpKorry"), control(W::Upper, "ELECbluePumGuardShape"));
+    QTest::mouseClick(control(W::Upper, "ELECbluePumGuardShape1"), Qt::LeftButton);
+    program.cycle().tick();
+    EXPECT_EQ(hitAt(W::Upper, "BlueHydPumpKorry"), control(W::Upper, "BlueHydPumpKorry"));
+}
+
+TEST_F(OverheadWindows, SwitchKnobsSitAtTheirDetentsAndTheLayoutFollowsTheWindow)
+{
+    OverheadWindow& lower = program.lowerWindow();
+    lower.show();
+    lower.resize(1000, 600);
+    click(W::Lower, "StrobeAutoShape");
+    click(W::Lower, "NoSmokingSignShapeOFF");
+    EXPECT_EQ(state.StrobeSw, 1);
+    EXPECT_EQ(state.NoSmokingSw, 2);
+    EXPECT_EQ(lower.pictureRect(), QRect(0, 0, 1000, 574));
+    struct Case
+    {
+        const char* name;
+        QRect rect;
+    };
+    const Case cases[] = {
+        {"Pack1Korry", {396, 150, 33, 33}},
+        {"XbleeRotPic", {495, 144, 52, 29}},
+        {"Bat1Label", {4, 40, 70, 20}},
+        {"GndHPconnect", {708, 153, 36, 26}},
+        {"StrobeSwitchShape", {269, 467, 11, 11}},
+        {"NoSmokingSignShape", {594, 534, 11, 11}},
+        {"PressManShape", {556, 394, 11, 11}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(control(W::Lower, c.name)->geometry(), c.rect) << c.name;
+
+    // A wide window: the height decides.
+    lower.resize(1800, 700);
+    EXPECT_EQ(lower.pictureRect(), QRect(0, 0, 1220, 700));
+    EXPECT_EQ(control(W::Lower, "Pack1Korry")->geometry(), QRect(483, 183, 40, 40));
+    EXPECT_EQ(lower.labelFont().pointSize(), 17);
+    EXPECT_EQ(lower.labelFont().family(), "Quartz");
+}
+
+TEST_F(OverheadWindows, TheLeverAndMasterSwitchesMoveWithTheirStates)
+{
+    OverheadWindow& upper = program.upperWindow();
+    upper.show();
+    upper.resize(1500, 676);
+    ASSERT_EQ(upper.pictureRect(), QRect(0, 0, 1500, 676));
+    EXPECT_EQ(control(W::Upper, "AskidShape")->geometry(), QRect(1394, 105, 21, 19));
+    click(W::Upper, "AskidOFFshape");
+    EXPECT_FALSE(state.AntiSkidOn);
+    EXPECT_EQ(control(W::Upper, "AskidShape")->geometry().top(), 125);
+    click(W::Upper, "AskidShape");
+    EXPECT_TRUE(state.AntiSkidOn);
+
+    EXPECT_EQ(control(W::Upper, "ENG1masterSWPic")->geometry().top(), 285);
+    click(W::Upper, "ENG1masterSWshapeOn");
+    EXPECT_TRUE(state.Eng1MasterOn);
+    EXPECT_EQ(control(W::Upper, "ENG1masterSWPic")->geometry().top(), 253);
+
+    // The start panel shows its selector.
+    click(W::Upper, "CrankShape");
+    program.cycle().tick();
+    EXPECT_EQ(frame(W::Upper, "StartPic"), 0);
+    ASSERT_EQ(upper.startPictures().size(), 3u);
+    EXPECT_FALSE(upper.startPictures()[0].isNull());
+}
+
+TEST_F(OverheadWindows, HiddenGroupsLeaveTheStartLogicRunning)
+{
+    OverheadWindow& upper = program.upperWindow();
+    upper.show();
+    upper.setGroupVisible(ControlGroup::EngineStart, false);
+    upper.setGroupVisible(ControlGroup::Autobrake, false);
+    for (const char* name : {"StartPic", "ENG1masterSWPic", "IGNshape", "KorryENG2"})
+        EXPECT_FALSE(control(W::Upper, name)->isVisible()) << name;
+    for (const char* name : {"AUTObrkLOkorry", "BrakePic", "AskidShape"})
+        EXPECT_FALSE(control(W::Upper, name)->isVisible()) << name;
+    EXPECT_TRUE(control(W::Upper, "PTUkorry")->isVisible());
+
+    program.handlers().mouse(W::Upper, "IGNshape", MouseAction::Release);
+    EXPECT_TRUE(state.EngStartSeq);
+    program.cycle().tick();
+    EXPECT_EQ(frame(W::Upper, "StartPic"), 2);
+    upper.setGroupVisible(ControlGroup::EngineStart, true);
+    EXPECT_TRUE(control(W::Upper, "StartPic")->isVisible());
+}
+
+TEST_F(OverheadWindows, AMissingStartPictureLeavesItsFrameEmpty)
+{
+    const auto bare = makeHome(false);
+    std::filesystem::copy_file(home / "Starter2.bmp", bare / "starter2.BMP");
+    OverheadProgram other(clock, sim, bare, "overhead-panel");
+    const auto& pictures = other.upperWindow().startPictures();
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_TRUE(pictures[0].isNull());
+    EXPECT_FALSE(pictures[1].isNull()) << "found whatever its case";
+    EXPECT_TRUE(pictures[2].isNull());
+}
+
+TEST_F(OverheadWindows, OptionsDisableBothWindowsUntilClosed)
+{
+    program.lowerWindow().show();
+    program.upperWindow().show();
+    QAction* options = program.lowerWindow().menuItem("Options");
+    ASSERT_NE(options, nullptr);
+    options->trigger();
+    EXPECT_TRUE(program.linkWindow().isVisible());
+    EXPECT_FALSE(program.lowerWindow().isEnabled());
+    EXPECT_FALSE(program.upperWindow().isEnabled());
+    program.linkWindow().close();
+    EXPECT_TRUE(program.lowerWindow().isEnabled());
+    EXPECT_TRUE(program.upperWindow().isEnabled());
+
+    QAction* showUpper = program.lowerWindow().menuItem("Show upper OVHD");
+    ASSERT_NE(showUpper, nullptr);
+    program.upperWindow().hide();
+    showUpper->trigger();
+    EXPECT_TRUE(program.upperWindow().isVisible());
+}
+
+TEST_F(OverheadWindows, TheBatteryLabelsUseThePanelFace)
+{
+    program.show();
+    EXPECT_GE(program.quartzFont(), 0);
+    EXPECT_EQ(QFontInfo(program.lowerWindow().labelFont()).family(), "Quartz");
+    program.lowerWindow().close();
+    EXPECT_EQ(program.quartzFont(), -1) << "unregistered at close";
+}
