@@ -1,11 +1,14 @@
 #include "server/cycle/fcu_panel.h"
 
+#include "common/text/frequency_text.h"
 #include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
 #include "server/model/pfd_attitude.h"
+#include "server/model/pfd_radio_objects.h"
+#include "server/model/scene_roots.h"
 #include "server/model/start_values.h"
 
 #include <algorithm>
@@ -37,8 +40,12 @@ FcuPanel::FcuPanel(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
       headingTimer_(
           clock, PreselectionMs, [this] { headingTimeout(); }, "FCUhdgTimer"),
       vsTimer_(
-          clock, PreselectionMs, [this] { vsTimeout(); }, "FCUvsTimer")
+          clock, PreselectionMs, [this] { vsTimeout(); }, "FCUvsTimer"),
+      ilsFrequency_(fmgs.scene.find<scene::Text>(model::IlsFrequencyTextName)),
+      ilsDme_(fmgs.scene.find<scene::Text>(model::IlsDmeTextName))
 {
+    nd::bindBearingPointers(model::sceneRoot(fmgs.scene, model::NdRootName),
+                            model::sceneRoot(fmgs.scene, model::NdArcRootName), pointers_);
     State& c = fmgs_.cycle;
     model::setFcuWindowStartValues(c);
     c.HdgSelected = false;
@@ -316,6 +323,36 @@ NavSelectorFlags& selectorFlags(State& c, int selector)
 
 } // namespace
 
+void FcuPanel::drawBearingPointer(int selector, int position)
+{
+    const core::State& s = fmgs_.core;
+    const bool first = selector == 1;
+    nd::BearingPointerInput in;
+    in.selector = selector;
+    in.position = position;
+    in.NdMode = fmgs_.cycle.NdMode;
+    in.Heading = s.Heading;
+    in.VorBearing = first ? s.Vor1Bearing : s.Vor2Bearing;
+    in.AdfRelativeBearing = first ? s.Adf1Bearing : s.Adf2Bearing;
+    in.VorIdent = first ? s.Nav1Ident : s.Nav2Ident;
+    in.DmeAvailable = first ? s.Dme1Available : s.Dme2Available;
+    in.AdfIdent = first ? s.Adf1Ident : s.Adf2Ident;
+    in.AdfFrequencyKhz = first ? s.Adf1Frequency : s.Adf2Frequency;
+    if (first) {
+        if (ilsFrequency_) in.VorFrequencyText = ilsFrequency_->text;
+        if (ilsDme_) in.DmeText = ilsDme_->text;
+        nd::drawBearingPointer(pointers_, in);
+        return;
+    }
+    // Selector 2 has no PFD texts of its own: whole MHz or NM, ".", and
+    // the hundredths or tenths.
+    const std::string frequency = text::frequencyText(s.Nav2Frequency);
+    const std::string dme = text::formatTruncated(s.Dme2Distance, 1, '.');
+    in.VorFrequencyText = frequency;
+    in.DmeText = dme;
+    nd::drawBearingPointer(pointers_, in);
+}
+
 int FcuPanel::selectorPosition(int selector) const
 {
     const NavSelectorFlags& flags =
@@ -339,6 +376,7 @@ void FcuPanel::setSelectorPosition(int selector, int position)
 void FcuPanel::selectorChanged(int selector)
 {
     const int position = selectorPosition(selector);
+    drawBearingPointer(selector, position);
     std::uint8_t byte = 0;
     // The byte's other bits belong to the other selector and the TCAS page:
     // without a good read it is left alone.

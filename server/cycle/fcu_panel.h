@@ -13,6 +13,7 @@
 // through pressFcuKey; the window's own controls that have no key (AP2, the
 // knobs' direct calls) are public members too.
 
+#include "common/nd/nd_block.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
 #include "server/model/fcu_key.h"
@@ -75,7 +76,9 @@ public:
     // position runs the change handler.
     void setSelectorPosition(int selector, int position);
     int selectorPosition(int selector) const;
-    // The change handler itself, also run by the ND block on every pass.
+    // The change handler itself, also run by the ND block on every pass:
+    // the selector byte of the user area, and the ND's bearing pointer with
+    // its labels.
     void selectorChanged(int selector);
 
     // Speed.
@@ -119,6 +122,7 @@ private:
     // The altitude knob's phase and level changes, push and pull alike.
     void cruiseLevelChange();
     void takeHardwareWords();
+    void drawBearingPointer(int selector, int position);
 
     model::Fmgs& fmgs_;
     simlink::Link& link_;
@@ -127,6 +131,10 @@ private:
     timing::Timer vsTimer_;
     bool altStepThousand_ = true;
     FcuLamps lamps_;
+    nd::BearingPointerObjects pointers_[2];
+    // The PFD's ILS frequency and DME texts, which selector 1 shows.
+    const scene::Text* ilsFrequency_;
+    const scene::Text* ilsDme_;
 };
 
 // Plan distance (NM) from element `active` to element `last`: the sum of the

@@ -28,7 +28,7 @@ MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& cloc
               phase6Timer_.stop();
           },
           "phase6Timer"),
-      pfd_(fmgs, clock)
+      pfd_(fmgs, clock), nd_(fmgs)
 {
 }
 
@@ -122,6 +122,7 @@ void MainCycle::aircraftPosition()
 void MainCycle::pfd()
 {
     pfd_.draw();
+    nd_.crossTrack();
 }
 void MainCycle::flightModeLogic()
 {
@@ -134,8 +135,14 @@ void MainCycle::fma()
 // Every ND mode reaches the map-worker launch once per pass.
 void MainCycle::nd()
 {
+    nd_.drawModes();
     const std::int32_t mode = fmgs_.cycle.NdMode;
     if (mode >= 1 && mode <= 5) launchMapWorkerWhenDue(fmgs_);
+    nd_.drawTail();
+    if (fcuPanel_) {
+        fcuPanel_->selectorChanged(1);
+        fcuPanel_->selectorChanged(2);
+    }
 }
 void MainCycle::mcduPages()
 {

@@ -12,6 +12,7 @@
 #include "platform/timing/timer.h"
 #include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/mcdu_screen.h"
+#include "server/cycle/nd_display.h"
 #include "server/cycle/pfd_display.h"
 #include "server/model/fmgs.h"
 
@@ -98,6 +99,7 @@ private:
     timing::Timer phase6Timer_;
     std::function<bool()> fctlPageRunning_;
     PfdDisplay pfd_;
+    NdDisplay nd_;
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
     FcuPanel* fcuPanel_ = nullptr;

@@ -128,6 +128,10 @@ struct State
     long double SpeedUpperLimit = 0;
     // Heading minus track (degrees), from the PFD block.
     long double DriftAngle = 0;
+    // PLAN mode: the elements of the active and secondary plans at the ND's
+    // centre, from the ND block.
+    std::int32_t PlanPointIndex = 0;
+    std::int32_t SecPlanPointIndex = 0;
 
     // PFD block. Height of the first speed graduation (scene units): the
     // speed tape's place, to which a mark for speed S adds (S - 38) x 0.035.

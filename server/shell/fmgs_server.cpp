@@ -75,9 +75,10 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     mcduWindow_ = std::make_unique<McduWindow>(
         fmgs, core_.mcdu(), McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
     core_.setMcduKeyShown([this] { mcduWindow_->viewer().update(); });
-    // The PFD and E/WD pictures show what each pass drew.
+    // The PFD, ND and E/WD pictures show what each pass drew.
     core_.setPassDrawn([this] {
         if (pfdWindow_->isVisible()) pfdWindow_->viewer().update();
+        if (ndWindow_->isVisible()) ndWindow_->viewer().update();
         if (ewdWindow_ && ewdWindow_->isVisible()) ewdWindow_->viewer().update();
     });
     throttleDetentWindow_ = std::make_unique<ThrottleDetentWindow>(fmgs);

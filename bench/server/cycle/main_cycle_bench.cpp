@@ -4,12 +4,14 @@
 // runs every pass), the map-worker launch counting, the MCDU page block of
 // the F-PLN, LAT REV, VERT REV, DUPLICATE, departure, arrival, HOLD or
 // AIRWAYS pages, the server's PFD picture (some 350 scene objects moved,
-// relabelled or shown each pass), the E/WD blocks (memos, spoilers, flaps,
-// engine texts) and the frame with its E/WD, autothrust, system display and
-// overhead records after the flight-warning phase. The whole pass, once every
-// block exists, must stay within its 1 ms budget; "budget" reports the share
-// this pass takes. A second run shows the DIR TO page over an inbound radial
-// leg.
+// relabelled or shown each pass), the ND block in NAV with its TO-waypoint
+// texts, the cross-track text and both bearing pointers (VOR and ADF, each
+// handler with its exchange of the selector byte), the E/WD blocks (memos,
+// spoilers, flaps, engine texts) and the frame with its E/WD, autothrust,
+// system display and overhead records after the flight-warning phase. The
+// whole pass, once every block exists, must stay within its 1 ms budget;
+// "budget" reports the share this pass takes. A second run shows the DIR TO
+// page over an inbound radial leg.
 
 #include "bench/support/scratch_space.h"
 #include "common/plan/kinds.h"
@@ -18,6 +20,7 @@
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
 #include "server/core/server_core.h"
+#include "server/cycle/fcu_panel.h"
 #include "server/cycle/main_cycle.h"
 #include "server/model/mcdu_page_names.h"
 #include "tools/sim-offsets/offset_values.h"
@@ -174,10 +177,16 @@ void mainPass(benchmark::State& state, std::string_view page, void (*extra)(mode
     model::Fmgs fmgs;
     core::IoCycle io(fmgs, link, clock);
     io.pass();
+    // The FCU panel the ND block hands the bearing pointers to: VOR and ADF.
+    cycle::FcuPanel panel(fmgs, link, clock);
+    panel.setSelectorPosition(1, 2);
+    panel.setSelectorPosition(2, 0);
+    fmgs.cycle.FmaLateralArmed.clear(); // the panel's start pulled the heading knob
     cruisePlan(fmgs);
     if (!page.empty()) showPage(fmgs, page);
     if (extra) extra(fmgs);
     cycle::MainCycle main(fmgs, link, clock);
+    main.setFcuPanel(&panel);
     main.pass();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {

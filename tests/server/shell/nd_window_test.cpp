@@ -1,6 +1,10 @@
 // The server's ND window frames the ND branch as nd-display does: 90.7
 // pixels a unit round the rose's centre.
 
+#include "platform/simlink/memory_link.h"
+#include "platform/timing/manual_clock.h"
+#include "server/cycle/fcu_panel.h"
+#include "server/cycle/main_cycle.h"
 #include "server/shell/nd_window.h"
 
 #include <QApplication>
@@ -126,6 +130,49 @@ TEST_F(NdWindowTest, HiddenPoolsDrawNothing)
     drop(p.SecondaryPathLines);
     drop(p.TurnArcLines);
     EXPECT_EQ(picture(), before);
+}
+
+// The main cycle's ND block switches the picture: the arc ring, 4 units
+// round a point 2 units below the centre, is drawn in ARC only.
+TEST_F(NdWindowTest, ArcRingShowsInArcModeOnly)
+{
+    simlink::MemoryLink link;
+    link.open();
+    timing::ManualClock clock;
+    cycle::MainCycle cycle(fmgs, link, clock);
+    cycle::FcuPanel panel(fmgs, link, clock);
+    cycle.setFcuPanel(&panel);
+    const double radius = 4 * PixelsPerUnit;
+    const double arcCentre = Centre + 2 * PixelsPerUnit;
+    // Whether white lies on the arc's circle `degrees` off its top, within
+    // `inside` pixels inside it and `outside` pixels outside.
+    auto onArc = [&](const QImage& image, double degrees, double inside, double outside) {
+        const double a = degrees * std::numbers::pi / 180;
+        for (double r = radius - inside; r <= radius + outside; r += 0.5)
+            if (white(image.pixel(static_cast<int>(Centre + r * std::sin(a)),
+                                  static_cast<int>(arcCentre - r * std::cos(a)))))
+                return true;
+        return false;
+    };
+    struct Case
+    {
+        cycle::FcuKey mode;
+        bool arc;
+    };
+    for (const Case k : {Case{cycle::FcuKey::NAVmode, false}, Case{cycle::FcuKey::ARCmode, true},
+                         Case{cycle::FcuKey::NAVmode, false}}) {
+        panel.pressFcuKey(k.mode);
+        cycle.pass();
+        const QImage image = picture();
+        // Clear of the rose's labels and of the arc's own graduations.
+        for (double degrees : {-38.0, -33.0, 33.0, 38.0})
+            EXPECT_EQ(onArc(image, degrees, 4, 1), k.arc)
+                << degrees << " mode " << fmgs.cycle.NdMode;
+        if (!k.arc) {
+            for (double degrees : {-38.0, 38.0})
+                EXPECT_FALSE(onArc(image, degrees, 8, 8)) << degrees;
+        }
+    }
 }
 
 } // namespace
