@@ -1,11 +1,11 @@
 #include "server/cycle/fcu_panel.h"
 
+#include "common/pfd/pfd_attitude.h"
 #include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
-#include "server/model/pfd_attitude.h"
 #include "server/model/start_values.h"
 
 #include <algorithm>
@@ -366,7 +366,7 @@ void FcuPanel::toggleHdgTrk()
     State& c = fmgs_.cycle;
     c.HdgVsMode = !c.HdgVsMode;
     const bool trackFpa = !c.HdgVsMode;
-    setVisible(fmgs_.scene, model::FlightPathVectorName, trackFpa);
+    setVisible(fmgs_.scene, pfd::FlightPathVectorName, trackFpa);
     setVisible(fmgs_.scene, FlightPathDirectorName, trackFpa && c.FdOn);
 }
 
