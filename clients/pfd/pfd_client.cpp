@@ -6,7 +6,11 @@ namespace pfd {
 
 PfdClient::PfdClient(timing::Clock& clock, simlink::Link& simulator, bool firstOfficerMode)
     : FirstOfficerMode(firstOfficerMode), simulator_(simulator),
-      pfdScene_(buildPfdScene(scene_.root())), pass_(pfdScene_, frame_, firstOfficerMode),
+      pfdScene_(buildPfdScene(scene_.root())),
+      simInputs_(
+          sim_, frame_, firstOfficerMode,
+          {pfdScene_.objects.ilsIdent, pfdScene_.objects.ilsFrequency, pfdScene_.objects.ilsDme}),
+      pass_(pfdScene_, frame_, firstOfficerMode),
       simulatorTimer_(
           clock, kSimulatorRetryMs, [this] { connectSimulator(); }, "simulatorTimer"),
       batchTimer_(
@@ -32,7 +36,10 @@ void PfdClient::connectSimulator()
     simulatorTimer_.stop();
 }
 
-void PfdClient::readSimulatorBatch() {}
+void PfdClient::readSimulatorBatch()
+{
+    simInputs_.run(simulator_);
+}
 
 void PfdClient::redraw()
 {

@@ -10,6 +10,8 @@
 
 #include "clients/pfd/pfd_frame_values.h"
 #include "clients/pfd/pfd_scene.h"
+#include "clients/pfd/pfd_sim_inputs.h"
+#include "clients/pfd/pfd_sim_values.h"
 #include "clients/pfd/redraw_pass.h"
 #include "platform/scene/scene.h"
 #include "platform/simlink/link.h"
@@ -52,6 +54,7 @@ public:
     scene::Scene& scene() { return scene_; }
     PfdScene& pfdScene() { return pfdScene_; }
     PfdFrameValues& frame() { return frame_; }
+    PfdSimValues& sim() { return sim_; }
     RedrawPass& pass() { return pass_; }
 
     timing::Timer& simulatorTimer() { return simulatorTimer_; }
@@ -65,6 +68,8 @@ private:
     scene::Scene scene_;
     PfdScene pfdScene_;
     PfdFrameValues frame_;
+    PfdSimValues sim_;
+    PfdSimInputs simInputs_;
     RedrawPass pass_;
     std::function<void()> onRedrawn_;
     timing::Timer simulatorTimer_;

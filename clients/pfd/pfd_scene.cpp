@@ -12,6 +12,21 @@ constexpr float kCoverDepth = 5.5f;
 
 } // namespace
 
+PfdSceneVariant clientPfdVariant()
+{
+    PfdSceneVariant v;
+    v.maxSpeedBandName = "Vitessemax";
+    v.stallSpeedBandName = "VStall";
+    v.stallSquaresName = "GLDummyCube2";
+    v.speedIndexLeftName = "GLPlane1";
+    v.speedIndexRightName = "GLPlane4";
+    // The centre label, those 500 ft below and above it, then 1000 ft above
+    // and below.
+    v.altitudeLabelHeights = {-1.5f, 1.5f, 0, 3, -3};
+    v.altitudeLabelTexts = {"005", "005", "005", "015", "015"};
+    return v;
+}
+
 PfdScene buildPfdScene(scene::Node& parent)
 {
     PfdScene s;
@@ -24,6 +39,11 @@ PfdScene buildPfdScene(scene::Node& parent)
     cover.material.emission = {0, 0, 0, 1};
     cover.visible = true;
     s.NOELEC = &cover;
+
+    const PfdSceneVariant variant = clientPfdVariant();
+    scene::Plane& sky = buildPfdPicture(*s.GLDummyCube1, variant);
+    s.pools = buildPfdPools(*s.GLDummyCube1, sky, variant);
+    s.objects = bindPfdHandles(*s.GLDummyCube1, variant);
     return s;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The frame of the PFD's picture: the root whose pitch angle turns the whole
 // display by quarter turns, the camera on +X aimed at it, and the power cover
-// in front of everything. The instruments are built under the root.
+// in front of everything. Under the root stand the picture the server draws
+// alike (common/pfd), with this display's spellings, and the start-up's pools.
 //
 // Places are in scene units: +Y up, +Z to the left as seen, +X toward the
 // viewer (a larger X is drawn in front).
 
+#include "common/pfd/pfd_handles.h"
+#include "common/pfd/pfd_objects.h"
+#include "common/pfd/pfd_pools.h"
 #include "platform/scene/camera.h"
 #include "platform/scene/node.h"
 #include "platform/scene/objects.h"
@@ -23,9 +27,16 @@ struct PfdScene
 {
     scene::Node* GLDummyCube1 = nullptr;
     scene::Plane* NOELEC = nullptr;
+    // What the redraw steps move, bound once.
+    PfdHandles objects;
+    PfdPools pools;
 };
 
-// Builds the frame under `parent`; the cover is shown.
+// This display's picture: its band spellings, the names the server leaves
+// to other objects, the altitude labels 500 ft apart round the centre.
+PfdSceneVariant clientPfdVariant();
+
+// Builds the frame and the picture under `parent`; the cover is shown.
 PfdScene buildPfdScene(scene::Node& parent);
 
 // The camera aimed at `root`: 75.6 pixels per unit at the design scale 5.

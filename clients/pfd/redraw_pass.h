@@ -44,6 +44,10 @@ public:
     //     annunciator.
     void drawSpeedMarksAndFma();
 
+    // The maximum speed the band follows, smoothed from pass to pass (kt);
+    // 0 at start-up.
+    double SmoothedMaxSpeed = 0;
+
 private:
     PfdScene& scene_;
     const PfdFrameValues& frame_;

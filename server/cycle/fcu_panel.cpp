@@ -1,13 +1,13 @@
 #include "server/cycle/fcu_panel.h"
 
+#include "common/pfd/pfd_attitude.h"
+#include "common/pfd/pfd_radio_objects.h"
 #include "common/text/frequency_text.h"
 #include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
-#include "server/model/pfd_attitude.h"
-#include "server/model/pfd_radio_objects.h"
 #include "server/model/scene_roots.h"
 #include "server/model/start_values.h"
 
@@ -41,8 +41,8 @@ FcuPanel::FcuPanel(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
           clock, PreselectionMs, [this] { headingTimeout(); }, "FCUhdgTimer"),
       vsTimer_(
           clock, PreselectionMs, [this] { vsTimeout(); }, "FCUvsTimer"),
-      ilsFrequency_(fmgs.scene.find<scene::Text>(model::IlsFrequencyTextName)),
-      ilsDme_(fmgs.scene.find<scene::Text>(model::IlsDmeTextName))
+      ilsFrequency_(fmgs.scene.find<scene::Text>(pfd::IlsFrequencyTextName)),
+      ilsDme_(fmgs.scene.find<scene::Text>(pfd::IlsDmeTextName))
 {
     nd::bindBearingPointers(model::sceneRoot(fmgs.scene, model::NdRootName),
                             model::sceneRoot(fmgs.scene, model::NdArcRootName), pointers_);
@@ -404,7 +404,7 @@ void FcuPanel::toggleHdgTrk()
     State& c = fmgs_.cycle;
     c.HdgVsMode = !c.HdgVsMode;
     const bool trackFpa = !c.HdgVsMode;
-    setVisible(fmgs_.scene, model::FlightPathVectorName, trackFpa);
+    setVisible(fmgs_.scene, pfd::FlightPathVectorName, trackFpa);
     setVisible(fmgs_.scene, FlightPathDirectorName, trackFpa && c.FdOn);
 }
 

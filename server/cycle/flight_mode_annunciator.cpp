@@ -1,10 +1,10 @@
 #include "server/cycle/flight_mode_annunciator.h"
 
+#include "common/pfd/pfd_fma_objects.h"
 #include "platform/scene/objects.h"
 #include "platform/text/numbers.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
-#include "server/model/pfd_fma_objects.h"
 #include "server/model/procedures.h"
 
 #include <cmath>
@@ -207,15 +207,15 @@ void drawEngagement(const model::Fmgs& fmgs, Strip& s)
 } // namespace
 
 FmaStrip::FmaStrip(const scene::Scene& scene)
-    : togaBox(object<scene::Lines>(scene, model::FmaTogaBoxName)),
-      separator(object<scene::Lines>(scene, model::FmaSeparatorName)),
-      common(object<scene::Text>(scene, model::FmaCommonTextName)),
-      minimumValue(object<scene::Text>(scene, model::FmaMinimumValueName)),
-      vsValue(object<scene::Text>(scene, model::FmaVsValueName))
+    : togaBox(object<scene::Lines>(scene, pfd::FmaTogaBoxName)),
+      separator(object<scene::Lines>(scene, pfd::FmaSeparatorName)),
+      common(object<scene::Text>(scene, pfd::FmaCommonTextName)),
+      minimumValue(object<scene::Text>(scene, pfd::FmaMinimumValueName)),
+      vsValue(object<scene::Text>(scene, pfd::FmaVsValueName))
 {
     for (std::size_t line = 0; line < 3; ++line)
         for (std::size_t col = 0; col < 5; ++col)
-            texts[line][col] = &object<scene::Text>(scene, model::FmaTextNames[line][col]);
+            texts[line][col] = &object<scene::Text>(scene, pfd::FmaTextNames[line][col]);
 }
 
 void DrawFma(model::Fmgs& fmgs, FmaStrip& s)

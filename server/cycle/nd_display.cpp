@@ -1,6 +1,6 @@
 #include "server/cycle/nd_display.h"
 
-#include "server/model/pfd_radio_objects.h"
+#include "common/pfd/pfd_radio_objects.h"
 #include "server/model/scene_roots.h"
 
 #include <cmath>
@@ -11,7 +11,7 @@ NdDisplay::NdDisplay(model::Fmgs& fmgs)
     : fmgs_(fmgs), objects_(nd::bindNdBlock(model::sceneRoot(fmgs.scene, model::NdRootName),
                                             model::sceneRoot(fmgs.scene, model::NdArcRootName),
                                             fmgs.ndmap.Pools)),
-      ilsFrequency_(fmgs.scene.find<scene::Text>(model::IlsFrequencyTextName)),
+      ilsFrequency_(fmgs.scene.find<scene::Text>(pfd::IlsFrequencyTextName)),
       crossTrackText_(fmgs.scene.find<scene::Text>("XTKtext")),
       crossTrackArcText_(fmgs.scene.find<scene::Text>("XTKtxt2"))
 {

@@ -1,12 +1,12 @@
 #include "server/cycle/pfd_display.h"
 
 #include "common/nd/nd_scene.h"
+#include "common/pfd/pfd_attitude.h"
+#include "common/pfd/pfd_radio_objects.h"
 #include "platform/text/numbers.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
-#include "server/model/pfd_attitude.h"
 #include "server/model/pfd_pools.h"
-#include "server/model/pfd_radio_objects.h"
 #include "server/model/pfd_scene_objects.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ float limited(long double v, long double lo, long double hi)
 }
 
 constexpr long double SpeedUnitsPerKt = 0.035L;
-using model::SpeedScaleLabelCount;
+using pfd::SpeedScaleLabelCount;
 
 } // namespace
 
@@ -49,6 +49,7 @@ PfdDisplay::PfdDisplay(model::Fmgs& fmgs, timing::Clock& clock)
                        clock, BlinkIntervalMs, [this] { blinkTick(); }, "Timer5")
 {
     using namespace model;
+    using namespace pfd;
     const scene::Scene& sc = fmgs.scene;
     speed_ = {need<scene::Lines>(sc, SpeedTrendName),
               need<scene::Lines>(sc, AccelArrowName),

@@ -2,10 +2,10 @@
 // drum, vertical speed and the resolution advisory, ILS deviations, the NAV1
 // texts and the baro reference.
 
+#include "common/pfd/pfd_altitude_text.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/pfd_display.h"
 #include "server/model/flight_phase_names.h"
-#include "server/model/pfd_altitude_text.h"
 #include "server/model/pfd_pools.h"
 
 #include <algorithm>
@@ -77,10 +77,10 @@ void PfdDisplay::headingScales()
 
     heading = wrap360(heading);
     const auto h = static_cast<float>(heading);
-    for (std::size_t set = 0; set < model::HeadingScaleSets; ++set)
-        for (std::size_t i = 0; i < model::HeadingScaleSetSize; ++i)
-            c.HeadingScaleLabels[set * model::HeadingScaleSetSize + i]->position.z =
-                HeadingUnitsPerDeg * (h - static_cast<float>(model::headingScaleValue(set, i)));
+    for (std::size_t set = 0; set < pfd::HeadingScaleSets; ++set)
+        for (std::size_t i = 0; i < pfd::HeadingScaleSetSize; ++i)
+            c.HeadingScaleLabels[set * pfd::HeadingScaleSetSize + i]->position.z =
+                HeadingUnitsPerDeg * (h - static_cast<float>(pfd::headingScaleValue(set, i)));
     for (scene::Lines* tick : c.HeadingScaleTicks)
         tick->position.z = HeadingUnitsPerDeg * h;
 }
@@ -114,10 +114,10 @@ void PfdDisplay::altitudeScale()
     State& c = fmgs_.cycle;
     const core::State& s = fmgs_.core;
     const long double altitude = s.Altitude;
-    const model::AltitudeSplit split = model::splitAltitude(altitude);
+    const pfd::AltitudeSplit split = pfd::splitAltitude(altitude);
     c.AltitudeHundreds = split.hundreds;
     c.AltitudeRemainder = split.remainder;
-    alt_.hundreds->text = model::altitudeHundredsText(split.hundreds, altitude < 0);
+    alt_.hundreds->text = pfd::altitudeHundredsText(split.hundreds, altitude < 0);
 
     const std::int64_t base = 10 * text::roundHalfEven(altitude / 1000);
     const auto centre =
@@ -126,11 +126,11 @@ void PfdDisplay::altitudeScale()
         const auto step = static_cast<int>(k) - 2;
         scene::Text& label = *c.AltitudeScaleLabels[k];
         label.position.y = centre + 1.5f * static_cast<float>(step);
-        label.text = model::altitudeHundredsText(text::saturate32(base + 5 * step), false);
+        label.text = pfd::altitudeHundredsText(text::saturate32(base + 5 * step), false);
     }
     for (std::size_t k = 0; k < c.AltitudeScaleTicks.size(); ++k)
         c.AltitudeScaleTicks[k]->position.y = centre + altitudeTickHeights_[k];
-    const float drum = model::altitudeDrumHeight(split.remainder);
+    const float drum = pfd::altitudeDrumHeight(split.remainder);
     for (std::size_t k = 0; k < c.AltitudeDrumLabels.size(); ++k)
         c.AltitudeDrumLabels[k]->position.y = drumHeights_[k] + drum;
 

@@ -4,9 +4,6 @@
 #include "server/model/mcdu_boxes.h"
 #include "server/model/mcdu_scratchpad_objects.h"
 #include "server/model/mcdu_screen_objects.h"
-#include "server/model/pfd_attitude.h"
-#include "server/model/pfd_fma_objects.h"
-#include "server/model/pfd_radio_objects.h"
 #include "server/model/pfd_scene_objects.h"
 
 #include <stdexcept>
@@ -17,10 +14,7 @@ namespace model {
 scene::Node& buildPfdRoot(scene::Scene& scene)
 {
     scene::Node& root = scene.root().addChild(PfdRootName);
-    buildPfdAttitudeObjects(root);
-    buildPfdRadioObjects(root);
-    buildPfdFmaObjects(root);
-    buildPfdInstruments(root);
+    pfd::buildPfdPicture(root, serverPfdVariant());
     return root;
 }
 

@@ -1,8 +1,8 @@
 #include "server/model/start_values.h"
 
+#include "common/pfd/pfd_attitude.h"
 #include "server/model/fmgs.h"
 #include "server/model/mcdu_boxes.h"
-#include "server/model/pfd_attitude.h"
 #include "server/model/pfd_pools.h"
 
 namespace model {
@@ -30,7 +30,7 @@ void setStartValues(Fmgs& fmgs)
 {
     unsetPerfEntries(fmgs.fpln.ActivePerf);
     unsetPerfEntries(fmgs.fpln.SecondaryPerf);
-    if (auto* fpv = fmgs.scene.find(FlightPathVectorName)) fpv->visible = false;
+    if (auto* fpv = fmgs.scene.find(pfd::FlightPathVectorName)) fpv->visible = false;
     buildMcduBoxes(fmgs.scene, fmgs.cycle);
     buildPfdPools(fmgs.scene, fmgs.cycle);
     fmgs.ndmap.Pools =

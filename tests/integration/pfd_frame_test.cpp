@@ -1,13 +1,18 @@
 // The PFD's link and reader, in this process, beside the real fmgs-server on
 // the parked scenario with the sample aircraft file: the values it stores
 // from the server's frames, and the cover lifted by a relayed power record.
+// Its simulator batch on an offset space written by the stand-in host.
 
 #include "clients/link/server_connection.h"
 #include "clients/pfd/pfd_client.h"
 #include "platform/simlink/memory_link.h"
+#include "platform/simlink/shared_space.h"
+#include "platform/timing/manual_clock.h"
 #include "platform/timing/qt_clock.h"
 #include "tests/support/qt_wait.h"
+#include "tests/support/scratch_path.h"
 #include "tests/support/server_process.h"
+#include "tests/support/sim_offsets.h"
 
 #include <QFile>
 #include <QTcpSocket>
@@ -65,4 +70,30 @@ TEST(PfdBesideServer, StoresTheSampleAircraftTablesAndLiftsTheCoverOnPower)
     link.close();
     server.process.terminate();
     EXPECT_TRUE(server.process.waitForFinished(20000));
+}
+
+TEST(PfdBatchOnSharedSpace, ReadsWhatTheHostSet)
+{
+    const auto file = testsupport::scratchPath("pfd-batch-space");
+    const auto host = [&](const QStringList& args) {
+        return testsupport::runSimOffsets(SIM_OFFSETS, file, args).ok;
+    };
+    ASSERT_TRUE(host({"create"}));
+    ASSERT_TRUE(host({"set", "0x0350", "u16", "0x0805"}));
+    ASSERT_TRUE(host({"set", "0x3000", "bytes", "492D42000000"})); // "I-B"
+    ASSERT_TRUE(host({"set", "0x3324", "s32", "35000"}));
+    ASSERT_TRUE(host({"set", "0x0C4D", "u8", "0x01"}));
+
+    simlink::SharedSpace space(file);
+    timing::ManualClock clock;
+    pfd::PfdClient pfd(clock, space, false);
+    ASSERT_TRUE(space.open());
+    pfd.readSimulatorBatch();
+    EXPECT_EQ(pfd.sim().TunedIlsFrequency, "108.05");
+    EXPECT_EQ(pfd.pfdScene().objects.ilsFrequency->text, "108.05");
+    EXPECT_EQ(pfd.pfdScene().objects.ilsIdent->text, "IB");
+    EXPECT_TRUE(pfd.pfdScene().objects.ilsDme->visible);
+    EXPECT_EQ(pfd.sim().Altitude, 35000);
+    space.close();
+    EXPECT_TRUE(host({"remove"}));
 }

@@ -1,6 +1,7 @@
 // The 50 ms input/output pass on an in-memory simulator and a manual clock:
 // what it reads and writes, in which exchanges, and what it makes of it.
 
+#include "common/pfd/pfd_radio_objects.h"
 #include "platform/scene/objects.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
@@ -10,7 +11,7 @@
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_control_offsets.h"
 #include "server/model/flight_offsets.h"
-#include "server/model/pfd_radio_objects.h"
+#include "server/model/pfd_scene_objects.h"
 #include "server/model/radio_offsets.h"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
     EXPECT_NEAR(static_cast<double>(s.Nav1Frequency), 108.05, 1e-12);
     EXPECT_EQ(s.Nav1Ident, "ILL");
     EXPECT_TRUE(s.LocApprArmInhibit);
-    EXPECT_EQ(text(model::IlsFrequencyTextName).text, "108.05");
+    EXPECT_EQ(text(pfd::IlsFrequencyTextName).text, "108.05");
     EXPECT_EQ(link.get<std::uint8_t>(model::FcuLampsOffset), 0x41)
         << "the panel exchange still ran";
     EXPECT_EQ(link.get<std::uint8_t>(model::ControlDisconnectOffset), 255);
@@ -388,10 +389,10 @@ TEST_F(IoCycleTest, RadiosGiveFrequenciesIdentsAndThePfdTexts)
     EXPECT_EQ(s.Nav2Ident, "AB");
     EXPECT_EQ(s.Adf1Ident, "B");
     EXPECT_EQ(s.Adf2Ident, "");
-    EXPECT_EQ(text(model::IlsFrequencyTextName).text, "108.05");
-    EXPECT_EQ(text(model::IlsIdentTextName).text, "IPH");
+    EXPECT_EQ(text(pfd::IlsFrequencyTextName).text, "108.05");
+    EXPECT_EQ(text(pfd::IlsIdentTextName).text, "IPH");
     EXPECT_TRUE(s.Dme1Available);
-    EXPECT_TRUE(text(model::IlsDmeTextName).visible);
+    EXPECT_TRUE(text(pfd::IlsDmeTextName).visible);
     EXPECT_EQ(s.Nav1CodeBit3, 1);
     EXPECT_EQ(s.Nav1CodeBit6, 1);
     EXPECT_EQ(s.Nav1CodeBit7, 1);
@@ -404,9 +405,9 @@ TEST_F(IoCycleTest, RadiosGiveFrequenciesIdentsAndThePfdTexts)
     link.set<std::uint16_t>(model::Nav1BcdOffset, 0x1010);
     pass();
     EXPECT_FALSE(s.Dme1Available);
-    EXPECT_FALSE(text(model::IlsDmeTextName).visible);
+    EXPECT_FALSE(text(pfd::IlsDmeTextName).visible);
     EXPECT_EQ(s.Nav1CodeBit6, 0);
-    EXPECT_EQ(text(model::IlsFrequencyTextName).text, "110.10");
+    EXPECT_EQ(text(pfd::IlsFrequencyTextName).text, "110.10");
 }
 
 TEST_F(IoCycleTest, OnTheGroundClearsTheDescentPaths)

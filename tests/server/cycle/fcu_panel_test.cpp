@@ -3,6 +3,7 @@
 // preselection windows, the push-buttons with their simulator writes, the ND
 // selectors, baro and filters.
 
+#include "common/pfd/pfd_attitude.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/fcu_panel.h"
@@ -10,7 +11,6 @@
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
 #include "server/model/fmgs.h"
-#include "server/model/pfd_attitude.h"
 
 #include <gtest/gtest.h>
 
@@ -465,10 +465,10 @@ TEST_F(Fcu, FdLsAndTheHdgTrkToggle)
     EXPECT_TRUE(c.LsOn);
     press(FcuKey::HDGTK);
     EXPECT_FALSE(c.HdgVsMode);
-    EXPECT_TRUE(fmgs.scene.find(model::FlightPathVectorName)->visible);
+    EXPECT_TRUE(fmgs.scene.find(pfd::FlightPathVectorName)->visible);
     press(FcuKey::HDGTK);
     EXPECT_TRUE(c.HdgVsMode);
-    EXPECT_FALSE(fmgs.scene.find(model::FlightPathVectorName)->visible);
+    EXPECT_FALSE(fmgs.scene.find(pfd::FlightPathVectorName)->visible);
 }
 
 TEST_F(Fcu, BaroStdKeepsTheQnhItSavedAndQnhGivesItBack)

@@ -1,10 +1,10 @@
 // The server's PFD picture: scene objects after the PFD blocks ran.
 
+#include "common/pfd/pfd_attitude.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/main_cycle.h"
 #include "server/cycle/pfd_display.h"
-#include "server/model/pfd_attitude.h"
 #include "server/model/pfd_pools.h"
 #include "server/model/pfd_scene_objects.h"
 
@@ -231,7 +231,7 @@ TEST_F(PfdTest, DriftAngleMovesTrackMarkAndBird)
         pfd.draw();
         EXPECT_NEAR(static_cast<double>(c.DriftAngle), static_cast<double>(k.drift), 5e-3);
         EXPECT_NEAR(z("MagTrack"), 0.085 * static_cast<double>(k.drift), 1e-3);
-        const scene::Node& bird = object(model::FlightPathVectorName);
+        const scene::Node& bird = object(pfd::FlightPathVectorName);
         EXPECT_NEAR(bird.position.x, -0.85 * 0.085 * static_cast<double>(k.drift), 1e-3);
         EXPECT_FLOAT_EQ(bird.position.y, 0);
     }
@@ -247,7 +247,7 @@ TEST_F(PfdTest, AttitudeTurnsWithTheBankAndTheSkyMovesWithThePitch)
     EXPECT_FLOAT_EQ(object("GLDummyCubeflecheRoll").pitchAngle(), 20);
     EXPECT_FLOAT_EQ(y("cielPFD"), -0.5f);
     EXPECT_FLOAT_EQ(z("sideslip"), -0.5f);
-    EXPECT_FLOAT_EQ(object(model::FlightPathVectorName).rollAngle(), 20);
+    EXPECT_FLOAT_EQ(object(pfd::FlightPathVectorName).rollAngle(), 20);
 }
 
 TEST_F(PfdTest, IrsFlagsUntilAlignedAndTheNdMarksOfItsMode)

@@ -2,8 +2,9 @@
 // is there once, under the ND roots, and nothing of the pools shows yet.
 
 #include "common/nd/nd_scene.h"
+#include "common/pfd/pfd_radio_objects.h"
 #include "server/model/fmgs.h"
-#include "server/model/pfd_radio_objects.h"
+#include "server/model/pfd_scene_objects.h"
 
 #include <gtest/gtest.h>
 #include <string>

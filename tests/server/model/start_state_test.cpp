@@ -1,11 +1,11 @@
 // A fresh context holds the values the program starts from and the scene
 // objects the start-up builds; the FCU window's creation then adds its own.
 
+#include "common/pfd/pfd_attitude.h"
 #include "platform/text/errors.h"
 #include "server/model/display_numbers.h"
 #include "server/model/fmgs.h"
 #include "server/model/mcdu_boxes.h"
-#include "server/model/pfd_attitude.h"
 #include "server/model/pfd_pools.h"
 #include "server/model/start_values.h"
 
@@ -98,7 +98,7 @@ TEST(StartState, ValuesTheProgramStartsFrom)
     EXPECT_EQ(terrain::terrainTileIndex(8, 2, 9, 24), terrain::TerrainTileCount - 1);
     EXPECT_EQ(terrain::terrainTileIndex(0, 1, 0, 0), 250u);
 
-    const auto* fpv = f.scene.find(model::FlightPathVectorName);
+    const auto* fpv = f.scene.find(pfd::FlightPathVectorName);
     ASSERT_NE(fpv, nullptr);
     EXPECT_FALSE(fpv->visible);
 }
@@ -176,9 +176,9 @@ TEST(StartPools, PfdPoolsHangWhereTheCycleLooksForThemInCreationOrder)
     const model::Fmgs f;
     const auto& c = f.cycle;
     const scene::Node* pfd = f.scene.find(model::PfdRootName);
-    const scene::Node* sky = f.scene.find(model::PfdSkyPlaneName);
+    const scene::Node* sky = f.scene.find(pfd::PfdSkyPlaneName);
     ASSERT_NE(sky, nullptr);
-    EXPECT_EQ(sky->parent()->name(), model::PfdAttitudeGroupName);
+    EXPECT_EQ(sky->parent()->name(), pfd::PfdAttitudeGroupName);
 
     struct Pool
     {
@@ -257,7 +257,7 @@ TEST(StartPools, PfdPoolsStartWithTheirTextsAndPlaces)
                                               "60", "50", "40", "30", "20", "10", "00", "10"}));
     at(c.AltitudeDrumLabels[11], 3.11f, 1.65f, -2.78f, "drum 11");
     at(c.AltitudeDrumLabels[23], 3.11f, -1.65f, -2.78f, "drum 23");
-    EXPECT_EQ(c.AltitudeDrumLabels[0]->material.emission, model::PfdGreen);
+    EXPECT_EQ(c.AltitudeDrumLabels[0]->material.emission, pfd::PfdGreen);
     EXPECT_FLOAT_EQ(c.AltitudeDrumLabels[0]->scale.y, 0.18f);
 
     // The tape: no tick on a label's place, 0.3 apart inside a run.

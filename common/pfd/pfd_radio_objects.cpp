@@ -1,8 +1,8 @@
-#include "server/model/pfd_radio_objects.h"
+#include "common/pfd/pfd_radio_objects.h"
 
 #include "platform/scene/objects.h"
 
-namespace model {
+namespace pfd {
 
 void buildPfdRadioObjects(scene::Node& pfdRoot)
 {
@@ -11,4 +11,4 @@ void buildPfdRadioObjects(scene::Node& pfdRoot)
     pfdRoot.addChild<scene::Text>(IlsDmeTextName).visible = false;
 }
 
-} // namespace model
+} // namespace pfd

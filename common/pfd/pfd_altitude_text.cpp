@@ -1,10 +1,10 @@
-#include "server/model/pfd_altitude_text.h"
+#include "common/pfd/pfd_altitude_text.h"
 
 #include "platform/text/numbers.h"
 
 #include <cstdlib>
 
-namespace model {
+namespace pfd {
 
 AltitudeSplit splitAltitude(long double altitudeFt)
 {
@@ -29,4 +29,4 @@ float altitudeDrumHeight(std::int32_t remainder)
     return -static_cast<float>(std::abs(static_cast<long long>(remainder))) * 0.015f;
 }
 
-} // namespace model
+} // namespace pfd

@@ -1,13 +1,15 @@
 // The speed, altitude, vertical speed and heading scales of the PFD picture.
 
-#include "server/model/pfd_scales.h"
+#include "common/pfd/pfd_scales.h"
 
-#include "server/model/pfd_scene_objects.h"
-#include "server/model/pfd_shapes.h"
+#include "common/pfd/pfd_objects.h"
+#include "common/pfd/pfd_shapes.h"
 
-namespace model::pfd {
+namespace pfd {
 
 namespace {
+
+using namespace shapes;
 
 // Depths: tapes behind the start-up's scale labels (x 3.1), the tapes' marks
 // and the masks in front of them, texts outside the tapes in front of all.
@@ -28,7 +30,7 @@ void endMask(scene::Node& root, const char* name, float edge, float z, float wid
     plane(root, name, {MaskDepth, edge + above * height / 2, z}, width, height, Black);
 }
 
-void buildSpeedTape(scene::Node& root)
+void buildSpeedTape(scene::Node& root, const PfdSceneVariant& variant)
 {
     constexpr float z = 2.5f;
     auto& tape = plane(root, SpeedTapeName, {TapeDepth, 0, z}, 0.8f, 3.5f, TapeGrey);
@@ -49,12 +51,12 @@ void buildSpeedTape(scene::Node& root)
     lines(tape, "spdtrend2", {0, 0, TapeMarkDepth}, {{0.42f, 0}, {0.42f, 0}}, Red, 2, inTape)
         .visible = false;
     // Bands along the right edge: node 0 is the speed end, node 1 the tape end.
-    lines(tape, MaxSpeedBandName, {0, 0, TapeMarkDepth}, {{0.34f, TapeTop}, {0.34f, TapeTop}}, Red,
-          6, inTape);
-    auto& stall = lines(tape, StallSpeedBandName, {0, 0, TapeMarkDepth},
+    lines(tape, variant.maxSpeedBandName, {0, 0, TapeMarkDepth},
+          {{0.34f, TapeTop}, {0.34f, TapeTop}}, Red, 6, inTape);
+    auto& stall = lines(tape, variant.stallSpeedBandName, {0, 0, TapeMarkDepth},
                         {{0.34f, -TapeTop}, {0.34f, -TapeTop}}, Red, 6, inTape);
     stall.visible = false;
-    group(stall, {}); // holds the band's squares in the picture
+    group(stall, variant.stallSquaresName); // holds the band's squares in the picture
     auto& alphaProt = lines(tape, "AlphaProtLine", {0, 0, TapeMarkDepth},
                             {{0.3f, -TapeTop}, {0.3f, -TapeTop}}, Amber, 6, inTape);
     alphaProt.visible = false;
@@ -73,8 +75,8 @@ void buildSpeedTape(scene::Node& root)
     // The speed index and the yellow reference across the tape.
     polygon(root, "IASarrow", {MarkDepth, 0, 2.1f}, {{0, 0}, {0.16f, 0.07f}, {0.16f, -0.07f}},
             Yellow);
-    plane(root, {}, {MarkDepth - 0.01f, 0, 2.95f}, 0.12f, 0.03f, Yellow);
-    plane(root, {}, {MarkDepth - 0.01f, 0, 2.05f}, 0.1f, 0.03f, Yellow);
+    plane(root, variant.speedIndexLeftName, {MarkDepth - 0.01f, 0, 2.95f}, 0.12f, 0.03f, Yellow);
+    plane(root, variant.speedIndexRightName, {MarkDepth - 0.01f, 0, 2.05f}, 0.1f, 0.03f, Yellow);
     plane(root, "GLPlane5", {MarkDepth - 0.02f, 0, z}, 0.8f, 0.02f, Yellow);
 
     disk(root, VrMarkName, {MarkDepth, 0, 2.02f}, 0, 0.045f, Magenta);
@@ -224,12 +226,12 @@ void buildHeadingTape(scene::Node& root)
 
 } // namespace
 
-void buildPfdScales(scene::Node& pfdRoot)
+void buildPfdScales(scene::Node& pfdRoot, const PfdSceneVariant& variant)
 {
-    buildSpeedTape(pfdRoot);
+    buildSpeedTape(pfdRoot, variant);
     buildAltitudeTape(pfdRoot);
     buildVerticalSpeed(pfdRoot);
     buildHeadingTape(pfdRoot);
 }
 
-} // namespace model::pfd
+} // namespace pfd

@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace model {
+namespace pfd {
 
 // Texts, by [line][column] (lines 0..2, columns 0..4).
 inline constexpr std::array<std::array<const char*, 5>, 3> FmaTextNames{{
@@ -27,4 +27,4 @@ inline constexpr const char* FmaVsValueName = "VSfmaText";         // text
 // Adds the objects above under the PFD root.
 void buildPfdFmaObjects(scene::Node& pfdRoot);
 
-} // namespace model
+} // namespace pfd

@@ -12,7 +12,7 @@
 
 #include "platform/scene/objects.h"
 
-namespace model {
+namespace pfd {
 
 inline constexpr const char* PfdAttitudeGroupName = "DummyPFD";
 inline constexpr const char* PfdSkyPlaneName = "cielPFD";
@@ -23,4 +23,4 @@ inline constexpr scene::Rgba PfdSkyColour{0.1961f, 0.6f, 0.8f, 1.0f};
 // Declares the objects above under the PFD root; returns the sky plane.
 scene::Plane& buildPfdAttitudeObjects(scene::Node& pfdRoot);
 
-} // namespace model
+} // namespace pfd

@@ -1,13 +1,13 @@
-#include "server/model/pfd_attitude.h"
+#include "common/pfd/pfd_attitude.h"
 
-#include "server/model/pfd_scene_objects.h"
-#include "server/model/pfd_shapes.h"
+#include "common/pfd/pfd_objects.h"
+#include "common/pfd/pfd_shapes.h"
 
-namespace model {
+namespace pfd {
 
 namespace {
 
-using namespace pfd;
+using namespace shapes;
 
 constexpr scene::Rgba GroundColour{0.42f, 0.26f, 0.15f, 1};
 
@@ -65,4 +65,4 @@ scene::Plane& buildPfdAttitudeObjects(scene::Node& pfdRoot)
     return sky;
 }
 
-} // namespace model
+} // namespace pfd

@@ -1,10 +1,10 @@
-#include "server/model/pfd_fma_objects.h"
+#include "common/pfd/pfd_fma_objects.h"
 
 #include "platform/scene/objects.h"
 
 #include <cstddef>
 
-namespace model {
+namespace pfd {
 
 namespace {
 
@@ -41,4 +41,4 @@ void buildPfdFmaObjects(scene::Node& pfdRoot)
     pfdRoot.addChild<scene::Text>(FmaVsValueName).text = ":-1000";
 }
 
-} // namespace model
+} // namespace pfd

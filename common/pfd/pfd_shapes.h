@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-namespace model::pfd {
+namespace pfd::shapes {
 
 inline constexpr scene::Rgba White{1, 1, 1, 1};
 inline constexpr scene::Rgba Black{0, 0, 0, 1};
@@ -124,4 +124,4 @@ inline scene::Text& text(scene::Node& parent, std::string name, scene::Vec3f at,
     return t;
 }
 
-} // namespace model::pfd
+} // namespace pfd::shapes

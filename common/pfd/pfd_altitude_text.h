@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace model {
+namespace pfd {
 
 struct AltitudeSplit
 {
@@ -25,4 +25,4 @@ std::string altitudeHundredsText(std::int32_t hundreds, bool belowSeaLevel);
 // Height of the drum's first "00" (scene units, 0.15 per 10 ft).
 float altitudeDrumHeight(std::int32_t remainder);
 
-} // namespace model
+} // namespace pfd
