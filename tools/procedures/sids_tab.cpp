@@ -182,7 +182,10 @@ void SidsTab::mirror()
         QStringList texts{text::fromLatin1(row.caption)};
         for (const std::string& c : row.columns)
             texts << text::fromLatin1(c);
-        pointTable_->addTopLevelItem(new QTreeWidgetItem(texts));
+        auto* item = new QTreeWidgetItem(texts);
+        pointTable_->addTopLevelItem(item);
+        // Header and "NO TRANS" rows have no columns: their caption may use the row.
+        item->setFirstColumnSpanned(row.columns.empty());
     }
     const int r = tab_.selectedRow();
     pointTable_->setCurrentItem(r >= 0 ? pointTable_->topLevelItem(r) : nullptr);
