@@ -1,5 +1,6 @@
 #include "clients/overhead/overhead_program.h"
 
+#include "clients/overhead/server_reader.h"
 #include "platform/ui/fonts.h"
 
 namespace overhead {
@@ -45,6 +46,8 @@ OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
     });
     cycle_.setAfterTick([this] { lowerWindow_.refreshLabels(); });
     cycle_.setSend([this](std::string_view text) { return link_.connection().send(text); });
+    link_.connection().setPartReader(
+        [this](std::string_view part) { return readServerPart(state_, part); });
 
     clientlink::placeOnFirstShow(lowerWindow_, link_.layout()[1]);
     link_.setOnRestore([this] {
