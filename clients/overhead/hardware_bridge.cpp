@@ -26,49 +26,56 @@ constexpr K down(std::string_view name)
     return {W::Lower, name, K::Press};
 }
 
-// Codes 1 to 105, in order.
+// Codes 1 to 105, in order; each row's first code at its left.
+// clang-format off
 constexpr std::array<K, kLastHardwareKey> kKeys = {
-    click("WingAIkorry"), click("ENG1AIkorry"), click("ENG2AIkorry"), up("StrobeONshape"),
-    up("StrobeOFFshape"), up("StrobeAutoShape"), up("BeaconONshape"), up("BeaconOffShape"),
-    up("WingLtONShape"), up("WingLtOffShape"), up("NavLTshapeON"), up("NavLtShapeOFF"),
-    up("RWYtOffShapeON"), up("RWYtOffShapeOFF"), up("LDGltLShapeON"), up("LDGltLShapeOFF"),
-    up("LDGltLShapeRETRACT"), up("LDGltRShapeON"), up("LDGltRShapeOFF"), up("LDGltRShapeRETRACT"),
-    up("NoseLTshapeTO"), up("NoseLTshapeTAXI"), up("NoseLTshapeOFF"), click("APUmasterSWkorry"),
-    click("APUstartKorry"), // 24, 25
-    down("PressManShapeUp"), down("PressManShapeDN"), down("PressModeSelAutoKorry"),
-    up("LDGelevAutoShape"), up("LDGelevShape"), up("LDGelevShape", W::Lower, true), // 29 to 31
-    click("DitchingOnKorry"), up("SeatBeltSignShapeOn"), up("SeatBeltSignShapeOFF"),
-    up("NoSmokingSignShapeOn"), up("NoSmokingSignShapeOFF"), up("NoSmokingSignShapeAuto"),
-    click("ElecRATautoKorry"), // 38
-    click("SYSkorry"), click("GSmodeKorry"), click("FlapModeKorry"), click("LDGf3Korry"),
-    up("PackFlowShape1"), up("PackFlowShape2"), up("PackFlowShape3"), // 43 to 45
-    click("Pack1Korry"), click("PACK2Korry"), click("ENG1BleedKorry"), click("ENG2bleedKorry"),
-    click("APUbleedKorry"), click("RamAirCondKorry"), click("HotAirKorry"), // 51, 52
-    up("CockPitTempShape1"), up("CockPitTempShape1", W::Lower, true), up("CockPitTempShape3"),
-    up("FWDTempShape1"), up("FWDTempShape1", W::Lower, true), up("FWDTempShape3"),
-    up("AFTTempShape1"), up("AFTTempShape1", W::Lower, true), up("AFTTempShape3"), // 59 to 61
-    up("XBLEEDrotShape2"), up("XbleedShape3"), up("XbleedRotShape4"), click("FWDisolValveKorry"),
-    click("AFTisolValveKorry"), click("CargoHotAirKorry"), // 65 to 67
-    up("CargoFWDTempShape1"), up("CargoFWDTempShape1", W::Lower, true), up("CargoAFTTempShape1"),
-    up("CargoAFTTempShape1", W::Lower, true), // 70, 71
-    click("KorryManStart1"), click("KorryManStart2"), click("GalleyKorry"), click("ElecGEN1Korry"),
-    click("ElecGEN2Korry"), // 74 to 76
-    click("ElecAPUgenKorry"), click("ElecExtPwrKorry"), click("BusTieKorry"),
-    click("ACessFeedKorry"), click("BAT1OnOffKorry"), click("BAT2OnOffKorry"), // 80 to 82
-    click("ENG1hydPumpKorry", W::Upper), click("ENG2hydPumpKorry", W::Upper),
-    click("BlueHydPumpKorry", W::Upper), click("YellowHydPumpKorry", W::Upper),
-    click("PTUkorry", W::Upper), // 87
-    click("fuelXfeedKorry", W::Upper), click("LtkPump1Korry", W::Upper),
-    click("LtkPump2Korry", W::Upper), click("CenterTankpump1Korry", W::Upper),
-    click("CenterTankPump2Korry", W::Upper), click("ModeSelKorry", W::Upper),
-    click("RtkPump1Korry", W::Upper), click("RtkPump2Korry", W::Upper), // 95
-    up("ENG1masterSWshapeOn", W::Upper), up("ENG1masterSWshapeOff", W::Upper),
-    up("ENG2masterSWshapeOn", W::Upper), up("ENG2masterSWshapeOff", W::Upper),
-    up("CrankShape", W::Upper), up("NormShape", W::Upper), up("IGNshape", W::Upper), // 102
-    up("PressManShapeUp"), up("PressModeSelAutoKorry"),
+    /*  1 */ click("WingAIkorry"), click("ENG1AIkorry"), click("ENG2AIkorry"),
+    /*  4 */ up("StrobeONshape"), up("StrobeOFFshape"), up("StrobeAutoShape"),
+    /*  7 */ up("BeaconONshape"), up("BeaconOffShape"),
+    /*  9 */ up("WingLtONShape"), up("WingLtOffShape"),
+    /* 11 */ up("NavLTshapeON"), up("NavLtShapeOFF"),
+    /* 13 */ up("RWYtOffShapeON"), up("RWYtOffShapeOFF"),
+    /* 15 */ up("LDGltLShapeON"), up("LDGltLShapeOFF"), up("LDGltLShapeRETRACT"),
+    /* 18 */ up("LDGltRShapeON"), up("LDGltRShapeOFF"), up("LDGltRShapeRETRACT"),
+    /* 21 */ up("NoseLTshapeTO"), up("NoseLTshapeTAXI"), up("NoseLTshapeOFF"),
+    /* 24 */ click("APUmasterSWkorry"), click("APUstartKorry"),
+    /* 26 */ down("PressManShapeUp"), down("PressManShapeDN"), down("PressModeSelAutoKorry"),
+    /* 29 */ up("LDGelevAutoShape"), up("LDGelevShape"), up("LDGelevShape", W::Lower, true),
+    /* 32 */ click("DitchingOnKorry"),
+    /* 33 */ up("SeatBeltSignShapeOn"), up("SeatBeltSignShapeOFF"),
+    /* 35 */ up("NoSmokingSignShapeOn"), up("NoSmokingSignShapeOFF"), up("NoSmokingSignShapeAuto"),
+    /* 38 */ click("ElecRATautoKorry"),
+    /* 39 */ click("SYSkorry"), click("GSmodeKorry"), click("FlapModeKorry"), click("LDGf3Korry"),
+    /* 43 */ up("PackFlowShape1"), up("PackFlowShape2"), up("PackFlowShape3"),
+    /* 46 */ click("Pack1Korry"), click("PACK2Korry"),
+    /* 48 */ click("ENG1BleedKorry"), click("ENG2bleedKorry"), click("APUbleedKorry"),
+    /* 51 */ click("RamAirCondKorry"), click("HotAirKorry"),
+    /* 53 */ up("CockPitTempShape1"), up("CockPitTempShape1", W::Lower, true), up("CockPitTempShape3"),
+    /* 56 */ up("FWDTempShape1"), up("FWDTempShape1", W::Lower, true), up("FWDTempShape3"),
+    /* 59 */ up("AFTTempShape1"), up("AFTTempShape1", W::Lower, true), up("AFTTempShape3"),
+    /* 62 */ up("XBLEEDrotShape2"), up("XbleedShape3"), up("XbleedRotShape4"),
+    /* 65 */ click("FWDisolValveKorry"), click("AFTisolValveKorry"), click("CargoHotAirKorry"),
+    /* 68 */ up("CargoFWDTempShape1"), up("CargoFWDTempShape1", W::Lower, true),
+    /* 70 */ up("CargoAFTTempShape1"), up("CargoAFTTempShape1", W::Lower, true),
+    /* 72 */ click("KorryManStart1"), click("KorryManStart2"),
+    /* 74 */ click("GalleyKorry"), click("ElecGEN1Korry"), click("ElecGEN2Korry"),
+    /* 77 */ click("ElecAPUgenKorry"), click("ElecExtPwrKorry"), click("BusTieKorry"),
+    /* 80 */ click("ACessFeedKorry"), click("BAT1OnOffKorry"), click("BAT2OnOffKorry"),
+    /* 83 */ click("ENG1hydPumpKorry", W::Upper), click("ENG2hydPumpKorry", W::Upper),
+    /* 85 */ click("BlueHydPumpKorry", W::Upper), click("YellowHydPumpKorry", W::Upper),
+    /* 87 */ click("PTUkorry", W::Upper),
+    /* 88 */ click("fuelXfeedKorry", W::Upper), click("LtkPump1Korry", W::Upper),
+    /* 90 */ click("LtkPump2Korry", W::Upper), click("CenterTankpump1Korry", W::Upper),
+    /* 92 */ click("CenterTankPump2Korry", W::Upper), click("ModeSelKorry", W::Upper),
+    /* 94 */ click("RtkPump1Korry", W::Upper), click("RtkPump2Korry", W::Upper),
+    /* 96 */ up("ENG1masterSWshapeOn", W::Upper), up("ENG1masterSWshapeOff", W::Upper),
+    /* 98 */ up("ENG2masterSWshapeOn", W::Upper), up("ENG2masterSWshapeOff", W::Upper),
+    /* 100 */ up("CrankShape", W::Upper), up("NormShape", W::Upper), up("IGNshape", W::Upper),
+    /* 103 */ up("PressManShapeUp"), up("PressModeSelAutoKorry"),
     // A mouse up over the control: the left button's click.
-    click("GndHPconnect"), // 105
+    /* 105 */ click("GndHPconnect"),
 };
+// clang-format on
 
 // Lamp values by frame of each picture list.
 constexpr std::int8_t kLitOnFrame1[4] = {0, 1, 0, 0}; // OFF lit on frame 1
