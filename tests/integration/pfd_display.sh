@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # pfd-display as a user runs it, on a virtual X display: the real fmgs-server
 # on the cruise scenario (a private offset space), a raw client that sends the
-# overhead's powered "#OVHDelec@" as the demo's feeder does, and pfd-display
+# overhead's powered "#OVHDelec@" as the overhead panel sends it, and pfd-display
 # on the same space. Once the cover is gone, checks pixels of its window: sky
 # above the centre and ground below it (no step moves the horizon yet), the
 # tape grey 2.5 units left of the centre, and white scale labels.
