@@ -126,6 +126,7 @@ void MainCycle::pfd()
 void MainCycle::flightModeLogic()
 {
     RunModeLogic(fmgs_, link_);
+    pfd_.vSpeedMarks();
 }
 void MainCycle::fma()
 {
@@ -149,7 +150,7 @@ void MainCycle::holdReindexTrigger()
 // heading and altitude.
 void MainCycle::guidance()
 {
-    RunGuidance(fmgs_, link_);
+    RunGuidance(fmgs_, link_, pfd_.approachText());
 }
 
 void MainCycle::broadcastFrame()
