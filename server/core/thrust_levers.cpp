@@ -1,5 +1,6 @@
 #include "server/core/thrust_levers.h"
 
+#include "common/ewd/ewd_picture.h"
 #include "platform/scene/objects.h"
 #include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
@@ -153,18 +154,13 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
     }
 }
 
-long double needleAngle(long double percent)
-{
-    return 135 - percent / 100 * 180;
-}
-
 void thrustGauges(model::Fmgs& fmgs, IoScene& io)
 {
     State& s = fmgs.core;
     const long double n1[] = {s.N1Left, s.N1Right};
     for (std::size_t k = 0; k < io.ewd.n1.size(); ++k) {
         ewd::N1Dial& d = io.ewd.n1[k];
-        d.needle->setRollAngle(static_cast<float>(needleAngle(n1[k])));
+        d.needle->setRollAngle(static_cast<float>(ewd::n1Angle(n1[k])));
         d.value->text = thrustValueText(n1[k]);
     }
     if (!s.AthrArmed) showArcs(io, false);
@@ -186,7 +182,7 @@ void thrustGauges(model::Fmgs& fmgs, IoScene& io)
         }
         if (commanded) {
             for (ewd::N1Dial& d : io.ewd.n1) {
-                d.marker->setRollAngle(static_cast<float>(needleAngle(*commanded)));
+                d.marker->setRollAngle(static_cast<float>(ewd::n1Angle(*commanded)));
                 d.marker->visible = true;
             }
         }
@@ -198,7 +194,7 @@ void thrustGauges(model::Fmgs& fmgs, IoScene& io)
         const scene::Node* mark = io.ewd.n1[k].marker;
         if (!arc->visible) continue;
         const long double markN1 = (135 - static_cast<long double>(mark->rollAngle())) * 100 / 180;
-        arc->startAngle = static_cast<float>(-needleAngle(n1[k]));
+        arc->startAngle = static_cast<float>(-ewd::n1Angle(n1[k]));
         arc->sweepAngle = static_cast<float>(-((-markN1 + n1[k]) / 100 * 180));
     }
 }
