@@ -209,11 +209,9 @@ namespace {
 // What `sim-offsets` prints on the server's space.
 std::string simOffsetsPrints(const testsupport::ServerProcess& server, const QStringList& args)
 {
-    QProcess tool;
-    tool.setProcessEnvironment(server.env);
-    tool.start(SIM_OFFSETS, args);
-    EXPECT_TRUE(tool.waitForFinished(20000));
-    return tool.readAllStandardOutput().trimmed().toStdString();
+    const auto run = testsupport::runSimOffsets(SIM_OFFSETS, server.space(), args);
+    EXPECT_TRUE(run.ok) << run.errors;
+    return run.output;
 }
 
 } // namespace
