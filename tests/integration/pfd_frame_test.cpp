@@ -98,6 +98,8 @@ TEST(PfdBesideServer, BaroKeysSwitchTheReference)
     const scene::Text& baro = *pfd.pfdScene().objects.baroLabel;
     const scene::Text& setting = *pfd.pfdScene().objects.baroSetting;
     ASSERT_TRUE(waitFor([&] { return pfd.sim().BaroSetting == 1013.25; }));
+    // The server listens once its frames arrive.
+    ASSERT_TRUE(waitFor([&] { return pfd.frame().Vle == 280; }));
 
     QTcpSocket fcu;
     fcu.connectToHost("127.0.0.1", server.port);
