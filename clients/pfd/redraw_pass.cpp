@@ -1,9 +1,13 @@
 #include "clients/pfd/redraw_pass.h"
 
+#include "clients/pfd/pfd_altitude_tape.h"
+
 namespace pfd {
 
-RedrawPass::RedrawPass(PfdScene& scene, const PfdFrameValues& frame, bool firstOfficerMode)
-    : scene_(scene), frame_(frame), firstOfficerMode_(firstOfficerMode)
+RedrawPass::RedrawPass(PfdScene& scene, const PfdFrameValues& frame, const PfdSimValues& sim,
+                       bool firstOfficerMode, timing::Timer& baroBlink)
+    : scene_(scene), frame_(frame), sim_(sim), firstOfficerMode_(firstOfficerMode),
+      baroBlink_(baroBlink)
 {
 }
 
@@ -27,24 +31,50 @@ void RedrawPass::drawCoverAndAttitude()
     // only the overhead panel's record tells, so without it the cover stays.
     const bool powered = firstOfficerMode_ ? frame_.FoDisplayPower : frame_.CaptainDisplayPower;
     scene_.NOELEC->visible = !powered;
+    drawVerticalDeviation(scene_.objects, frame_);
 }
 
-void RedrawPass::drawSpeedScale() {}
+void RedrawPass::drawSpeedScale()
+{
+    pfd::drawSpeedScale(scene_.objects, scene_.pools, frame_, sim_);
+}
 
 void RedrawPass::drawFlightDirectorBars() {}
 
 void RedrawPass::drawHeadingScale() {}
 
-void RedrawPass::drawAltitudeAndVerticalSpeed() {}
+void RedrawPass::drawAltitudeAndVerticalSpeed()
+{
+    pfd::drawAltitudeAndVerticalSpeed(scene_.objects, scene_.pools, frame_, sim_);
+}
 
 void RedrawPass::drawIlsDeviations() {}
 
-void RedrawPass::drawMaxSpeedBaroAndRadioAltitude() {}
+void RedrawPass::drawMaxSpeedBaroAndRadioAltitude()
+{
+    drawMaxSpeedBand(scene_.objects, frame_, sim_, Bands);
+    // Enabling a running timer keeps its count, so the blink keeps its pace.
+    if (drawBaroAndRadioAltitude(scene_.objects, frame_, sim_, firstOfficerMode_))
+        baroBlink_.start();
+    else
+        baroBlink_.stop();
+}
 
-void RedrawPass::drawSpeedLimitBands() {}
+void RedrawPass::drawSpeedLimitBands()
+{
+    pfd::drawSpeedLimitBands(scene_.objects, frame_, sim_, Bands);
+}
 
 void RedrawPass::drawTrackAndFlightPath() {}
 
-void RedrawPass::drawSpeedMarksAndFma() {}
+void RedrawPass::drawSpeedMarksAndFma()
+{
+    showTakeoffSpeeds(scene_.objects, frame_);
+}
+
+void RedrawPass::baroBlinkTick()
+{
+    pfd::baroBlinkTick(*scene_.objects.baroLabel, BlinkCount);
+}
 
 } // namespace pfd

@@ -6,13 +6,20 @@
 
 #include "clients/pfd/pfd_frame_values.h"
 #include "clients/pfd/pfd_scene.h"
+#include "clients/pfd/pfd_sim_values.h"
+#include "clients/pfd/pfd_speed_tape.h"
+#include "platform/timing/timer.h"
+
+#include <cstdint>
 
 namespace pfd {
 
 class RedrawPass
 {
 public:
-    RedrawPass(PfdScene& scene, const PfdFrameValues& frame, bool firstOfficerMode);
+    // `baroBlink` is the baro label's 500 ms timer, switched by step 7.
+    RedrawPass(PfdScene& scene, const PfdFrameValues& frame, const PfdSimValues& sim,
+               bool firstOfficerMode, timing::Timer& baroBlink);
 
     // The ten steps in order.
     void run();
@@ -44,14 +51,20 @@ public:
     //     annunciator.
     void drawSpeedMarksAndFma();
 
-    // The maximum speed the band follows, smoothed from pass to pass (kt);
-    // 0 at start-up.
-    double SmoothedMaxSpeed = 0;
+    // The baro label's blink tick (`Timer5`), every 500 ms while enabled.
+    void baroBlinkTick();
+
+    // The speeds the bands follow, smoothed from pass to pass; 0 at start-up.
+    SpeedBandState Bands;
+    // The phase of the baro blink; never reset by the pass.
+    std::int32_t BlinkCount = 0;
 
 private:
     PfdScene& scene_;
     const PfdFrameValues& frame_;
+    const PfdSimValues& sim_;
     const bool firstOfficerMode_;
+    timing::Timer& baroBlink_;
 };
 
 } // namespace pfd

@@ -4,7 +4,8 @@
 # overhead's powered "#OVHDelec@" as the overhead panel sends it, and pfd-display
 # on the same space. Once the cover is gone, checks pixels of its window: sky
 # above the centre and ground below it (no step moves the horizon yet), the
-# tape grey 2.5 units left of the centre, and white scale labels.
+# tape grey 2.5 units left of the centre, white scale labels, the green
+# hundreds, the speed labels round the index and the cyan baro setting.
 # Usage: pfd_display.sh FMGS_SERVER PFD_DISPLAY SIM_OFFSETS SOURCE_DIR [SCREENSHOT.png]
 set -u
 server=$1 display=$2 simoffsets=$3 source=$4 keep=${5:-}
@@ -93,10 +94,31 @@ labels = sum(near(pixel(x, y), white, 30)
              for y in range(cy - round(1.7 * unit), cy + round(1.7 * unit)))
 if labels < 100:
     failures.append("%d white label pixels on the tapes" % labels)
+# The redraw's own marks: green hundreds in the altitude window right of the
+# centre, white speed labels either side of the speed index (270 kt), and
+# the cyan baro setting under its label.
+def count(colour, tol, xs, ys):
+    return sum(near(pixel(x, y), colour, tol) for x in xs for y in ys)
+green, cyan = (50, 204, 50), (0, 127, 255)
+hundreds = count(green, 40, range(cx + round(2.1 * unit), cx + round(2.62 * unit)),
+                 range(cy - round(0.14 * unit), cy + round(0.14 * unit)))
+if hundreds < 20:
+    failures.append("%d green hundreds pixels in the altitude window" % hundreds)
+speed_xs = range(cx - round(2.8 * unit), cx - round(2.25 * unit))
+above = count(white, 30, speed_xs, range(cy - round(1.2 * unit), cy - round(0.1 * unit)))
+below = count(white, 30, speed_xs, range(cy + round(0.1 * unit), cy + round(1.2 * unit)))
+if above < 20 or below < 20:
+    failures.append("speed labels: %d white pixels above the index, %d below" % (above, below))
+setting = count(cyan, 40, range(cx + round(2.1 * unit), cx + round(2.8 * unit)),
+                range(cy + round(2.2 * unit), cy + round(2.42 * unit)))
+if setting < 20:
+    failures.append("%d cyan baro setting pixels" % setting)
 if failures:
     print("FAIL: " + "; ".join(failures))
     sys.exit(1)
-print("%dx%d: tape grey at %d of %d rows, %d white label pixels" % (width, height, tape, len(rows), labels))
+print("%dx%d: tape grey at %d of %d rows, %d white label pixels, %d green hundreds, "
+      "%d/%d speed label pixels above/below the index, %d cyan setting" %
+      (width, height, tape, len(rows), labels, hundreds, above, below, setting))
 PY
 }
 ok=
