@@ -175,17 +175,20 @@ std::uint8_t hardwareByte(const OverheadState& s)
 
 std::uint16_t lampWord(const OverheadState& s, std::int32_t item)
 {
-    std::string text;
+    // The lamp's digits written behind its first digit, as decimal numbers.
+    const auto behind = [](long first, long rest) {
+        long scale = 10;
+        while (scale <= rest)
+            scale *= 10;
+        return static_cast<std::uint16_t>(first * scale + rest);
+    };
     if (item == kBat1LampItem || item == kBat2LampItem) {
         const double volts = item == kBat1LampItem ? s.Bat1Volts : s.Bat2Volts;
-        text = (item == kBat1LampItem ? "5" : "6") + std::to_string(std::lround(volts * 10));
-    } else {
-        const std::int32_t value = item >= 1 && item < std::int32_t(s.LampTable.size())
-                                       ? s.LampTable[std::size_t(item)]
-                                       : 0;
-        text = std::to_string(value + 1) + std::to_string(item);
+        return behind(item == kBat1LampItem ? 5 : 6, std::lround(volts * 10));
     }
-    return std::uint16_t(std::stoul(text));
+    const std::int32_t value =
+        item >= 1 && item < std::int32_t(s.LampTable.size()) ? s.LampTable[std::size_t(item)] : 0;
+    return behind(value + 1, item);
 }
 
 } // namespace overhead
