@@ -3,13 +3,17 @@
 # pictures in its home. Once it runs, the crew's first actions go through its
 # hardware key byte (0x66D2, one code at a time, taken when it reads 0 again):
 # EXT PWR then BUS TIE power the parked aircraft; in the cruise scenario the
-# six fuel pumps are switched on too, or the engines starve.
+# six fuel pumps are switched on too, or the engines starve. The first code
+# waits for the panel's lamp word (0x66D3): a code taken before the panel has
+# read the simulator finds no external power available and is lost.
 h=$(make_home overhead-panel)
 cp -n assets/panel/Starter1.bmp assets/panel/Starter2.bmp assets/panel/Starter3.bmp "$h/"
 first_layout overhead-panel "$h" 1530 600 380 218
+# A lamp word left by an earlier run would pass for this panel's first one.
+sim set 0x66D3 u16 0
 start overhead-panel "$h"
 overhead_codes="78 79"
-overhead_done="EXT PWR and BUS TIE: the aircraft is powered"
+overhead_done="EXT PWR and BUS TIE"
 case "${A320_DEMO_SCENARIO:-}" in
   *cruise*)
     overhead_codes="$overhead_codes 89 90 91 92 94 95"
@@ -25,9 +29,22 @@ overhead_key_free() {
   done
   return 1
 }
+# Waits up to 30 s for the panel's first lamp word, then a second more.
+overhead_running() {
+  local i
+  for i in $(seq 1 300); do
+    if [ "$("$1" get 0x66D3 u16)" != 0 ]; then
+      sleep 1
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
 press_overhead() {
   local simexe=$1 done=$2 code
   shift 2
+  overhead_running "$simexe" || true
   for code in "$@"; do
     overhead_key_free "$simexe" || break
     "$simexe" set 0x66D2 u8 "$code"
