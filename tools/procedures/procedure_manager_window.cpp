@@ -87,11 +87,19 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
                                    &ProcedureManagerWindow::showMessage);
     approachPointDialog_ = new PointDialog(this, PointDialog::Kind::Approach, manager_,
                                            &ProcedureManagerWindow::showMessage);
-    sidsTab_ = new SidsTab(tab(Tab::Sids), manager_, *pointDialog_, *newSidDialog_,
-                           *newSidTransitionDialog_,
-                           [this](const std::string& message) { showMessage(this, message); });
+    const ProcedureDialogs dialogs{*pointDialog_,   *approachPointDialog_,
+                                   *newSidDialog_,  *newSidTransitionDialog_,
+                                   *newStarDialog_, *newApproachDialog_};
+    const auto page = [&](Tab t, ProcedureKind kind) {
+        return new ProcedurePage(
+            tab(t), kind, manager_, dialogs,
+            [this](const std::string& message) { showMessage(this, message); });
+    };
+    sidsTab_ = page(Tab::Sids, ProcedureKind::Sid);
+    starsTab_ = page(Tab::Stars, ProcedureKind::Star);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == static_cast<int>(Tab::Sids)) sidsTab_->show();
+        if (index == static_cast<int>(Tab::Stars)) starsTab_->show();
     });
 }
 
@@ -190,7 +198,8 @@ void ProcedureManagerWindow::mirrorAirportList()
 
 void ProcedureManagerWindow::showProcedureTabs()
 {
-    if (sidsTab_) sidsTab_->show();
+    for (ProcedurePage* page : {sidsTab_, starsTab_, apprTab_})
+        if (page) page->show();
 }
 
 void ProcedureManagerWindow::showAirport(int row)

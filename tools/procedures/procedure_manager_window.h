@@ -11,7 +11,7 @@
 #include "tools/procedures/model/procedure_manager.h"
 #include "tools/procedures/naming_dialogs.h"
 #include "tools/procedures/point_dialog.h"
-#include "tools/procedures/sids_tab.h"
+#include "tools/procedures/procedure_page.h"
 
 #include <QWidget>
 #include <filesystem>
@@ -59,7 +59,8 @@ public:
     // "Edit Point", for SID and STAR points, and the approach point dialog.
     PointDialog& pointDialog() const { return *pointDialog_; }
     PointDialog& approachPointDialog() const { return *approachPointDialog_; }
-    SidsTab& sidsTab() const { return *sidsTab_; }
+    ProcedurePage& sidsTab() const { return *sidsTab_; }
+    ProcedurePage& starsTab() const { return *starsTab_; }
 
     // Shows the message above `parent` without blocking, and logs it.
     static void showMessage(QWidget* parent, const std::string& message);
@@ -98,7 +99,9 @@ private:
     CalculationToolsTab* calculationTools_ = nullptr;
     PointDialog* pointDialog_ = nullptr;
     PointDialog* approachPointDialog_ = nullptr;
-    SidsTab* sidsTab_ = nullptr;
+    ProcedurePage* sidsTab_ = nullptr;
+    ProcedurePage* starsTab_ = nullptr;
+    ProcedurePage* apprTab_ = nullptr;
     // A mouse press that changed the current row already showed that
     // airport; its click must not show it again.
     bool rowChangedSincePress_ = false;

@@ -218,7 +218,7 @@ TEST(PointTransfer, LoadsAndStoresEveryKind)
     held.Altitude = 8000;
     held.AltMax = true;
     held.AltExact = true; // the later flag wins
-    loadSidPoint(held, e);
+    loadPoint(held, e);
     EXPECT_TRUE(e.hold);
     EXPECT_TRUE(e.holdRightTurns);
     EXPECT_TRUE(e.holdLegIsTime);
@@ -230,7 +230,7 @@ TEST(PointTransfer, LoadsAndStoresEveryKind)
     EXPECT_EQ(e.speed, "250");
     EXPECT_EQ(e.altitudeKind, ConstraintAt);
     TSIDPoints back = newPoint("x");
-    storeSidPoint(e, back);
+    storePoint(e, back);
     held.AltMax = false; // one flag is set back
     EXPECT_EQ(back, held);
 
@@ -242,7 +242,7 @@ TEST(PointTransfer, LoadsAndStoresEveryKind)
     rdl.Distance = 12.5;
     rdl.Lat = 49.019917;
     rdl.Lon = 2.500111;
-    loadSidPoint(rdl, e);
+    loadPoint(rdl, e);
     EXPECT_FALSE(e.hold);
     EXPECT_EQ(e.holdLeg, "");
     EXPECT_EQ(e.type, PointTypeRadialDistance);
@@ -252,7 +252,7 @@ TEST(PointTransfer, LoadsAndStoresEveryKind)
     EXPECT_EQ(e.speed, "");
     EXPECT_EQ(e.altitude, "");
     EXPECT_EQ(e.position.lat, "49.552639"); // another kind's boxes keep their texts
-    storeSidPoint(e, rdl);
+    storePoint(e, rdl);
     EXPECT_EQ(rdl.Radial, 123);
     EXPECT_EQ(rdl.Distance, 12.5L);
     EXPECT_FALSE(rdl.HasHold);
@@ -262,12 +262,12 @@ TEST(PointTransfer, LoadsAndStoresEveryKind)
     dme.KindDmeIntcpt = true;
     dme.Distance = 7.25;
     dme.CourseBefore = 224.5; // half to even
-    loadSidPoint(dme, e);
+    loadPoint(dme, e);
     EXPECT_EQ(e.type, PointTypeDmeIntercept);
     EXPECT_EQ(e.dmeInterceptDistance, "7.25");
     EXPECT_EQ(e.dmeInterceptCourse, "224");
     e.dmeInterceptDistance = "7,75"; // either separator
-    storeSidPoint(e, dme);
+    storePoint(e, dme);
     EXPECT_EQ(dme.Distance, 7.75L);
     EXPECT_EQ(dme.CourseBefore, 224);
 
@@ -276,7 +276,7 @@ TEST(PointTransfer, LoadsAndStoresEveryKind)
     icpt.KindIntcpt = true;
     icpt.Radial = 250;
     icpt.CourseBefore = 60;
-    loadSidPoint(icpt, e);
+    loadPoint(icpt, e);
     EXPECT_EQ(e.type, PointTypeRadialIntercept);
     EXPECT_EQ(e.radialInterceptRadial, "250");
     EXPECT_EQ(e.radialInterceptHeading, "60");
@@ -292,14 +292,14 @@ TEST(PointTransfer, RunwayHeadingKeepsItsAltitudeFlags)
     rwy.Speed = 220;
     rwy.SpdMax = true;
     PointEntries e;
-    loadSidPoint(rwy, e);
+    loadPoint(rwy, e);
     EXPECT_EQ(e.type, PointTypeRunwayHeading);
     EXPECT_EQ(e.runwayHeadingAltitude, "1200");
     EXPECT_EQ(e.altitudeKind, ConstraintNone);
     EXPECT_EQ(e.altitude, "");
     EXPECT_EQ(e.speedKind, ConstraintMax);
     e.runwayHeadingAltitude = "1500";
-    storeSidPoint(e, rwy);
+    storePoint(e, rwy);
     EXPECT_EQ(rwy.Altitude, 1500);
     EXPECT_TRUE(rwy.AltMin);
     EXPECT_TRUE(rwy.KindRwyHdg);
@@ -308,21 +308,21 @@ TEST(PointTransfer, RunwayHeadingKeepsItsAltitudeFlags)
     // A type change sets one kind flag; no type leaves the kind alone.
     e.type = PointTypeLatLon;
     e.position = {"1", "2"};
-    storeSidPoint(e, rwy);
+    storePoint(e, rwy);
     EXPECT_TRUE(rwy.KindLatLon);
     EXPECT_FALSE(rwy.KindRwyHdg);
     EXPECT_EQ(rwy.Lat, 1);
     e.type = PointTypeNone;
     e.position = {"5", "6"};
     e.name = "N";
-    storeSidPoint(e, rwy);
+    storePoint(e, rwy);
     EXPECT_EQ(rwy.Name, "N");
     EXPECT_TRUE(rwy.KindLatLon);
     EXPECT_EQ(rwy.Lat, 1);
 
     e.type = PointTypeRadialDistance;
     e.radialDistanceRadial = "12.5";
-    EXPECT_THROW(storeSidPoint(e, rwy), text::ConversionError);
+    EXPECT_THROW(storePoint(e, rwy), text::ConversionError);
 }
 
 TEST(PreviewFlags, ByPositionOrAllSet)
@@ -334,4 +334,34 @@ TEST(PreviewFlags, ByPositionOrAllSet)
     EXPECT_FALSE(routes[2].Preview);
     carryPreview({}, true, routes);
     EXPECT_TRUE(routes[1].Preview && routes[2].Preview);
+}
+
+TEST(KindDifferences, RowTextsTypeListsAndCaptions)
+{
+    struct Case
+    {
+        ProcedureKind kind;
+        const char* none;
+        const char* header;
+        int mainTypes, transitionTypes;
+        const char* mainCaption;
+        const char* transitionCaption;
+    };
+    for (const Case& c : {
+             Case{ProcedureKind::Sid, "NO TRANS", "->TRANS T0", 5, 5, "Edit SID Point",
+                  "Edit SID Point"},
+             Case{ProcedureKind::Star, "NO TRANS", "->TRANS T0", 4, 4, "Edit STAR Point",
+                  "Edit STAR Point"},
+         }) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        TSIDroute r = sample();
+        RouteRef route{r.Points, r.Trans, c.kind};
+        EXPECT_EQ(pointRows(route)[2].caption, c.header);
+        r.Trans.clear();
+        EXPECT_EQ(pointRows(route).back().caption, c.none);
+        EXPECT_EQ(pointTypeCount(c.kind, true), c.mainTypes);
+        EXPECT_EQ(pointTypeCount(c.kind, false), c.transitionTypes);
+        EXPECT_STREQ(editPointCaption(c.kind, true), c.mainCaption);
+        EXPECT_STREQ(editPointCaption(c.kind, false), c.transitionCaption);
+    }
 }

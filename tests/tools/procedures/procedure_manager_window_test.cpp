@@ -627,7 +627,7 @@ TEST_F(ProcedureManagerWindowTest, SidsTabShowsTheSelectedAirportAndEditsAPoint)
     w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
     clickRow(w.airportList(), "LFPG");
     w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
-    SidsTab& t = w.sidsTab();
+    ProcedurePage& t = w.sidsTab();
     ASSERT_GT(t.procedureList().count(), 0);
     EXPECT_EQ(t.procedureList().item(0)->text(), "MTD1A 27R");
     clickRow(t.procedureList(), "MTD1A 27R");
@@ -672,8 +672,8 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     ProcedureManagerWindow w(folder);
     w.show();
     w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
-    SidsTab& t = w.sidsTab();
-    t.addSidButton().click(); // no airport
+    ProcedurePage& t = w.sidsTab();
+    t.addProcedureButton().click(); // no airport
     EXPECT_FALSE(w.newSidDialog().isVisible());
 
     w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
@@ -683,7 +683,7 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     t.addTransitionButton().click(); // no SID selected
     EXPECT_FALSE(w.newSidTransitionDialog().isVisible());
 
-    t.addSidButton().click();
+    t.addProcedureButton().click();
     NewSidDialog& add = w.newSidDialog();
     ASSERT_TRUE(add.isVisible());
     add.nameEdit().setText("TEST1A");
@@ -714,7 +714,94 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     t.deleteTransitionButton().click();
     EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO TRANS");
 
-    t.deleteSidButton().click();
+    t.deleteProcedureButton().click();
     EXPECT_EQ(t.procedureList().count(), count);
     EXPECT_EQ(bytes("LFMN.SID.txt").find("TEST1A"), std::string::npos);
+}
+
+TEST_F(ProcedureManagerWindowTest, StarsTabDiffersFromTheSidsTabWhereItShould)
+{
+    copySample();
+    {
+        // A runway-heading point, which no STAR dialog can make, from a file.
+        std::ofstream out(folder / "LFMN.STAR.txt", std::ios::binary | std::ios::app);
+        out << "\r\nSTAR|RWY1A|\r\n04L|RWYHDG|1500|OVFY|0|\r\n";
+    }
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Stars));
+    ProcedurePage& t = w.starsTab();
+    const int count = t.procedureList().count();
+    ASSERT_GT(count, 1);
+    EXPECT_EQ(t.procedureList().item(0)->text(), "NIZ1A"); // names alone
+    EXPECT_EQ(t.addProcedureButton().text(), "Add STAR");
+    EXPECT_EQ(t.deleteTransitionButton().text(), "Delete STAR transition");
+    clickRow(t.procedureList(), "NIZ1A");
+    EXPECT_TRUE(t.previewBox().isChecked()); // a new airport shows all its STARs
+
+    // Add STAR presets its name; the new STAR comes last, unselected.
+    NameDialog& name = w.newStarDialog();
+    name.nameEdit().setText("left over");
+    t.addProcedureButton().click();
+    ASSERT_TRUE(name.isVisible());
+    EXPECT_EQ(name.windowTitle(), "Add STAR");
+    EXPECT_EQ(name.nameEdit().text(), "STAR name");
+    name.nameEdit().setText("TEST1A");
+    name.okButton().click();
+    ASSERT_EQ(t.procedureList().count(), count + 1);
+    EXPECT_EQ(t.procedureList().item(count)->text(), "TEST1A");
+    EXPECT_EQ(t.procedureList().currentRow(), 0);
+    clickRow(t.procedureList(), "TEST1A");
+    ASSERT_EQ(t.pointTable().topLevelItemCount(), 2);
+    EXPECT_EQ(t.pointTable().topLevelItem(0)->text(0), "NEW");
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO TRANS");
+
+    // Add STAR transition does not preset: the edit holds the last name.
+    t.addTransitionButton().click();
+    ASSERT_TRUE(name.isVisible());
+    EXPECT_EQ(name.windowTitle(), "Add STAR Transition");
+    EXPECT_EQ(name.nameEdit().text(), "TEST1A");
+    name.okButton().click();
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "->TRANS TEST1A");
+
+    PointDialog& d = w.pointDialog();
+    doubleClickRow(t.pointTable(), 2); // a transition point
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.windowTitle(), "Edit STAR Point");
+    EXPECT_EQ(d.controls().type->count(), 4);
+    d.controls().cancel->click();
+
+    // The runway-heading point opens with no type and no panel; OK waits for a type.
+    clickRow(t.procedureList(), "RWY1A");
+    doubleClickRow(t.pointTable(), 0);
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.controls().type->currentIndex(), -1);
+    for (const QGroupBox* panel : d.controls().panels)
+        EXPECT_FALSE(panel->isVisible());
+    d.controls().ok->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages(d).last(), QString::fromLatin1(CheckEntriesMessage));
+    d.controls().type->setCurrentIndex(PointTypeLatLon);
+    d.controls().lat[0]->setText("43.6");
+    d.controls().lon[0]->setText("7.2");
+    d.controls().ok->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(t.pointTable().topLevelItem(0)->text(1), "Normal");
+    EXPECT_NE(bytes("LFMN.STAR.txt").find("STAR|RWY1A|\r\n04L|OVFY|0|43.6|7.2|"),
+              std::string::npos);
+
+    // The SID tab's double-click offers "RWY HDG" again.
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    ProcedurePage& sids = w.sidsTab();
+    ASSERT_GT(sids.procedureList().count(), 0);
+    clickRow(sids.procedureList(), sids.procedureList().item(0)->text());
+    doubleClickRow(sids.pointTable(), 0);
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.windowTitle(), "Edit SID Point");
+    ASSERT_EQ(d.controls().type->count(), 5);
+    EXPECT_EQ(d.controls().type->itemText(4), "RWY HDG");
+    d.controls().cancel->click();
+    EXPECT_TRUE(messages(w).isEmpty());
 }

@@ -34,37 +34,51 @@ const std::vector<std::string> SidLines = {
 
 } // namespace
 
-class ProcedureTabTest : public ScratchFolder
+// LFPG with one procedure file of a kind, its tab shown and its first
+// procedure selected.
+class TabFixture : public ScratchFolder
 {
 protected:
-    void SetUp() override
+    void start(ProcedureKind kind, const std::vector<std::string>& lines)
     {
-        ScratchFolder::SetUp();
         for (const char* name : {"airports.dat", "wpNavAPT.txt"})
             fs::copy_file(sampleNavdata() / name, folder / name);
-        write("LFPG.SID.txt", SidLines);
+        file = "LFPG" + std::string(fileSuffix(kind));
+        write(file, lines);
+        if (kind != ProcedureKind::Sid) write("LFPG.SID.txt", {}); // lists the airport
         manager = std::make_unique<ProcedureManager>(
             folder, [this](const std::string& m) { shown.push_back(m); });
         manager->reloadAirportList();
         ASSERT_EQ(manager->Airports.size(), 1u);
-        tab = std::make_unique<ProcedureTab>(*manager, ProcedureKind::Sid,
+        tab = std::make_unique<ProcedureTab>(*manager, kind,
                                              [this](const std::string& m) { shown.push_back(m); });
         manager->selectAirport(0, [this] { tab->show(); });
         tab->selectProcedure(0);
     }
 
-    std::vector<std::string> names(const std::vector<TSIDPoints>& points) const
+    static std::vector<std::string> names(const std::vector<TSIDPoints>& points)
     {
         std::vector<std::string> out;
         for (const auto& p : points)
             out.push_back(p.Name);
         return out;
     }
-    std::vector<TSIDroute>& sids() { return manager->Procedures.SidRoutes; }
 
+    std::string file;
     std::vector<std::string> shown;
     std::unique_ptr<ProcedureManager> manager;
     std::unique_ptr<ProcedureTab> tab;
+};
+
+class ProcedureTabTest : public TabFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        start(ProcedureKind::Sid, SidLines);
+    }
+    std::vector<TSIDroute>& sids() { return manager->Procedures.SidRoutes; }
 };
 
 TEST_F(ProcedureTabTest, ShowListsTheSidsAndKeepsTheSelections)
@@ -164,7 +178,7 @@ TEST_F(ProcedureTabTest, EditedAndAddedAreReadByTheServerInTheirNewOrder)
     const auto target = tab->editTarget();
     ASSERT_TRUE(target);
     PointEntries e;
-    loadSidPoint(*tab->pointAt(*target), e);
+    loadPoint(*tab->pointAt(*target), e);
     e.name = "CGN2";
     e.speedKind = ConstraintAt;
     e.speed = "210";
@@ -186,7 +200,7 @@ TEST_F(ProcedureTabTest, EditedAndAddedAreReadByTheServerInTheirNewOrder)
 
 TEST_F(ProcedureTabTest, AddSidAndTransitionCancelStillRewriteTheFile)
 {
-    tab->addSid(true, "NEW1A", "27R");
+    tab->addProcedure(true, "NEW1A", "27R");
     ASSERT_EQ(sids().size(), 4u);
     EXPECT_EQ(tab->procedureItems().back(), "NEW1A 27R");
     EXPECT_EQ(names(sids().back().Points), std::vector<std::string>{"NEW"});
@@ -220,4 +234,106 @@ TEST_F(ProcedureTabTest, AFileReadOnlyInPartIsNotWrittenOver)
     EXPECT_NE(shown[1].find("could not be read to its end"), std::string::npos) << shown[1];
     EXPECT_EQ(bytes("LFPG.SID.txt"), before);
     EXPECT_EQ(tab->selectedRow(), 1); // not reloaded, not moved
+}
+
+namespace {
+
+const std::vector<std::string> StarLines = {
+    "STAR|LORNI1A|",
+    "LORNI|OVFY|0|49.3|2.9|CSTR|SPD|250|MAX|",
+    "BSN|OVFY|0|49.1|2.9|",
+    "TRANS|CTL|",
+    "CTL|OVFY|0|49.6|3.3|",
+    "",
+    "STAR|MOPAR1A|",
+    "MOPAR|OVFY|0|49.9|3.5|",
+    "",
+    "STAR|OKIPA1A|",
+    "OKIPA|OVFY|0|48.9|3.6|",
+    "09L|RWYHDG|1200|OVFY|0|",
+};
+
+} // namespace
+
+class StarTabTest : public TabFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        start(ProcedureKind::Star, StarLines);
+    }
+    std::vector<TSTARroute>& stars() { return manager->Procedures.StarRoutes; }
+};
+
+TEST_F(StarTabTest, ListsNamesAloneAndAddsAStarLastAndUnselected)
+{
+    EXPECT_EQ(tab->procedureItems(), (std::vector<std::string>{"LORNI1A", "MOPAR1A", "OKIPA1A"}));
+    EXPECT_EQ(tab->rows().back().caption, "CTL");
+    EXPECT_TRUE(tab->canAddProcedure());
+
+    tab->selectProcedure(1);
+    tab->addProcedure(true, "NEWST1A");
+    EXPECT_EQ(tab->procedureItems().back(), "NEWST1A");
+    EXPECT_EQ(tab->selectedProcedure(), 1);
+    EXPECT_EQ(tab->rows()[0].caption, "MOPAR");
+    tab->selectProcedure(3);
+    ASSERT_EQ(tab->rows().size(), 2u);
+    EXPECT_EQ(tab->rows()[0].caption, "NEW");
+    EXPECT_EQ(tab->rows()[1], (PointRow{"NO TRANS", {}}));
+    EXPECT_NE(bytes(file).find("STAR|NEWST1A|\r\nNEW|OVFY|0|0|0|"), std::string::npos)
+        << bytes(file);
+
+    // A Cancel writes the file again all the same: the comment goes.
+    write(file, {"; comment", "STAR|MOPAR1A|", "MOPAR|OVFY|0|49.9|3.5|"});
+    tab->show();
+    tab->addProcedure(false);
+    EXPECT_EQ(bytes(file), "\r\nSTAR|MOPAR1A|\r\nMOPAR|OVFY|0|49.9|3.5|\r\n");
+    EXPECT_EQ(tab->procedureItems(), std::vector<std::string>{"MOPAR1A"});
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(StarTabTest, PointsCrossIntoTheFirstTransitionAndBack)
+{
+    tab->selectRow(1); // BSN, the last main-route point
+    tab->moveDown();
+    EXPECT_EQ(names(stars()[0].Points), std::vector<std::string>{"LORNI"});
+    EXPECT_EQ(names(stars()[0].Trans[0].Points), (std::vector<std::string>{"BSN", "CTL"}));
+    EXPECT_EQ(tab->selectedRow(), 2);
+    EXPECT_EQ(tab->rows()[2].caption, "BSN");
+
+    tab->moveUp();
+    EXPECT_EQ(names(stars()[0].Points), (std::vector<std::string>{"LORNI", "BSN"}));
+    EXPECT_EQ(tab->selectedRow(), 1);
+}
+
+TEST_F(StarTabTest, PreviewFlagsFollowTheirStarAcrossADelete)
+{
+    stars()[0].Preview = true;
+    stars()[1].Preview = false;
+    stars()[2].Preview = true;
+    tab->deleteProcedure();
+    ASSERT_EQ(stars().size(), 2u);
+    EXPECT_FALSE(stars()[0].Preview);
+    EXPECT_TRUE(stars()[1].Preview);
+    EXPECT_EQ(tab->procedureItems(), (std::vector<std::string>{"MOPAR1A", "OKIPA1A"}));
+}
+
+TEST_F(StarTabTest, EditedStarIsReadByTheServerInItsNewOrder)
+{
+    tab->selectRow(1);
+    tab->moveUp(); // BSN first
+    tab->addTransition(true, "VESAN");
+    std::vector<model::TSTARroute> server;
+    navdb::LoadStarFile(folder, "LFPG", server);
+    ASSERT_EQ(server.size(), 3u);
+    ASSERT_EQ(server[0].Points.size(), 2u);
+    EXPECT_EQ(server[0].Points[0].Ident, "BSN");
+    EXPECT_EQ(server[0].Points[1].Ident, "LORNI");
+    EXPECT_EQ(server[0].Points[1].SpeedCstr, 250);
+    ASSERT_EQ(server[0].Transitions.size(), 3u); // after "NO TRANS"
+    EXPECT_EQ(server[0].Transitions[1].Name, "CTL");
+    EXPECT_EQ(server[0].Transitions[2].Name, "VESAN");
+    ASSERT_EQ(server[0].Transitions[2].Points.size(), 1u);
+    EXPECT_EQ(server[0].Transitions[2].Points[0].Ident, "NEW");
 }

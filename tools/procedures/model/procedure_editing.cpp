@@ -30,10 +30,10 @@ std::string constraintText(std::int32_t value, const char* unit, bool max, bool 
     return t;
 }
 
-void constraintToEntries(std::int32_t value, bool max, bool min, bool exact, int& kind,
-                         std::string& text)
+void constraintToEntries(std::int32_t value, bool max, bool min, bool exact, bool aboveZero,
+                         int& kind, std::string& text)
 {
-    if (value == 0) return;
+    if (aboveZero ? value <= 0 : value == 0) return;
     text = std::to_string(value);
     if (max) kind = ConstraintMax;
     if (min) kind = ConstraintMin;
@@ -202,7 +202,8 @@ bool moveDown(RouteRef route, int r)
                       main[static_cast<std::size_t>(at.point + 1)]);
             return true;
         }
-        if (route.Trans.empty()) return false;
+        // A runway point moved into a VIA would be dropped by the next save.
+        if (route.Trans.empty() || main.back().KindRwy) return false;
         auto& first = route.Trans.front().Points;
         first.insert(first.begin(), std::move(main.back()));
         main.pop_back();
@@ -222,13 +223,15 @@ bool moveDown(RouteRef route, int r)
     return true;
 }
 
-std::array<std::string, 6> pointColumns(const TSIDPoints& p)
+std::array<std::string, 6> pointColumns(const TSIDPoints& p, bool runwayShown)
 {
     std::string type;
     if (p.KindLatLon)
         type = "Normal";
     else if (p.KindRwyHdg)
         type = "RWY heading";
+    else if (p.KindRwy && runwayShown)
+        type = "RWY";
     else if (p.KindRdlDme)
         type = "Rdl/Distance";
     else if (p.KindIntcpt)
@@ -247,22 +250,63 @@ std::array<std::string, 6> pointColumns(const TSIDPoints& p)
 std::vector<PointRow> pointRows(const RouteRef& route)
 {
     std::vector<PointRow> rows;
-    auto addPoints = [&rows](const std::vector<TSIDPoints>& pts) {
+    auto addPoints = [&rows](const std::vector<TSIDPoints>& pts, bool runwayShown) {
         for (const TSIDPoints& p : pts) {
-            const auto c = pointColumns(p);
+            const auto c = pointColumns(p, runwayShown);
             rows.push_back({p.Name, {c.begin(), c.end()}});
         }
     };
-    addPoints(route.Points);
-    if (route.Trans.empty()) rows.push_back({"NO TRANS", {}});
+    const bool vias = route.kind == ProcedureKind::Appr;
+    addPoints(route.Points, vias);
+    if (route.Trans.empty()) rows.push_back({vias ? "NO VIA" : "NO TRANS", {}});
     for (const Ttrans& t : route.Trans) {
-        rows.push_back({"->TRANS " + t.Name, {}});
-        addPoints(t.Points);
+        rows.push_back({(vias ? "->VIA " : "->TRANS ") + t.Name, {}});
+        addPoints(t.Points, false);
     }
     return rows;
 }
 
-void loadSidPoint(const TSIDPoints& p, PointEntries& e)
+TransferRules transferRules(ProcedureKind kind, bool mainRoute)
+{
+    const bool approachMain = kind == ProcedureKind::Appr && mainRoute;
+    return {approachMain, approachMain};
+}
+
+int pointTypeCount(ProcedureKind kind, bool mainRoute)
+{
+    switch (kind) {
+    case ProcedureKind::Sid:
+        return PointTypeRunwayHeading + 1;
+    case ProcedureKind::Star:
+        return PointTypeRunwayHeading;
+    case ProcedureKind::Appr:
+        return mainRoute ? PointTypeRunway + 1 : PointTypeRunwayHeading + 1;
+    }
+    return 0;
+}
+
+const char* editPointCaption(ProcedureKind kind, bool mainRoute)
+{
+    switch (kind) {
+    case ProcedureKind::Sid:
+        return "Edit SID Point";
+    case ProcedureKind::Star:
+        return "Edit STAR Point";
+    case ProcedureKind::Appr:
+        return mainRoute ? "Edit APPR Point" : "Edit APPR VIA Point";
+    }
+    return "";
+}
+
+const Tpistes* approachRunway(const Tapt& airport, const std::string& ident)
+{
+    const Tpistes* found = nullptr;
+    for (const Tpistes& r : airport.Runways)
+        if (r.Ident == ident) found = &r;
+    return found;
+}
+
+void loadPoint(const TSIDPoints& p, PointEntries& e, TransferRules rules)
 {
     e.altitude.clear();
     e.speed.clear();
@@ -280,11 +324,13 @@ void loadSidPoint(const TSIDPoints& p, PointEntries& e)
         e.holdInbound.clear();
     }
     e.overfly = p.Overfly;
+    const bool aboveZero = rules.constraintsAboveZero;
     auto constraints = [&](bool altitude) {
-        constraintToEntries(p.Speed, p.SpdMax, p.SpdMin, p.SpdExact, e.speedKind, e.speed);
+        constraintToEntries(p.Speed, p.SpdMax, p.SpdMin, p.SpdExact, aboveZero, e.speedKind,
+                            e.speed);
         if (altitude)
-            constraintToEntries(p.Altitude, p.AltMax, p.AltMin, p.AltExact, e.altitudeKind,
-                                e.altitude);
+            constraintToEntries(p.Altitude, p.AltMax, p.AltMin, p.AltExact, aboveZero,
+                                e.altitudeKind, e.altitude);
     };
     // Flags tested in this order, a later one overriding.
     if (p.KindLatLon) {
@@ -292,6 +338,7 @@ void loadSidPoint(const TSIDPoints& p, PointEntries& e)
         coordinatesToEntries(p, e.position);
         constraints(true);
     }
+    if (p.KindRwy && rules.runwayType) e.type = PointTypeRunway; // no boxes, no constraints
     if (p.KindRwyHdg) {
         e.type = PointTypeRunwayHeading;
         e.runwayHeadingAltitude = std::to_string(p.Altitude);
@@ -320,7 +367,7 @@ void loadSidPoint(const TSIDPoints& p, PointEntries& e)
     }
 }
 
-void storeSidPoint(const PointEntries& e, TSIDPoints& p)
+void storePoint(const PointEntries& e, TSIDPoints& p, TransferRules rules, const Tpistes* runway)
 {
     p.Name = e.name;
     if (e.hold) {
@@ -333,7 +380,17 @@ void storeSidPoint(const PointEntries& e, TSIDPoints& p)
         p.HasHold = false;
     }
     p.Overfly = e.overfly;
+    if (e.type == PointTypeRunway && rules.runwayType) {
+        p.KindRwy = true;
+        p.KindLatLon = p.KindRdlDme = p.KindIntcpt = p.KindDmeIntcpt = p.KindRwyHdg = false;
+        if (runway) {
+            p.Lat = runway->Lat;
+            p.Lon = runway->Lon;
+        }
+        return;
+    }
     if (e.type < PointTypeLatLon || e.type > PointTypeRunwayHeading) return;
+    if (rules.runwayType) p.KindRwy = false;
     p.KindLatLon = e.type == PointTypeLatLon;
     p.KindRdlDme = e.type == PointTypeRadialDistance;
     p.KindIntcpt = e.type == PointTypeRadialIntercept;

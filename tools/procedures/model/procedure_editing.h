@@ -7,11 +7,13 @@
 //
 // Row map of a point table, n main-route points, T transitions:
 //   0 .. n-1          main-route points
-//   n                 "NO TRANS" when T = 0
+//   n                 "NO TRANS" ("NO VIA") when T = 0
 //   H(i) = n+S(i)+i   the header of transition i (S(i): points of 0 .. i-1)
 //   H(i)+1 ..         its points
 
+#include "tools/procedures/model/airport.h"
 #include "tools/procedures/model/point_entries.h"
+#include "tools/procedures/model/procedure_file.h"
 #include "tools/procedures/model/records.h"
 
 #include <array>
@@ -25,18 +27,19 @@ struct RouteRef
 {
     std::vector<TSIDPoints>& Points;
     std::vector<Ttrans>& Trans;
+    ProcedureKind kind;
 };
 inline RouteRef routeOf(TSIDroute& r)
 {
-    return {r.Points, r.Trans};
+    return {r.Points, r.Trans, ProcedureKind::Sid};
 }
 inline RouteRef routeOf(TSTARroute& r)
 {
-    return {r.Points, r.Trans};
+    return {r.Points, r.Trans, ProcedureKind::Star};
 }
 inline RouteRef routeOf(TAPPR& r)
 {
-    return {r.Points, r.Vias};
+    return {r.Points, r.Vias, ProcedureKind::Appr};
 }
 
 enum class RowKind { None, MainPoint, NoTrans, Header, TransPoint };
@@ -69,12 +72,14 @@ void addTransition(RouteRef route, const std::string& name);
 bool deleteTransition(RouteRef route, int r);
 // One place up or down, crossing from the main route into transition 0 and
 // from one transition into the next; the header of transition i >= 1 moves
-// its first point up into transition i-1.
+// its first point up into transition i-1. A runway point stays in the main
+// route: no file keeps one in a transition.
 bool moveUp(RouteRef route, int r);
 bool moveDown(RouteRef route, int r);
 
 // The columns of a point row: Type, OVFY, Lat, Lon, SPD CSTR, ALT CSTR.
-std::array<std::string, 6> pointColumns(const TSIDPoints& p);
+// `runwayShown`: a runway point is typed "RWY" (an approach's main route).
+std::array<std::string, 6> pointColumns(const TSIDPoints& p, bool runwayShown = false);
 
 // A table row: its caption and the columns (none for "NO TRANS" and headers).
 struct PointRow
@@ -85,15 +90,38 @@ struct PointRow
 };
 std::vector<PointRow> pointRows(const RouteRef& route);
 
-// Copies a SID or STAR point into the dialog's entries: the name, the hold,
-// the overfly tick, the kind's type and texts and its constraints. Both
-// constraint texts are emptied and their groups set to "None" first; the
-// boxes of the other kinds keep what they held.
-void loadSidPoint(const TSIDPoints& point, PointEntries& entries);
+// What differs in the transfer of a point by where it lies: an approach's
+// main route also knows the runway type "RWY", and there a constraint counts
+// only when above 0 (elsewhere when not 0).
+struct TransferRules
+{
+    bool runwayType = false;
+    bool constraintsAboveZero = false;
+};
+TransferRules transferRules(ProcedureKind kind, bool mainRoute);
+
+// How many types the point dialog offers for a point: "RWY HDG" is no STAR
+// type, "RWY" only an approach's main-route type.
+int pointTypeCount(ProcedureKind kind, bool mainRoute);
+// The point dialog's caption.
+const char* editPointCaption(ProcedureKind kind, bool mainRoute);
+
+// Copies a point into the dialog's entries: the name, the hold, the overfly
+// tick, the kind's type and texts and its constraints. Both constraint texts
+// are emptied and their groups set to "None" first; the boxes of the other
+// kinds keep what they held.
+void loadPoint(const TSIDPoints& point, PointEntries& entries, TransferRules rules = {});
 // Copies the accepted entries back. With no type chosen the kind, its fields
 // and the constraints stay as they were; "RWY HDG" leaves the altitude flags.
-// Throws text::ConversionError for a text the dialog's OK would refuse.
-void storeSidPoint(const PointEntries& entries, TSIDPoints& point);
+// "RWY" takes the threshold of `runway` (none: the position stays) and
+// leaves the constraints. Throws text::ConversionError for a text the
+// dialog's OK would refuse.
+void storePoint(const PointEntries& entries, TSIDPoints& point, TransferRules rules = {},
+                const Tpistes* runway = nullptr);
+
+// The runway an approach's "RWY" point lies at: the airport's last runway
+// whose Ident is `ident`, letter case included; nullptr when none is.
+const Tpistes* approachRunway(const Tapt& airport, const std::string& ident);
 
 // The Preview flags of a list read again: all set while `allPending`, else
 // copied by position from `before`, the rest left as read.

@@ -156,15 +156,28 @@ bool ProcedureTab::save()
     return true;
 }
 
-void ProcedureTab::addSid(bool accepted, const std::string& name, const std::string& runway)
+bool ProcedureTab::canAddProcedure() const
 {
-    if (kind_ != ProcedureKind::Sid || !manager_.selectedAirport()) return;
+    return manager_.selectedAirport() != nullptr;
+}
+
+void ProcedureTab::addProcedure(bool accepted, const std::string& name, const std::string& runway)
+{
+    if (!canAddProcedure()) return;
     if (accepted) {
-        TSIDroute sid;
-        sid.Name = name;
-        sid.Runway = runway;
-        sid.Points.push_back(newPoint("NEW"));
-        manager_.Procedures.SidRoutes.push_back(std::move(sid));
+        AirportProcedures& p = manager_.Procedures;
+        switch (kind_) {
+        case ProcedureKind::Sid:
+            p.SidRoutes.push_back(TSIDroute{name, runway, {newPoint("NEW")}, {}, false});
+            break;
+        case ProcedureKind::Star:
+            p.StarRoutes.push_back(TSTARroute{name, {newPoint("NEW")}, false, {}});
+            break;
+        case ProcedureKind::Appr:
+            // The approach type chosen in the dialog is not kept.
+            p.ApprRoutes.push_back(TAPPR{name, runway, {}, {}, {}, {newPoint("NEW")}, false, {}});
+            break;
+        }
     }
     save();
 }
@@ -260,12 +273,27 @@ const TSIDPoints* ProcedureTab::pointAt(const EditTarget& t)
                                                   : nullptr;
 }
 
+bool ProcedureTab::loadEdit(const EditTarget& target, PointEntries& entries)
+{
+    const TSIDPoints* p = pointAt(target);
+    if (!p) return false;
+    loadPoint(*p, entries, transferRules(kind_, target.transition < 0));
+    return true;
+}
+
 void ProcedureTab::storeEdit(const EditTarget& target, const PointEntries& entries)
 {
     auto* p = const_cast<TSIDPoints*>(pointAt(target));
     if (!p) return;
+    const Tpistes* runway = nullptr;
+    const Tapt* apt = manager_.selectedAirport();
+    if (kind_ == ProcedureKind::Appr && apt)
+        runway = approachRunway(
+            *apt,
+            manager_.Procedures.ApprRoutes[static_cast<std::size_t>(target.procedure)].Runway);
     TSIDPoints edited = *p;
-    storeSidPoint(entries, edited); // a text that does not convert leaves the point whole
+    // A text that does not convert leaves the point whole.
+    storePoint(entries, edited, transferRules(kind_, target.transition < 0), runway);
     *p = std::move(edited);
     save();
 }

@@ -46,9 +46,12 @@ public:
     // is shown and the tab keeps what it shows. False without an airport.
     bool save();
 
-    // Adds a SID after the Add SID dialog (its OK with the name and a runway
-    // of the airport); a Cancel saves too. Nothing without an airport.
-    void addSid(bool accepted, const std::string& name = {}, const std::string& runway = {});
+    // Adds a procedure after its naming dialog (OK with a name and, for a SID
+    // or an approach, a runway of the airport), holding one point "NEW", last
+    // in the list and not selected; a Cancel saves too. Nothing without an
+    // airport, so the dialog is opened only when canAddProcedure().
+    bool canAddProcedure() const;
+    void addProcedure(bool accepted, const std::string& name = {}, const std::string& runway = {});
     void deleteProcedure();
 
     void addPoint();
@@ -70,6 +73,9 @@ public:
     };
     std::optional<EditTarget> editTarget() const;
     const TSIDPoints* pointAt(const EditTarget& target);
+    // Copies the target's point into the dialog's entries; false when there
+    // is none.
+    bool loadEdit(const EditTarget& target, PointEntries& entries);
     // After the point dialog's OK.
     void storeEdit(const EditTarget& target, const PointEntries& entries);
 

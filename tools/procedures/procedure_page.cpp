@@ -1,0 +1,286 @@
+#include "tools/procedures/procedure_page.h"
+
+#include "platform/text/guard.h"
+#include "platform/text/latin1.h"
+#include "tools/procedures/naming_dialogs.h"
+#include "tools/procedures/point_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace procedures {
+
+namespace {
+
+QPushButton* button(QWidget& page, const QString& text, int left, int top, int width)
+{
+    auto* b = new QPushButton(text, &page);
+    b->setGeometry(left, top, width, 25);
+    return b;
+}
+
+// What the buttons call a procedure and a transition.
+struct KindWords
+{
+    const char* procedure;
+    const char* transition;
+};
+
+KindWords wordsOf(ProcedureKind kind)
+{
+    switch (kind) {
+    case ProcedureKind::Sid:
+        return {"SID", "SID transition"};
+    case ProcedureKind::Star:
+        return {"STAR", "STAR transition"};
+    case ProcedureKind::Appr:
+        return {"APPR", "APPR VIA"};
+    }
+    return {"", ""};
+}
+
+QString words(const char* verb, const char* what)
+{
+    return QString::fromLatin1(verb) + QLatin1Char(' ') + QString::fromLatin1(what);
+}
+
+} // namespace
+
+ProcedurePage::ProcedurePage(QWidget& page, ProcedureKind kind, ProcedureManager& manager,
+                             const ProcedureDialogs& dialogs,
+                             std::function<void(const std::string&)> showMessage)
+    : QObject(&page), manager_(manager), tab_(manager, kind, std::move(showMessage)),
+      dialogs_(dialogs)
+{
+    build(page);
+    connectControls();
+}
+
+PointDialog& ProcedurePage::pointDialog() const
+{
+    return tab_.kind() == ProcedureKind::Appr ? dialogs_.approachPoint : dialogs_.point;
+}
+
+QDialog& ProcedurePage::addProcedureDialog() const
+{
+    switch (tab_.kind()) {
+    case ProcedureKind::Sid:
+        return dialogs_.newSid;
+    case ProcedureKind::Star:
+        return dialogs_.addStar;
+    case ProcedureKind::Appr:
+        return dialogs_.newApproach;
+    }
+    return dialogs_.newSid;
+}
+
+NameDialog& ProcedurePage::transitionDialog() const
+{
+    return tab_.kind() == ProcedureKind::Sid ? dialogs_.newSidTransition : dialogs_.addStar;
+}
+
+void ProcedurePage::build(QWidget& page)
+{
+    const KindWords w = wordsOf(tab_.kind());
+    procedureList_ = new QListWidget(&page);
+    procedureList_->setGeometry(8, 8, 185, 457);
+    addProcedure_ = button(page, words("Add", w.procedure), 209, 8, 100);
+    deleteProcedure_ = button(page, words("Delete", w.procedure), 317, 8, 100);
+    preview_ = new QCheckBox(QStringLiteral("View in Preview tab"), &page);
+    preview_->setGeometry(433, 8, 160, 25);
+    previewAll_ = new QCheckBox(QStringLiteral("View/Hide all in preview"), &page);
+    previewAll_->setGeometry(601, 8, 190, 25);
+
+    pointTable_ = new QTreeWidget(&page);
+    pointTable_->setGeometry(209, 88, 590, 337);
+    pointTable_->setRootIsDecorated(false);
+    pointTable_->setAllColumnsShowFocus(true);
+    pointTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pointTable_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"),
+                                  QStringLiteral("OVFY"), QStringLiteral("Lat"),
+                                  QStringLiteral("Lon"), QStringLiteral("SPD CSTR"),
+                                  QStringLiteral("ALT CSTR")});
+    pointTable_->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+    const int widths[] = {75, 75, 50, 100, 100, 70, 70};
+    for (int c = 0; c < 7; ++c)
+        pointTable_->setColumnWidth(c, widths[c]);
+
+    addPoint_ = button(page, QStringLiteral("Add Point"), 209, 433, 90);
+    deletePoint_ = button(page, QStringLiteral("Delete Point"), 305, 433, 90);
+    addTransition_ = button(page, words("Add", w.transition), 401, 433, 130);
+    deleteTransition_ = button(page, words("Delete", w.transition), 537, 433, 140);
+    up_ = button(page, {}, 691, 433, 50);
+    up_->setIcon(page.style()->standardIcon(QStyle::SP_ArrowUp));
+    up_->setAccessibleName(QStringLiteral("Move up"));
+    down_ = button(page, {}, 747, 433, 50);
+    down_->setIcon(page.style()->standardIcon(QStyle::SP_ArrowDown));
+    down_->setAccessibleName(QStringLiteral("Move down"));
+}
+
+void ProcedurePage::connectControls()
+{
+    connect(procedureList_, &QListWidget::currentRowChanged, this,
+            [this](int row) { act("procedure list", [&] { tab_.selectProcedure(row); }); });
+    connect(pointTable_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        tab_.selectRow(item ? pointTable_->indexOfTopLevelItem(item) : -1);
+    });
+    connect(pointTable_, &QTreeWidget::itemDoubleClicked, this,
+            [this] { text::guarded("point edit", [this] { editSelectedPoint(); }); });
+
+    connect(addProcedure_, &QPushButton::clicked, this,
+            [this] { text::guarded("add procedure", [this] { openAddProcedure(); }); });
+    connect(&addProcedureDialog(), &QDialog::finished, this, [this](int result) {
+        if (!addingProcedure_) return;
+        addingProcedure_ = false;
+        act("add procedure", [&] { addProcedureClosed(result == QDialog::Accepted); });
+    });
+    connect(deleteProcedure_, &QPushButton::clicked, this,
+            [this] { act("delete procedure", [this] { tab_.deleteProcedure(); }); });
+
+    connect(addPoint_, &QPushButton::clicked, this,
+            [this] { act("Add Point", [this] { tab_.addPoint(); }); });
+    connect(deletePoint_, &QPushButton::clicked, this,
+            [this] { act("Delete Point", [this] { tab_.deletePoint(); }); });
+    connect(addTransition_, &QPushButton::clicked, this, [this] {
+        if (!tab_.canAddTransition()) return;
+        addingTransition_ = true;
+        switch (tab_.kind()) {
+        case ProcedureKind::Sid:
+            return transitionDialog().openWith("New SID Transition");
+        case ProcedureKind::Star:
+            return transitionDialog().openWith("Add STAR Transition");
+        case ProcedureKind::Appr:
+            return transitionDialog().openWith("Add APPR VIA");
+        }
+    });
+    connect(&transitionDialog(), &QDialog::finished, this, [this](int result) {
+        if (!addingTransition_) return;
+        addingTransition_ = false;
+        act("add transition", [&] {
+            tab_.addTransition(result == QDialog::Accepted,
+                               text::toLatin1(transitionDialog().nameEdit().text()));
+        });
+    });
+    connect(deleteTransition_, &QPushButton::clicked, this,
+            [this] { act("delete transition", [this] { tab_.deleteTransition(); }); });
+    connect(up_, &QPushButton::clicked, this,
+            [this] { act("Move up", [this] { tab_.moveUp(); }); });
+    connect(down_, &QPushButton::clicked, this,
+            [this] { act("Move down", [this] { tab_.moveDown(); }); });
+
+    connect(&pointDialog(), &QDialog::finished, this, [this](int result) {
+        if (!editing_) return;
+        const ProcedureTab::EditTarget target = *editing_;
+        editing_.reset();
+        if (result != QDialog::Accepted) return;
+        act("point edit", [&] { tab_.storeEdit(target, pointDialog().entries()); });
+    });
+}
+
+void ProcedurePage::openAddProcedure()
+{
+    const Tapt* apt = manager_.selectedAirport();
+    if (!apt || !tab_.canAddProcedure()) return;
+    addingProcedure_ = true;
+    switch (tab_.kind()) {
+    case ProcedureKind::Sid:
+        return dialogs_.newSid.openFor(*apt);
+    case ProcedureKind::Star:
+        return dialogs_.addStar.openWith("Add STAR", "STAR name");
+    case ProcedureKind::Appr:
+        return dialogs_.newApproach.openFor(*apt);
+    }
+}
+
+void ProcedurePage::addProcedureClosed(bool accepted)
+{
+    const Tapt* apt = manager_.selectedAirport();
+    if (!accepted || !apt) return tab_.addProcedure(false);
+    // The runway chosen, for a SID or an approach.
+    const auto runway = [apt](const QComboBox& combo) -> std::optional<std::string> {
+        const int k = combo.currentIndex();
+        if (k < 0 || k >= static_cast<int>(apt->Runways.size())) return std::nullopt;
+        return apt->Runways[static_cast<std::size_t>(k)].Ident;
+    };
+    std::optional<std::string> chosen;
+    std::string name;
+    switch (tab_.kind()) {
+    case ProcedureKind::Sid:
+        chosen = runway(dialogs_.newSid.runwayCombo());
+        name = text::toLatin1(dialogs_.newSid.nameEdit().text());
+        break;
+    case ProcedureKind::Star:
+        chosen = std::string();
+        name = text::toLatin1(dialogs_.addStar.nameEdit().text());
+        break;
+    case ProcedureKind::Appr:
+        chosen = runway(dialogs_.newApproach.runwayCombo());
+        name = text::toLatin1(dialogs_.newApproach.nameEdit().text());
+        break;
+    }
+    if (chosen)
+        tab_.addProcedure(true, name, *chosen);
+    else
+        tab_.addProcedure(false);
+}
+
+void ProcedurePage::act(const char* where, const std::function<void()>& action)
+{
+    text::guarded(where, action);
+    mirror();
+}
+
+void ProcedurePage::show()
+{
+    act("procedure tab", [this] { tab_.show(); });
+}
+
+void ProcedurePage::editSelectedPoint()
+{
+    PointDialog& dialog = pointDialog();
+    const ProcedureKind kind = tab_.kind();
+    // Every double-click puts the kind's list back, also where it opens nothing.
+    dialog.setTypeCount(pointTypeCount(kind, false));
+    const auto target = tab_.editTarget();
+    if (!target) return;
+    const bool mainRoute = target->transition < 0;
+    dialog.setTypeCount(pointTypeCount(kind, mainRoute));
+    PointEntries entries = dialog.entries();
+    if (!tab_.loadEdit(*target, entries)) return;
+    editing_ = target;
+    dialog.openWith(editPointCaption(kind, mainRoute), entries);
+}
+
+void ProcedurePage::mirror()
+{
+    {
+        const QSignalBlocker block(procedureList_);
+        procedureList_->clear();
+        for (const std::string& item : tab_.procedureItems())
+            procedureList_->addItem(text::fromLatin1(item));
+        procedureList_->setCurrentRow(tab_.selectedProcedure());
+    }
+    preview_->setChecked(tab_.previewTicked());
+    const QSignalBlocker block(pointTable_);
+    pointTable_->clear();
+    for (const PointRow& row : tab_.rows()) {
+        QStringList texts{text::fromLatin1(row.caption)};
+        for (const std::string& c : row.columns)
+            texts << text::fromLatin1(c);
+        auto* item = new QTreeWidgetItem(texts);
+        pointTable_->addTopLevelItem(item);
+        // Header and "NO TRANS" / "NO VIA" rows have no columns: their caption may use the row.
+        item->setFirstColumnSpanned(row.columns.empty());
+    }
+    const int r = tab_.selectedRow();
+    pointTable_->setCurrentItem(r >= 0 ? pointTable_->topLevelItem(r) : nullptr);
+}
+
+} // namespace procedures
