@@ -97,9 +97,11 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
     };
     sidsTab_ = page(Tab::Sids, ProcedureKind::Sid);
     starsTab_ = page(Tab::Stars, ProcedureKind::Star);
+    apprTab_ = page(Tab::Appr, ProcedureKind::Appr);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == static_cast<int>(Tab::Sids)) sidsTab_->show();
         if (index == static_cast<int>(Tab::Stars)) starsTab_->show();
+        if (index == static_cast<int>(Tab::Appr)) apprTab_->show();
     });
 }
 

@@ -61,6 +61,7 @@ public:
     PointDialog& approachPointDialog() const { return *approachPointDialog_; }
     ProcedurePage& sidsTab() const { return *sidsTab_; }
     ProcedurePage& starsTab() const { return *starsTab_; }
+    ProcedurePage& apprTab() const { return *apprTab_; }
 
     // Shows the message above `parent` without blocking, and logs it.
     static void showMessage(QWidget* parent, const std::string& message);

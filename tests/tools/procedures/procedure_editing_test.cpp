@@ -352,6 +352,8 @@ TEST(KindDifferences, RowTextsTypeListsAndCaptions)
                   "Edit SID Point"},
              Case{ProcedureKind::Star, "NO TRANS", "->TRANS T0", 4, 4, "Edit STAR Point",
                   "Edit STAR Point"},
+             Case{ProcedureKind::Appr, "NO VIA", "->VIA T0", 6, 5, "Edit APPR Point",
+                  "Edit APPR VIA Point"},
          }) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         TSIDroute r = sample();
@@ -364,4 +366,122 @@ TEST(KindDifferences, RowTextsTypeListsAndCaptions)
         EXPECT_STREQ(editPointCaption(c.kind, true), c.mainCaption);
         EXPECT_STREQ(editPointCaption(c.kind, false), c.transitionCaption);
     }
+}
+
+namespace {
+
+// Main route A, the runway point RW and B; VIA V0 with C.
+TAPPR approach()
+{
+    TSIDPoints rw = named("RW");
+    rw.KindLatLon = false;
+    rw.KindRwy = true;
+    return TAPPR{"ILS27R", "27R",
+                 "ILS",    "266",
+                 "110.35", {named("A"), rw, named("B")},
+                 false,    {Ttrans{"V0", {named("C")}}}};
+}
+
+std::string layout(TAPPR& a)
+{
+    TSIDroute r{a.Name, a.Runway, a.Points, a.Vias, false};
+    return layout(r);
+}
+
+} // namespace
+
+TEST(ApproachEditing, ARunwayPointStaysInTheMainRoute)
+{
+    TAPPR a = approach();
+    EXPECT_TRUE(moveDown(routeOf(a), 2)); // B into VIA 0
+    EXPECT_EQ(layout(a), "A RW | V0: B C");
+    EXPECT_TRUE(moveUp(routeOf(a), 3)); // and back
+    EXPECT_EQ(layout(a), "A RW B | V0: C");
+    EXPECT_TRUE(moveDown(routeOf(a), 1)); // within the main route it moves
+    EXPECT_EQ(layout(a), "A B RW | V0: C");
+    EXPECT_FALSE(moveDown(routeOf(a), 2)); // the last main-route point, of the runway kind
+    ASSERT_EQ(layout(a), "A B RW | V0: C");
+    EXPECT_TRUE(a.Points[2].KindRwy);
+
+    const auto rows = pointRows(routeOf(a));
+    EXPECT_EQ(rows[2].columns[0], "RWY");
+    EXPECT_EQ(rows[3], (PointRow{"->VIA V0", {}}));
+    a.Vias[0].Points[0] = a.Points[2]; // a VIA row never shows "RWY"
+    EXPECT_EQ(pointRows(routeOf(a))[4].columns[0], "");
+}
+
+TEST(ApproachTransfer, RunwayTypeAndConstraintRules)
+{
+    const TransferRules main = transferRules(ProcedureKind::Appr, true);
+    const TransferRules via = transferRules(ProcedureKind::Appr, false);
+    EXPECT_TRUE(main.runwayType && main.constraintsAboveZero);
+    EXPECT_FALSE(via.runwayType || via.constraintsAboveZero);
+    EXPECT_FALSE(transferRules(ProcedureKind::Star, true).runwayType);
+
+    TSIDPoints rw = named("RW27R");
+    rw.KindLatLon = false;
+    rw.KindRwy = true;
+    rw.Lat = 49.0;
+    rw.Lon = 2.5;
+    rw.Speed = 160;
+    rw.SpdMax = true;
+    PointEntries e;
+    e.type = PointTypeDmeIntercept;
+    loadPoint(rw, e, main);
+    EXPECT_EQ(e.type, PointTypeRunway);
+    EXPECT_EQ(e.speedKind, ConstraintNone); // a runway point shows no constraint
+    EXPECT_EQ(e.speed, "");
+
+    Tpistes runway;
+    runway.Ident = "27R";
+    runway.Lat = 49.026678L;
+    runway.Lon = 2.561694L;
+    e.name = "RW27";
+    TSIDPoints stored = rw;
+    storePoint(e, stored, main, &runway);
+    EXPECT_EQ(stored.Name, "RW27");
+    EXPECT_EQ(stored.Lat, runway.Lat);
+    EXPECT_EQ(stored.Lon, runway.Lon);
+    EXPECT_TRUE(stored.KindRwy);
+    EXPECT_EQ(stored.Speed, 160); // constraints untouched
+    EXPECT_TRUE(stored.SpdMax);
+    stored = rw;
+    storePoint(e, stored, main, nullptr); // no such runway: the position stays
+    EXPECT_EQ(stored.Lat, 49.0L);
+
+    // Another type clears the runway kind in the main route; a VIA leaves it.
+    e.type = PointTypeLatLon;
+    e.position = {"49.1", "2.6"};
+    stored = rw;
+    storePoint(e, stored, main);
+    EXPECT_TRUE(stored.KindLatLon);
+    EXPECT_FALSE(stored.KindRwy);
+    stored = rw;
+    storePoint(e, stored, via);
+    EXPECT_TRUE(stored.KindLatLon && stored.KindRwy);
+
+    // A negative speed counts only in a VIA.
+    TSIDPoints slow = named("S");
+    slow.Speed = -20;
+    slow.SpdMax = true;
+    slow.Altitude = -100;
+    loadPoint(slow, e, main);
+    EXPECT_EQ(e.speedKind, ConstraintNone);
+    EXPECT_EQ(e.speed, "");
+    EXPECT_EQ(e.altitude, "");
+    loadPoint(slow, e, via);
+    EXPECT_EQ(e.speedKind, ConstraintMax);
+    EXPECT_EQ(e.speed, "-20");
+    EXPECT_EQ(e.altitude, "-100");
+}
+
+TEST(ApproachTransfer, TheRunwayIsTheLastOfItsIdent)
+{
+    Tapt apt;
+    apt.Runways.resize(3);
+    apt.Runways[0].Ident = "27R";
+    apt.Runways[1].Ident = "27r";
+    apt.Runways[2].Ident = "27R";
+    EXPECT_EQ(approachRunway(apt, "27R"), &apt.Runways[2]);
+    EXPECT_EQ(approachRunway(apt, "09L"), nullptr);
 }

@@ -805,3 +805,114 @@ TEST_F(ProcedureManagerWindowTest, StarsTabDiffersFromTheSidsTabWhereItShould)
     d.controls().cancel->click();
     EXPECT_TRUE(messages(w).isEmpty());
 }
+
+TEST_F(ProcedureManagerWindowTest, ApprTabOffersTheRunwayTypeOnTheMainRouteOnly)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Appr));
+    ProcedurePage& t = w.apprTab();
+    ASSERT_GT(t.procedureList().count(), 0);
+    EXPECT_EQ(t.procedureList().item(0)->text(), "ILS04L"); // names alone
+    EXPECT_EQ(t.addTransitionButton().text(), "Add APPR VIA");
+    clickRow(t.procedureList(), "ILS04L");
+    EXPECT_TRUE(t.previewBox().isChecked());
+    QTreeWidget& table = t.pointTable();
+    // MN226, D4AZR, RW04L, 04L, MN042, then the VIA MN224 with MN510.
+    ASSERT_EQ(table.topLevelItemCount(), 7);
+    EXPECT_EQ(rowTexts(table, 2).mid(0, 3), (QStringList{"RW04L", "RWY", "Yes"}));
+    EXPECT_EQ(table.topLevelItem(5)->text(0), "->VIA MN224");
+
+    PointDialog& d = w.approachPointDialog();
+    doubleClickRow(table, 6); // a VIA point: five types
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.windowTitle(), "Edit APPR VIA Point");
+    EXPECT_EQ(d.controls().type->count(), 5);
+    d.controls().cancel->click();
+
+    doubleClickRow(table, 2); // the runway point: six types, "RWY" chosen, no panel
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.windowTitle(), "Edit APPR Point");
+    ASSERT_EQ(d.controls().type->count(), 6);
+    EXPECT_EQ(d.controls().type->currentText(), "RWY");
+    for (const QGroupBox* panel : d.controls().panels)
+        EXPECT_FALSE(panel->isVisible());
+    d.controls().cancel->click();
+
+    // A main-route point made a runway point takes the threshold of the
+    // approach's runway; OK needs only its name.
+    doubleClickRow(table, 0);
+    ASSERT_TRUE(d.isVisible());
+    d.controls().type->setCurrentIndex(PointTypeRunway);
+    d.controls().name->setText("RW04");
+    d.controls().ok->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(rowTexts(table, 0).mid(0, 5),
+              (QStringList{"RW04", "RWY", "No", QString::fromUtf8("43°39'.1N"),
+                           QString::fromUtf8("007°12'.2E")}));
+    EXPECT_NE(bytes("LFMN.APPR.txt").find("\r\nRW04|RWY|OVFY|0|43.651712|7.203957|\r\n"),
+              std::string::npos);
+
+    // A double-click that opens nothing still takes "RWY" away.
+    doubleClickRow(table, 5);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.typeCount(), 5);
+    EXPECT_TRUE(messages(w).isEmpty());
+    EXPECT_TRUE(messages(d).isEmpty());
+}
+
+TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Appr));
+    ProcedurePage& t = w.apprTab();
+    t.addProcedureButton().click(); // no airport
+    EXPECT_FALSE(w.newApproachDialog().isVisible());
+
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Appr));
+    const int count = t.procedureList().count();
+    t.addTransitionButton().click(); // no approach selected
+    EXPECT_FALSE(w.newStarDialog().isVisible());
+
+    NewApproachDialog& add = w.newApproachDialog();
+    t.addProcedureButton().click();
+    ASSERT_TRUE(add.isVisible());
+    EXPECT_EQ(add.nameEdit().text(), "APPR name");
+    add.nameEdit().setText("ILS04X");
+    add.runwayCombo().setCurrentIndex(0); // 04L, with an ILS
+    ASSERT_GT(add.kindCombo().count(), 0);
+    EXPECT_EQ(add.kindCombo().itemText(0), "ILS");
+    add.kindCombo().setCurrentIndex(0);
+    add.okButton().click();
+    EXPECT_FALSE(add.isVisible());
+    ASSERT_EQ(t.procedureList().count(), count + 1);
+    EXPECT_EQ(t.procedureList().item(count)->text(), "ILS04X");
+    EXPECT_NE(bytes("LFMN.APPR.txt").find("\r\nAPPR|ILS04X|04L||||\r\nNEW|OVFY|0|0|0|\r\n"),
+              std::string::npos);
+
+    clickRow(t.procedureList(), "ILS04X");
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO VIA");
+    NameDialog& name = w.newStarDialog();
+    t.addTransitionButton().click();
+    ASSERT_TRUE(name.isVisible());
+    EXPECT_EQ(name.windowTitle(), "Add APPR VIA");
+    name.nameEdit().setText("MN224");
+    name.okButton().click();
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "->VIA MN224");
+    EXPECT_EQ(t.pointTable().topLevelItem(2)->text(0), "NEW");
+
+    t.pointTable().setCurrentItem(t.pointTable().topLevelItem(1));
+    t.deleteTransitionButton().click();
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO VIA");
+    t.deleteProcedureButton().click();
+    EXPECT_EQ(t.procedureList().count(), count);
+    EXPECT_EQ(bytes("LFMN.APPR.txt").find("ILS04X"), std::string::npos);
+    EXPECT_TRUE(messages(w).isEmpty());
+}

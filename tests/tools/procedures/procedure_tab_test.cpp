@@ -337,3 +337,127 @@ TEST_F(StarTabTest, EditedStarIsReadByTheServerInItsNewOrder)
     ASSERT_EQ(server[0].Transitions[2].Points.size(), 1u);
     EXPECT_EQ(server[0].Transitions[2].Points[0].Ident, "NEW");
 }
+
+namespace {
+
+const std::vector<std::string> ApprLines = {
+    "APPR|ILS27R|27R|ILS|266|110.35|",
+    "CGN|OVFY|0|49.019917|2.500111|CSTR|ALT|3000|MIN|",
+    "RW27R|RWY|OVFY|1|49.02|2.56|",
+    "MAP1|OVFY|0|49.03|2.4|",
+    "TRANS|MOPAR|",
+    "MOPAR|OVFY|0|49.9|3.5|",
+    "",
+    "APPR|VOR09L|09L|VOR|086|115.35|",
+    "PON|OVFY|0|49.096084|2.035889|",
+    "",
+    "APPR|RNV27L|27L|RNAV|266|000|",
+    "BSN|OVFY|0|49.1|2.9|",
+};
+
+} // namespace
+
+class ApprTabTest : public TabFixture
+{
+protected:
+    void SetUp() override
+    {
+        ScratchFolder::SetUp();
+        start(ProcedureKind::Appr, ApprLines);
+    }
+    std::vector<TAPPR>& approaches() { return manager->Procedures.ApprRoutes; }
+};
+
+TEST_F(ApprTabTest, AddApproachKeepsNameAndRunwayAndLeavesTheRestEmpty)
+{
+    EXPECT_EQ(tab->procedureItems(), (std::vector<std::string>{"ILS27R", "VOR09L", "RNV27L"}));
+    EXPECT_EQ(tab->rows()[1].columns[0], "RWY");
+    EXPECT_EQ(tab->rows()[3], (PointRow{"->VIA MOPAR", {}}));
+
+    tab->addProcedure(true, "ILS09R", "09R");
+    EXPECT_EQ(tab->procedureItems().back(), "ILS09R");
+    EXPECT_EQ(tab->selectedProcedure(), 0);
+    EXPECT_NE(bytes(file).find("\r\nAPPR|ILS09R|09R||||\r\nNEW|OVFY|0|0|0|\r\n"), std::string::npos)
+        << bytes(file);
+    tab->selectProcedure(3);
+    ASSERT_EQ(tab->rows().size(), 2u);
+    EXPECT_EQ(tab->rows()[1], (PointRow{"NO VIA", {}}));
+}
+
+TEST_F(ApprTabTest, DeletingTheFirstApproachKeepsTheOthersFlags)
+{
+    approaches()[0].Preview = true;
+    approaches()[1].Preview = false;
+    approaches()[2].Preview = true;
+    tab->deleteProcedure();
+    ASSERT_EQ(approaches().size(), 2u);
+    EXPECT_FALSE(approaches()[0].Preview);
+    EXPECT_TRUE(approaches()[1].Preview);
+}
+
+TEST_F(ApprTabTest, AddViaThenCancelStillRewritesTheFile)
+{
+    write(file, {"; comment", "APPR|VOR09L|09L|VOR|086|115.35|", "PON|OVFY|0|49.1|2.0|"});
+    tab->show();
+    ASSERT_TRUE(tab->canAddTransition());
+    tab->addTransition(false);
+    EXPECT_EQ(bytes(file), "\r\nAPPR|VOR09L|09L|VOR|086|115.35|\r\nPON|OVFY|0|49.1|2|\r\n");
+    tab->addTransition(true, "LGL");
+    EXPECT_EQ(tab->rows()[1], (PointRow{"->VIA LGL", {}}));
+}
+
+TEST_F(ApprTabTest, PointsCrossIntoViaZeroButTheRunwayPointStays)
+{
+    tab->selectRow(2); // MAP1, the last main-route point
+    tab->moveDown();
+    EXPECT_EQ(names(approaches()[0].Points), (std::vector<std::string>{"CGN", "RW27R"}));
+    EXPECT_EQ(names(approaches()[0].Vias[0].Points), (std::vector<std::string>{"MAP1", "MOPAR"}));
+    EXPECT_EQ(tab->selectedRow(), 3);
+    tab->moveUp();
+    EXPECT_EQ(names(approaches()[0].Points), (std::vector<std::string>{"CGN", "RW27R", "MAP1"}));
+    EXPECT_EQ(tab->selectedRow(), 2);
+
+    tab->selectRow(1);
+    tab->moveDown(); // within the main route
+    EXPECT_EQ(tab->selectedRow(), 2);
+    const std::string before = bytes(file);
+    tab->moveDown(); // the runway point, now last, does not leave the main route
+    EXPECT_EQ(bytes(file), before);
+    EXPECT_EQ(tab->selectedRow(), 2);
+    ASSERT_EQ(approaches()[0].Points.size(), 3u);
+    EXPECT_TRUE(approaches()[0].Points[2].KindRwy);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ApprTabTest, RunwayPointAndViaAreReadByTheServer)
+{
+    tab->addProcedure(true, "ILS09R", "09R");
+    tab->selectProcedure(3);
+    tab->addTransition(true, "CTL");
+    tab->selectRow(0);
+    const auto target = tab->editTarget();
+    ASSERT_TRUE(target);
+    PointEntries e;
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    e.name = "RW09R";
+    e.type = PointTypeRunway;
+    tab->storeEdit(*target, e);
+    EXPECT_EQ(tab->rows()[0].columns[0], "RWY");
+
+    std::vector<model::TAPPR> server;
+    navdb::LoadApprFile(folder, "LFPG", server);
+    ASSERT_EQ(server.size(), 4u);
+    const model::TAPPR& a = server[3];
+    EXPECT_EQ(a.Name, "ILS09R");
+    EXPECT_EQ(a.Runway, "09R");
+    ASSERT_EQ(a.Points.size(), 1u);
+    EXPECT_EQ(a.Points[0].Ident, "RW09R");
+    EXPECT_TRUE(a.Points[0].IsRwy);
+    EXPECT_NEAR(static_cast<double>(a.Points[0].Lat), 49.020645, 1e-9); // the threshold of 09R
+    EXPECT_NEAR(static_cast<double>(a.Points[0].Lon), 2.513055, 1e-9);
+    ASSERT_EQ(a.Vias.size(), 2u);
+    EXPECT_EQ(a.Vias[0].Name, "NO VIA");
+    EXPECT_EQ(a.Vias[1].Name, "CTL");
+    ASSERT_EQ(a.Vias[1].Points.size(), 1u);
+    EXPECT_EQ(a.Vias[1].Points[0].Ident, "NEW");
+}
