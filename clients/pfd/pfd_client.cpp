@@ -10,7 +10,7 @@ PfdClient::PfdClient(timing::Clock& clock, simlink::Link& simulator, bool firstO
       simInputs_(
           sim_, frame_, firstOfficerMode,
           {pfdScene_.objects.ilsIdent, pfdScene_.objects.ilsFrequency, pfdScene_.objects.ilsDme}),
-      pass_(pfdScene_, frame_, firstOfficerMode),
+      pass_(pfdScene_, frame_, sim_, firstOfficerMode),
       simulatorTimer_(
           clock, kSimulatorRetryMs, [this] { connectSimulator(); }, "simulatorTimer"),
       batchTimer_(

@@ -6,13 +6,16 @@
 
 #include "clients/pfd/pfd_frame_values.h"
 #include "clients/pfd/pfd_scene.h"
+#include "clients/pfd/pfd_sim_values.h"
 
 namespace pfd {
 
 class RedrawPass
 {
 public:
-    RedrawPass(PfdScene& scene, const PfdFrameValues& frame, bool firstOfficerMode);
+    // The pass brings `sim.MagneticHeading` into [0, 360) (step 4).
+    RedrawPass(PfdScene& scene, const PfdFrameValues& frame, PfdSimValues& sim,
+               bool firstOfficerMode);
 
     // The ten steps in order.
     void run();
@@ -47,10 +50,13 @@ public:
     // The maximum speed the band follows, smoothed from pass to pass (kt);
     // 0 at start-up.
     double SmoothedMaxSpeed = 0;
+    // Degrees between heading and track, worked out at step 9.
+    double DriftAngle = 0;
 
 private:
     PfdScene& scene_;
     const PfdFrameValues& frame_;
+    PfdSimValues& sim_;
     const bool firstOfficerMode_;
 };
 
