@@ -3,10 +3,10 @@
 
 #include "common/nd/nd_block.h"
 #include "common/nd/nd_colours.h"
+#include "common/pfd/pfd_radio_objects.h"
 #include "platform/timing/manual_clock.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/main_cycle.h"
-#include "server/model/pfd_radio_objects.h"
 #include "tests/server/cycle/guidance_fixture.h"
 
 #include <clocale>
@@ -159,7 +159,7 @@ TEST_F(NdBlockTest, RadioModesShowTheReceiverCourseAndTexts)
     fmgs.core.LocCourse = 267.4L;
     fmgs.core.Nav1Course = 123;
     fmgs.core.Nav1Ident = "CGN";
-    object<scene::Text>(model::IlsFrequencyTextName).text = "109.90";
+    object<scene::Text>(pfd::IlsFrequencyTextName).text = "109.90";
     struct Case
     {
         FcuKey mode;
@@ -353,7 +353,7 @@ TEST_F(NdBlockTest, BearingPointersShowTheStationOrItsFrequency)
     s.Vor1Bearing = 130;
     s.Nav1Ident.clear();
     s.Dme1Available = false;
-    object<scene::Text>(model::IlsFrequencyTextName).text = "108.35";
+    object<scene::Text>(pfd::IlsFrequencyTextName).text = "108.35";
     s.Adf2Bearing = 45;
     s.Adf2Ident.clear();
     s.Adf2Frequency = 375;
