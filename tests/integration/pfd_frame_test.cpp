@@ -96,6 +96,8 @@ TEST(PfdBesideServer, FcuKeysShowInTheEngagementColumn)
         return false;
     });
 
+    // The server listens once its frames reach the display.
+    ASSERT_TRUE(waitFor([&] { return pfd.frame().Vle != 0; }));
     QTcpSocket panel;
     panel.connectToHost("127.0.0.1", server.port);
     ASSERT_TRUE(panel.waitForConnected(10000));
