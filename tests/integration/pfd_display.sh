@@ -30,6 +30,8 @@ powered = b"#OVHDelec@-1@1@-1@fin##OVHDewd@0@0@0@0@-1@fin#"
 while True:
     try:
         with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=2) as s:
+            # INIT A's align key: else the attitude flags cover the picture.
+            s.sendall(b"#MCDUkey@0@RSK3#")
             while True:
                 s.sendall(powered)
                 end = time.monotonic() + 1
