@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage = "usage: window-layout PROGRAM HOME LEFT TOP\n"
+const char* kUsage = "usage: window-layout PROGRAM HOME LEFT TOP [WIDTH HEIGHT]\n"
                      "  Writes PROGRAM's layout file in HOME with its main window shown at\n"
-                     "  LEFT,TOP (screen pixels) when HOME has none yet.\n"
+                     "  LEFT,TOP (screen pixels), and sized WIDTH x HEIGHT when given, when\n"
+                     "  HOME has none yet.\n"
                      "PROGRAM: fmgs-server or a client program with a layout file.\n";
 
 // The server's layout: six records, the first its own window.
@@ -54,7 +55,7 @@ int fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
+    if (argc != 5 && argc != 7) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -62,6 +63,13 @@ int main(int argc, char** argv)
     const fs::path home = argv[2];
     const auto left = parseInt(argv[3]), top = parseInt(argv[4]);
     if (!left || !top) return fail("bad place '" + std::string(argv[3]) + "," + argv[4] + "'");
+    std::optional<int> width = 0, height = 0;
+    if (argc == 7) {
+        width = parseInt(argv[5]);
+        height = parseInt(argv[6]);
+        if (!width || !height || *width <= 0 || *height <= 0)
+            return fail("bad size '" + std::string(argv[5]) + "x" + argv[6] + "'");
+    }
     std::error_code ec;
     if (!fs::is_directory(home, ec)) return fail("no home folder " + home.string());
 
@@ -84,6 +92,8 @@ int main(int argc, char** argv)
     auto& r = table.records()[mainRecord];
     r.Left = *left;
     r.Top = *top;
+    r.Width = *width;
+    r.Height = *height;
     r.Shown = 1;
     return table.write() ? 0 : fail("cannot write " + table.file().string());
 }

@@ -1,6 +1,12 @@
 #include "clients/overhead/overhead_program.h"
 
+#include "clients/overhead/server_reader.h"
 #include "platform/ui/fonts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace overhead {
 
@@ -29,6 +35,20 @@ void fillWindowRecord(ui::WindowLayout& r, const QWidget& window)
 
 } // namespace
 
+int WheelToArrowKeys::arrowKey(int delta)
+{
+    return delta > 0 ? Qt::Key_Up : Qt::Key_Down;
+}
+
+bool WheelToArrowKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel) return false;
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+    QKeyEvent key(QEvent::KeyPress, arrowKey(delta), Qt::NoModifier);
+    QCoreApplication::sendEvent(watched, &key);
+    return true;
+}
+
 OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
                                  const std::filesystem::path& home, const std::string& programName)
     : state_(overheadStartState(clock.tickCount())), cycle_(clock, state_, simulator),
@@ -45,13 +65,34 @@ OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
     });
     cycle_.setAfterTick([this] { lowerWindow_.refreshLabels(); });
     cycle_.setSend([this](std::string_view text) { return link_.connection().send(text); });
+    link_.connection().setPartReader(
+        [this](std::string_view part) { return readServerPart(state_, part); });
+
+    autobrakeBox_ = new QCheckBox("Show Auto-Brake && A/Skid controls on upper OVHD");
+    engineStartBox_ = new QCheckBox("Show ENG Start on upper OVHD");
+    linkWindow_.addControl(autobrakeBox_);
+    linkWindow_.addControl(engineStartBox_);
+    QObject::connect(autobrakeBox_, &QCheckBox::toggled, [this](bool on) {
+        upperWindow_.setGroupVisible(ControlGroup::Autobrake, on);
+    });
+    QObject::connect(engineStartBox_, &QCheckBox::toggled, [this](bool on) {
+        upperWindow_.setGroupVisible(ControlGroup::EngineStart, on);
+    });
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(&wheelToArrowKeys_);
 
     clientlink::placeOnFirstShow(lowerWindow_, link_.layout()[1]);
     link_.setOnRestore([this] {
-        restoreWindow(lowerWindow_, link_.layout()[1]);
-        restoreWindow(upperWindow_, link_.layout()[2]);
-        if (link_.layout()[2].shown()) upperWindow_.show();
-        linkWindow_.restorePlace(link_.layout()[0]);
+        const clientlink::LayoutTable& table = link_.layout();
+        restoreWindow(lowerWindow_, table[1]);
+        restoreWindow(upperWindow_, table[2]);
+        if (table[2].shown()) upperWindow_.show();
+        linkWindow_.restorePlace(table[0]);
+        // Without a layout file both options are cleared: the groups hide.
+        autobrakeBox_->setChecked(table[0].Option != 0);
+        upperWindow_.setGroupVisible(ControlGroup::Autobrake, autobrakeBox_->isChecked());
+        engineStartBox_->setChecked(table[1].Option != 0);
+        upperWindow_.setGroupVisible(ControlGroup::EngineStart, engineStartBox_->isChecked());
     });
     lowerWindow_.addMenuItem("Show upper OVHD", [this] {
         upperWindow_.show();
@@ -62,19 +103,27 @@ OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
     });
     lowerWindow_.addCloseItem();
     upperWindow_.addCloseItem();
+    // The link closes first, then the font goes and the simulator closes.
     lowerWindow_.setOnClose([this] {
-        ui::removeFont(quartzFont_);
-        quartzFont_ = -1;
-        linkWindow_.closeSequence([this] { cycle_.closeSimulator(); },
-                                  [this](clientlink::LayoutTable& table) {
-                                      fillWindowRecord(table[1], lowerWindow_);
-                                      fillWindowRecord(table[2], upperWindow_);
-                                  });
+        linkWindow_.closeSequence(
+            [this] {
+                ui::removeFont(quartzFont_);
+                quartzFont_ = -1;
+                cycle_.closeSimulator();
+            },
+            [this](clientlink::LayoutTable& table) {
+                table[0].Option = autobrakeBox_->isChecked() ? 1 : 0;
+                fillWindowRecord(table[1], lowerWindow_);
+                table[1].Option = engineStartBox_->isChecked() ? 1 : 0;
+                fillWindowRecord(table[2], upperWindow_);
+            });
     });
 }
 
 OverheadProgram::~OverheadProgram()
 {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(&wheelToArrowKeys_);
     cycle_.pictures().setOnChange({});
     cycle_.setAfterTick({});
     cycle_.setSend({});

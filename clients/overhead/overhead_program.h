@@ -13,10 +13,24 @@
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
 
+#include <QObject>
 #include <filesystem>
 #include <string>
 
+class QCheckBox;
+
 namespace overhead {
+
+// Turns every mouse wheel turn the program takes into an arrow key press to
+// the same receiver: up for a turn away from the user, down otherwise.
+class WheelToArrowKeys : public QObject
+{
+public:
+    static int arrowKey(int delta);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 class OverheadProgram
 {
@@ -37,6 +51,10 @@ public:
     OverheadWindow& upperWindow() { return upperWindow_; }
     clientlink::ClientLink& link() { return link_; }
     clientlink::LinkWindow& linkWindow() { return linkWindow_; }
+    // The options' check boxes: the upper window's autobrake and A/SKID
+    // group, and its engine start group.
+    QCheckBox& autobrakeBox() { return *autobrakeBox_; }
+    QCheckBox& engineStartBox() { return *engineStartBox_; }
     // The panel face's id while registered, else -1.
     int quartzFont() const { return quartzFont_; }
 
@@ -51,6 +69,9 @@ private:
     OverheadWindow upperWindow_;
     std::filesystem::path home_;
     int quartzFont_ = -1;
+    QCheckBox* autobrakeBox_;
+    QCheckBox* engineStartBox_;
+    WheelToArrowKeys wheelToArrowKeys_;
 };
 
 } // namespace overhead

@@ -5,6 +5,7 @@
 // that need them. Reals are double; a member's default is its start value.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -153,6 +154,9 @@ struct OverheadState
 
     // The hardware lamp item the next lamp word carries, 1 to 49.
     std::int32_t LampItem = 1;
+    // The hardware lamps' values by item, 1 to 48 (22 unused), as the
+    // push-button pictures set them.
+    std::array<std::int32_t, 49> LampTable{};
 };
 
 // Turns a selector or knob by `steps` detents, kept within lo..hi.

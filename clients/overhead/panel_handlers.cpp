@@ -3,6 +3,7 @@
 #include "clients/overhead/brakes.h"
 #include "clients/overhead/cabin_pressure.h"
 #include "clients/overhead/engine_start.h"
+#include "clients/overhead/hardware_bridge.h"
 #include "clients/overhead/lights.h"
 #include "clients/overhead/overhead_offsets.h"
 #include "clients/overhead/packs.h"
@@ -234,6 +235,22 @@ PanelHandlers::PanelHandlers(timing::Clock& clock, OverheadState& state, simlink
       wingAntiIceGndTimer_(
           clock, kWingAntiIceGroundMs, [this] { wingAntiIceGroundEvent(); }, "wingAntiIceGndTimer")
 {
+    cycle_.setOnHardwareKey([this](int code) { hardwareKey(code); });
+}
+
+PanelHandlers::~PanelHandlers()
+{
+    cycle_.setOnHardwareKey({});
+}
+
+bool PanelHandlers::hardwareKey(int code)
+{
+    const std::optional<HardwareKey> key = overhead::hardwareKey(code);
+    if (!key) return false;
+    const MouseAction action = key->action == HardwareKey::Press     ? A::Press
+                               : key->action == HardwareKey::Release ? A::Release
+                                                                     : A::Click;
+    return mouse(key->window, key->control, action, key->rightButton ? B::Right : B::Left);
 }
 
 bool PanelHandlers::mouse(PanelWindow window, std::string_view control, MouseAction action,

@@ -28,6 +28,7 @@ public:
 
     PanelHandlers(timing::Clock& clock, OverheadState& state, simlink::Link& link,
                   SystemsCycle& cycle, FuelXfeedValve& fuelXfeed);
+    ~PanelHandlers();
     PanelHandlers(const PanelHandlers&) = delete;
     PanelHandlers& operator=(const PanelHandlers&) = delete;
 
@@ -35,6 +36,9 @@ public:
     // it.
     bool mouse(PanelWindow window, std::string_view control, MouseAction action,
                MouseButton button = MouseButton::Left);
+    // A hardware key code: its control's mouse event, with the left button
+    // unless the code names the right one; false for a code without one.
+    bool hardwareKey(int code);
     // Whether the control does anything with the mouse.
     static bool handles(PanelWindow window, std::string_view control);
 

@@ -2,6 +2,7 @@
 
 #include "clients/overhead/brakes.h"
 #include "clients/overhead/electrics.h"
+#include "clients/overhead/hardware_bridge.h"
 
 namespace overhead {
 
@@ -172,8 +173,19 @@ const std::vector<PictureRule>& PanelPictures::rules()
 PanelPictures::PanelPictures()
 {
     frames_.reserve(kRules.size());
-    for (const PictureRule& rule : kRules)
+    lamps_.reserve(kRules.size());
+    for (const PictureRule& rule : kRules) {
         frames_.push_back(firstFrame(rule));
+        lamps_.push_back(lampSource(rule.window, rule.name));
+    }
+}
+
+void PanelPictures::showAndLight(std::size_t index, int frame, OverheadState& s)
+{
+    // The hardware lamp follows every frame the rule gives, changed or not.
+    if (const LampSource* lamp = lamps_[index]; lamp && frame >= 0 && frame < 4)
+        s.LampTable[std::size_t(lamp->item)] = lamp->values[frame];
+    show(index, frame);
 }
 
 void PanelPictures::show(std::size_t index, int frame)
@@ -187,7 +199,7 @@ void PanelPictures::runStep(PictureStep step, OverheadState& s, const PictureInp
 {
     for (std::size_t i = 0; i < kRules.size(); ++i) {
         if (kRules[i].step != step) continue;
-        if (const Frame f = kRules[i].rule(s, in)) show(i, *f);
+        if (const Frame f = kRules[i].rule(s, in)) showAndLight(i, *f, s);
     }
 }
 
@@ -196,7 +208,7 @@ void PanelPictures::runUpper(OverheadState& s)
     const PictureInputs in;
     for (std::size_t i = 0; i < kRules.size(); ++i)
         if (kRules[i].window == W::Upper)
-            if (const Frame f = kRules[i].rule(s, in)) show(i, *f);
+            if (const Frame f = kRules[i].rule(s, in)) showAndLight(i, *f, s);
 }
 
 int PanelPictures::frame(PanelWindow window, std::string_view name) const

@@ -3,7 +3,8 @@
 // selector pictures, the guards (1 closed, 0 open), the A/SKID lever and the
 // master switches (1 on, 0 off) and the engine start panel. The systems cycle
 // runs the rules of each of its picture steps; a frame that changes is
-// reported, so a window redraws only what changed.
+// reported, so a window redraws only what changed. The push-buttons' lamps
+// of the hardware bridge take their values from the same frames.
 
 #include "clients/overhead/overhead_state.h"
 #include "common/overhead/panel_controls.h"
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace overhead {
+
+struct LampSource;
 
 // The cycle steps that refresh pictures.
 enum class PictureStep : std::uint8_t {
@@ -62,8 +65,10 @@ public:
 
 private:
     void show(std::size_t index, int frame);
+    void showAndLight(std::size_t index, int frame, OverheadState& s);
 
     std::vector<int> frames_;
+    std::vector<const LampSource*> lamps_; // by rule
     OnChange onChange_;
 };
 

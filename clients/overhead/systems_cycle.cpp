@@ -2,6 +2,7 @@
 
 #include "clients/overhead/electrics.h"
 #include "clients/overhead/fuel.h"
+#include "clients/overhead/hardware_bridge.h"
 #include "clients/overhead/lights.h"
 #include "clients/overhead/overhead_frame.h"
 #include "clients/overhead/overhead_offsets.h"
@@ -68,14 +69,22 @@ bool SystemsCycle::readSimulator()
 
 void SystemsCycle::dispatchHardwareKey()
 {
-    // The hardware panel's key codes come with the hardware bridge.
+    const int code = inputs_.hardwareKey();
+    if (code == 0) return;
+    // Codes without a control are cleared all the same.
+    if (onHardwareKey_ && code <= kLastHardwareKey) onHardwareKey_(code);
+    simlink::writeNow(link_, kHardwareKeyOffset, std::uint8_t(0));
 }
 
 void SystemsCycle::convertSimulatorValues()
 {
     inputs_.convert(state_);
     updateExtPwrAvailable(state_);
-    // The A/SKID input of the hardware byte comes with the hardware bridge.
+    // The A/SKID bit is taken only where the hardware changed it: before the
+    // program's first write the byte holds nothing (0 without hardware), and
+    // a bit still as written is the program's own.
+    const bool bit = (inputs_.hardwareByte() & kAntiSkidBit) != 0;
+    if (antiSkidBitWritten_ >= 0 && bit != (antiSkidBitWritten_ == 1)) state_.AntiSkidOn = bit;
 }
 
 void SystemsCycle::showUpperSwitchPictures()
@@ -95,7 +104,15 @@ void SystemsCycle::runBrakes()
 
 void SystemsCycle::writeHardwareByte()
 {
-    // Comes with the hardware bridge.
+    // The brake pedal cancels a braking autobrake; the program's byte has the
+    // pedal bit clear.
+    if (readOk_ && autobrake_.timer().enabled() && (inputs_.hardwareByte() & kBrakePedalBit)) {
+        state_.AutoBrakeMode = kAutoBrakeOff;
+        autobrake_.timer().stop();
+    }
+    const std::uint8_t byte = hardwareByte(state_);
+    if (simlink::writeNow(link_, kHardwareByteOffset, byte))
+        antiSkidBitWritten_ = (byte & kAntiSkidBit) ? 1 : 0;
 }
 
 void SystemsCycle::runPressurisation()
@@ -157,7 +174,9 @@ void SystemsCycle::sendFrame()
 
 void SystemsCycle::writeLampWord()
 {
-    // Comes with the hardware bridge.
+    const std::uint16_t word = lampWord(state_, state_.LampItem);
+    state_.LampItem = state_.LampItem >= kBat2LampItem ? 1 : state_.LampItem + 1;
+    simlink::writeNow(link_, kHardwareLampsOffset, word);
 }
 
 void SystemsCycle::writeEngineFeed(std::int32_t eng1, std::int32_t eng2)

@@ -43,6 +43,8 @@ public:
     SystemsCycle& operator=(const SystemsCycle&) = delete;
 
     void setSend(Send send) { send_ = std::move(send); }
+    // Operates the control of a hardware key code, 1 to 105.
+    void setOnHardwareKey(std::function<void(int code)> f) { onHardwareKey_ = std::move(f); }
     // Runs at the end of every tick (the windows' texts follow the state).
     void setAfterTick(std::function<void()> f) { afterTick_ = std::move(f); }
     // One tick.
@@ -97,6 +99,9 @@ private:
     simlink::Link& link_;
     Send send_;
     std::function<void()> afterTick_;
+    std::function<void(int)> onHardwareKey_;
+    // The A/SKID bit of the last hardware byte written; -1 before the first.
+    int antiSkidBitWritten_ = -1;
     SimInputs inputs_;
     bool readOk_ = false; // this tick's reads went through
     PanelPictures pictures_;

@@ -10,14 +10,15 @@ PfdClient::PfdClient(timing::Clock& clock, simlink::Link& simulator, bool firstO
       simInputs_(
           sim_, frame_, firstOfficerMode,
           {pfdScene_.objects.ilsIdent, pfdScene_.objects.ilsFrequency, pfdScene_.objects.ilsDme}),
-      pass_(pfdScene_, frame_, sim_, firstOfficerMode),
+      pass_(pfdScene_, frame_, sim_, firstOfficerMode, baroBlinkTimer_),
       simulatorTimer_(
           clock, kSimulatorRetryMs, [this] { connectSimulator(); }, "simulatorTimer"),
       batchTimer_(
           clock, kBatchIntervalMs, [this] { readSimulatorBatch(); }, "batchTimer"),
       redrawTimer_(
           clock, kRedrawIntervalMs, [this] { redraw(); }, "redrawTimer"),
-      baroBlinkTimer_(clock, kBaroBlinkIntervalMs, {}, "baroBlinkTimer")
+      baroBlinkTimer_(
+          clock, kBaroBlinkIntervalMs, [this] { pass_.baroBlinkTick(); }, "baroBlinkTimer")
 {
     simulatorTimer_.start();
     baroBlinkTimer_.start();

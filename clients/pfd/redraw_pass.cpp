@@ -1,5 +1,6 @@
 #include "clients/pfd/redraw_pass.h"
 
+#include "clients/pfd/pfd_altitude_tape.h"
 #include "clients/pfd/pfd_attitude_step.h"
 #include "clients/pfd/pfd_fma.h"
 #include "clients/pfd/pfd_heading.h"
@@ -7,8 +8,9 @@
 namespace pfd {
 
 RedrawPass::RedrawPass(PfdScene& scene, const PfdFrameValues& frame, PfdSimValues& sim,
-                       bool firstOfficerMode)
-    : scene_(scene), frame_(frame), sim_(sim), firstOfficerMode_(firstOfficerMode)
+                       bool firstOfficerMode, timing::Timer& baroBlink)
+    : scene_(scene), frame_(frame), sim_(sim), firstOfficerMode_(firstOfficerMode),
+      baroBlink_(baroBlink)
 {
 }
 
@@ -32,10 +34,16 @@ void RedrawPass::drawCoverAndAttitude()
     // only the overhead panel's record tells, so without it the cover stays.
     const bool powered = firstOfficerMode_ ? frame_.FoDisplayPower : frame_.CaptainDisplayPower;
     scene_.NOELEC->visible = !powered;
+    // The flags, the dot and the sphere touch different objects: their order
+    // within the step does not show.
+    drawVerticalDeviation(scene_.objects, frame_);
     drawAttitude(scene_.objects, sim_, frame_);
 }
 
-void RedrawPass::drawSpeedScale() {}
+void RedrawPass::drawSpeedScale()
+{
+    pfd::drawSpeedScale(scene_.objects, scene_.pools, frame_, sim_);
+}
 
 void RedrawPass::drawFlightDirectorBars()
 {
@@ -47,16 +55,30 @@ void RedrawPass::drawHeadingScale()
     pfd::drawHeadingScale(scene_.objects, scene_.pools, sim_, frame_);
 }
 
-void RedrawPass::drawAltitudeAndVerticalSpeed() {}
+void RedrawPass::drawAltitudeAndVerticalSpeed()
+{
+    pfd::drawAltitudeAndVerticalSpeed(scene_.objects, scene_.pools, frame_, sim_);
+}
 
 void RedrawPass::drawIlsDeviations()
 {
     pfd::drawIlsDeviations(scene_.objects, sim_);
 }
 
-void RedrawPass::drawMaxSpeedBaroAndRadioAltitude() {}
+void RedrawPass::drawMaxSpeedBaroAndRadioAltitude()
+{
+    drawMaxSpeedBand(scene_.objects, frame_, sim_, Bands);
+    // Enabling a running timer keeps its count, so the blink keeps its pace.
+    if (drawBaroAndRadioAltitude(scene_.objects, frame_, sim_, firstOfficerMode_))
+        baroBlink_.start();
+    else
+        baroBlink_.stop();
+}
 
-void RedrawPass::drawSpeedLimitBands() {}
+void RedrawPass::drawSpeedLimitBands()
+{
+    pfd::drawSpeedLimitBands(scene_.objects, frame_, sim_, Bands);
+}
 
 void RedrawPass::drawTrackAndFlightPath()
 {
@@ -68,7 +90,13 @@ void RedrawPass::drawTrackAndFlightPath()
 
 void RedrawPass::drawSpeedMarksAndFma()
 {
+    showTakeoffSpeeds(scene_.objects, frame_);
     drawFlightModeAnnunciator(scene_.objects, sim_, frame_);
+}
+
+void RedrawPass::baroBlinkTick()
+{
+    pfd::baroBlinkTick(*scene_.objects.baroLabel, BlinkCount);
 }
 
 } // namespace pfd

@@ -7,15 +7,20 @@
 #include "clients/pfd/pfd_frame_values.h"
 #include "clients/pfd/pfd_scene.h"
 #include "clients/pfd/pfd_sim_values.h"
+#include "clients/pfd/pfd_speed_tape.h"
+#include "platform/timing/timer.h"
+
+#include <cstdint>
 
 namespace pfd {
 
 class RedrawPass
 {
 public:
-    // The pass brings `sim.MagneticHeading` into [0, 360) (step 4).
+    // The pass brings `sim.MagneticHeading` into [0, 360) (step 4);
+    // `baroBlink` is the baro label's 500 ms timer, switched by step 7.
     RedrawPass(PfdScene& scene, const PfdFrameValues& frame, PfdSimValues& sim,
-               bool firstOfficerMode);
+               bool firstOfficerMode, timing::Timer& baroBlink);
 
     // The ten steps in order.
     void run();
@@ -47,9 +52,13 @@ public:
     //     annunciator.
     void drawSpeedMarksAndFma();
 
-    // The maximum speed the band follows, smoothed from pass to pass (kt);
-    // 0 at start-up.
-    double SmoothedMaxSpeed = 0;
+    // The baro label's blink tick (`Timer5`), every 500 ms while enabled.
+    void baroBlinkTick();
+
+    // The speeds the bands follow, smoothed from pass to pass; 0 at start-up.
+    SpeedBandState Bands;
+    // The phase of the baro blink; never reset by the pass.
+    std::int32_t BlinkCount = 0;
     // Degrees between heading and track, worked out at step 9.
     double DriftAngle = 0;
 
@@ -58,6 +67,7 @@ private:
     const PfdFrameValues& frame_;
     PfdSimValues& sim_;
     const bool firstOfficerMode_;
+    timing::Timer& baroBlink_;
 };
 
 } // namespace pfd

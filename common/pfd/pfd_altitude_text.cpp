@@ -24,6 +24,12 @@ std::string altitudeHundredsText(std::int32_t hundreds, bool belowSeaLevel)
     return negative ? "-" + digits : digits;
 }
 
+std::string baroInchesText(std::int64_t hundredths)
+{
+    const std::string n = std::to_string(hundredths);
+    return n.substr(0, 2) + "." + (n.size() > 2 ? n.substr(2, 2) : std::string());
+}
+
 float altitudeDrumHeight(std::int32_t remainder)
 {
     return -static_cast<float>(std::abs(static_cast<long long>(remainder))) * 0.015f;

@@ -1,6 +1,7 @@
 #include "common/wire/ewd_records.h"
 
 #include "common/wire/record_writer.h"
+#include "platform/text/numbers.h"
 
 namespace wire {
 
@@ -15,6 +16,13 @@ struct Writer
     void operator()(long double v) { record.f(v); }
     void operator()(Rounded v) { record.r(v.value); }
     void operator()(std::string_view v) { record.t(v); }
+};
+
+struct Reader
+{
+    FieldWalk& walk;
+    void operator()(bool& v) { v = text::parseBool(walk.next()); }
+    void operator()(std::int32_t& v) { v = text::parseInt(walk.next()); }
 };
 
 } // namespace
@@ -38,6 +46,15 @@ void appendOverheadServerRecord(std::string& out, const OverheadServerRecord& r)
 {
     appendRecordFields<Writer>(out, kOvhdServer, r,
                                [](const auto& x, auto&& f) { overheadServerFields(x, f); });
+}
+
+std::optional<OverheadServerRecord> readOverheadServerRecord(std::string_view part, Cut cut)
+{
+    if (!part.starts_with(kOvhdServer)) return std::nullopt;
+    FieldWalk walk(part, kOvhdServer.size(), cut);
+    OverheadServerRecord r;
+    overheadServerFields(r, Reader{walk});
+    return r;
 }
 
 } // namespace wire

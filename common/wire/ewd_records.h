@@ -6,8 +6,11 @@
 // through the one field list of each record; a display reads them through the
 // same list.
 
+#include "common/wire/walk.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -114,5 +117,10 @@ void appendEwdRecord(std::string& out, const EwdRecord& r);
 void appendAthrRecord(std::string& out, const AthrRecordOut& r);
 void appendSdRecord(std::string& out, const SdRecordOut& r);
 void appendOverheadServerRecord(std::string& out, const OverheadServerRecord& r);
+
+// The overhead panel's reader: nullopt for another part; a field that does
+// not convert throws text::ConversionError, so the record is lost whole.
+std::optional<OverheadServerRecord> readOverheadServerRecord(std::string_view part,
+                                                             Cut cut = kClientCut);
 
 } // namespace wire

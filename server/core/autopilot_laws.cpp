@@ -88,26 +88,18 @@ std::int16_t attitudeElevator(const State& s, long double h)
     return controlE(lawStep(0, kAttitudeToElevator, h, s.PitchTarget, s.PitchAttitude));
 }
 
-void setVisible(SceneObject<>& object, bool visible)
-{
-    if (auto* n = object.get()) n->visible = visible;
-}
-
 // The managed descent's speed range on the PFD speed tape.
 void showDescentSpeedRange(model::Fmgs& fmgs, IoScene& io)
 {
     const State& s = fmgs.core;
-    setVisible(io.selectedSpeed, false);
+    io.selectedSpeed.visible = false;
     const float tapeY = fmgs.cycle.SpeedScaleBase;
     const long double high = std::min(s.MaxSpeed, s.ApSpeedTarget + 20);
-    if (auto* n = io.descentSpeedMax.get()) {
-        n->visible = true;
-        n->position.y = static_cast<float>((high - 38) * 0.7L / 20) + tapeY;
-    }
-    if (auto* n = io.descentSpeedMin.get()) {
-        n->visible = true;
-        n->position.y = static_cast<float>((s.ApSpeedTarget - 20 - 38) * 0.7L / 20) + tapeY;
-    }
+    io.descentSpeedMax.visible = true;
+    io.descentSpeedMax.position.y = static_cast<float>((high - 38) * 0.7L / 20) + tapeY;
+    io.descentSpeedMin.visible = true;
+    io.descentSpeedMin.position.y =
+        static_cast<float>((s.ApSpeedTarget - 20 - 38) * 0.7L / 20) + tapeY;
 }
 
 } // namespace
@@ -131,8 +123,7 @@ void localiserLaw(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double d)
 {
     State& s = fmgs.core;
     const cycle::State& c = fmgs.cycle;
-    if (!c.ApprArmed || s.Nav1ToFrom == 0 || !cycle::beamApproach(fmgs, io.approachText.get()))
-        return;
+    if (!c.ApprArmed || s.Nav1ToFrom == 0 || !cycle::beamApproach(fmgs, io.approachText)) return;
     const long double limit = d > kFarNm ? 36 : d > kMidNm ? 13.5L : 5.4L;
     const long double step =
         lawStep(s.LocInterceptAngle, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.LocDeviation);
@@ -266,9 +257,9 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
 
     // Managed descent: the speed flown moves inside a range around the target
     // to hold the descent profile.
-    setVisible(io.selectedSpeed, true);
-    setVisible(io.descentSpeedMax, false);
-    setVisible(io.descentSpeedMin, false);
+    io.selectedSpeed.visible = true;
+    io.descentSpeedMax.visible = false;
+    io.descentSpeedMin.visible = false;
     if (!(idleDescent && navLateral)) return;
     if (!c.SpdSelected && s.Altitude < 10000 && s.ApSpeedTarget > kBelow10000Speed) {
         s.ApSpeedTarget = withinSpeedLimits(kBelow10000Speed, c);

@@ -257,8 +257,7 @@ void IoCycle::convertRadioTable()
 {
     SimValues& s = fmgs_.core;
     s.LocDeviation = reads_.get<std::int8_t>(R::LocNeedle);
-    if (auto* bar = scene_.locDeviationBar.get())
-        bar->position.x = static_cast<float>(s.LocDeviation / 127.0L);
+    scene_.locDeviationBar.position.x = static_cast<float>(s.LocDeviation / 127.0L);
     s.GsDeviation = reads_.get<std::int8_t>(R::GsNeedle);
     s.Nav1ToFrom = reads_.get<std::int8_t>(R::Nav1ToFrom);
     const std::uint8_t code = reads_.get<std::uint8_t>(R::Nav1CodeFlags);
@@ -266,7 +265,7 @@ void IoCycle::convertRadioTable()
     s.Nav1CodeBit6 = text::BitIsSet32(code, 6) ? 1 : 0;
     s.Nav1CodeBit7 = text::BitIsSet32(code, 7) ? 1 : 0;
     s.Dme1Available = text::BitIsSet32(code, 0);
-    if (auto* dme = scene_.ilsDme.get()) dme->visible = s.Dme1Available;
+    scene_.ilsDme.visible = s.Dme1Available;
     s.Nav1Course = reads_.get<std::uint16_t>(R::Nav1Course);
     s.Nav2Course = reads_.get<std::uint16_t>(R::Nav2Course);
     s.Dme1Distance = reads_.get<std::uint16_t>(R::Dme1Distance) / 10.0L;
@@ -340,7 +339,7 @@ void IoCycle::convertRadios()
     SimValues& s = fmgs_.core;
     const auto nav1 = reads_.get<std::uint16_t>(R::Nav1Bcd);
     s.Nav1Frequency = text::navFrequencyMhz(nav1);
-    if (auto* label = scene_.ilsFrequency.get()) text::navFrequencyText(nav1, label->text);
+    text::navFrequencyText(nav1, scene_.ilsFrequency.text);
     s.Nav2Frequency = text::navFrequencyMhz(reads_.get<std::uint16_t>(R::Nav2Bcd));
     s.Adf1Frequency = text::adf1FrequencyKhz(reads_.get<std::uint16_t>(R::Adf1Bcd),
                                              reads_.get<std::uint16_t>(R::Adf1Extension));
@@ -350,7 +349,7 @@ void IoCycle::convertRadios()
     text::stationIdent(reads_.bytes(R::Nav2Ident), s.Nav2Ident);
     text::stationIdent(reads_.bytes(R::Adf1Ident), s.Adf1Ident);
     text::stationIdent(reads_.bytes(R::Adf2Ident), s.Adf2Ident);
-    if (auto* label = scene_.ilsIdent.get()) label->text = s.Nav1Ident;
+    scene_.ilsIdent.text = s.Nav1Ident;
 }
 
 void IoCycle::convertCaptureFlags()

@@ -1,25 +1,25 @@
 #include "server/core/io_scene.h"
 
+#include "common/nd/nd_scene.h"
+#include "common/pfd/pfd_objects.h"
 #include "common/pfd/pfd_radio_objects.h"
 #include "server/model/pfd_scene_objects.h"
+#include "server/model/scene_roots.h"
 
 namespace core {
 
+using model::sceneObject;
+
 IoScene::IoScene(const scene::Scene& scene)
-    : locDeviationBar(scene, model::LocDeviationBarName), ilsDme(scene, pfd::IlsDmeTextName),
-      ilsFrequency(scene, pfd::IlsFrequencyTextName),
-      ilsIdent(scene, pfd::IlsIdentTextName), engines{Engine{{scene, "N1Lline"},
-                                                             {scene, "N1Ltext"},
-                                                             {scene, "LVRposL"},
-                                                             {scene, "N1transientL"}},
-                                                      Engine{{scene, "N1Rline"},
-                                                             {scene, "N1Rtext"},
-                                                             {scene, "LVRposR"},
-                                                             {scene, "N1transientR"}}},
-      thrustRating(scene, "ThrustRatingText"), maxThrust(scene, "MaxThrustText"),
-      idle(scene, "idletext"), selectedSpeed(scene, "APselIAS"),
-      descentSpeedMax(scene, "APIASdesmax"), descentSpeedMin(scene, "APIASdesmin"),
-      approachText(scene, "APPtext")
+    : locDeviationBar(sceneObject(scene, model::LocDeviationBarName)),
+      ilsDme(sceneObject(scene, pfd::IlsDmeTextName)),
+      ilsFrequency(sceneObject<scene::Text>(scene, pfd::IlsFrequencyTextName)),
+      ilsIdent(sceneObject<scene::Text>(scene, pfd::IlsIdentTextName)),
+      ewd(ewd::findEwdPicture(model::sceneRoot(scene, model::EwdRootName))),
+      selectedSpeed(sceneObject(scene, pfd::SelectedSpeedName)),
+      descentSpeedMax(sceneObject(scene, pfd::ManagedSpeedHighName)),
+      descentSpeedMin(sceneObject(scene, pfd::ManagedSpeedLowName)),
+      approachText(sceneObject<scene::Text>(scene, nd::ApproachTextName))
 {
 }
 

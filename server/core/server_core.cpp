@@ -59,7 +59,7 @@ void ServerCore::startLink()
 
 std::vector<std::string> ServerCore::emptySlots() const
 {
-    // The panel bridge, its lamp byte and the map workers are not part of
+    // The panel bridge, its lamp byte and the terrain worker are not part of
     // this server yet; their slots stay empty by design.
     const auto& steps = ioCycle_.steps();
     const std::pair<const char*, bool> slots[] = {
@@ -77,6 +77,7 @@ std::vector<std::string> ServerCore::emptySlots() const
         {"hooks.pullSpeedKnob", static_cast<bool>(fmgs_.hooks.pullSpeedKnob)},
         {"hooks.pullHeadingKnob", static_cast<bool>(fmgs_.hooks.pullHeadingKnob)},
         {"hooks.pullAltitudeKnob", static_cast<bool>(fmgs_.hooks.pullAltitudeKnob)},
+        {"hooks.launchNdMapWorker", static_cast<bool>(fmgs_.hooks.launchNdMapWorker)},
     };
     std::vector<std::string> empty;
     for (const auto& [name, installed] : slots)

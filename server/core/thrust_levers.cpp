@@ -1,5 +1,6 @@
 #include "server/core/thrust_levers.h"
 
+#include "common/ewd/ewd_picture.h"
 #include "platform/scene/objects.h"
 #include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
@@ -38,26 +39,16 @@ long double ratingN1(const State& s, ThrustRating r)
     return s.ThrustLimits[static_cast<std::size_t>(r)].N1;
 }
 
-void setText(SceneObject<scene::Text>& object, const std::string& text)
-{
-    if (auto* t = object.get()) t->text = text;
-}
-
-template <class T> void setVisible(SceneObject<T>& object, bool visible)
-{
-    if (auto* n = object.get()) n->visible = visible;
-}
-
 void showArcs(IoScene& io, bool visible)
 {
-    for (IoScene::Engine& e : io.engines)
-        setVisible(e.arc, visible);
+    for (ewd::N1Dial& d : io.ewd.n1)
+        d.transient->visible = visible;
 }
 
 void showMarks(IoScene& io, bool visible)
 {
-    for (IoScene::Engine& e : io.engines)
-        setVisible(e.mark, visible);
+    for (ewd::N1Dial& d : io.ewd.n1)
+        d.marker->visible = visible;
 }
 
 std::int16_t leverLaw(const State& s, long double h, long double highMargin)
@@ -106,14 +97,14 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
     const ThrottleCalibration& c = s.CurrentThrottleCalibration;
     const std::int32_t x = s.ThrottleAxisRaw;
 
-    setVisible(io.idle, false);
+    io.ewd.idletext->visible = false;
     s.ThrLeverManual = s.ThrLeverIdleDetent = s.ThrLeverCl = s.ThrLeverToga = s.ThrLeverFlxMct =
         s.ThrLeverRev = false;
 
     if (x < valueAt(c, L::ReverseIdleLower)) {
         const auto lever = static_cast<std::int16_t>(
             reverseLeverValue(x, valueAt(c, L::ReverseMax), valueAt(c, L::ReverseIdleLower)));
-        setText(io.thrustRating, "MREV");
+        io.ewd.ThrustRatingText->text = "MREV";
         s.ThrLeverRev = true;
         s.AthrArmed = false;
         showArcs(io, false);
@@ -126,7 +117,7 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
         WriteChain(link).put<std::int32_t>(model::AthrArmOffset, 0).process();
         pass.throttle1Lever = lever;
     } else if (x < valueAt(c, L::IdleUpper)) {
-        setVisible(io.idle, true);
+        io.ewd.idletext->visible = true;
         s.ThrLeverIdleDetent = true;
         s.AthrArmed = false;
         s.AthrActive = false;
@@ -163,19 +154,14 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
     }
 }
 
-long double needleAngle(long double percent)
-{
-    return 135 - percent / 100 * 180;
-}
-
 void thrustGauges(model::Fmgs& fmgs, IoScene& io)
 {
     State& s = fmgs.core;
     const long double n1[] = {s.N1Left, s.N1Right};
-    for (std::size_t k = 0; k < io.engines.size(); ++k) {
-        IoScene::Engine& e = io.engines[k];
-        if (auto* n = e.needle.get()) n->setRollAngle(static_cast<float>(needleAngle(n1[k])));
-        setText(e.value, thrustValueText(n1[k]));
+    for (std::size_t k = 0; k < io.ewd.n1.size(); ++k) {
+        ewd::N1Dial& d = io.ewd.n1[k];
+        d.needle->setRollAngle(static_cast<float>(ewd::n1Angle(n1[k])));
+        d.value->text = thrustValueText(n1[k]);
     }
     if (!s.AthrArmed) showArcs(io, false);
 
@@ -195,22 +181,20 @@ void thrustGauges(model::Fmgs& fmgs, IoScene& io)
             commanded = ratingN1(s, ThrustRating::Toga);
         }
         if (commanded) {
-            for (IoScene::Engine& e : io.engines) {
-                if (auto* n = e.mark.get()) {
-                    n->setRollAngle(static_cast<float>(needleAngle(*commanded)));
-                    n->visible = true;
-                }
+            for (ewd::N1Dial& d : io.ewd.n1) {
+                d.marker->setRollAngle(static_cast<float>(ewd::n1Angle(*commanded)));
+                d.marker->visible = true;
             }
         }
     }
 
     // A shown arc spans from the engine's N1 to its mark.
-    for (std::size_t k = 0; k < io.engines.size(); ++k) {
-        auto* arc = io.engines[k].arc.get();
-        const auto* mark = io.engines[k].mark.get();
-        if (!arc || !arc->visible || !mark) continue;
+    for (std::size_t k = 0; k < io.ewd.n1.size(); ++k) {
+        scene::Disk* arc = io.ewd.n1[k].transient;
+        const scene::Node* mark = io.ewd.n1[k].marker;
+        if (!arc->visible) continue;
         const long double markN1 = (135 - static_cast<long double>(mark->rollAngle())) * 100 / 180;
-        arc->startAngle = static_cast<float>(-needleAngle(n1[k]));
+        arc->startAngle = static_cast<float>(-ewd::n1Angle(n1[k]));
         arc->sweepAngle = static_cast<float>(-((-markN1 + n1[k]) / 100 * 180));
     }
 }
@@ -237,8 +221,8 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
         } else {
             return;
         }
-        setText(io.thrustRating, rating);
-        setText(io.maxThrust, thrustValueText(limit));
+        io.ewd.ThrustRatingText->text = rating;
+        io.ewd.MaxThrustText->text = thrustValueText(limit);
         WriteChain(link)
             .put<std::uint16_t>(model::N1HoldTargetOffset, roundU16(limit * 16384 / 100))
             .put<std::int32_t>(model::N1HoldOffset, 1)
@@ -253,8 +237,8 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
         showArcs(io, false);
     } else if (s.ThrLeverToga) {
         s.N1Target = ratingN1(s, ThrustRating::Toga);
-        setText(io.thrustRating, "TOGA");
-        setText(io.maxThrust, thrustValueText(s.N1Target));
+        io.ewd.ThrustRatingText->text = "TOGA";
+        io.ewd.MaxThrustText->text = thrustValueText(s.N1Target);
         showArcs(io, true);
         const std::int16_t lever = leverLaw(s, pass.h, kTogaHighMargin);
         WriteChain(link)
@@ -269,27 +253,27 @@ void thrustActuation(model::Fmgs& fmgs, IoPass& pass, IoScene& io)
         // Manual thrust: the N1 of the detent, flown by the lever law.
         showArcs(io, false);
         if (s.ThrLeverCl) {
-            setText(io.thrustRating, "CLB");
+            io.ewd.ThrustRatingText->text = "CLB";
             s.N1Target = ratingN1(s, ThrustRating::Cl);
-            setText(io.maxThrust, thrustValueText(s.N1Target));
+            io.ewd.MaxThrustText->text = thrustValueText(s.N1Target);
         } else if (s.ThrLeverFlxMct) {
-            setText(io.thrustRating, "MCT");
+            io.ewd.ThrustRatingText->text = "MCT";
             s.N1Target = ratingN1(s, ThrustRating::Mct);
-            setText(io.maxThrust, thrustValueText(s.N1Target));
+            io.ewd.MaxThrustText->text = thrustValueText(s.N1Target);
         } else if (s.ThrLeverManual) {
-            setText(io.thrustRating, "");
+            io.ewd.ThrustRatingText->text = "";
             s.N1Target = s.ManualN1;
-            setText(io.maxThrust, thrustValueText(s.N1Target));
+            io.ewd.MaxThrustText->text = thrustValueText(s.N1Target);
         } else if (s.ThrLeverIdleDetent) {
-            setText(io.thrustRating, "");
-            setText(io.maxThrust, "");
+            io.ewd.ThrustRatingText->text = "";
+            io.ewd.MaxThrustText->text = "";
             WriteChain(link)
                 .put<std::int16_t>(model::Throttle1LeverOffset, 0)
                 .put<std::int16_t>(model::Throttle2LeverOffset, 0)
                 .process();
         } else if (s.ThrLeverRev) {
-            setText(io.thrustRating, "MREV");
-            setText(io.maxThrust, "");
+            io.ewd.ThrustRatingText->text = "MREV";
+            io.ewd.MaxThrustText->text = "";
         }
         std::int16_t lever = s.ThrLeverRev ? static_cast<std::int16_t>(s.Throttle1Lever)
                                            : leverLaw(s, pass.h, kManualHighMargin);

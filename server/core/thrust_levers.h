@@ -32,8 +32,6 @@ void thrustDetents(model::Fmgs& fmgs, IoPass& pass, IoScene& io);
 // After the detents: the E/WD N1 needles and values, the commanded-thrust
 // marks and the arcs between actual and commanded N1.
 void thrustGauges(model::Fmgs& fmgs, IoScene& io);
-// The angle (deg) of a gauge needle at `percent`: 135 at 0 %, -45 at 100 %.
-long double needleAngle(long double percent);
 // After the flight control laws: N1 hold by the simulator in climb, idle in
 // descent, the TOGA N1 law, the simulator's speed hold, or manual thrust.
 void thrustActuation(model::Fmgs& fmgs, IoPass& pass, IoScene& io);

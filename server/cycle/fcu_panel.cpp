@@ -355,11 +355,7 @@ void FcuPanel::drawBearingPointer(int selector, int position)
 
 int FcuPanel::selectorPosition(int selector) const
 {
-    const NavSelectorFlags& flags =
-        selector == 1 ? fmgs_.cycle.NavSelector1 : fmgs_.cycle.NavSelector2;
-    for (int p = 0; p < 3; ++p)
-        if (flags[static_cast<std::size_t>(p)]) return p;
-    return static_cast<int>(NavSelectorPosition::Off);
+    return checkedPosition(selector == 1 ? fmgs_.cycle.NavSelector1 : fmgs_.cycle.NavSelector2);
 }
 
 void FcuPanel::setSelectorPosition(int selector, int position)

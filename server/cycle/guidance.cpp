@@ -7,7 +7,7 @@
 
 namespace cycle {
 
-void RunGuidance(model::Fmgs& fmgs, simlink::Link& link)
+void RunGuidance(model::Fmgs& fmgs, simlink::Link& link, const scene::Text& approachText)
 {
     const auto& elements = fmgs.fpln.ActiveFpln;
     const std::int32_t lastIndex = static_cast<std::int32_t>(elements.size()) - 1;
@@ -23,7 +23,7 @@ void RunGuidance(model::Fmgs& fmgs, simlink::Link& link)
     decelerationPointGate(fmgs, link);
     computeVerticalDeviation(fmgs);
 
-    writeNavHeading(fmgs, link);
+    writeNavHeading(fmgs, link, approachText);
 
     skipHoldFix(fmgs);
     flyHold(fmgs, link);

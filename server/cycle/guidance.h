@@ -12,7 +12,8 @@ namespace cycle {
 // altitude-terminated sequencing, top of descent, deceleration point and
 // vertical deviation, NAV heading, hold fix skip and hold flying, descent path
 // switch and autopilot altitude. Each write to the simulator is exchanged at
-// once; a failed one changes nothing else.
-void RunGuidance(model::Fmgs& fmgs, simlink::Link& link);
+// once; a failed one changes nothing else. `approachText` is the ND's approach
+// message (PfdDisplay holds it).
+void RunGuidance(model::Fmgs& fmgs, simlink::Link& link, const scene::Text& approachText);
 
 } // namespace cycle

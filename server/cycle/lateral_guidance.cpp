@@ -40,7 +40,6 @@ constexpr long double MinTurnAngleDeg = 30;
 constexpr std::string_view InboundIdent = "IN-BND";
 constexpr std::string_view OutboundManualIdent = "MANUAL";
 // The ND's approach message names the approach kind.
-constexpr std::string_view ApproachTextName = "APPtext";
 constexpr std::string_view LocApproachText = "LOC APP";
 
 long double bearingDeg(geo::TLatLon from, geo::TLatLon to)
@@ -237,24 +236,19 @@ void passLastElement(model::Fmgs& fmgs)
     fmgs.cycle.PlanEndReached = true;
 }
 
-bool beamApproach(const model::Fmgs& fmgs, const scene::Text* approachText)
+bool beamApproach(const model::Fmgs& fmgs, const scene::Text& approachText)
 {
     if (model::isIlsApproach(fmgs.fpln.ActiveArrival)) return true;
-    return approachText && approachText->text == LocApproachText;
+    return approachText.text == LocApproachText;
 }
 
-bool beamApproach(const model::Fmgs& fmgs)
-{
-    return beamApproach(fmgs, fmgs.scene.find<scene::Text>(ApproachTextName));
-}
-
-void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link)
+void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link, const scene::Text& approachText)
 {
     const auto& cycle = fmgs.cycle;
     if (!cycle.HdgManaged) return;
     // An armed ILS or LOC approach with a NAV1 signal is flown by the
     // input/output pass.
-    if (cycle.ApprArmed && beamApproach(fmgs) && fmgs.core.Nav1ToFrom != 0) return;
+    if (cycle.ApprArmed && beamApproach(fmgs, approachText) && fmgs.core.Nav1ToFrom != 0) return;
     const auto a = activeIndex(fmgs.fpln);
     if (!a) return;
     const plan::TFPLN& to = fmgs.fpln.ActiveFpln[*a];

@@ -52,15 +52,14 @@ void sequenceAltitudeTerminated(model::Fmgs& fmgs);
 // of the plan is reached (the element stays active).
 void passLastElement(model::Fmgs& fmgs);
 // The approach is flown on the NAV1 beams: an ILS approach, or the ND's
-// "LOC APP". With APPR armed and a NAV1 signal the input/output pass's
-// localiser law steers instead of NAV.
-bool beamApproach(const model::Fmgs& fmgs);
-// The same, with the approach text already at hand (bound once by a pass).
-bool beamApproach(const model::Fmgs& fmgs, const scene::Text* approachText);
+// "LOC APP" (the approach text, bound once by the caller). With APPR armed
+// and a NAV1 signal the input/output pass's localiser law steers instead of
+// NAV.
+bool beamApproach(const model::Fmgs& fmgs, const scene::Text& approachText);
 // While the heading is managed: the heading that makes good the direct
 // track to the active element; past the end of the plan, the last leg's
 // track.
-void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link);
+void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link, const scene::Text& approachText);
 // A hold fix is not flown to: its hold leg becomes active.
 void skipHoldFix(model::Fmgs& fmgs);
 // On a hold leg: fix, end of the outbound leg, fix, ...

@@ -127,6 +127,7 @@ void MainCycle::pfd()
 void MainCycle::flightModeLogic()
 {
     RunModeLogic(fmgs_, link_);
+    pfd_.vSpeedMarks();
 }
 void MainCycle::fma()
 {
@@ -156,7 +157,7 @@ void MainCycle::holdReindexTrigger()
 // heading and altitude.
 void MainCycle::guidance()
 {
-    RunGuidance(fmgs_, link_);
+    RunGuidance(fmgs_, link_, pfd_.approachText());
 }
 
 void MainCycle::broadcastFrame()

@@ -174,15 +174,6 @@ void descentPath(model::Fmgs& fmgs, const Inputs& in)
         c.FmaVerticalArmed = mode::None;
 }
 
-// The V1 and VR marks of the speed tape belong to the take-off.
-void vSpeedMarks(model::Fmgs& fmgs)
-{
-    const bool shown =
-        fmgs.cycle.FlightPhase == phase::Preflight || fmgs.cycle.FlightPhase == phase::Takeoff;
-    for (const char* name : {"Vrdisk", "V1text"})
-        if (scene::Node* mark = fmgs.scene.find(name)) mark->visible = shown;
-}
-
 } // namespace
 
 void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
@@ -212,7 +203,6 @@ void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
     cruiseEntrySpeed(fmgs, link);
     speedMachSwitching(fmgs, link);
 
-    vSpeedMarks(fmgs);
     // An open climb: the climb is flown in selected heading.
     if (c.FmaVerticalActive == mode::Clb && c.FmaLateralActive == mode::Hdg) c.AltSelected = true;
 }

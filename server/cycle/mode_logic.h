@@ -1,9 +1,10 @@
 #pragma once
 // The flight-mode logic of a main-cycle pass: the four annunciator strings
 // (cycle::State::Fma*), the phase gates at their places, the managed speed and
-// Mach targets at take-off, climb and cruise entry, the autothrust speed/Mach
-// hold and the V-speed marks. Rules run in a fixed order on every pass, each
-// seeing what the rules before it changed.
+// Mach targets at take-off, climb and cruise entry and the autothrust
+// speed/Mach hold (the V-speed marks follow: PfdDisplay::vSpeedMarks). Rules
+// run in a fixed order on every pass, each seeing what the rules before it
+// changed.
 
 #include "platform/simlink/link.h"
 #include "server/model/fmgs.h"

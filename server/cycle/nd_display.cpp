@@ -17,20 +17,16 @@ NdDisplay::NdDisplay(model::Fmgs& fmgs)
 {
 }
 
-nd::NdBlockInput NdDisplay::input() const
+void NdDisplay::fillInput()
 {
     const core::State& s = fmgs_.core;
     const State& c = fmgs_.cycle;
     const fpln::State& f = fmgs_.fpln;
-    nd::NdBlockInput in;
+    nd::NdBlockInput& in = input_;
     in.NdMode = c.NdMode;
     in.NdRange = c.NdRange;
-    for (int n = 0; n < 2; ++n) {
-        const NavSelectorFlags& flags = n == 0 ? c.NavSelector1 : c.NavSelector2;
-        in.selectorPosition[n] = nd::SelectorOff;
-        for (int p = 0; p < 3; ++p)
-            if (flags[static_cast<std::size_t>(p)]) in.selectorPosition[n] = p;
-    }
+    in.selectorPosition[0] = checkedPosition(c.NavSelector1);
+    in.selectorPosition[1] = checkedPosition(c.NavSelector2);
     in.Heading = s.Heading;
     in.ApHeadingTarget = s.ApHeadingTarget;
     in.MagVar = s.MagVar;
@@ -50,21 +46,21 @@ nd::NdBlockInput NdDisplay::input() const
     in.active = {&f.ActiveFpln, f.ActiveFplnCursor.toIndex, f.ActiveFplnCursor.firstLine};
     in.secondary = {&f.SecondaryFpln, f.SecondaryFplnCursor.toIndex,
                     f.SecondaryFplnCursor.firstLine};
-    return in;
 }
 
 void NdDisplay::drawModes()
 {
     State& c = fmgs_.cycle;
     nd::NdPlanCentres centres{c.PlanPointIndex, c.SecPlanPointIndex};
-    nd::drawNdModes(objects_, input(), centres);
+    fillInput();
+    nd::drawNdModes(objects_, input_, centres);
     c.PlanPointIndex = centres.PlanPointIndex;
     c.SecPlanPointIndex = centres.SecPlanPointIndex;
 }
 
 void NdDisplay::drawTail()
 {
-    nd::drawNdTexts(objects_, input());
+    nd::drawNdTexts(objects_, input_);
 }
 
 void NdDisplay::crossTrack()

@@ -17,7 +17,7 @@ public:
     NdDisplay& operator=(const NdDisplay&) = delete;
 
     // The mode picture, with the PLAN centres; the common texts follow the
-    // map-worker launch.
+    // map-worker launch and draw from the inputs the mode picture read.
     void drawModes();
     void drawTail();
     // The cross-track text of the active leg; without one the texts keep
@@ -25,10 +25,12 @@ public:
     void crossTrack();
 
 private:
-    nd::NdBlockInput input() const;
+    // Refills the kept inputs (their texts reuse their buffers).
+    void fillInput();
 
     model::Fmgs& fmgs_;
     nd::NdBlockObjects objects_;
+    nd::NdBlockInput input_;
     scene::Text* ilsFrequency_;
     scene::Text* crossTrackText_;
     scene::Text* crossTrackArcText_;

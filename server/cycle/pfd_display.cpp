@@ -98,7 +98,7 @@ PfdDisplay::PfdDisplay(model::Fmgs& fmgs, timing::Clock& clock)
     radio_.gsCentre = need(sc, GsCentreMarkName);
     radio_.toFrom = need(sc, "TOfromline");
     radio_.dme = need<scene::Text>(sc, IlsDmeTextName);
-    radio_.approachText = need(sc, nd::ApproachTextName);
+    radio_.approachText = need<scene::Text>(sc, nd::ApproachTextName);
     radio_.baroLabel = need<scene::Text>(sc, BaroLabelName);
     radio_.baroSetting = need<scene::Text>(sc, BaroSettingName);
     flags_ = {need(sc, PfdIrsFlagsName),           need(sc, "ADIRUfaultND"),
@@ -137,6 +137,14 @@ void PfdDisplay::irsAlignment()
     const bool arc = fmgs_.cycle.NdMode == 4;
     flags_.ndArc->visible = arc;
     flags_.ndRose->visible = !arc;
+}
+
+void PfdDisplay::vSpeedMarks()
+{
+    const std::string& phase = fmgs_.cycle.FlightPhase;
+    const bool shown = phase == phase::Preflight || phase == phase::Takeoff;
+    speed_.vr->visible = shown;
+    speed_.v1->visible = shown;
 }
 
 void PfdDisplay::verticalDeviationDisk()

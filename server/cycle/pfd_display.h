@@ -32,6 +32,12 @@ public:
     // Speed and attitude first, then heading and altitude; the drift angle
     // is computed in between, before the flight path symbols use it.
     void draw();
+    // The V1 and VR marks of the speed tape belong to the take-off; right
+    // after the mode logic, which moves the phase.
+    void vSpeedMarks();
+
+    // The ND's approach message, which the NAV heading reads.
+    const scene::Text& approachText() const { return *radio_.approachText; }
 
     const timing::Timer& blinkTimer() const { return blinkTimer_; }
 
@@ -100,7 +106,7 @@ private:
         scene::Node* gsCentre;
         scene::Node* toFrom;
         scene::Text* dme;
-        scene::Node* approachText;
+        scene::Text* approachText;
         scene::Text* baroLabel;
         scene::Text* baroSetting;
     };

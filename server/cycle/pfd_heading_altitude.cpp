@@ -4,6 +4,7 @@
 
 #include "common/pfd/pfd_altitude_text.h"
 #include "common/pfd/pfd_steps.h"
+#include "common/pfd/pfd_vertical_speed.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/pfd_display.h"
 #include "server/model/flight_phase_names.h"
@@ -35,32 +36,9 @@ long double wrap360(long double deg)
     return deg >= 360 ? 0 : deg;
 }
 
-// The vertical speed scale: the needle's inner and outer ends and the text.
-struct VsPlaces
-{
-    float inner, outer, text;
-};
-
-VsPlaces vsPlaces(long double v)
-{
-    if (std::fabs(v) <= 1000)
-        return {static_cast<float>(0.000667L * v), static_cast<float>(0.001333333333L * v),
-                static_cast<float>(0.001L * v)};
-    const long double s = v < 0 ? -1 : 1;
-    return {static_cast<float>(0.333L * s + 0.000333L * v),
-            static_cast<float>(0.667L * s + 0.000666666667L * v),
-            static_cast<float>(0.5L * s + 0.0005L * v)};
-}
-
 bool localizerReceived(const core::State& s)
 {
     return s.Nav1CodeBit3 == 0 && s.Nav1CodeBit7 == 1;
-}
-
-std::string inchesText(long double hpa)
-{
-    const std::string n = std::to_string(text::roundHalfEven(hpa * 100 / 33.860875966139126L));
-    return n.substr(0, 2) + "." + (n.size() > 2 ? n.substr(2, 2) : std::string());
 }
 
 } // namespace
@@ -155,33 +133,11 @@ void PfdDisplay::altitudeScale()
 
 void PfdDisplay::verticalSpeed()
 {
-    const long double v = fmgs_.core.VerticalSpeed;
-    VsPlaces p = vsPlaces(v);
-    if (p.inner > 1)
-        p = {1, 2, 1.5f};
-    else if (p.inner < -1)
-        p = {-1, -2, -1.5f};
-    alt_.vsNeedle->nodes[0].y = p.inner;
-    alt_.vsNeedle->nodes[1].y = p.outer;
-    alt_.vsText->position.y = p.text;
-    alt_.vsTextBack->position.y = p.text;
-    alt_.vsText->text = std::to_string(std::llabs(text::truncToInt(v / 100)));
-
+    pfd::placeVerticalSpeed(*alt_.vsNeedle, *alt_.vsText, *alt_.vsTextBack,
+                            fmgs_.core.VerticalSpeed);
     const ndmap::State& m = fmgs_.ndmap;
-    alt_.tcasGreen->visible = m.RaActive;
-    alt_.tcasRed->visible = m.RaActive;
-    alt_.tcasText->visible = m.RaActive;
-    if (!m.RaActive) return;
-    const VsPlaces target = vsPlaces(m.RaTarget);
-    auto& green = alt_.tcasGreen->nodes;
-    auto& red = alt_.tcasRed->nodes;
-    green[0].y = red[0].y = target.outer;
-    green[1].y = red[1].y = target.inner;
-    const float side = m.RaUp ? 1.0f : -1.0f;
-    green[2].y = -side;
-    green[3].y = -2 * side;
-    red[2].y = side;
-    red[3].y = 2 * side;
+    pfd::placeTcasBands(*alt_.tcasGreen, *alt_.tcasRed, *alt_.tcasText, m.RaActive, m.RaTarget,
+                        m.RaUp);
 }
 
 void PfdDisplay::deviationScales()
@@ -235,7 +191,8 @@ void PfdDisplay::baroReference()
     } else {
         radio_.baroLabel->text = "QNH";
         radio_.baroSetting->text = s.CaptBaroInHg
-                                       ? inchesText(s.AltimeterSetting)
+                                       ? pfd::baroInchesText(text::roundHalfEven(
+                                             s.AltimeterSetting * 100 / 33.860875966139126L))
                                        : std::to_string(text::truncToInt(s.AltimeterSetting));
     }
 

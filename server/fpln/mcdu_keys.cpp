@@ -84,7 +84,7 @@ void startMcdu(model::Fmgs& fmgs)
     fpln::State& s = fmgs.fpln;
     openPage(s, page::InitA, false);
     for (model::TMCDUinitA* initA : {&s.ActiveInitA, &s.SecondaryInitA})
-        initA->Tropo = 36090;
+        initA->Tropo = model::DefaultTropo;
     for (model::McduPerf* perf : {&s.ActivePerf, &s.SecondaryPerf}) {
         perf->flaps = -1;
         perf->thrRedFt = 2000;

@@ -2,6 +2,7 @@
 
 #include "common/geo/magnetic.h"
 #include "platform/text/numbers.h"
+#include "server/fpln/radial_intercept.h"
 
 namespace fpln {
 
@@ -10,35 +11,26 @@ namespace {
 constexpr std::int64_t AltitudeMultiplier = 160;
 constexpr long double ClimbScale = 0.0001646L;
 constexpr long double ClimbDivisor = 19.7494L;
-// Second point of each line of a radial intercept.
-constexpr long double InterceptLineNm = 50;
-
-geo::TLatLon toRadians(geo::TLatLon p)
-{
-    return {geo::degToRad(p.lat), geo::degToRad(p.lon)};
-}
 
 // Where the heading flown from `from` meets the radial of the station: of the
 // two crossings of the great circles, the one nearer the reference airport
-// (the first on a tie). The far one keeps its longitude past 180.
-geo::TLatLon radialInterceptPoint(geo::TLatLon from, long double heading, geo::TLatLon station,
-                                  long double radial, geo::TLatLon reference)
+// (the first on a tie). The far one keeps its longitude past 180. nullopt when
+// the heading lies on the radial's own great circle.
+std::optional<geo::TLatLon> radialInterceptPoint(geo::TLatLon from, long double heading,
+                                                 geo::TLatLon station, long double radial,
+                                                 geo::TLatLon reference)
 {
     const geo::TLatLon from2 = geo::DestinationPoint(from.lat, from.lon, heading, InterceptLineNm,
                                                      geo::MagneticVariation(from.lat, from.lon));
     const geo::TLatLon station2 =
         geo::DestinationPoint(station.lat, station.lon, radial, InterceptLineNm,
                               geo::MagneticVariation(station.lat, station.lon));
-    const geo::TLatLon a = toRadians(from), a2 = toRadians(from2);
-    const geo::TLatLon b = toRadians(station), b2 = toRadians(station2);
-    geo::TVector3 n1 = geo::GreatCircleNormal(a.lat, a.lon, a2.lat, a2.lon);
-    geo::TVector3 n2 = geo::GreatCircleNormal(b.lat, b.lon, b2.lat, b2.lon);
-    const long double l1 = geo::VectorNorm(n1), l2 = geo::VectorNorm(n2);
-    n1 = {n1.x / l1, n1.y / l1, n1.z / l1};
-    n2 = {n2.x / l2, n2.y / l2, n2.z / l2};
-    const geo::TLatLon c = geo::VectorToLatLon(geo::CrossProduct(n1, n2));
-    const geo::TLatLon c1{geo::radToDeg(c.lat), geo::radToDeg(c.lon)};
-    const geo::TLatLon c2{geo::radToDeg(-c.lat), geo::radToDeg(c.lon + geo::Pi)};
+    const std::optional<geo::TLatLon> crossing =
+        geo::GreatCircleCrossing(from, from2, station, station2);
+    if (!crossing) return std::nullopt;
+    const geo::TLatLon c1 = *crossing;
+    // Not geo::Antipode: the far crossing's longitude is left unwrapped.
+    const geo::TLatLon c2{-c1.lat, c1.lon + 180};
     const long double d1 = geo::GreatCircleDistance(c1.lat, c1.lon, reference.lat, reference.lon);
     const long double d2 = geo::GreatCircleDistance(c2.lat, c2.lon, reference.lat, reference.lon);
     return d1 <= d2 ? c1 : c2;

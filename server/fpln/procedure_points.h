@@ -32,7 +32,8 @@ struct PointLegs
 long double runwayHeadingDistanceNm(std::int32_t altitudeFt);
 
 // The position of `p` by its leg kind; nullopt for a point without a kind,
-// or a DME intercept whose circle the course never meets ahead.
+// a DME intercept whose circle the course never meets ahead, or a radial
+// intercept whose course runs along the radial's own great circle.
 std::optional<geo::TLatLon> procedurePointPosition(const model::TSIDPoints& p,
                                                    const PointLegs& legs);
 

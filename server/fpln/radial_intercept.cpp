@@ -6,8 +6,6 @@ namespace fpln {
 
 namespace {
 
-// Points that define the two great circles.
-constexpr long double InterceptLineNm = 50;
 constexpr long double OutboundLineNm = 1000;
 // Beyond this angle between the heading and the course to the fix the radial
 // is not joined; the crossing must lie this close to the radial.

@@ -10,6 +10,10 @@
 
 namespace fpln {
 
+// Length (NM) of the second point of each line whose great circles cross at
+// a radial intercept.
+inline constexpr long double InterceptLineNm = 50;
+
 // Where the ahead test looks from towards the fix: the aircraft for an
 // outbound radial, the intercept point for an inbound one.
 enum class AheadFrom { Aircraft, Intercept };

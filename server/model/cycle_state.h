@@ -17,6 +17,14 @@ namespace cycle {
 enum class NavSelectorPosition { Adf = 0, Off = 1, Vor = 2 };
 using NavSelectorFlags = std::array<bool, 3>; // indexed by NavSelectorPosition
 
+// The position whose entry is true; OFF while none is.
+inline int checkedPosition(const NavSelectorFlags& flags)
+{
+    for (int p = 0; p < 3; ++p)
+        if (flags[static_cast<std::size_t>(p)]) return p;
+    return static_cast<int>(NavSelectorPosition::Off);
+}
+
 struct State
 {
     // "PREFLIGHT", "TAKEOFF", "CLIMB", "CRZ2", "CRZ", "DES", "APPR", "TOYMODE";

@@ -15,6 +15,10 @@ struct ClimbWindLine
     bool Entered = false;
 };
 
+// The tropopause (ft) both INIT A records start with; INIT A shows it small
+// until another is entered.
+inline constexpr std::int32_t DefaultTropo = 36090;
+
 struct TMCDUinitA
 {
     std::string CoRoute;

@@ -7,6 +7,9 @@
 #include "common/nd/nd_scene.h"
 #include "platform/scene/scene.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace model {
 
 inline constexpr const char* PfdRootName = "GLDummyCube1";    // the PFD picture
@@ -26,5 +29,14 @@ void buildSceneRoots(scene::Scene& scene);
 
 // A root built above; throws std::logic_error when the scene lacks it.
 scene::Node& sceneRoot(const scene::Scene& scene, const char* name);
+
+// A declared object of the kind asked; throws std::logic_error naming it when
+// the scene has none. For blocks that bind their objects once, at start.
+template <class T = scene::Node> T& sceneObject(const scene::Scene& scene, const char* name)
+{
+    T* found = scene.find<T>(name);
+    if (!found) throw std::logic_error(std::string("scene object missing: ") + name);
+    return *found;
+}
 
 } // namespace model

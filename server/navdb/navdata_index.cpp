@@ -86,16 +86,6 @@ std::vector<navdata::KeyedLines::Match> NavdataIndex::fixMatches(std::string_vie
     return lines.matchesWithKey(ident);
 }
 
-std::vector<std::string_view> NavdataIndex::navaidLines(std::string_view ident)
-{
-    return linesOf(navaidMatches(ident));
-}
-
-std::vector<std::string_view> NavdataIndex::fixLines(std::string_view ident)
-{
-    return linesOf(fixMatches(ident));
-}
-
 void NavdataIndex::indexInBackground(work::Workers& workers)
 {
     navaids_.indexInBackground(workers);
@@ -106,15 +96,6 @@ void NavdataIndex::newPass()
 {
     navaids_.newPass();
     fixes_.newPass();
-}
-
-std::vector<std::string_view> linesOf(const std::vector<navdata::KeyedLines::Match>& matches)
-{
-    std::vector<std::string_view> out;
-    out.reserve(matches.size());
-    for (const auto& m : matches)
-        out.push_back(m.line);
-    return out;
 }
 
 } // namespace navdb

@@ -23,14 +23,12 @@ public:
     explicit NavdataIndex(std::filesystem::path navdataFolder);
 
     // Lines of the navaid file whose columns 25-28 hold the ident padded with
-    // blanks to four characters, in file order. Idents of other lengths than
-    // 2 to 4 find none. The views live until the next call.
-    std::vector<std::string_view> navaidLines(std::string_view ident);
-    // Lines of the fix file whose columns 1-5 equal the ident, in file order.
-    // The views live until the next call.
-    std::vector<std::string_view> fixLines(std::string_view ident);
-    // The same lines, each with the conversion error of its decode.
+    // blanks to four characters, in file order, each with the conversion
+    // error of its decode. Idents of other lengths than 2 to 4 find none. The
+    // views live until the next call.
     std::vector<navdata::KeyedLines::Match> navaidMatches(std::string_view ident);
+    // Lines of the fix file whose columns 1-5 equal the ident, in file order,
+    // as above.
     std::vector<navdata::KeyedLines::Match> fixMatches(std::string_view ident);
 
     void indexInBackground(work::Workers& workers);
@@ -47,7 +45,5 @@ private:
 // convert.
 model::TNAVAID decodeNavaid(std::string_view line);
 model::TNAVAID decodeFix(std::string_view line);
-
-std::vector<std::string_view> linesOf(const std::vector<navdata::KeyedLines::Match>& matches);
 
 } // namespace navdb

@@ -37,7 +37,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
                        std::unique_ptr<audio::SampleLibrary> samples)
     : home_(std::move(home)), clock_(std::move(clock)), link_(std::move(link)),
       samples_(samples ? std::move(samples) : std::make_unique<audio::QtSampleLibrary>()),
-      core_(home_, *clock_, *link_),
+      core_(home_, *clock_, *link_), mapWorker_(core_.fmgs(), mapWorkers_, home_),
       antiAliasing_(*clock_, [this](int level) { setViewerAntiAliasing(level); }),
       layoutTimer_(
           *clock_, 10, [this] { applyLayout(); }, "layoutTimer"),
@@ -56,6 +56,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     // World-size files take a few hundred milliseconds to index: never on
     // the window thread, whose frames go out every 50 ms.
     core_.database().indexInBackground();
+    fmgs.hooks.launchNdMapWorker = [this] { mapWorker_.launch(); };
     createServerWindow();
     pfdWindow_ = std::make_unique<PfdWindow>(fmgs, PfdWindow::Actions{{}, {}, showSetup, showMain});
     pfdWindow_->setOnShow([this] {
@@ -108,7 +109,11 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     s.show();
 }
 
-FmgsServer::~FmgsServer() = default;
+FmgsServer::~FmgsServer()
+{
+    core_.fmgs().hooks.launchNdMapWorker = {};
+    mapWorkers_.stopAll();
+}
 
 void FmgsServer::checkSlots() const
 {
@@ -187,6 +192,8 @@ void FmgsServer::applyLayout()
 
 void FmgsServer::close()
 {
+    core_.fmgs().hooks.launchNdMapWorker = {};
+    mapWorkers_.stopAll();
     serverWindow_->linkServer().close();
     core_.fmgs().ndmap.TerrainBitmap.reset();
     ui::removeFont(quartzFont_);

@@ -12,7 +12,9 @@
 #include "platform/audio/sample_library.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
+#include "platform/work/workers.h"
 #include "server/core/server_core.h"
+#include "server/ndmap/map_worker.h"
 #include "server/shell/anti_aliasing.h"
 #include "server/shell/ewd_window.h"
 #include "server/shell/fcu_window.h"
@@ -47,6 +49,8 @@ public:
     const std::filesystem::path& home() const { return home_; }
     // The logic the windows show and the network drives.
     core::ServerCore& core() { return core_; }
+    // The ND map worker's launch, started by the main cycle.
+    ndmap::MapWorker& ndMapWorker() { return mapWorker_; }
     model::Fmgs& fmgs() { return core_.fmgs(); }
     simlink::Link& link() { return *link_; }
     AntiAliasingSelector& antiAliasing() { return antiAliasing_; }
@@ -95,6 +99,9 @@ private:
     std::unique_ptr<simlink::Link> link_;
     std::unique_ptr<audio::SampleLibrary> samples_;
     core::ServerCore core_;
+    // Stopped at close, before anything its runs publish into is freed.
+    work::Workers mapWorkers_;
+    ndmap::MapWorker mapWorker_;
     WindowLayouts layouts_{};
     AntiAliasingSelector antiAliasing_;
     timing::Timer layoutTimer_;

@@ -9,24 +9,11 @@ offsets=$2
 scenario=$3
 . "$(dirname "$0")/server_space.sh"
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
+own_port
 "$offsets" create || fail "sim-offsets create failed"
 "$offsets" load "$scenario" || fail "sim-offsets load failed"
-"$program" --home "$home" &
-pid=$!
-wait_for 0x66C4 u16 5000 10000 # the start words: the link is open
-
-sent=
-for _ in $(seq 50); do
-  if exec 3<>/dev/tcp/127.0.0.1/"$port" 2>/dev/null; then
-    printf '#FCUkey@0@HDGTK@fin#' >&3
-    sent=1
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$sent" ] || fail "cannot connect to the server"
+start_linked_server
+send_fcu_key HDGTK
 sleep 1
 before=$(get 0x07CC u16)
 "$offsets" set 0x2DC8 f64 67.7 || fail "sim-offsets set failed"

@@ -15,34 +15,8 @@ server=$1 display=$2 simoffsets=$3 source=$4 keep=${5:-}
 others=()
 trap 'kill -9 $pid "${others[@]}" 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
 
-home=$scratch/server client=$scratch/ewd
-mkdir -p "$home" "$client"
-cp "$source/data/sample/AIRCRAFT.cfg" "$source/data/sample/throttle.cfg" "$home/"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
-printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$client/network.cfg"
-export A320_SIM_SPACE=$scratch/space
-"$simoffsets" create >/dev/null || fail "sim-offsets create"
-"$simoffsets" load "$source/data/sample/sim/cruise-fl350.txt" >/dev/null || fail "sim-offsets load"
-
-"$server" --home "$home" &
-pid=$!
-python3 - "$port" <<'PY' &
-import select, socket, sys, time
-powered = b"#OVHDewd@0@0@0@0@-1@fin#"
-while True:
-    try:
-        with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=2) as s:
-            while True:
-                s.sendall(powered)
-                end = time.monotonic() + 1
-                while time.monotonic() < end:
-                    if select.select([s], [], [], 0.2)[0] and not s.recv(65536):
-                        raise OSError
-    except OSError:
-        time.sleep(0.2)
-PY
-others+=($!)
+. "$(dirname "$0")/display_beside_server.sh"
+start_server ewd "#OVHDewd@0@0@0@0@-1@fin#"
 # Starts ewd-display; its window in $window, its pid in $ewd.
 start_display() {
   "$display" --home "$client" &

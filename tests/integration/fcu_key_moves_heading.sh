@@ -8,25 +8,11 @@ program=$1
 offsets=$2
 . "$(dirname "$0")/server_space.sh"
 
-# A port of its own, so that other servers on this computer do not answer.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
+own_port
 "$offsets" create || fail "sim-offsets create failed"
-"$program" --home "$home" &
-pid=$!
-wait_for 0x66C4 u16 5000 10000 # the start words: the link is open
+start_linked_server
 wait_for 0x66C2 s16 0 2000
-
-sent=
-for _ in $(seq 50); do
-  if exec 3<>/dev/tcp/127.0.0.1/"$port" 2>/dev/null; then
-    printf '#FCUkey@0@HDG+@fin#' >&3
-    sent=1
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$sent" ] || fail "cannot connect to the server"
+send_fcu_key HDG+
 wait_for 0x66C2 s16 1 2000
 echo "HDG+ gave 0x66C2 = 1"
 

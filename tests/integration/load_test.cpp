@@ -42,6 +42,7 @@ using testsupport::waitFor;
 
 constexpr int kClients = 50;
 constexpr int kFrameIntervalMs = 50;
+constexpr qint64 kFloodGraceMs = 20000;
 // The frame of a busy pass is some tens of kilobytes.
 constexpr int kFramePadding = 24 * 1024;
 // Beyond what the link holds at most (every connection's backlog cap), the
@@ -173,7 +174,13 @@ TEST(LoadOnTheClientLink, AFloodCostsTheFlooderItsRelaysAndNoOneAFrame)
     const long rssBefore = residentKiB();
     long rssPeak = rssBefore;
     int maxConnections = 0;
-    while (clock.elapsed() < runMs) {
+    // A loaded machine fills the flooder's backlog more slowly: the flood goes
+    // on past the run until it has cost the flooder a relay, within a bound.
+    const auto flooding = [&] {
+        return clock.elapsed() < runMs ||
+               (server.droppedRelays(1) == 0 && clock.elapsed() < runMs + kFloodGraceMs);
+    };
+    while (flooding()) {
         // As fast as the socket takes them.
         while (flooder.bytesToWrite() < 64 * 1024)
             flooder.write(relay);
@@ -188,13 +195,14 @@ TEST(LoadOnTheClientLink, AFloodCostsTheFlooderItsRelaysAndNoOneAFrame)
         maxConnections = std::max(maxConnections, server.connectionCount());
     }
     frames.stop();
+    const qint64 floodedMs = clock.elapsed();
     ASSERT_TRUE(waitFor([&] { return display.last == sent - 1; }, 5000))
         << display.last << " of " << sent - 1;
 
     std::printf("load: %.1f s, %d clients opened, at most %d connected; %d frames sent, %d "
                 "received by the well-behaved client, worst gap %lld ms; flooder's relays "
                 "dropped %llu; resident size %ld KiB more at its peak\n",
-                double(runMs) / 1000, opened + 3, maxConnections, sent, display.frames,
+                double(floodedMs) / 1000, opened + 3, maxConnections, sent, display.frames,
                 static_cast<long long>(display.worstGapMs),
                 static_cast<unsigned long long>(server.droppedRelays(1)), rssPeak - rssBefore);
 

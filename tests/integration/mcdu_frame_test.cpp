@@ -56,7 +56,10 @@ protected:
     {
         for (char c : text)
             send("#MCDUkey@" + std::to_string(seq++) + "@KEY@" +
-                 std::to_string(c == '/' ? 111 : static_cast<int>(c)) + "@fin#");
+                 std::to_string(c == '/'   ? 111
+                                : c == '.' ? 110
+                                           : static_cast<int>(c)) +
+                 "@fin#");
     }
 
     // Waits for a frame whose `keyword` record holds `expected` from field
@@ -206,11 +209,9 @@ namespace {
 // What `sim-offsets` prints on the server's space.
 std::string simOffsetsPrints(const testsupport::ServerProcess& server, const QStringList& args)
 {
-    QProcess tool;
-    tool.setProcessEnvironment(server.env);
-    tool.start(SIM_OFFSETS, args);
-    EXPECT_TRUE(tool.waitForFinished(20000));
-    return tool.readAllStandardOutput().trimmed().toStdString();
+    const auto run = testsupport::runSimOffsets(SIM_OFFSETS, server.space(), args);
+    EXPECT_TRUE(run.ok) << run.errors;
+    return run.output;
 }
 
 } // namespace
@@ -279,5 +280,39 @@ TEST_F(McduFrame, AHoldInsertedAtAPlanFixFromTheTerminal)
     key("RSK6");                                           // INSERT*
     expectRecord("#DATA1L@", 6,
                  {"AALTE", "green", "-1", "HOLD R", "green", "-1", "AALTE ", "green"});
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}
+
+TEST_F(McduFrame, Nav1TunedOnRadNavIsReadBackOnItsLine)
+{
+    expectRecord("#TITLE@", 0, {"INIT", "white", "-1"});
+    // NAV1 on a VOR, so that it shows on the VOR line.
+    simOffsetsPrints(server, {"set", "0x0C4D", "u8", "0"});
+    key("RADNAV");
+    expectRecord("#TITLE@", 0, {"RADIO NAV", "white", "-1"});
+    typed("113.50");
+    key("LSK1");
+    received.clear();
+    const bool seen = waitFor([&] {
+        const std::vector<std::string> data = lastRecord(received, "#DATA1L@");
+        return !data.empty() && data[0].ends_with("/113.50");
+    });
+    EXPECT_TRUE(seen) << received.right(400).toStdString();
+    EXPECT_EQ(simOffsetsPrints(server, {"get", "0x0350", "u16"}), std::to_string(0x1350));
+    EXPECT_EQ(server.process.state(), QProcess::Running);
+}
+
+TEST_F(McduFrame, ClimbWindFromInitAShowsTheRowPlaceholder)
+{
+    expectRecord("#TITLE@", 0, {"INIT", "white", "-1"});
+    key("INIT");
+    key("RSK5");
+    expectRecord("#TITLE@", 0, {"CLIMB WIND", "white", "-1"});
+    received.clear();
+    const bool seen = waitFor([&] {
+        const std::vector<std::string> data = lastRecord(received, "#DATA1L@");
+        return !data.empty() && data[0].starts_with("[  ]") && data[0].ends_with("/[  ]/[    ]");
+    });
+    EXPECT_TRUE(seen) << received.right(400).toStdString();
     EXPECT_EQ(server.process.state(), QProcess::Running);
 }

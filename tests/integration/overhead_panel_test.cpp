@@ -62,15 +62,6 @@ struct ElecClient
     }
 };
 
-bool runTool(const char* tool, const QStringList& args, const QProcessEnvironment& env)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(tool, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 } // namespace
 
 TEST(OverheadPanel, PowersTheAircraftOnceTheSimulatorAppears)
@@ -99,8 +90,9 @@ TEST(OverheadPanel, PowersTheAircraftOnceTheSimulatorAppears)
         EXPECT_EQ(r, "#OVHDelec@0@0@0@fin#");
 
     // The cruise scenario: both engines run with their generators on.
-    ASSERT_TRUE(runTool(SIM_OFFSETS, {"create"}, env));
-    ASSERT_TRUE(runTool(SIM_OFFSETS, {"load", CRUISE_SCENARIO}, env));
+    const std::filesystem::path space = panelHome.filePath("offsets").toStdString();
+    ASSERT_TRUE(testsupport::runSimOffsets(SIM_OFFSETS, space, {"create"}).ok);
+    ASSERT_TRUE(testsupport::runSimOffsets(SIM_OFFSETS, space, {"load", CRUISE_SCENARIO}).ok);
     QElapsedTimer loaded;
     loaded.start();
     const auto powered = [&] {

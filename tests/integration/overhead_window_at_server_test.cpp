@@ -1,7 +1,8 @@
 // The overhead panel in-process, offscreen, beside the real fmgs-server on
-// the parked scenario: EXT PWR and BUS TIE pressed with the mouse power the
-// aircraft, the server relays the powered record, and an MCDU terminal's
-// reader on its own connection takes its cover away.
+// the parked scenario: EXT PWR and BUS TIE pressed with the mouse, or by an
+// outside panel's key codes written with sim-offsets, power the aircraft, the
+// server relays the powered record, and an MCDU terminal's reader on its own
+// connection takes its cover away.
 
 #include "clients/link/server_connection.h"
 #include "clients/mcdu/mcdu_reader.h"
@@ -9,6 +10,7 @@
 #include "clients/overhead/overhead_program.h"
 #include "platform/scene/scene.h"
 #include "platform/simlink/choose_link.h"
+#include "platform/simlink/exchange.h"
 #include "platform/timing/qt_clock.h"
 #include "tests/support/frame_records.h"
 #include "tests/support/qt_wait.h"
@@ -93,6 +95,45 @@ TEST(OverheadAtServer, ExtPwrAndBusTiePowerTheAircraftAndUncoverTheMcdu)
         << lastElec(received);
     EXPECT_TRUE(waitFor([&] { return !screen.NOELEC->visible; }, 20000));
     EXPECT_EQ(panel.cycle().pictures().frame(overhead::PanelWindow::Lower, "ElecExtPwrKorry"), 1);
+
+    testsupport::stopProgram(server.process);
+}
+
+TEST(OverheadAtServer, TheHardwareKeyCodesOfExtPwrAndBusTiePowerTheAircraft)
+{
+    if (!QApplication::instance()) new QApplication(gArgc, gArgv);
+    testsupport::ServerProcess server;
+    ASSERT_TRUE(
+        server.loadScenario(SIM_OFFSETS, A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"));
+    ASSERT_TRUE(server.start(FMGS_SERVER));
+    QTcpSocket watcher;
+    QByteArray received;
+    ASSERT_TRUE(testsupport::connectAndCollect(watcher, server.port, received));
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    std::ofstream(home.filePath("network.cfg").toStdString())
+        << "IP=127.0.0.1\r\nPort=" << server.port << "\r\n";
+    std::string error;
+    const auto simulator =
+        simlink::makeLink(server.env.value("A320_SIM_SPACE").toStdString(), error);
+    ASSERT_TRUE(simulator) << error;
+    timing::QtClock clock;
+    overhead::OverheadProgram panel(clock, *simulator, home.path().toStdString(), "overhead-panel");
+    ASSERT_TRUE(waitFor([&] { return panel.state().ExtPwrAvailable; }, 20000));
+
+    const auto keyByte = [&] {
+        std::uint8_t key = 0xFF;
+        simlink::readNow(*simulator, 0x66D2, key);
+        return key;
+    };
+    ASSERT_TRUE(server.runSimOffsets(SIM_OFFSETS, {"set", "0x66D2", "u8", "78"}));
+    ASSERT_TRUE(waitFor([&] { return keyByte() == 0; }, 20000));
+    EXPECT_TRUE(panel.state().ExtPwrOn);
+    ASSERT_TRUE(server.runSimOffsets(SIM_OFFSETS, {"set", "0x66D2", "u8", "79"}));
+    ASSERT_TRUE(waitFor([&] { return keyByte() == 0; }, 20000));
+    EXPECT_TRUE(waitFor([&] { return lastElec(received) == "#OVHDelec@-1@1@-1@fin#"; }, 20000))
+        << lastElec(received);
 
     testsupport::stopProgram(server.process);
 }

@@ -5,6 +5,7 @@
 
 #include "clients/link/server_connection.h"
 #include "clients/pfd/pfd_client.h"
+#include "platform/scene/objects.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/timing/manual_clock.h"
@@ -72,6 +73,50 @@ TEST(PfdBesideServer, StoresTheSampleAircraftTablesAndLiftsTheCoverOnPower)
     EXPECT_TRUE(server.process.waitForFinished(20000));
 }
 
+// The baro keys pressed at the server switch this display's reference; the
+// setting comes from the display's own read of the shared space.
+TEST(PfdBesideServer, BaroKeysSwitchTheReference)
+{
+    testsupport::ensureCoreApplication();
+    testsupport::ServerProcess server;
+    ASSERT_TRUE(
+        server.loadScenario(SIM_OFFSETS, A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"));
+    ASSERT_TRUE(server.runSimOffsets(SIM_OFFSETS, {"set", "0x0330", "u16", "16212"}));
+    ASSERT_TRUE(server.copySampleAircraft(A320_SOURCE_DIR));
+    ASSERT_TRUE(server.start(FMGS_SERVER));
+
+    timing::QtClock clock;
+    simlink::SharedSpace space(server.home.filePath("offsets").toStdString());
+    pfd::PfdClient pfd(clock, space, false);
+    clientlink::ServerConnection link(clock,
+                                      clientlink::clientLinkParams(clientlink::ClientProgram::Pfd),
+                                      clientlink::LinkSettings{"127.0.0.1", server.port, true});
+    link.setPartReader([&](std::string_view part) {
+        pfd.readPart(part);
+        return false;
+    });
+    const scene::Text& baro = *pfd.pfdScene().objects.baroLabel;
+    const scene::Text& setting = *pfd.pfdScene().objects.baroSetting;
+    ASSERT_TRUE(waitFor([&] { return pfd.sim().BaroSetting == 1013.25; }));
+    // The server listens once its frames arrive.
+    ASSERT_TRUE(waitFor([&] { return pfd.frame().Vle == 280; }));
+
+    QTcpSocket fcu;
+    fcu.connectToHost("127.0.0.1", server.port);
+    ASSERT_TRUE(fcu.waitForConnected(10000));
+    fcu.write("#FCUkey@0@QNHstd@fin#");
+    EXPECT_TRUE(waitFor([&] { return baro.text == "STD" && setting.text.empty(); }))
+        << baro.text << " " << setting.text;
+    fcu.write("#FCUkey@1@QNHqnh@fin#");
+    EXPECT_TRUE(waitFor([&] { return baro.text == "QNH" && setting.text == "1013"; }))
+        << baro.text << " " << setting.text;
+
+    link.close();
+    pfd.closeSimulator();
+    server.process.terminate();
+    EXPECT_TRUE(server.process.waitForFinished(20000));
+}
+
 // The whole client (link, reader, batch and pass) beside the server on the
 // cruise scenario: the FD and AP1 keys of the FCU reach column 5 of the
 // annunciator.
@@ -81,8 +126,7 @@ TEST(PfdBesideServer, FcuKeysShowInTheEngagementColumn)
     testsupport::ServerProcess server;
     ASSERT_TRUE(
         server.loadScenario(SIM_OFFSETS, A320_SOURCE_DIR "/data/sample/sim/cruise-fl350.txt"));
-    ASSERT_TRUE(QFile::copy(A320_SOURCE_DIR "/data/sample/AIRCRAFT.cfg",
-                            server.home.filePath("AIRCRAFT.cfg")));
+    ASSERT_TRUE(server.copySampleAircraft(A320_SOURCE_DIR));
     ASSERT_TRUE(server.start(FMGS_SERVER));
 
     timing::QtClock clock;

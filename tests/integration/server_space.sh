@@ -19,6 +19,31 @@ wait_for() {
   done
 }
 expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
+# A port of its own in the home's network.cfg ($port), so that other servers
+# on this computer do not answer.
+own_port() {
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
+}
+# Starts the server on the space made and waits for its start words: the link
+# is open.
+start_linked_server() {
+  "$program" --home "$home" &
+  pid=$!
+  wait_for 0x66C4 u16 5000 10000
+}
+# Connects file descriptor 3 to the server's port and sends the FCU key
+# record of key $1 on it.
+send_fcu_key() {
+  for _ in $(seq 50); do
+    if exec 3<>/dev/tcp/127.0.0.1/"$port" 2>/dev/null; then
+      printf '#FCUkey@0@%s@fin#' "$1" >&3
+      return
+    fi
+    sleep 0.1
+  done
+  fail "cannot connect to the server"
+}
 # Starts the server in the scratch home and returns once it is up (its font
 # written early in the start), however long a loaded machine takes.
 start_server() {

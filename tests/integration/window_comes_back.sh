@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A client program on a virtual X display: started on a scratch home, its
 # main window moved, ended with SIGTERM, started again: the window comes back
-# where it was moved to, and the layout file ($2) was written at the close.
+# where it was moved to, and the layout file ($2, $3 bytes) was written at the
+# close.
 set -u
 program=$1
 layout=$2
+size=$3
 . "$(dirname "$0")/private_display.sh"
 home=$scratch/home
 mkdir "$home"
@@ -39,6 +41,7 @@ sleep 1
 [ "$(place)" = "$left $top" ] || fail "window not moved: $(place)"
 stop
 [ -f "$home/$layout" ] || fail "no $layout written at the close"
+[ "$(stat -c %s "$home/$layout")" = "$size" ] || fail "$layout is not $size bytes"
 
 start
 for _ in $(seq 100); do

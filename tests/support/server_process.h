@@ -3,6 +3,8 @@
 // home, a port of its own (so that other servers on this computer do not
 // answer), no simulator unless a private offset space is made in the home.
 
+#include "tests/support/sim_offsets.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -76,16 +78,15 @@ public:
     // a failure added) unless it ends with 0.
     bool runSimOffsets(const char* simOffsets, const QStringList& args)
     {
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.setProcessChannelMode(QProcess::ForwardedChannels);
-        tool.start(simOffsets, args);
-        if (tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit &&
-            tool.exitCode() == 0)
-            return true;
-        ADD_FAILURE() << "sim-offsets " << args.join(' ').toStdString() << " failed";
+        const SimOffsetsRun run = testsupport::runSimOffsets(simOffsets, space(), args);
+        if (run.ok) return true;
+        ADD_FAILURE() << "sim-offsets " << args.join(' ').toStdString()
+                      << " failed: " << run.errors;
         return false;
     }
+
+    // The offset space the server is given.
+    std::filesystem::path space() const { return env.value("A320_SIM_SPACE").toStdString(); }
 
     // The sample AIRCRAFT.cfg and throttle.cfg from `sourceDir` into the home.
     bool copySampleAircraft(const std::string& sourceDir)

@@ -87,6 +87,12 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
                                    &ProcedureManagerWindow::showMessage);
     approachPointDialog_ = new PointDialog(this, PointDialog::Kind::Approach, manager_,
                                            &ProcedureManagerWindow::showMessage);
+    sidsTab_ = new SidsTab(tab(Tab::Sids), manager_, *pointDialog_, *newSidDialog_,
+                           *newSidTransitionDialog_,
+                           [this](const std::string& message) { showMessage(this, message); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == static_cast<int>(Tab::Sids)) sidsTab_->show();
+    });
 }
 
 ProcedureManagerWindow::~ProcedureManagerWindow() = default;
@@ -182,9 +188,14 @@ void ProcedureManagerWindow::mirrorAirportList()
     airportList_->setCurrentRow(manager_.selectedRow());
 }
 
+void ProcedureManagerWindow::showProcedureTabs()
+{
+    if (sidsTab_) sidsTab_->show();
+}
+
 void ProcedureManagerWindow::showAirport(int row)
 {
-    manager_.selectAirport(row);
+    manager_.selectAirport(row, [this] { showProcedureTabs(); });
     const Tapt* apt = manager_.selectedAirport();
     if (!apt || manager_.selectedRow() != row) return;
     setLabelText(*fullNameLabel_, apt->FullName);

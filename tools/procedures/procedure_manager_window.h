@@ -11,6 +11,7 @@
 #include "tools/procedures/model/procedure_manager.h"
 #include "tools/procedures/naming_dialogs.h"
 #include "tools/procedures/point_dialog.h"
+#include "tools/procedures/sids_tab.h"
 
 #include <QWidget>
 #include <filesystem>
@@ -58,6 +59,7 @@ public:
     // "Edit Point", for SID and STAR points, and the approach point dialog.
     PointDialog& pointDialog() const { return *pointDialog_; }
     PointDialog& approachPointDialog() const { return *approachPointDialog_; }
+    SidsTab& sidsTab() const { return *sidsTab_; }
 
     // Shows the message above `parent` without blocking, and logs it.
     static void showMessage(QWidget* parent, const std::string& message);
@@ -75,6 +77,8 @@ private:
     void deleteAirport();
     void mirrorAirportList();
     void clearAirportDetails();
+    // Every procedure tab reads the selected airport's files again.
+    void showProcedureTabs();
 
     ProcedureManager manager_;
     QTabWidget* tabs_;
@@ -94,6 +98,7 @@ private:
     CalculationToolsTab* calculationTools_ = nullptr;
     PointDialog* pointDialog_ = nullptr;
     PointDialog* approachPointDialog_ = nullptr;
+    SidsTab* sidsTab_ = nullptr;
     // A mouse press that changed the current row already showed that
     // airport; its click must not show it again.
     bool rowChangedSincePress_ = false;

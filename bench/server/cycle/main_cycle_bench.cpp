@@ -220,6 +220,12 @@ BENCHMARK_CAPTURE(MainPassInCruise, perfcrz, fpln::page::PerfCrz);
 BENCHMARK_CAPTURE(MainPassInCruise, perfdes, fpln::page::PerfDes);
 BENCHMARK_CAPTURE(MainPassInCruise, perfappr, fpln::page::PerfAppr);
 BENCHMARK_CAPTURE(MainPassInCruise, initb, fpln::page::InitB);
+BENCHMARK_CAPTURE(MainPassInCruise, radnav, fpln::page::RadNav);
+BENCHMARK_CAPTURE(MainPassInCruise, prog, fpln::page::Prog);
+BENCHMARK_CAPTURE(MainPassInCruise, tcas, fpln::page::Tcas);
+BENCHMARK_CAPTURE(MainPassInCruise, secindex, fpln::page::SecIndex);
+BENCHMARK_CAPTURE(MainPassInCruise, mcdumenu, fpln::page::McduMenu);
+BENCHMARK_CAPTURE(MainPassInCruise, climbwind, fpln::page::ClimbWind);
 
 // The HOLD page's hold and five AIRWAYS rows, the last one open.
 void holdAndAirways(model::Fmgs& fmgs)

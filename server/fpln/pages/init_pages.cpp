@@ -317,7 +317,7 @@ using model::McduOrange;
 using model::McduTurq;
 using model::McduWhite;
 
-constexpr std::int32_t DefaultTropo = 36090;
+using model::DefaultTropo;
 
 void showBoxes(const McduScreen& s, std::size_t first, std::size_t last, bool shown)
 {

@@ -4,6 +4,7 @@
 #include "server/fpln/pages/list_scroll.h"
 #include "server/fpln/pages/page_handlers.h"
 #include "server/fpln/pages/perf_pages.h"
+#include "server/fpln/pages/small_pages.h"
 #include "server/model/mcdu_page_names.h"
 
 #include <array>
@@ -23,17 +24,17 @@ constexpr std::array<McduPageEntry, 30> Pages{{
     {page::InitB, lineKeys(initBLineKey), drawInitBPage},
     {page::SecInitA, lineKeys(initALineKey), drawSecInitAPage},
     {page::SecInitB, lineKeys(initBLineKey), drawSecInitBPage},
-    {page::ClimbWind, lineKeys(climbWindLineKey), NoScreen},
+    {page::ClimbWind, lineKeys(climbWindLineKey), drawClimbWindPage},
     {page::PerfTo, lineKeys(perfToLineKey), drawPerfToPage},
     {page::PerfClb, lineKeys(perfClbLineKey), drawPerfClbPage},
     {page::PerfCrz, lineKeys(perfCrzDesLineKey), drawPerfCrzPage},
     {page::PerfDes, lineKeys(perfCrzDesLineKey), drawPerfDesPage},
     {page::PerfAppr, lineKeys(perfApprLineKey), drawPerfApprPage},
-    {page::RadNav, NoKeys, NoScreen},
-    {page::Prog, NoKeys, NoScreen},
-    {page::Tcas, NoKeys, NoScreen},
-    {page::SecIndex, NoKeys, NoScreen},
-    {page::McduMenu, NoKeys, NoScreen},
+    {page::RadNav, lineKeys(radNavLineKey), drawRadNavPage},
+    {page::Prog, lineKeys(progLineKey), drawProgPage},
+    {page::Tcas, lineKeys(tcasLineKey), drawTcasPage},
+    {page::SecIndex, lineKeys(secIndexLineKey), drawSecIndexPage},
+    {page::McduMenu, lineKeys(mcduMenuLineKey), drawMcduMenuPage},
     {page::Fpln, {fplnLineKey, scrollFplnUp, scrollFplnDown}, drawFplnPage},
     {page::SecFpln, {fplnLineKey, scrollSecFplnUp, scrollSecFplnDown}, drawSecFplnPage},
     {page::Duplicate, lineKeys(duplicateLineKey), drawDuplicatePage},

@@ -6,11 +6,15 @@
 #include "clients/overhead/overhead_program.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
+#include "platform/ui/window_layout.h"
 #include "tests/support/scratch_path.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -305,4 +309,90 @@ TEST_F(OverheadWindows, TheBatteryLabelsUseThePanelFace)
     EXPECT_EQ(QFontInfo(program.lowerWindow().labelFont()).family(), "Quartz");
     program.lowerWindow().close();
     EXPECT_EQ(program.quartzFont(), -1) << "unregistered at close";
+}
+
+TEST_F(OverheadWindows, AFirstStartWithoutALayoutFileThenTheNextStartRestoresIt)
+{
+    clock.advance(std::chrono::milliseconds(10));
+    OverheadWindow& lower = program.lowerWindow();
+    OverheadWindow& upper = program.upperWindow();
+    EXPECT_EQ(lower.geometry(), QRect(0, 0, 1567, 900));
+    EXPECT_FALSE(upper.isVisible());
+    EXPECT_FALSE(upper.groupVisible(ControlGroup::Autobrake));
+    EXPECT_FALSE(upper.groupVisible(ControlGroup::EngineStart));
+
+    program.show();
+    lower.setGeometry(30, 40, 1200, 700);
+    upper.show();
+    upper.setGeometry(50, 60, 1000, 500);
+    program.linkWindow().move(70, 80);
+    program.engineStartBox().setChecked(true);
+    EXPECT_TRUE(upper.groupVisible(ControlGroup::EngineStart));
+    lower.close();
+    EXPECT_EQ(std::filesystem::file_size(home / "configOVHD.cfg"), 144u);
+
+    OverheadProgram next(clock, sim, home, "overhead-panel");
+    clock.advance(std::chrono::milliseconds(10));
+    EXPECT_EQ(next.lowerWindow().geometry(), QRect(30, 40, 1200, 700));
+    EXPECT_TRUE(next.upperWindow().isVisible());
+    EXPECT_EQ(next.upperWindow().geometry(), QRect(50, 60, 1000, 500));
+    EXPECT_EQ(next.linkWindow().pos(), QPoint(70, 80));
+    EXPECT_FALSE(next.linkWindow().isVisible());
+    EXPECT_TRUE(next.engineStartBox().isChecked());
+    EXPECT_TRUE(next.upperWindow().groupVisible(ControlGroup::EngineStart));
+    EXPECT_FALSE(next.autobrakeBox().isChecked());
+    EXPECT_FALSE(next.upperWindow().groupVisible(ControlGroup::Autobrake));
+}
+
+TEST_F(OverheadWindows, ARecordWithoutAWidthGivesItsWindowTheDefaultSize)
+{
+    const auto other = makeHome(true);
+    ui::WindowLayout records[3];
+    records[0].Option = 1;
+    records[1].Top = 5;
+    records[1].Left = 6;
+    records[1].Height = 700;
+    records[2].Width = 800;
+    records[2].Shown = 1;
+    ui::writeLayoutFile(other / "configOVHD.cfg", records);
+    OverheadProgram p(clock, sim, other, "overhead-panel");
+    clock.advance(std::chrono::milliseconds(10));
+    EXPECT_EQ(p.lowerWindow().geometry(), QRect(6, 5, 1567, 900));
+    EXPECT_EQ(p.upperWindow().size(), QSize(1567, 900));
+    EXPECT_TRUE(p.upperWindow().isVisible());
+    EXPECT_TRUE(p.upperWindow().groupVisible(ControlGroup::Autobrake));
+    EXPECT_FALSE(p.upperWindow().groupVisible(ControlGroup::EngineStart));
+}
+
+namespace {
+
+// Records the keys its object receives.
+struct KeyRecorder : QObject
+{
+    std::vector<int> keys;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(e)->key());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(OverheadWindows, AWheelTurnBecomesAnArrowKeyPress)
+{
+    EXPECT_EQ(WheelToArrowKeys::arrowKey(120), Qt::Key_Up);
+    EXPECT_EQ(WheelToArrowKeys::arrowKey(1), Qt::Key_Up);
+    EXPECT_EQ(WheelToArrowKeys::arrowKey(0), Qt::Key_Down);
+    EXPECT_EQ(WheelToArrowKeys::arrowKey(-120), Qt::Key_Down);
+
+    KeyRecorder recorder;
+    program.lowerWindow().installEventFilter(&recorder);
+    for (int delta : {120, -120}) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&program.lowerWindow(), &wheel);
+    }
+    EXPECT_EQ(recorder.keys, (std::vector<int>{Qt::Key_Up, Qt::Key_Down}));
+    program.lowerWindow().removeEventFilter(&recorder);
 }

@@ -1,22 +1,28 @@
-// Scene objects bound once by name: kept while they live, looked up again
-// while absent.
+// The input/output pass's scene objects are bound once, from the model's
+// scene; a missing one fails at once, by name.
 
+#include "common/pfd/pfd_radio_objects.h"
 #include "server/core/io_scene.h"
+#include "server/model/fmgs.h"
+#include "server/model/pfd_scene_objects.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
-TEST(SceneObject, KeptWhileItLivesAndFoundAgainWhileAbsent)
+TEST(IoScene, BindsTheModelsObjectsAndNamesAMissingOne)
 {
-    scene::Scene scene;
-    core::SceneObject<scene::Text> text(scene, "late");
-    EXPECT_EQ(text.get(), nullptr) << "a display not built yet";
+    model::Fmgs fmgs;
+    const core::IoScene io(fmgs.scene);
+    EXPECT_EQ(&io.ilsIdent, fmgs.scene.find(pfd::IlsIdentTextName));
+    EXPECT_EQ(io.ewd.n1[0].needle, fmgs.scene.find("N1Lline")) << "left engine first";
 
-    scene::Node& group = scene.root().addChild("group");
-    auto& first = group.addChild<scene::Text>("late");
-    EXPECT_EQ(text.get(), &first);
-    auto& second = scene.root().addChild<scene::Text>("late");
-    EXPECT_EQ(text.get(), &first) << "the earliest of the name stays bound";
-
-    scene.root().deleteChild(group);
-    EXPECT_EQ(text.get(), &second) << "never a deleted object";
+    scene::Scene empty;
+    try {
+        core::IoScene{empty};
+        FAIL() << "an empty scene is accepted";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find(model::LocDeviationBarName), std::string::npos)
+            << e.what();
+    }
 }

@@ -25,16 +25,17 @@ protected:
 
 TEST_F(ServerCoreTest, LeavesOnlyTheProgramsSlotsEmptyUntilTheyAreInstalled)
 {
-    EXPECT_EQ(
-        server.emptySlots(),
-        (std::vector<std::string>{"linkStarter", "mainCycle.frameSink", "ioCycle.throttleSetupAxis",
-                                  "fcuKeyShown", "mcduKeyShown", "passDrawn"}));
+    EXPECT_EQ(server.emptySlots(),
+              (std::vector<std::string>{"linkStarter", "mainCycle.frameSink",
+                                        "ioCycle.throttleSetupAxis", "fcuKeyShown", "mcduKeyShown",
+                                        "passDrawn", "hooks.launchNdMapWorker"}));
     server.startLink();
     server.mainCycle().setFrameSink([](std::string_view) {});
     server.ioCycle().steps().throttleSetupAxis = [](core::IoPass&) {};
     server.setFcuKeyShown([] {});
     server.setMcduKeyShown([] {});
     server.setPassDrawn([] {});
+    server.fmgs().hooks.launchNdMapWorker = [] {};
     EXPECT_EQ(server.emptySlots(), std::vector<std::string>{});
 }
 

@@ -262,7 +262,7 @@ TEST_F(Sequencing, NavHeadingWord)
         fmgs.core.Heading = 123;
         placeBefore(90, 8, 2);
         link.clearCalls();
-        cycle::writeNavHeading(fmgs, link);
+        cycle::writeNavHeading(fmgs, link, approachText);
         const auto word = lastWrite<std::uint16_t>(cycle::ApHeadingOffset);
         ASSERT_EQ(word.has_value(), c.written);
         if (!c.written) continue;

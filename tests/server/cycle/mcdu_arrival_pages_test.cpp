@@ -3,6 +3,7 @@
 // selections.
 
 #include "mcdu_cycle_fixture.h"
+#include "tests/support/procedure_records.h"
 
 #include <string>
 #include <vector>
@@ -10,24 +11,8 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-
-model::Tpiste runway(const std::string& ident, std::int32_t lengthM)
-{
-    model::Tpiste r;
-    r.ident = ident;
-    r.lengthM = lengthM;
-    return r;
-}
-
-model::TSTARroute star(const std::string& name, const Texts& transitions)
-{
-    model::TSTARroute r;
-    r.Name = name;
-    r.Transitions.push_back({"NO TRANS", {}});
-    for (const std::string& t : transitions)
-        r.Transitions.push_back({t, {}});
-    return r;
-}
+using testsupport::runway;
+using testsupport::star;
 
 model::TAPPR approach(const std::string& name, const std::string& runwayIdent,
                       const Texts& vias = {}, bool ils = false)

@@ -2,6 +2,7 @@
 // edited plan's origin, the SID list and the selections.
 
 #include "mcdu_cycle_fixture.h"
+#include "tests/support/procedure_records.h"
 
 #include <string>
 #include <vector>
@@ -9,28 +10,8 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-
-model::Tpiste runway(const std::string& ident, std::int32_t lengthM, long double ilsMhz = 0,
-                     std::int32_t course = 0)
-{
-    model::Tpiste r;
-    r.ident = ident;
-    r.lengthM = lengthM;
-    r.ilsPresent = ilsMhz != 0;
-    r.ilsFrequencyMhz = ilsMhz;
-    r.ilsCourseDeg = course;
-    return r;
-}
-
-model::TSIDroute sid(const std::string& name, const Texts& transitions)
-{
-    model::TSIDroute r;
-    r.Name = name;
-    r.Transitions.push_back({"NO TRANS", {}});
-    for (const std::string& t : transitions)
-        r.Transitions.push_back({t, {}});
-    return r;
-}
+using testsupport::runway;
+using testsupport::sid;
 
 class DeparturePages : public McduCycleFixture
 {

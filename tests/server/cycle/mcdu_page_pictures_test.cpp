@@ -5,61 +5,14 @@
 // (duplicate.png, latrev.png, departuresid.png, fpln-departure.png, star.png,
 // fpln-arrival.png, hold.png, airways.png).
 
-#include "mcdu_cycle_fixture.h"
-#include "platform/scene/renderer.h"
+#include "mcdu_pictures_fixture.h"
 #include "server/fpln/plan_edit.h"
-#include "server/model/scene_roots.h"
-
-#include <QApplication>
-#include <QColor>
-#include <QDir>
-#include <QImage>
-#include <cstdlib>
-#include <vector>
 
 using fpln::McduKey;
 
 namespace {
 
-class McduPictures : public McduCycleFixture
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "mcdu_page_pictures_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
-
-    QImage picture(const char* file) const
-    {
-        const scene::Node& root = model::sceneRoot(fmgs.scene, model::McduRootName);
-        scene::Camera camera;
-        camera.position = {10, 0, 0};
-        camera.target = scene::Handle<const scene::Node>(&root);
-        const std::vector<const scene::Node*> roots{&root};
-        scene::Renderer renderer;
-        const QImage img = renderer.renderImage(roots, camera, QSize(483, 362), {});
-        if (const char* dir = std::getenv("A320_MCDU_PICTURES")) {
-            EXPECT_TRUE(img.save(QDir(QString::fromLocal8Bit(dir)).filePath(file)));
-        }
-        return img;
-    }
-    // Pixels near the screen's turquoise and green.
-    static std::pair<int, int> turqAndGreen(const QImage& img)
-    {
-        int turq = 0;
-        int green = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
-                const QColor c = img.pixelColor(x, y);
-                turq += c.red() < 140 && c.green() > 180 && c.blue() > 180;
-                green += c.red() < 80 && c.green() > 170 && c.blue() < 80;
-            }
-        return {turq, green};
-    }
-};
+using McduPictures = McduPicturesFixture;
 
 TEST_F(McduPictures, DuplicateAndLatRevPagesDrawTheirTexts)
 {
@@ -70,7 +23,7 @@ TEST_F(McduPictures, DuplicateAndLatRevPagesDrawTheirTexts)
     press({McduKey::LSK2});
     pass();
     ASSERT_EQ(s.McduPage, fpln::page::Duplicate);
-    const auto [dupTurq, dupGreen] = turqAndGreen(picture("duplicate.png"));
+    const auto [dupTurq, dupGreen, dupAmber] = colours(picture("duplicate.png"));
     EXPECT_GT(dupTurq, 50);  // the two idents
     EXPECT_GT(dupGreen, 50); // their positions
 
@@ -80,7 +33,7 @@ TEST_F(McduPictures, DuplicateAndLatRevPagesDrawTheirTexts)
     press({McduKey::LSK3}); // beside ABADO, the empty scratchpad
     pass();
     ASSERT_EQ(s.McduPage, fpln::page::LatRev);
-    const auto [latTurq, latGreen] = turqAndGreen(picture("latrev.png"));
+    const auto [latTurq, latGreen, latAmber] = colours(picture("latrev.png"));
     EXPECT_GT(latTurq, 50);  // the entry fields and ALTN prompt
     EXPECT_GT(latGreen, 50); // the ident and position
 }
@@ -96,7 +49,7 @@ TEST_F(McduPictures, DepartureSidPageWithItsChoicesAndThePlanAfterInsert)
     pass();
     ASSERT_EQ(s.McduPage, fpln::page::DepartureSid);
     ASSERT_EQ(text("DATA1R").text, "CTL");
-    const auto [turq, green] = turqAndGreen(picture("departuresid.png"));
+    const auto [turq, green, amber] = colours(picture("departuresid.png"));
     EXPECT_GT(turq, 100); // line 1, the SID and the transitions
     EXPECT_GT(green, 20); // the origin
 
@@ -105,7 +58,7 @@ TEST_F(McduPictures, DepartureSidPageWithItsChoicesAndThePlanAfterInsert)
     pass();
     ASSERT_EQ(s.McduPage, fpln::page::Fpln);
     ASSERT_EQ(text("DATA2L").text, "09R");
-    const auto [planTurq, planGreen] = turqAndGreen(picture("fpln-departure.png"));
+    const auto [planTurq, planGreen, planAmber] = colours(picture("fpln-departure.png"));
     EXPECT_GT(planGreen, 100); // the origin, the runway and the SID points
 }
 
@@ -120,7 +73,7 @@ TEST_F(McduPictures, StarPageWithAStarAndATransitionChosen)
     ASSERT_EQ(s.McduPage, fpln::page::Star);
     ASSERT_EQ(text("DATA2R").text, "LTP");
     ASSERT_EQ(text("DATA6R").text, "INSERT*");
-    const auto [turq, green] = turqAndGreen(picture("star.png"));
+    const auto [turq, green, amber] = colours(picture("star.png"));
     EXPECT_GT(turq, 100); // line 1, the STARs and the transitions
     EXPECT_GT(green, 20); // the destination
 
@@ -130,7 +83,7 @@ TEST_F(McduPictures, StarPageWithAStarAndATransitionChosen)
     pass();
     ASSERT_EQ(s.McduPage, fpln::page::Fpln);
     ASSERT_EQ(text("DATA3L").text, "LTP");
-    const auto [planTurq, planGreen] = turqAndGreen(picture("fpln-arrival.png"));
+    const auto [planTurq, planGreen, planAmber] = colours(picture("fpln-arrival.png"));
     EXPECT_GT(planGreen, 100); // the origin and the arrival's points
 }
 
@@ -147,7 +100,7 @@ TEST_F(McduPictures, HoldAndAirwaysPagesFromAPlanFixOnAnAirway)
     pass();
     ASSERT_EQ(s.McduPage, fpln::page::Hold);
     ASSERT_EQ(text("DATA3L").text, "0.0/4.5");
-    const auto [holdTurq, holdGreen] = turqAndGreen(picture("hold.png"));
+    const auto [holdTurq, holdGreen, holdAmber] = colours(picture("hold.png"));
     EXPECT_GT(holdTurq, 50);  // course, turn, time and distance
     EXPECT_GT(holdGreen, 20); // the fix
 
@@ -159,7 +112,7 @@ TEST_F(McduPictures, HoldAndAirwaysPagesFromAPlanFixOnAnAirway)
     pass();
     ASSERT_EQ(s.McduPage, fpln::page::Airways);
     ASSERT_EQ(text("DATA1R").text, "SPR");
-    const auto [awyTurq, awyGreen] = turqAndGreen(picture("airways.png"));
+    const auto [awyTurq, awyGreen, awyAmber] = colours(picture("airways.png"));
     EXPECT_GT(awyTurq, 50);  // the airway and its TO fix
     EXPECT_GT(awyGreen, 20); // the start fix
 }

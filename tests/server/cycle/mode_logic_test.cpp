@@ -248,10 +248,8 @@ TEST_F(ModeLogicTest, IdleDescentTurnsGeometricAfterFivePassesOnlyOnce)
     EXPECT_EQ(c.DescentPathCounter, 6);
 }
 
-TEST_F(ModeLogicTest, VSpeedMarksShowOnlyBeforeTheClimbAndOpenClimbSelectsAltitude)
+TEST_F(ModeLogicTest, PhasesUpToTheClimbAndOpenClimbSelectsAltitude)
 {
-    scene::Node& vr = *fmgs.scene.find("Vrdisk");
-    scene::Node& v1 = *fmgs.scene.find("V1text");
     fmgs.fpln.ActivePerf.thrRedFt = 1500;
     fmgs.fpln.ActivePerf.accFt = 2000;
     const struct
@@ -260,12 +258,11 @@ TEST_F(ModeLogicTest, VSpeedMarksShowOnlyBeforeTheClimbAndOpenClimbSelectsAltitu
         bool onGround;
         long double altitudeFt;
         bool toga;
-        bool shown;
     } steps[] = {
-        {"PREFLIGHT", true, 0, false, true},
-        {"TAKEOFF", false, 1000, true, true},
-        {"CLIMB", false, 3000, false, false},
-        {"TOYMODE", false, 3000, false, false},
+        {"PREFLIGHT", true, 0, false},
+        {"TAKEOFF", false, 1000, true},
+        {"CLIMB", false, 3000, false},
+        {"TOYMODE", false, 3000, false},
     };
     for (const auto& k : steps) {
         c.FlightPhase = k.phase;
@@ -275,8 +272,6 @@ TEST_F(ModeLogicTest, VSpeedMarksShowOnlyBeforeTheClimbAndOpenClimbSelectsAltitu
         sim.ThrLeverToga = k.toga;
         run();
         EXPECT_EQ(c.FlightPhase, k.phase);
-        EXPECT_EQ(vr.visible, k.shown) << k.phase;
-        EXPECT_EQ(v1.visible, k.shown) << k.phase;
     }
 
     fly(1000, 5000);

@@ -533,6 +533,19 @@ TEST_F(PfdTest, ApproachTextWhenAirborneWithAnApproach)
 
 // The PFD's declared names never hide another display's objects: the
 // earliest-made object of a name is the one found.
+TEST_F(PfdTest, VSpeedMarksShowOnlyBeforeTheClimb)
+{
+    scene::Node& vr = *fmgs.scene.find("Vrdisk");
+    scene::Node& v1 = *fmgs.scene.find("V1text");
+    for (const auto& [phase, shown] : {std::pair{"PREFLIGHT", true}, std::pair{"TAKEOFF", true},
+                                       std::pair{"CLIMB", false}, std::pair{"TOYMODE", false}}) {
+        fmgs.cycle.FlightPhase = phase;
+        pfd.vSpeedMarks();
+        EXPECT_EQ(vr.visible, shown) << phase;
+        EXPECT_EQ(v1.visible, shown) << phase;
+    }
+}
+
 TEST_F(PfdTest, PfdNamesAreFoundAsThePfdsOwn)
 {
     const scene::Node& pfdRoot = model::sceneRoot(fmgs.scene, model::PfdRootName);

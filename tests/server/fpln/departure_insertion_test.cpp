@@ -292,6 +292,12 @@ TEST_F(DepartureInsertion, RadialInterceptTakesTheCrossingNearerTheAirport)
     EXPECT_NEAR(static_cast<double>(near->lon), 10, 2);
     EXPECT_NEAR(static_cast<double>(far->lat), static_cast<double>(-near->lat), 1e-9);
     EXPECT_NEAR(static_cast<double>(far->lon), static_cast<double>(near->lon) + 180, 1e-9);
+
+    // Flown from the station along its own radial the lines are one circle:
+    // no crossing, rather than a point made of rounding noise.
+    legs.previous = {p.Lat, p.Lon};
+    p.CourseBefore = p.Radial;
+    EXPECT_FALSE(fpln::procedurePointPosition(p, legs));
 }
 
 } // namespace

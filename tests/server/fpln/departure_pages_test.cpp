@@ -4,6 +4,7 @@
 
 #include "platform/text/guard.h"
 #include "procedure_files_fixture.h"
+#include "tests/support/procedure_records.h"
 
 #include <functional>
 #include <string>
@@ -20,12 +21,8 @@ model::Tapt airport(const std::string& icao, const Names& runways)
     model::Tapt a;
     a.found = true;
     a.icao = icao;
-    for (const std::string& ident : runways) {
-        model::Tpiste r;
-        r.ident = ident;
-        r.lengthM = 3000;
-        a.runways.push_back(r);
-    }
+    for (const std::string& ident : runways)
+        a.runways.push_back(testsupport::runway(ident, 3000));
     return a;
 }
 

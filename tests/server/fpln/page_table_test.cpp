@@ -46,13 +46,9 @@ TEST(PageTable, EveryPageHasAKeyEntryAndAScreenEntry)
         EXPECT_NE(p.keys.down, nullptr);
         EXPECT_NE(p.screen, nullptr);
     }
-    // The pages drawn so far.
-    for (std::string_view name :
-         {fpln::page::InitA, fpln::page::SecInitA, fpln::page::Fpln, fpln::page::SecFpln,
-          fpln::page::Duplicate, fpln::page::LatRev, fpln::page::VertRev, fpln::page::LatRevDep,
-          fpln::page::LatRevArr, fpln::page::DepartureRwy, fpln::page::DepartureSid,
-          fpln::page::Star, fpln::page::Appr, fpln::page::ApprVias})
-        EXPECT_NE(fpln::findMcduPage(name)->screen, fpln::NoScreen) << name;
+    // Every page is drawn.
+    for (const fpln::McduPageEntry& p : fpln::mcduPages())
+        EXPECT_NE(p.screen, fpln::NoScreen) << p.name;
 }
 
 bool isSource(const fs::path& path)

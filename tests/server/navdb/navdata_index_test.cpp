@@ -36,9 +36,12 @@ protected:
     fs::path folder;
 };
 
-std::vector<std::string> asStrings(const std::vector<std::string_view>& v)
+std::vector<std::string> asStrings(const std::vector<navdata::KeyedLines::Match>& matches)
 {
-    return {v.begin(), v.end()};
+    std::vector<std::string> out;
+    for (const auto& m : matches)
+        out.emplace_back(m.line);
+    return out;
 }
 
 // Name (24), ident field (4), blank, type (4): enough for the key columns.
@@ -62,14 +65,14 @@ TEST_F(NavdataFolder, NavaidIdentsArePaddedToFourColumns)
                               "SHORT LINE              AB",
                           });
     NavdataIndex db(folder);
-    EXPECT_EQ(asStrings(db.navaidLines("ABC")),
+    EXPECT_EQ(asStrings(db.navaidMatches("ABC")),
               (std::vector{navaid("THREE", "ABC "), navaid("AGAIN", "ABC ")}));
-    EXPECT_EQ(asStrings(db.navaidLines("ABCD")), (std::vector{navaid("FOUR", "ABCD")}));
-    EXPECT_EQ(asStrings(db.navaidLines("KO")), (std::vector{navaid("TWO", "KO  ")}));
-    EXPECT_TRUE(db.navaidLines("AB").empty());
-    EXPECT_TRUE(db.navaidLines("A").empty());
-    EXPECT_TRUE(db.navaidLines("ABCDE").empty());
-    EXPECT_TRUE(db.navaidLines("").empty());
+    EXPECT_EQ(asStrings(db.navaidMatches("ABCD")), (std::vector{navaid("FOUR", "ABCD")}));
+    EXPECT_EQ(asStrings(db.navaidMatches("KO")), (std::vector{navaid("TWO", "KO  ")}));
+    EXPECT_TRUE(db.navaidMatches("AB").empty());
+    EXPECT_TRUE(db.navaidMatches("A").empty());
+    EXPECT_TRUE(db.navaidMatches("ABCDE").empty());
+    EXPECT_TRUE(db.navaidMatches("").empty());
 }
 
 TEST_F(NavdataFolder, FixIdentsAreTheFirstFiveColumns)
@@ -77,29 +80,29 @@ TEST_F(NavdataFolder, FixIdentsAreTheFirstFiveColumns)
     write("wpNavFIX.txt", {";ABCDE", "ABCDE                   ABCDE 45.000000 005.000000",
                            "ABC                     ABC   45.000000 005.000000", "", "KO"});
     NavdataIndex db(folder);
-    EXPECT_EQ(db.fixLines("ABCDE").size(), 1u);
-    EXPECT_TRUE(db.fixLines("ABC").empty()); // "ABC  " holds blanks
-    EXPECT_EQ(db.fixLines("KO").size(), 1u); // a line of two characters
-    EXPECT_TRUE(db.fixLines("").empty());    // would match the empty line
+    EXPECT_EQ(db.fixMatches("ABCDE").size(), 1u);
+    EXPECT_TRUE(db.fixMatches("ABC").empty()); // "ABC  " holds blanks
+    EXPECT_EQ(db.fixMatches("KO").size(), 1u); // a line of two characters
+    EXPECT_TRUE(db.fixMatches("").empty());    // would match the empty line
 }
 
 TEST_F(NavdataFolder, SeesFilesChangedAddedAndRemovedOnDisk)
 {
     NavdataIndex db(folder);
-    EXPECT_TRUE(db.navaidLines("ABC").empty()); // no file yet
+    EXPECT_TRUE(db.navaidMatches("ABC").empty()); // no file yet
 
     write("WPNAVAID.TXT", {navaid("FIRST", "ABC ")}); // any letter case
-    EXPECT_EQ(db.navaidLines("ABC").size(), 1u);
+    EXPECT_EQ(db.navaidMatches("ABC").size(), 1u);
 
     write("WPNAVAID.TXT", {navaid("FIRST", "ABC "), navaid("SECOND", "ABC ")});
-    EXPECT_EQ(db.navaidLines("ABC").size(), 2u);
+    EXPECT_EQ(db.navaidMatches("ABC").size(), 2u);
 
     // Same size, new content: the modification time tells.
     write("WPNAVAID.TXT", {navaid("THIRD", "ABC "), navaid("SECOND", "XYZ ")});
     fs::last_write_time(folder / "WPNAVAID.TXT",
                         fs::last_write_time(folder / "WPNAVAID.TXT") + std::chrono::seconds(2));
-    EXPECT_EQ(asStrings(db.navaidLines("ABC")), (std::vector{navaid("THIRD", "ABC ")}));
+    EXPECT_EQ(asStrings(db.navaidMatches("ABC")), (std::vector{navaid("THIRD", "ABC ")}));
 
     fs::remove(folder / "WPNAVAID.TXT");
-    EXPECT_TRUE(db.navaidLines("ABC").empty());
+    EXPECT_TRUE(db.navaidMatches("ABC").empty());
 }

@@ -10,6 +10,7 @@
 #include "server/model/flight_offsets.h"
 #include "server/model/scene_roots.h"
 #include "server/shell/fmgs_server.h"
+#include "tests/support/qt_wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,12 +21,14 @@
 #include <QStyle>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <vector>
 
 using shell::FmgsServer;
@@ -533,6 +536,39 @@ TEST_F(FmgsServerTest, TheInputOutputPassRunsEvery50msOnceTheLinkIsOpen)
         EXPECT_TRUE(s.core().fctlPageTimer().enabled());
         clock.advance(10ms);
         EXPECT_FALSE(s.core().fctlPageTimer().enabled());
+    };
+    run(r);
+}
+
+TEST_F(FmgsServerTest, TheMainCycleLaunchesTheNdMapWorkerAndTheCloseStopsARunUnderWay)
+{
+    std::atomic<bool> computing{false};
+    std::atomic<bool> published{false};
+    FmgsServer* server = nullptr;
+    ServerRun r;
+    r.afterLayout = [&](FmgsServer& s, timing::ManualClock& clock) {
+        server = &s;
+        nd::MapSteps steps = s.ndMapWorker().steps();
+        for (nd::MapStep& step : steps) {
+            if (step.name == std::string("classifyTraffic"))
+                step.run = [&](nd::MapRun& run) {
+                    computing = true;
+                    while (!run.worker->stopRequested())
+                        std::this_thread::sleep_for(1ms);
+                };
+            if (step.name == std::string("publish"))
+                step.run = [&](nd::MapRun&) { published = true; };
+        }
+        s.ndMapWorker().setSteps(std::move(steps));
+        clock.advance(490ms + 3 * 50ms);
+        EXPECT_FALSE(s.fmgs().ndmap.MapThreadDone) << "launched on the third pass";
+        ASSERT_TRUE(testsupport::waitFor([&] { return computing.load(); }, 10000));
+    };
+    r.checkWritten = [&](const Bytes&) {
+        ASSERT_NE(server, nullptr);
+        EXPECT_TRUE(server->fmgs().ndmap.MapThreadDone);
+        EXPECT_FALSE(published);
+        EXPECT_FALSE(server->fmgs().hooks.launchNdMapWorker) << "no launch after the close";
     };
     run(r);
 }

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace procedures;
 namespace fs = std::filesystem;
@@ -596,4 +597,124 @@ TEST_F(ProcedureManagerWindowTest, PointOkRefusesWithAMessageAndEveryControlKeep
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(accepted.count(), 1);
     EXPECT_EQ(d.entries().holdInbound, "300");
+}
+
+namespace {
+
+QStringList rowTexts(const QTreeWidget& table, int row)
+{
+    QStringList out;
+    const QTreeWidgetItem* item = table.topLevelItem(row);
+    for (int c = 0; c < table.columnCount(); ++c)
+        out << item->text(c);
+    return out;
+}
+
+void doubleClickRow(QTreeWidget& table, int row)
+{
+    const QRect rect = table.visualItemRect(table.topLevelItem(row));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+TEST_F(ProcedureManagerWindowTest, SidsTabShowsTheSelectedAirportAndEditsAPoint)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFPG");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    SidsTab& t = w.sidsTab();
+    ASSERT_GT(t.procedureList().count(), 0);
+    EXPECT_EQ(t.procedureList().item(0)->text(), "MTD1A 27R");
+    clickRow(t.procedureList(), "MTD1A 27R");
+    QTreeWidget& table = t.pointTable();
+    ASSERT_EQ(table.topLevelItemCount(), 8);
+    EXPECT_TRUE(t.previewBox().isChecked());
+    // The leg's computed end, and its altitude in the ALT CSTR column.
+    EXPECT_EQ(rowTexts(table, 0),
+              (QStringList{"27R", "RWY heading", "Yes", QString::fromUtf8("49°01'.3N"),
+                           QString::fromUtf8("002°29'.0E"), "Max. 220 knots", "Min. 1200 ft"}));
+    EXPECT_EQ(table.topLevelItem(4)->text(0), "->TRANS ABB");
+
+    PointDialog& d = w.pointDialog();
+    d.setTypeCount(4);        // as the STAR tab leaves it
+    doubleClickRow(table, 4); // a header opens nothing
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.typeCount(), 5);
+
+    doubleClickRow(table, 3); // MTD
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.windowTitle(), "Edit SID Point");
+    EXPECT_EQ(d.controls().name->text(), "MTD");
+    d.controls().name->setText("MTDX");
+    d.controls().ok->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(table.topLevelItem(3)->text(0), "MTDX");
+    EXPECT_EQ(table.currentItem(), table.topLevelItem(3));
+    EXPECT_NE(bytes("LFPG.SID.txt").find("\r\nMTDX|OVFY|1|"), std::string::npos);
+
+    // Cancel leaves the point and the file alone.
+    const std::string before = bytes("LFPG.SID.txt");
+    doubleClickRow(table, 3);
+    d.controls().name->setText("OTHER");
+    d.controls().cancel->click();
+    EXPECT_EQ(bytes("LFPG.SID.txt"), before);
+    EXPECT_TRUE(messages(w).isEmpty());
+}
+
+TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    SidsTab& t = w.sidsTab();
+    t.addSidButton().click(); // no airport
+    EXPECT_FALSE(w.newSidDialog().isVisible());
+
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    const int count = t.procedureList().count();
+    t.addTransitionButton().click(); // no SID selected
+    EXPECT_FALSE(w.newSidTransitionDialog().isVisible());
+
+    t.addSidButton().click();
+    NewSidDialog& add = w.newSidDialog();
+    ASSERT_TRUE(add.isVisible());
+    add.nameEdit().setText("TEST1A");
+    add.runwayCombo().setCurrentIndex(1);
+    add.okButton().click();
+    ASSERT_EQ(t.procedureList().count(), count + 1);
+    EXPECT_EQ(t.procedureList().item(count)->text(), "TEST1A 04R");
+
+    clickRow(t.procedureList(), "TEST1A 04R");
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO TRANS");
+    t.addTransitionButton().click();
+    NameDialog& name = w.newSidTransitionDialog();
+    ASSERT_TRUE(name.isVisible());
+    name.nameEdit().setText("VEVAR");
+    name.okButton().click();
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "->TRANS VEVAR");
+    t.pointTable().setCurrentItem(nullptr);
+    t.addPointButton().click(); // the transition has a point: it gets the new one
+    ASSERT_EQ(t.pointTable().topLevelItemCount(), 4);
+    EXPECT_EQ(t.pointTable().topLevelItem(3)->text(0), "NEW POINT");
+
+    t.deletePointButton().click();
+    EXPECT_EQ(messages(w), QStringList{"Select a point first."});
+    t.pointTable().setCurrentItem(t.pointTable().topLevelItem(2));
+    t.downButton().click();
+    EXPECT_EQ(t.pointTable().topLevelItem(3)->text(0), "NEW");
+    EXPECT_EQ(t.pointTable().currentItem(), t.pointTable().topLevelItem(3));
+    t.deleteTransitionButton().click();
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO TRANS");
+
+    t.deleteSidButton().click();
+    EXPECT_EQ(t.procedureList().count(), count);
+    EXPECT_EQ(bytes("LFMN.SID.txt").find("TEST1A"), std::string::npos);
 }

@@ -6,8 +6,22 @@ namespace procedures {
 
 ProcedureManager::ProcedureManager(std::filesystem::path folder,
                                    std::function<void(const std::string&)> showMessage)
-    : folder_(std::move(folder)), navaids_(folder_), showMessage_(std::move(showMessage))
+    : Procedures(folder), folder_(std::move(folder)), navaids_(folder_),
+      showMessage_(std::move(showMessage))
 {
+}
+
+bool& ProcedureManager::previewAllPending(ProcedureKind kind)
+{
+    switch (kind) {
+    case ProcedureKind::Star:
+        return StarPreviewAllPending;
+    case ProcedureKind::Appr:
+        return ApprPreviewAllPending;
+    case ProcedureKind::Sid:
+        break;
+    }
+    return SidPreviewAllPending;
 }
 
 const Tapt* ProcedureManager::selectedAirport() const

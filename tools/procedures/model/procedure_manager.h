@@ -5,6 +5,7 @@
 // forwards the user's actions here.
 
 #include "tools/procedures/model/airport.h"
+#include "tools/procedures/model/airport_procedures.h"
 #include "tools/procedures/model/calculation_tools.h"
 #include "tools/procedures/model/navaid_search.h"
 
@@ -29,6 +30,9 @@ public:
     bool SidPreviewAllPending = false;
     bool StarPreviewAllPending = false;
     bool ApprPreviewAllPending = false;
+    bool& previewAllPending(ProcedureKind kind);
+    // The selected airport's procedure lists, as the tabs read them.
+    AirportProcedures Procedures;
     // The row selected at the previous selection, 0 at start.
     int LastAirportIndex = 0;
     // The calculation tools' slots; a reload of the airport list leaves no

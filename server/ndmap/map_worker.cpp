@@ -1,0 +1,84 @@
+#include "server/ndmap/map_worker.h"
+
+#include "common/nd/snapshot.h"
+
+#include <utility>
+
+namespace ndmap {
+
+nd::MapWorkerFields launchFields(const model::Fmgs& fmgs, const std::filesystem::path& home)
+{
+    const core::State& sim = fmgs.core;
+    const cycle::State& c = fmgs.cycle;
+    const fpln::State& f = fmgs.fpln;
+    const auto& options = c.NdOptionFlags;
+    nd::MapWorkerFields w;
+    w.Range = c.NdRange;
+    w.Gs = sim.GroundSpeed;
+    w.AltToTarget = static_cast<long double>(sim.ApAltitudeTarget) * 100 - sim.Altitude;
+    w.Vs = sim.VerticalSpeed;
+    w.Lat = c.AircraftLat;
+    w.Lon = c.AircraftLon;
+    w.Variation = sim.MagVar;
+    w.ActiveLeg = f.ActiveFplnCursor.toIndex;
+    w.NdMode = c.NdMode;
+    w.CruiseFl = f.ActiveInitA.CruiseFl;
+    w.RunCounter = fmgs.ndmap.MapRunCounter;
+    w.PlanCentre = c.PlanPointIndex;
+    w.Filter = c.EfisFilter;
+    w.SecPlanCentre = c.SecPlanPointIndex;
+    w.AppFolder = (home / "").string();
+    w.DestLat = f.ActiveToAirport.lat;
+    w.DestLon = f.ActiveToAirport.lon;
+    w.RadialInterceptable = c.RadialInterceptable;
+    w.TaOnly = options[2];
+    w.TcasStandby = options[5];
+    w.BandThreat = options[4];
+    w.BandAll = options[1];
+    w.BandAbove = options[7];
+    w.BandBelow = options[6];
+    w.TrafficShown = options[0];
+    w.EditingSec = f.EditingSecondary;
+    return w;
+}
+
+void takeSnapshot(const model::Fmgs& fmgs, nd::MapRun& run)
+{
+    const cycle::State& c = fmgs.cycle;
+    const fpln::State& f = fmgs.fpln;
+    nd::TakeSnapshot({f.ActiveFpln, f.SecondaryFpln, f.ActiveHolds, f.SecondaryHolds, c.TrafficLat,
+                      c.TrafficLon, c.TrafficAlt, c.TrafficHeading, c.TrafficGs, c.TrafficVs,
+                      c.AircraftLat, c.AircraftLon, fmgs.core.Heading},
+                     run.fields, run.state);
+    run.live.TrafficUsed = c.TrafficUsed;
+    run.live.AltitudeHundreds = c.AltitudeHundreds;
+}
+
+void publishScene(model::Fmgs&, nd::MapRun&) {}
+
+void SignalMapDone(model::Fmgs&) {}
+
+MapWorker::MapWorker(model::Fmgs& fmgs, work::Workers& workers, std::filesystem::path home)
+    : fmgs_(fmgs), workers_(workers), home_(std::move(home))
+{
+    model::Fmgs* f = &fmgs_;
+    setSteps(nd::mapRunSteps([f](nd::MapRun& run) { takeSnapshot(*f, run); },
+                             [f](nd::MapRun& run) { publishScene(*f, run); }));
+}
+
+void MapWorker::setSteps(nd::MapSteps steps)
+{
+    steps_ = std::make_shared<const nd::MapSteps>(std::move(steps));
+}
+
+void MapWorker::launch()
+{
+    auto run =
+        std::make_shared<nd::MapRun>(nd::MapRun{launchFields(fmgs_, home_), fmgs_.ndmap.MapWorker});
+    model::Fmgs* f = &fmgs_;
+    workers_.start(
+        [steps = steps_, run](work::Run& worker) { executeMapRun(*steps, *run, worker); },
+        fmgs_.ndmap.MapThreadDone, [f] { SignalMapDone(*f); });
+}
+
+} // namespace ndmap

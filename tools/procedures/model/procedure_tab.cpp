@@ -1,0 +1,273 @@
+#include "tools/procedures/model/procedure_tab.h"
+
+namespace procedures {
+
+namespace {
+
+template <class Route> std::vector<bool> flagsOf(const std::vector<Route>& routes)
+{
+    std::vector<bool> flags;
+    for (const Route& r : routes)
+        flags.push_back(r.Preview);
+    return flags;
+}
+
+template <class Route> std::optional<RouteRef> routeIn(std::vector<Route>& routes, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= routes.size()) return std::nullopt;
+    return routeOf(routes[static_cast<std::size_t>(index)]);
+}
+
+} // namespace
+
+ProcedureTab::ProcedureTab(ProcedureManager& manager, ProcedureKind kind,
+                           std::function<void(const std::string&)> showMessage)
+    : manager_(manager), kind_(kind), showMessage_(std::move(showMessage))
+{
+}
+
+int ProcedureTab::procedureCount() const
+{
+    const AirportProcedures& p = manager_.Procedures;
+    switch (kind_) {
+    case ProcedureKind::Sid:
+        return static_cast<int>(p.SidRoutes.size());
+    case ProcedureKind::Star:
+        return static_cast<int>(p.StarRoutes.size());
+    case ProcedureKind::Appr:
+        return static_cast<int>(p.ApprRoutes.size());
+    }
+    return 0;
+}
+
+std::optional<RouteRef> ProcedureTab::route(int index)
+{
+    AirportProcedures& p = manager_.Procedures;
+    switch (kind_) {
+    case ProcedureKind::Sid:
+        return routeIn(p.SidRoutes, index);
+    case ProcedureKind::Star:
+        return routeIn(p.StarRoutes, index);
+    case ProcedureKind::Appr:
+        return routeIn(p.ApprRoutes, index);
+    }
+    return std::nullopt;
+}
+
+std::vector<bool> ProcedureTab::previewFlags() const
+{
+    const AirportProcedures& p = manager_.Procedures;
+    switch (kind_) {
+    case ProcedureKind::Sid:
+        return flagsOf(p.SidRoutes);
+    case ProcedureKind::Star:
+        return flagsOf(p.StarRoutes);
+    case ProcedureKind::Appr:
+        return flagsOf(p.ApprRoutes);
+    }
+    return {};
+}
+
+void ProcedureTab::applyPreview(const std::vector<bool>& before, bool allPending)
+{
+    AirportProcedures& p = manager_.Procedures;
+    switch (kind_) {
+    case ProcedureKind::Sid:
+        return carryPreview(before, allPending, p.SidRoutes);
+    case ProcedureKind::Star:
+        return carryPreview(before, allPending, p.StarRoutes);
+    case ProcedureKind::Appr:
+        return carryPreview(before, allPending, p.ApprRoutes);
+    }
+}
+
+std::string ProcedureTab::itemText(int index) const
+{
+    const AirportProcedures& p = manager_.Procedures;
+    const auto k = static_cast<std::size_t>(index);
+    switch (kind_) {
+    case ProcedureKind::Sid:
+        return p.SidRoutes[k].Name + " " + p.SidRoutes[k].Runway;
+    case ProcedureKind::Star:
+        return p.StarRoutes[k].Name;
+    case ProcedureKind::Appr:
+        return p.ApprRoutes[k].Name;
+    }
+    return {};
+}
+
+void ProcedureTab::show()
+{
+    const int rememberedProcedure = procedure_;
+    const int rememberedRow = row_;
+    bool& allPending = manager_.previewAllPending(kind_);
+    const std::vector<bool> before = allPending ? std::vector<bool>{} : previewFlags();
+
+    items_.clear();
+    procedure_ = -1;
+    if (const Tapt* apt = manager_.selectedAirport()) {
+        if (const auto& failure = manager_.Procedures.read(kind_, *apt)) {
+            std::string where = apt->Icao + std::string(fileSuffix(kind_));
+            if (failure->lineNumber) where += ", line " + std::to_string(failure->lineNumber);
+            showMessage_(where + ": " + failure->message);
+        }
+        for (int k = 0; k < procedureCount(); ++k)
+            items_.push_back(itemText(k));
+    }
+    applyPreview(before, allPending);
+
+    if (rememberedProcedure >= 0 && rememberedProcedure < static_cast<int>(items_.size()))
+        selectProcedure(rememberedProcedure);
+    if (procedure_ < 0) {
+        // No procedure left to show: its table goes with it.
+        rows_.clear();
+        previewTicked_ = false;
+    }
+    row_ =
+        rememberedRow >= 0 && rememberedRow < static_cast<int>(rows_.size()) ? rememberedRow : -1;
+    allPending = false;
+}
+
+void ProcedureTab::selectProcedure(int index)
+{
+    if (index < 0 || index >= static_cast<int>(items_.size()) || !route(index)) return;
+    procedure_ = index;
+    refreshRows();
+}
+
+void ProcedureTab::refreshRows()
+{
+    const auto r = selectedRoute();
+    if (!r) return;
+    previewTicked_ = previewFlags()[static_cast<std::size_t>(procedure_)];
+    rows_ = pointRows(*r);
+}
+
+bool ProcedureTab::save()
+{
+    const Tapt* apt = manager_.selectedAirport();
+    if (!apt) return false;
+    const SaveResult result = manager_.Procedures.save(kind_, *apt);
+    if (!result.saved) {
+        showMessage_(result.message);
+        return false;
+    }
+    show();
+    return true;
+}
+
+void ProcedureTab::addSid(bool accepted, const std::string& name, const std::string& runway)
+{
+    if (kind_ != ProcedureKind::Sid || !manager_.selectedAirport()) return;
+    if (accepted) {
+        TSIDroute sid;
+        sid.Name = name;
+        sid.Runway = runway;
+        sid.Points.push_back(newPoint("NEW"));
+        manager_.Procedures.SidRoutes.push_back(std::move(sid));
+    }
+    save();
+}
+
+void ProcedureTab::deleteProcedure()
+{
+    if (!selectedRoute()) return;
+    AirportProcedures& p = manager_.Procedures;
+    const auto at = static_cast<std::ptrdiff_t>(procedure_);
+    switch (kind_) {
+    case ProcedureKind::Sid:
+        p.SidRoutes.erase(p.SidRoutes.begin() + at);
+        break;
+    case ProcedureKind::Star:
+        p.StarRoutes.erase(p.StarRoutes.begin() + at);
+        break;
+    case ProcedureKind::Appr:
+        p.ApprRoutes.erase(p.ApprRoutes.begin() + at);
+        break;
+    }
+    save();
+}
+
+void ProcedureTab::addPoint()
+{
+    if (auto r = selectedRoute(); r && procedures::addPoint(*r, row_)) save();
+}
+
+void ProcedureTab::deletePoint()
+{
+    auto r = selectedRoute();
+    if (!r) return;
+    if (row_ < 0) {
+        showMessage_(SelectPointFirstMessage);
+        return;
+    }
+    if (procedures::deletePoint(*r, row_)) save();
+}
+
+bool ProcedureTab::canAddTransition() const
+{
+    return procedure_ >= 0 && procedure_ < procedureCount();
+}
+
+void ProcedureTab::addTransition(bool accepted, const std::string& name)
+{
+    auto r = selectedRoute();
+    if (!r) return;
+    if (accepted) procedures::addTransition(*r, name);
+    save();
+}
+
+void ProcedureTab::deleteTransition()
+{
+    if (auto r = selectedRoute(); r && procedures::deleteTransition(*r, row_)) save();
+}
+
+void ProcedureTab::moveUp()
+{
+    auto r = selectedRoute();
+    if (!r || row_ <= 0 || !procedures::moveUp(*r, row_)) return;
+    if (save() && row_ > 0) --row_;
+}
+
+void ProcedureTab::moveDown()
+{
+    auto r = selectedRoute();
+    if (!r || row_ < 0 || !procedures::moveDown(*r, row_)) return;
+    if (save() && row_ >= 0 && row_ + 1 < static_cast<int>(rows_.size())) ++row_;
+}
+
+std::optional<ProcedureTab::EditTarget> ProcedureTab::editTarget() const
+{
+    auto r = const_cast<ProcedureTab*>(this)->selectedRoute();
+    if (!r) return std::nullopt;
+    const RowPlace at = rowPlace(*r, row_);
+    if (at.kind == RowKind::MainPoint) return EditTarget{procedure_, -1, at.point};
+    if (at.kind == RowKind::TransPoint) return EditTarget{procedure_, at.transition, at.point};
+    return std::nullopt;
+}
+
+const TSIDPoints* ProcedureTab::pointAt(const EditTarget& t)
+{
+    auto r = route(t.procedure);
+    if (!r || t.point < 0) return nullptr;
+    if (t.transition < 0)
+        return t.point < static_cast<int>(r->Points.size())
+                   ? &r->Points[static_cast<std::size_t>(t.point)]
+                   : nullptr;
+    if (t.transition >= static_cast<int>(r->Trans.size())) return nullptr;
+    const auto& pts = r->Trans[static_cast<std::size_t>(t.transition)].Points;
+    return t.point < static_cast<int>(pts.size()) ? &pts[static_cast<std::size_t>(t.point)]
+                                                  : nullptr;
+}
+
+void ProcedureTab::storeEdit(const EditTarget& target, const PointEntries& entries)
+{
+    auto* p = const_cast<TSIDPoints*>(pointAt(target));
+    if (!p) return;
+    TSIDPoints edited = *p;
+    storeSidPoint(entries, edited); // a text that does not convert leaves the point whole
+    *p = std::move(edited);
+    save();
+}
+
+} // namespace procedures

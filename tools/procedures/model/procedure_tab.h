@@ -1,0 +1,95 @@
+#pragma once
+// One procedure tab (SIDs, STARs or approaches) without its widgets: the
+// selected procedure and point row, the list and table texts, and the editing
+// operations. Every change is saved at once into the airport's file and the
+// tab read back from it; an operation that changes nothing saves nothing.
+
+#include "tools/procedures/model/procedure_editing.h"
+#include "tools/procedures/model/procedure_manager.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace procedures {
+
+inline constexpr const char* SelectPointFirstMessage = "Select a point first.";
+
+class ProcedureTab
+{
+public:
+    // `showMessage` shows one message to the user.
+    ProcedureTab(ProcedureManager& manager, ProcedureKind kind,
+                 std::function<void(const std::string&)> showMessage);
+
+    ProcedureKind kind() const { return kind_; }
+
+    // -1 when none.
+    int selectedProcedure() const { return procedure_; }
+    int selectedRow() const { return row_; }
+    const std::vector<std::string>& procedureItems() const { return items_; }
+    const std::vector<PointRow>& rows() const { return rows_; }
+    // The "View in Preview tab" tick: the selected procedure's Preview.
+    bool previewTicked() const { return previewTicked_; }
+
+    // Reads the selected airport's file again and shows it, keeping the
+    // selections that still exist and the Preview flags by position (all set
+    // while the kind's flag asks for it).
+    void show();
+    // A click in the procedure list; out of range selects nothing.
+    void selectProcedure(int index);
+    // A row of the point table, -1 for none.
+    void selectRow(int row) { row_ = row; }
+
+    // Writes the list into the airport's file and shows it again; a refusal
+    // is shown and the tab keeps what it shows. False without an airport.
+    bool save();
+
+    // Adds a SID after the Add SID dialog (its OK with the name and a runway
+    // of the airport); a Cancel saves too. Nothing without an airport.
+    void addSid(bool accepted, const std::string& name = {}, const std::string& runway = {});
+    void deleteProcedure();
+
+    void addPoint();
+    void deletePoint();
+    // The transition dialog is opened only when this is true.
+    bool canAddTransition() const;
+    // After the transition dialog; a Cancel saves too.
+    void addTransition(bool accepted, const std::string& name = {});
+    void deleteTransition();
+    void moveUp();
+    void moveDown();
+
+    // The point a double-click on the selected row edits.
+    struct EditTarget
+    {
+        int procedure = -1;
+        int transition = -1; // -1 for the main route
+        int point = -1;
+    };
+    std::optional<EditTarget> editTarget() const;
+    const TSIDPoints* pointAt(const EditTarget& target);
+    // After the point dialog's OK.
+    void storeEdit(const EditTarget& target, const PointEntries& entries);
+
+private:
+    std::optional<RouteRef> route(int index);
+    std::optional<RouteRef> selectedRoute() { return route(procedure_); }
+    int procedureCount() const;
+    std::vector<bool> previewFlags() const;
+    void applyPreview(const std::vector<bool>& before, bool allPending);
+    std::string itemText(int index) const;
+    void refreshRows();
+
+    ProcedureManager& manager_;
+    ProcedureKind kind_;
+    std::function<void(const std::string&)> showMessage_;
+    int procedure_ = -1;
+    int row_ = -1;
+    std::vector<std::string> items_;
+    std::vector<PointRow> rows_;
+    bool previewTicked_ = false;
+};
+
+} // namespace procedures
