@@ -17,8 +17,9 @@ namespace pfd {
 class RedrawPass
 {
 public:
+    // The pass brings `sim.MagneticHeading` into [0, 360) (step 4);
     // `baroBlink` is the baro label's 500 ms timer, switched by step 7.
-    RedrawPass(PfdScene& scene, const PfdFrameValues& frame, const PfdSimValues& sim,
+    RedrawPass(PfdScene& scene, const PfdFrameValues& frame, PfdSimValues& sim,
                bool firstOfficerMode, timing::Timer& baroBlink);
 
     // The ten steps in order.
@@ -58,11 +59,13 @@ public:
     SpeedBandState Bands;
     // The phase of the baro blink; never reset by the pass.
     std::int32_t BlinkCount = 0;
+    // Degrees between heading and track, worked out at step 9.
+    double DriftAngle = 0;
 
 private:
     PfdScene& scene_;
     const PfdFrameValues& frame_;
-    const PfdSimValues& sim_;
+    PfdSimValues& sim_;
     const bool firstOfficerMode_;
     timing::Timer& baroBlink_;
 };

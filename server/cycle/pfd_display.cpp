@@ -3,6 +3,7 @@
 #include "common/nd/nd_scene.h"
 #include "common/pfd/pfd_attitude.h"
 #include "common/pfd/pfd_radio_objects.h"
+#include "common/pfd/pfd_steps.h"
 #include "platform/text/numbers.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
@@ -256,11 +257,8 @@ void PfdDisplay::speedSymbols()
 void PfdDisplay::attitude()
 {
     const core::State& s = fmgs_.core;
-    const auto bank = static_cast<float>(s.BankAngle);
-    att_.attitude->setPitchAngle(bank);
-    att_.rollPointer->setPitchAngle(bank);
-    att_.sky->position.y = static_cast<float>(s.PitchAttitude / 10);
-    att_.slip->position.z = -static_cast<float>(s.SlipBall) / 127 * 0.5f;
+    pfd::placeAttitude({*att_.attitude, *att_.rollPointer, *att_.sky, *att_.slip}, s.BankAngle,
+                       s.PitchAttitude, s.SlipBall);
 }
 
 // Each filter steps up, then down, in the same pass: it comes to rest in a
@@ -293,11 +291,7 @@ void PfdDisplay::flightDirector()
 void PfdDisplay::computeDriftAngle()
 {
     const core::State& s = fmgs_.core;
-    long double drift = 0;
-    if (s.GroundSpeed != 0)
-        drift = std::asin(s.VerticalVelocity * 0.592483801L / s.GroundSpeed) * 180 /
-                std::numbers::pi_v<long double>;
-    fmgs_.cycle.DriftAngle = std::isnan(drift) ? 0 : drift;
+    fmgs_.cycle.DriftAngle = pfd::driftAngle(s.VerticalVelocity, s.GroundSpeed);
 }
 
 // The bird and the director stand on the sky plane, whose x runs to the

@@ -3,6 +3,7 @@
 // texts and the baro reference.
 
 #include "common/pfd/pfd_altitude_text.h"
+#include "common/pfd/pfd_steps.h"
 #include "common/pfd/pfd_vertical_speed.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/pfd_display.h"
@@ -16,7 +17,7 @@ namespace cycle {
 
 namespace {
 
-constexpr float HeadingUnitsPerDeg = 0.085f;
+using pfd::HeadingUnitsPerDeg;
 
 // Into -180..180.
 long double wrap180(long double deg)
@@ -48,17 +49,13 @@ void PfdDisplay::headingScales()
 {
     State& c = fmgs_.cycle;
     long double& heading = fmgs_.core.Heading;
-    const long double k0 = 10 * std::trunc(std::trunc(heading / 10) / 10);
-    const auto horizonBase = static_cast<float>((k0 - heading / 10) * 0.85L);
+    const float horizonBase = pfd::horizonTickBase(heading);
     for (scene::Lines* tick : c.HorizonHeadingTicks)
         tick->position.x = horizonBase;
 
     heading = wrap360(heading);
     const auto h = static_cast<float>(heading);
-    for (std::size_t set = 0; set < pfd::HeadingScaleSets; ++set)
-        for (std::size_t i = 0; i < pfd::HeadingScaleSetSize; ++i)
-            c.HeadingScaleLabels[set * pfd::HeadingScaleSetSize + i]->position.z =
-                HeadingUnitsPerDeg * (h - static_cast<float>(pfd::headingScaleValue(set, i)));
+    pfd::placeHeadingLabels(c.HeadingScaleLabels, h);
     for (scene::Lines* tick : c.HeadingScaleTicks)
         tick->position.z = HeadingUnitsPerDeg * h;
 }
@@ -180,7 +177,7 @@ void PfdDisplay::radioTexts()
         radio_.toFrom->visible = true;
         radio_.toFrom->position.y = s.Nav1ToFrom == 1 ? 0.8f : -0.8f;
     }
-    radio_.dme->text = text::formatTruncated(s.Dme1Distance, 1, '.') + " NM";
+    radio_.dme->text = pfd::dmeText(s.Dme1Distance);
     radio_.approachText->visible = !s.LocApprArmInhibit && fmgs_.fpln.ApprLabelOn;
 }
 

@@ -2,10 +2,13 @@
 # pfd-display as a user runs it, on a virtual X display: the real fmgs-server
 # on the cruise scenario (a private offset space), a raw client that sends the
 # overhead's powered "#OVHDelec@" as the overhead panel sends it, and pfd-display
-# on the same space. Once the cover is gone, checks pixels of its window: sky
-# above the centre and ground below it (no step moves the horizon yet), the
-# tape grey 2.5 units left of the centre, white scale labels, the green
-# hundreds, the speed labels round the index and the cyan baro setting.
+# on the same space, the IRS aligned from the MCDU. Once the cover and the
+# attitude flags are gone, checks pixels of its window: the sky-to-ground
+# boundary about 19 px below the centre (2.5 degrees nose up), the tape grey
+# 2.5 units left of the centre, white scale labels, the green hundreds, the
+# speed labels round the index, the cyan baro setting, white heading labels on
+# the compass tape below the attitude and white text in the annunciator's
+# column 5.
 # Usage: pfd_display.sh FMGS_SERVER PFD_DISPLAY SIM_OFFSETS SOURCE_DIR [SCREENSHOT.png]
 set -u
 server=$1 display=$2 simoffsets=$3 source=$4 keep=${5:-}
@@ -14,7 +17,9 @@ others=()
 trap 'kill -9 $pid "${others[@]}" 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
 
 . "$(dirname "$0")/display_beside_server.sh"
-start_server pfd "#OVHDelec@-1@1@-1@fin##OVHDewd@0@0@0@0@-1@fin#"
+# INIT A (the start page) aligns the IRS on its RSK3; else the attitude flags
+# cover the picture. Pressed again each second, it changes nothing.
+start_server pfd "#MCDUkey@0@RSK3##OVHDelec@-1@1@-1@fin##OVHDewd@0@0@0@0@-1@fin#"
 "$display" --home "$client" &
 pfd=$!
 others+=($pfd)
@@ -53,8 +58,16 @@ failures = []
 column = cx - round(0.4 * unit)
 if not all(near(pixel(column, cy - d), sky, 10) for d in range(10, 61, 5)):
     failures.append("no sky above the centre: %s" % (pixel(column, cy - 30),))
-if not all(near(pixel(column, cy + d), ground, 10) for d in range(10, 61, 5)):
-    failures.append("no ground below the centre: %s" % (pixel(column, cy + 30),))
+if not all(near(pixel(column, cy + d), ground, 10) for d in range(30, 61, 5)):
+    failures.append("no ground below the centre: %s" % (pixel(column, cy + 40),))
+# The scenario's 2.5 degrees nose up lower the horizon by a quarter unit: the
+# middle of the white line between the last sky row and the first ground row.
+last_sky = max((d for d in range(0, 41) if near(pixel(column, cy + d), sky, 10)), default=None)
+first_ground = min((d for d in range(0, 41) if near(pixel(column, cy + d), ground, 10)),
+                   default=None)
+horizon = None if last_sky is None or first_ground is None else (last_sky + 1 + first_ground) / 2
+if horizon is None or abs(horizon - 0.25 * unit) > 3:
+    failures.append("horizon %s px below the centre, not %.1f" % (horizon, 0.25 * unit))
 tape_x = cx - round(2.5 * unit)
 rows = range(cy - round(1.6 * unit), cy + round(1.6 * unit), 4)
 tape = sum(near(pixel(tape_x, y), grey, 8) for y in rows)
@@ -87,12 +100,25 @@ setting = count(cyan, 40, range(cx + round(2.1 * unit), cx + round(2.8 * unit)),
                 range(cy + round(2.2 * unit), cy + round(2.42 * unit)))
 if setting < 20:
     failures.append("%d cyan baro setting pixels" % setting)
+# The heading labels under the compass tape's ticks, below the attitude.
+headings = count(white, 30, range(cx - round(2 * unit), cx + round(2 * unit)),
+                 range(cy + round(3.78 * unit), cy + round(4.2 * unit)))
+if headings < 100:
+    failures.append("%d white heading label pixels on the compass tape" % headings)
+# Column 5 of the annunciator (2.2 units right of the centre, its three lines
+# 2.1 to 2.6 units up), clear of the roll scale and the altitude tape.
+engagement = count(white, 30, range(cx + round(1.9 * unit), cx + round(2.6 * unit)),
+                   range(cy - round(2.75 * unit), cy - round(1.95 * unit)))
+if engagement < 20:
+    failures.append("%d white pixels in the annunciator's column 5" % engagement)
 if failures:
     print("FAIL: " + "; ".join(failures))
     sys.exit(1)
-print("%dx%d: tape grey at %d of %d rows, %d white label pixels, %d green hundreds, "
-      "%d/%d speed label pixels above/below the index, %d cyan setting" %
-      (width, height, tape, len(rows), labels, hundreds, above, below, setting))
+print("%dx%d: horizon %.1f px below the centre, tape grey at %d of %d rows, %d white label "
+      "pixels, %d green hundreds, %d/%d speed label pixels above/below the index, %d cyan "
+      "setting, %d white heading label pixels, %d white column 5 pixels" %
+      (width, height, horizon, tape, len(rows), labels, hundreds, above, below, setting,
+       headings, engagement))
 PY
 }
 ok=

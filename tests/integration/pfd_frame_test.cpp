@@ -117,6 +117,50 @@ TEST(PfdBesideServer, BaroKeysSwitchTheReference)
     EXPECT_TRUE(server.process.waitForFinished(20000));
 }
 
+// The whole client (link, reader, batch and pass) beside the server on the
+// cruise scenario: the FD and AP1 keys of the FCU reach column 5 of the
+// annunciator.
+TEST(PfdBesideServer, FcuKeysShowInTheEngagementColumn)
+{
+    testsupport::ensureCoreApplication();
+    testsupport::ServerProcess server;
+    ASSERT_TRUE(
+        server.loadScenario(SIM_OFFSETS, A320_SOURCE_DIR "/data/sample/sim/cruise-fl350.txt"));
+    ASSERT_TRUE(server.copySampleAircraft(A320_SOURCE_DIR));
+    ASSERT_TRUE(server.start(FMGS_SERVER));
+
+    timing::QtClock clock;
+    simlink::MemoryLink sim;
+    pfd::PfdClient pfd(clock, sim, false);
+    clientlink::ServerConnection link(clock,
+                                      clientlink::clientLinkParams(clientlink::ClientProgram::Pfd),
+                                      clientlink::LinkSettings{"127.0.0.1", server.port, true});
+    link.setPartReader([&](std::string_view part) {
+        pfd.readPart(part);
+        return false;
+    });
+
+    // The server listens once its frames reach the display.
+    ASSERT_TRUE(waitFor([&] { return pfd.frame().Vle != 0; }));
+    QTcpSocket panel;
+    panel.connectToHost("127.0.0.1", server.port);
+    ASSERT_TRUE(panel.waitForConnected(10000));
+    panel.write("#OVHDelec@-1@1@-1@fin#");
+    ASSERT_TRUE(waitFor([&] { return pfd.frame().CaptainDisplayPower; }));
+    panel.write("#FCUkey@0@FD@fin#");
+    panel.write("#FCUkey@1@AP1@fin#");
+
+    const pfd::PfdHandles& o = pfd.pfdScene().objects;
+    const scene::Text& fd = *o.fmaTexts[1][4];
+    const scene::Text& ap = *o.fmaTexts[0][4];
+    EXPECT_TRUE(waitFor([&] { return fd.text == "1FD-" && fd.shown(); }, 30000)) << fd.text;
+    EXPECT_TRUE(waitFor([&] { return ap.text == "AP1" && ap.shown(); }, 30000)) << ap.text;
+
+    link.close();
+    server.process.terminate();
+    EXPECT_TRUE(server.process.waitForFinished(20000));
+}
+
 TEST(PfdBatchOnSharedSpace, ReadsWhatTheHostSet)
 {
     const auto file = testsupport::scratchPath("pfd-batch-space");

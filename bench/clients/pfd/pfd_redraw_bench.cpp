@@ -1,7 +1,9 @@
 // One PFD redraw pass with the steps built so far, on cruise values (270 kt,
-// FL350, a climb trend, a managed range), and one offscreen paint of the
-// picture at the design size 822 x 761 after it. "allocs" counts heap
-// allocations per pass.
+// FL350, a climb trend, a managed range, FD and AP1 on, the IRS aligned), and
+// one offscreen paint of the picture at the design size 822 x 761 after it.
+// The heading turns a little each pass, so the 108 heading labels, 216 ticks
+// and 32 horizon ticks move every time. "allocs" counts heap allocations per
+// pass.
 
 #include "bench/support/allocation_count.h"
 #include "clients/pfd/pfd_client.h"
@@ -38,6 +40,13 @@ void cruise(pfd::PfdClient& client)
     f.BaroStd = true;
     f.FlapSpeedLimits = {230, 215, 200, 185, 177};
     f.Vle = 280;
+    f.IrsAligned = true;
+    f.FdOn = true;
+    f.HdgVsMode = true;
+    f.Ap1Engaged = true;
+    f.AthrArmed = f.AthrActive = f.AthrSpeedMode = true;
+    f.CruiseFlightLevel = 350;
+    f.ApHeadingTarget = 280;
     pfd::PfdSimValues& s = client.sim();
     s.Ias = 270;
     s.Mach = 0.785;
@@ -49,6 +58,18 @@ void cruise(pfd::PfdClient& client)
     s.StallSpeedClean = 150;
     s.GearUp = true;
     s.RadioAltitude = 35000;
+    s.MagneticHeading = 270;
+    s.GroundSpeed = 450;
+    s.SideVelocity = 5;
+    s.AttitudePitch = -2.5;
+    s.AttitudeBank = 3;
+    s.DmeDistance = 12.7;
+}
+
+// A slow turn, wrapping at north as the heading step does.
+void turn(pfd::PfdSimValues& s)
+{
+    s.MagneticHeading = s.MagneticHeading >= 359 ? 0 : s.MagneticHeading + 0.1;
 }
 
 void RedrawPass(benchmark::State& state)
@@ -61,6 +82,7 @@ void RedrawPass(benchmark::State& state)
     const long before = benchsupport::allocationCount();
     long passes = 0;
     for (auto _ : state) {
+        turn(client.sim());
         client.pass().run();
         benchmark::ClobberMemory();
         ++passes;
@@ -83,6 +105,7 @@ void OffscreenPaint(benchmark::State& state)
         pfd::pfdCamera(*client.pfdScene().GLDummyCube1, pfd::kDesignSceneScale);
     for (auto _ : state) {
         // A pass between paints, so the picture is drawn anew each time.
+        turn(client.sim());
         client.pass().run();
         QImage img =
             renderer.renderImage(roots, camera, {pfd::kDesignWidth, pfd::kDesignHeight}, {});

@@ -1,0 +1,48 @@
+#include "common/pfd/pfd_steps.h"
+
+#include "common/pfd/pfd_pools.h"
+#include "platform/text/numbers.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace pfd {
+
+float horizonTickBase(long double heading)
+{
+    const long double base = 10 * std::trunc(std::trunc(heading / 10) / 10);
+    return static_cast<float>((base - heading / 10) * 0.85L);
+}
+
+void placeHeadingLabels(const std::vector<scene::Text*>& labels, float heading)
+{
+    for (std::size_t set = 0; set < HeadingScaleSets; ++set)
+        for (std::size_t i = 0; i < HeadingScaleSetSize; ++i)
+            labels[set * HeadingScaleSetSize + i]->position.z =
+                HeadingUnitsPerDeg * (heading - static_cast<float>(headingScaleValue(set, i)));
+}
+
+long double driftAngle(long double sideVelocityFtS, long double groundSpeedKt)
+{
+    if (groundSpeedKt == 0) return 0;
+    const long double drift = std::asin(sideVelocityFtS * 0.592483801L / groundSpeedKt) * 180 /
+                              std::numbers::pi_v<long double>;
+    return std::isnan(drift) ? 0 : drift;
+}
+
+std::string dmeText(long double distanceNm)
+{
+    return text::formatTruncated(distanceNm, 1, '.') + " NM";
+}
+
+void placeAttitude(const AttitudeNodes& nodes, long double bankDeg, long double pitchDeg,
+                   long double slipBall)
+{
+    const auto bank = static_cast<float>(bankDeg);
+    nodes.attitude.setPitchAngle(bank);
+    nodes.rollPointer.setPitchAngle(bank);
+    nodes.sky.position.y = static_cast<float>(pitchDeg / 10);
+    nodes.slip.position.z = -static_cast<float>(slipBall) / 127 * 0.5f;
+}
+
+} // namespace pfd

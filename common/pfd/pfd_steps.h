@@ -1,0 +1,42 @@
+#pragma once
+// Redraw arithmetic that the server's PFD and pfd-display do alike: the
+// heading scales, the drift angle, the ILS DME text and the attitude sphere.
+
+#include "platform/scene/objects.h"
+
+#include <string>
+#include <vector>
+
+namespace pfd {
+
+// Scene units per degree of heading, on the horizon and on the heading scale.
+inline constexpr float HeadingUnitsPerDeg = 0.085f;
+
+// The place across the sky plane of horizon tick 0 for `heading` as stored
+// (not wrapped): the tick of the hundreds below it, 0.85 per 10 degrees.
+float horizonTickBase(long double heading);
+
+// Places the 108 heading labels (three sets, pfd_pools.h) by their scene Z
+// for a heading in [0, 360).
+void placeHeadingLabels(const std::vector<scene::Text*>& labels, float heading);
+
+// Degrees between heading and track from the sideways speed (ft/s) and the
+// ground speed (kt); 0 at rest or when the sideways speed is the larger.
+long double driftAngle(long double sideVelocityFtS, long double groundSpeedKt);
+
+// "12.7 NM": the distance cut, not rounded, to one decimal.
+std::string dmeText(long double distanceNm);
+
+// The attitude sphere turned by the bank, the sky moved by the pitch (one unit
+// per 10 degrees) and the slip index placed by the ball (-127 .. 127).
+struct AttitudeNodes
+{
+    scene::Node& attitude;
+    scene::Node& rollPointer;
+    scene::Node& sky;
+    scene::Node& slip;
+};
+void placeAttitude(const AttitudeNodes& nodes, long double bankDeg, long double pitchDeg,
+                   long double slipBall);
+
+} // namespace pfd
