@@ -4,6 +4,7 @@
 #include "common/plan/kinds.h"
 #include "platform/ui/extended80.h"
 #include "server/core/situation_records.h"
+#include "server/model/mcdu_page_names.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(SituationRecords, FlagsFieldsStandAtTheirOffsets)
     f.HdgManaged = true;
     f.FdOn = true;
     f.FmaVerticalArmed = "CLB";
-    f.McduPage = "SECFPLN";
+    f.McduPage = fpln::page::SecFpln;
     f.FlightPhase = "CRZ";
     f.ApSpeedTarget = -999.0L;
     f.ManagedSpeed = 45.5L;
@@ -82,7 +83,7 @@ TEST(SituationRecords, FlagsFieldsStandAtTheirOffsets)
         {"second heading-managed flag", 15, {1}},
         {"HdgSelected", 16, {0}},
         {"FmaVerticalArmed", 17, str("CLB", 30)},
-        {"McduPage", 141, str("SECFPLN", 30)},
+        {"McduPage", 141, str(std::string(fpln::page::SecFpln), 30)},
         {"FlightPhase", 172, str("CRZ", 30)},
         {"pad", 203, {0, 0, 0, 0, 0}},
         {"ApSpeedTarget", 208, f80(-999.0L)},
@@ -105,7 +106,7 @@ TEST(SituationRecords, FlagsFieldsStandAtTheirOffsets)
     const core::SituationFlags back = core::decodeSituationFlags(bytes);
     EXPECT_EQ(back.ApSpeedTarget, -999.0L);
     EXPECT_EQ(back.ManagedSpeed, 45.5L);
-    EXPECT_EQ(back.McduPage, "SECFPLN");
+    EXPECT_EQ(back.McduPage, fpln::page::SecFpln);
     EXPECT_EQ(back.NavSelector1, f.NavSelector1);
     EXPECT_EQ(back.radios, f.radios);
     EXPECT_TRUE(back.AthrMachHold);

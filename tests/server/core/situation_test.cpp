@@ -278,7 +278,7 @@ TEST_F(SituationFiles, AFreshServerLoadsWhatWasSavedAndTheRadiosGoBackInOrder)
     EXPECT_EQ(b.fmgs.core.ApSpeedTarget, 280);
     EXPECT_EQ(b.fmgs.core.Throttle1Lever, 12000);
     EXPECT_EQ(b.c.FlightPhase, "CLIMB");
-    EXPECT_EQ(b.s.McduPage, "FPLN");
+    EXPECT_EQ(b.s.McduPage, fpln::page::Fpln);
     EXPECT_TRUE(b.s.EditingSecondary) << "not stored";
     // The arrival, but its runway.
     EXPECT_EQ(b.s.ActiveArrival.ApprName, "ILS04R");
@@ -349,7 +349,7 @@ TEST_F(SituationFiles, EdgeCasesOfTheFiles)
          {},
          [](Core& b, const core::SituationResult& r) {
              EXPECT_TRUE(r.ok());
-             EXPECT_EQ(b.s.McduPage, "SECFPLN");
+             EXPECT_EQ(b.s.McduPage, fpln::page::SecFpln);
              EXPECT_FALSE(b.s.EditingSecondary);
          }},
         {"a cursor past the plan is brought inside",
