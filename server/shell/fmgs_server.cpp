@@ -8,6 +8,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/stop_signals.h"
 #include "platform/ui/window_layout.h"
+#include "server/core/situation.h"
 #include "server/shell/client_link.h"
 #include "server/shell/server_configuration.h"
 
@@ -58,7 +59,21 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     core_.database().indexInBackground();
     fmgs.hooks.launchNdMapWorker = [this] { mapWorker_.launch(); };
     createServerWindow();
-    pfdWindow_ = std::make_unique<PfdWindow>(fmgs, PfdWindow::Actions{{}, {}, showSetup, showMain});
+    // The situation files live in the home folder; a failure, or files not
+    // there, is shown and changes nothing.
+    const auto situation = [this](const core::SituationResult& r) {
+        if (r.ok()) return;
+        reportError(pfdWindow_.get(),
+                    text::fromLatin1(r.message).replace(QChar('\r'), QChar('\n')));
+    };
+    pfdWindow_ = std::make_unique<PfdWindow>(
+        fmgs,
+        PfdWindow::Actions{
+            [this, situation] { situation(core::saveSituation(home_, core_.fmgs(), *link_)); },
+            [this, situation] {
+                situation(core::loadSituation(home_, core_.fmgs(), *link_, core_.fcuPanel()));
+            },
+            showSetup, showMain});
     pfdWindow_->setOnShow([this] {
         const auto& r = layouts_[static_cast<std::size_t>(LayoutWindow::Pfd)];
         move(LayoutWindow::Pfd, r.Top, r.Left);
