@@ -19,17 +19,17 @@ namespace {
 
 // FCU key codes 1..19; code 16 and 18 (the baro units) press nothing.
 constexpr std::array<std::optional<FcuKey>, 20> kFcuCodes{
-    std::nullopt,     FcuKey::SPDSEL, FcuKey::SPDMANAGED, FcuKey::HDGSEL,  FcuKey::HDGMANAGED,
-    FcuKey::ALTSEL,   FcuKey::ALTMANAGED, FcuKey::VSpull,  FcuKey::VSpush,  FcuKey::AP1,
-    FcuKey::ATHR,     FcuKey::APPR,   FcuKey::FD,         FcuKey::ILS,     FcuKey::QNHstd,
-    FcuKey::QNHqnh,   std::nullopt,   FcuKey::HDGTK,      std::nullopt,    FcuKey::SPDMACH,
+    std::nullopt,   FcuKey::SPDSEL,     FcuKey::SPDMANAGED, FcuKey::HDGSEL, FcuKey::HDGMANAGED,
+    FcuKey::ALTSEL, FcuKey::ALTMANAGED, FcuKey::VSpull,     FcuKey::VSpush, FcuKey::AP1,
+    FcuKey::ATHR,   FcuKey::APPR,       FcuKey::FD,         FcuKey::ILS,    FcuKey::QNHstd,
+    FcuKey::QNHqnh, std::nullopt,       FcuKey::HDGTK,      std::nullopt,   FcuKey::SPDMACH,
 };
 constexpr std::uint8_t kCaptBaroCode = 16;
 constexpr std::uint8_t kFoBaroCode = 18;
 
 // ECAM codes 4..15.
 constexpr std::array<std::string_view, 12> kSdPages{
-    "DOOR", "ENGINE", "BLEED", "PRESS", "ELEC", "HYD",
+    "DOOR", "ENGINE", "BLEED", "PRESS", "ELEC",  "HYD",
     "FUEL", "APU",    "COND",  "WHEEL", "F/CTL", "CRUISE",
 };
 constexpr std::uint8_t kArmSpoilers = 1;
@@ -37,13 +37,13 @@ constexpr std::uint8_t kDisarmSpoilers = 2;
 constexpr std::uint8_t kTakeoffConfigTest = 3;
 constexpr std::uint8_t kFirstPageCode = 4;
 
-// MCDU codes 38..61 and 67 that press a key of the window.
+// MCDU codes 38..49 and 52..61: the line keys, then the page and slew keys.
 constexpr McduKey kMcduButtons[] = {
-    McduKey::LSK1,  McduKey::LSK2,  McduKey::LSK3, McduKey::LSK4, McduKey::LSK5,
-    McduKey::LSK6,  McduKey::RSK1,  McduKey::RSK2, McduKey::RSK3, McduKey::RSK4,
-    McduKey::RSK5,  McduKey::RSK6,  // 38..49
-    McduKey::DIRTO, McduKey::PROG,  McduKey::PERF, McduKey::INIT, McduKey::FPLN,
-    McduKey::RADNAV, McduKey::LEFT, McduKey::RIGHT, McduKey::UP,  McduKey::DOWN, // 52..61
+    McduKey::LSK1,   McduKey::LSK2, McduKey::LSK3,  McduKey::LSK4, McduKey::LSK5,
+    McduKey::LSK6,   McduKey::RSK1, McduKey::RSK2,  McduKey::RSK3, McduKey::RSK4,
+    McduKey::RSK5,   McduKey::RSK6, // 38..49
+    McduKey::DIRTO,  McduKey::PROG, McduKey::PERF,  McduKey::INIT, McduKey::FPLN,
+    McduKey::RADNAV, McduKey::LEFT, McduKey::RIGHT, McduKey::UP,   McduKey::DOWN, // 52..61
 };
 constexpr std::uint8_t kFirstButtonCode = 38;
 constexpr std::uint8_t kClrCode = 50;
@@ -69,8 +69,9 @@ int selectorPosition(std::uint8_t bits)
 std::uint8_t fcuLampByte(const model::Fmgs& fmgs)
 {
     const cycle::State& c = fmgs.cycle;
-    const bool bits[8] = {c.Ap1Engaged, fmgs.core.AthrArmed, c.ApprArmed, !c.HdgVsMode,
-                          c.BaroStd,    c.LsOn,              c.FdOn,      c.MachMode};
+    const bool bits[8] = {c.Ap1Engaged, fmgs.core.AthrArmed, c.ApprArmed,
+                          !c.HdgVsMode, c.BaroStd,           c.LsOn,
+                          c.FdOn,       c.MachMode};
     unsigned byte = 0;
     for (unsigned i = 0; i < 8; ++i)
         if (bits[i]) byte |= 1u << i;

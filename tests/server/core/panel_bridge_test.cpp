@@ -219,13 +219,27 @@ protected:
 TEST_F(BridgeAlone, EveryFcuCodeReachesItsControl)
 {
     const std::pair<int, std::vector<Pressed>> cases[] = {
-        {1, {FcuKey::SPDSEL}},   {2, {FcuKey::SPDMANAGED}}, {3, {FcuKey::HDGSEL}},
-        {4, {FcuKey::HDGMANAGED}}, {5, {FcuKey::ALTSEL}},   {6, {FcuKey::ALTMANAGED}},
-        {7, {FcuKey::VSpull}},   {8, {FcuKey::VSpush}},     {9, {FcuKey::AP1}},
-        {10, {FcuKey::ATHR}},    {11, {FcuKey::APPR}},      {12, {FcuKey::FD}},
-        {13, {FcuKey::ILS}},     {14, {FcuKey::QNHstd}},    {15, {FcuKey::QNHqnh}},
-        {16, {}},                {17, {FcuKey::HDGTK}},     {18, {}},
-        {19, {FcuKey::SPDMACH}}, {20, {}},                  {255, {}},
+        {1, {FcuKey::SPDSEL}},
+        {2, {FcuKey::SPDMANAGED}},
+        {3, {FcuKey::HDGSEL}},
+        {4, {FcuKey::HDGMANAGED}},
+        {5, {FcuKey::ALTSEL}},
+        {6, {FcuKey::ALTMANAGED}},
+        {7, {FcuKey::VSpull}},
+        {8, {FcuKey::VSpush}},
+        {9, {FcuKey::AP1}},
+        {10, {FcuKey::ATHR}},
+        {11, {FcuKey::APPR}},
+        {12, {FcuKey::FD}},
+        {13, {FcuKey::ILS}},
+        {14, {FcuKey::QNHstd}},
+        {15, {FcuKey::QNHqnh}},
+        {16, {}},
+        {17, {FcuKey::HDGTK}},
+        {18, {}},
+        {19, {FcuKey::SPDMACH}},
+        {20, {}},
+        {255, {}},
     };
     for (const auto& [code, expected] : cases) {
         const bool capt = fmgs.core.CaptBaroInHg, fo = fmgs.core.FoBaroInHg;
@@ -241,13 +255,13 @@ TEST_F(BridgeAlone, EveryMcduCodeReachesItsKey)
     using K = McduKey;
     const auto typed = [](int vk) { return Pressed(static_cast<std::uint16_t>(vk)); };
     std::vector<std::pair<int, std::vector<Pressed>>> cases = {
-        {1, {typed('A')}},   {26, {typed('Z')}},  {27, {typed('0')}}, {36, {typed('9')}},
-        {37, {typed(58)}},   {38, {K::LSK1}},     {43, {K::LSK6}},    {44, {K::RSK1}},
-        {49, {K::RSK6}},     {50, {typed(8)}},    {51, {}},           {52, {K::DIRTO}},
-        {53, {K::PROG}},     {54, {K::PERF}},     {55, {K::INIT}},    {56, {K::FPLN}},
-        {57, {K::RADNAV}},   {58, {K::LEFT}},     {59, {K::RIGHT}},   {60, {K::UP}},
-        {61, {K::DOWN}},     {62, {typed(32)}},   {63, {typed(111)}}, {64, {typed(107)}},
-        {65, {typed(109)}},  {66, {typed(110)}},  {67, {K::SECFPLN}}, {68, {}},
+        {1, {typed('A')}},  {26, {typed('Z')}}, {27, {typed('0')}}, {36, {typed('9')}},
+        {37, {typed(58)}},  {38, {K::LSK1}},    {43, {K::LSK6}},    {44, {K::RSK1}},
+        {49, {K::RSK6}},    {50, {typed(8)}},   {51, {}},           {52, {K::DIRTO}},
+        {53, {K::PROG}},    {54, {K::PERF}},    {55, {K::INIT}},    {56, {K::FPLN}},
+        {57, {K::RADNAV}},  {58, {K::LEFT}},    {59, {K::RIGHT}},   {60, {K::UP}},
+        {61, {K::DOWN}},    {62, {typed(32)}},  {63, {typed(111)}}, {64, {typed(107)}},
+        {65, {typed(109)}}, {66, {typed(110)}}, {67, {K::SECFPLN}}, {68, {}},
         {255, {}},
     };
     for (const auto& [code, expected] : cases) {
