@@ -7,7 +7,7 @@
 
 namespace nd {
 
-// [0] TCAS on; traffic band: [1] ALL, [4] THRT, [6] BLW, [7] ABV;
+// [0] TCAS on (the transponder in mode C); traffic band: [1] ALL, [4] THRT, [6] BLW, [7] ABV;
 // TCAS mode: [2] TA, [3] TA/RA, [5] standby.
 using NdOptionFlags = std::array<bool, 8>;
 

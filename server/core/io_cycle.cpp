@@ -139,6 +139,7 @@ void IoCycle::convert()
     convertFlapLever();
     convertRadios();
     convertCaptureFlags();
+    run(steps_.afterConversions, pass_);
 }
 
 void IoCycle::convertFlags()

@@ -7,7 +7,7 @@
 //   4. conversions into the simulator values of core::State, only when the
 //      main exchange succeeded (else every value keeps what it had), with the
 //      thrust detents and the throttle setup label hooked in after the alpha
-//      floor check;
+//      floor check, and what follows from the new values after them;
 //   5. the control-disconnect byte, and the simulator's autopilot master off
 //      while autopilot 1 is disengaged;
 //   6. flight control laws; 7. thrust actuation; 8. autopilot laws;
@@ -74,6 +74,8 @@ public:
         Step panelBridge;
         // Within the conversions, after the thrust detents.
         Step throttleSetupAxis;
+        // After the conversions, on a pass whose main exchange succeeded.
+        Step afterConversions;
         // A control axis moved while the ECAM phase is 2: the flight-control
         // page timer starts (a running one keeps its count).
         std::function<void()> enableFctlPageTimer;

@@ -19,10 +19,12 @@ ServerCore::ServerCore(const std::filesystem::path& home, timing::Clock& clock, 
       apuEngineTimers_(fmgs_.core, clock), clientMessages_(fmgs_, apuEngineTimers_, keyPresses_),
       ioCycle_(fmgs_, link, clock), fcuPanel_(fmgs_, link, clock), mainCycle_(fmgs_, link, clock),
       mcdu_(fmgs_, database_, link),
+      panelBridge_(fmgs_, fcuPanel_, keyPresses_, [this] { callIfSet(mcduKeyShown_); }),
       fctlPageTimer_(
           clock, FctlPageTimerMs, [this] { fctlPageTimer_.stop(); }, "fctlPageTimer")
 {
     ioCycle_.steps().enableFctlPageTimer = [this] { fctlPageTimer_.start(); };
+    panelBridge_.install(ioCycle_.steps());
     mainCycle_.setFctlPageRunning([this] { return fctlPageTimer_.enabled(); });
     mainCycle_.setFcuPanel(&fcuPanel_);
     keyPresses_.pressFcuKey = [this](cycle::FcuKey key) {
@@ -59,13 +61,16 @@ void ServerCore::startLink()
 
 std::vector<std::string> ServerCore::emptySlots() const
 {
-    // The panel bridge, its lamp byte and the terrain worker are not part of
-    // this server yet; their slots stay empty by design.
+    // The terrain worker is not part of this server yet; its slot is not
+    // listed.
     const auto& steps = ioCycle_.steps();
     const std::pair<const char*, bool> slots[] = {
         {"linkStarter", linkStarter_ != nullptr},
         {"mainCycle.frameSink", mainCycle_.hasFrameSink()},
         {"mainCycle.fctlPageRunning", mainCycle_.hasFctlPageRunning()},
+        {"ioCycle.lampByte", static_cast<bool>(steps.lampByte)},
+        {"ioCycle.panelBridge", static_cast<bool>(steps.panelBridge)},
+        {"ioCycle.afterConversions", static_cast<bool>(steps.afterConversions)},
         {"ioCycle.throttleSetupAxis", static_cast<bool>(steps.throttleSetupAxis)},
         {"ioCycle.enableFctlPageTimer", static_cast<bool>(steps.enableFctlPageTimer)},
         {"keyPresses.pressFcuKey", static_cast<bool>(keyPresses_.pressFcuKey)},

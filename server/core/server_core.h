@@ -3,8 +3,9 @@
 // database of the home's navdata folder, the client message parser and where
 // its keys go, the FCU panel, the MCDU key entry, the input/output pass and
 // the main cycle, wired to each other when made. What only the program around
-// it can give (the frame's way out, the windows' redraw after a client key,
-// the throttle setup label) it installs in the slots named by emptySlots().
+// it can give (the frame's way out, the windows' redraw after a client or
+// hardware key, the throttle setup label) it installs in the slots named by
+// emptySlots().
 
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
@@ -13,6 +14,7 @@
 #include "server/core/key_presses.h"
 #include "server/core/link_starter.h"
 #include "server/core/mcdu_entry.h"
+#include "server/core/panel_bridge.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/main_cycle.h"
 #include "server/model/fmgs.h"
@@ -47,6 +49,8 @@ public:
     cycle::FcuPanel& fcuPanel() { return fcuPanel_; }
     // Behind the MCDU window and the MCDU key records.
     McduEntry& mcdu() { return mcdu_; }
+    // Outside panel hardware, plugged into the input/output pass.
+    PanelBridge& panelBridge() { return panelBridge_; }
     // The navigation files of the home's navdata folder; each main pass
     // begins a new pass of their file checks.
     navdb::Database& database() { return database_; }
@@ -59,8 +63,8 @@ public:
     void startLink();
     LinkStarter& linkStarter() { return *linkStarter_; }
 
-    // Run after a client's key record pressed an FCU or MCDU key, for the
-    // windows to show it.
+    // Run after a client's key record or a hardware key pressed an FCU or
+    // MCDU key, for the windows to show it.
     void setFcuKeyShown(std::function<void()> f) { fcuKeyShown_ = std::move(f); }
     void setMcduKeyShown(std::function<void()> f) { mcduKeyShown_ = std::move(f); }
     // Run after every main-cycle pass, for the display windows to show the
@@ -83,6 +87,7 @@ private:
     cycle::FcuPanel fcuPanel_;
     cycle::MainCycle mainCycle_;
     McduEntry mcdu_;
+    PanelBridge panelBridge_;
     timing::Timer fctlPageTimer_;
     std::unique_ptr<LinkStarter> linkStarter_;
     std::function<void()> fcuKeyShown_;

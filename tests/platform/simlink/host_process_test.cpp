@@ -75,11 +75,11 @@ TEST_F(HostProcess, ScenariosLoadWhole)
     }
     EXPECT_EQ(run({"get", "0x66C0", "u16"}).out, "999");
     EXPECT_EQ(run({"get", "0x66C6", "s16"}).out, "9999");
-    EXPECT_EQ(run({"get", "0x66CA", "u8"}).out, "1");
+    EXPECT_EQ(run({"get", "0x66CA", "u8"}).out, "2") << "WPT, from the scenario's fragment";
     EXPECT_EQ(run({"get", "0x0366", "s16"}).out, "1") << "the gate, loaded last";
     EXPECT_EQ(run({"get", "0x2010", "f64"}).out, "0");
     auto dump = run({"dump"}).out;
-    EXPECT_NE(dump.find("0x66C0  E7 03 00 00 88 13 0F 27 00 00 01"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("0x66C0  E7 03 00 00 88 13 0F 27 00 00 02"), std::string::npos) << dump;
 
     // A bad line anywhere leaves the space as it was.
     QFile bad(dir.path() + "/bad.txt");

@@ -182,6 +182,7 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
     st.lampByte = [] { return std::uint8_t{0x41}; };
     st.panelBridge = [&](core::IoPass&) { ran.push_back("bridge"); };
     st.throttleSetupAxis = [&](core::IoPass&) { ran.push_back("setup"); };
+    st.afterConversions = [&](core::IoPass&) { ran.push_back("after conversions"); };
     pass();
 
     EXPECT_FALSE(cycle.current().mainExchangeOk);
@@ -218,6 +219,7 @@ TEST_F(IoCycleTest, AFailedReadExchangeFreezesTheValuesWhileTheWritesGoOn)
     link.setExchangesFail(false);
     pass();
     EXPECT_EQ(s.Ias, 100) << "the next good exchange converts again";
+    EXPECT_EQ((std::vector<std::string>{"bridge", "setup", "after conversions"}), ran);
     EXPECT_EQ(s.Nav1Ident, "ABC");
 }
 
