@@ -66,6 +66,7 @@ std::vector<std::string> ServerCore::emptySlots() const
         {"linkStarter", linkStarter_ != nullptr},
         {"mainCycle.frameSink", mainCycle_.hasFrameSink()},
         {"mainCycle.fctlPageRunning", mainCycle_.hasFctlPageRunning()},
+        {"mainCycle.auralScheduler", mainCycle_.hasAuralScheduler()},
         {"ioCycle.throttleSetupAxis", static_cast<bool>(steps.throttleSetupAxis)},
         {"ioCycle.enableFctlPageTimer", static_cast<bool>(steps.enableFctlPageTimer)},
         {"keyPresses.pressFcuKey", static_cast<bool>(keyPresses_.pressFcuKey)},
