@@ -68,6 +68,7 @@ std::vector<std::string> ServerCore::emptySlots() const
         {"linkStarter", linkStarter_ != nullptr},
         {"mainCycle.frameSink", mainCycle_.hasFrameSink()},
         {"mainCycle.fctlPageRunning", mainCycle_.hasFctlPageRunning()},
+        {"mainCycle.auralScheduler", mainCycle_.hasAuralScheduler()},
         {"ioCycle.lampByte", static_cast<bool>(steps.lampByte)},
         {"ioCycle.panelBridge", static_cast<bool>(steps.panelBridge)},
         {"ioCycle.afterConversions", static_cast<bool>(steps.afterConversions)},

@@ -1,10 +1,12 @@
 #include "server/cycle/main_cycle.h"
 
+#include "server/cycle/aural_scheduler.h"
 #include "server/cycle/broadcast_frame.h"
 #include "server/cycle/ewd_blocks.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/fwc_phase.h"
+#include "server/cycle/gpws.h"
 #include "server/cycle/guidance.h"
 #include "server/cycle/mode_logic.h"
 #include "server/cycle/navigation_upkeep.h"
@@ -68,11 +70,22 @@ void MainCycle::pass()
     }
 }
 
-// Blocks whose content is not built yet keep their place in the order.
-void MainCycle::radioAltitudeCallout() {}
-void MainCycle::highestRadioAltitude() {}
-void MainCycle::gpwsModes() {}
-void MainCycle::auralCycle() {}
+void MainCycle::radioAltitudeCallout()
+{
+    selectCallout(fmgs_);
+}
+void MainCycle::highestRadioAltitude()
+{
+    keepHighestRadioAltitude(fmgs_);
+}
+void MainCycle::gpwsModes()
+{
+    evaluateGpwsModes(fmgs_);
+}
+void MainCycle::auralCycle()
+{
+    if (aural_) aural_->startOrStop();
+}
 void MainCycle::memoFlags()
 {
     updateMemoFlags(fmgs_, takeoffMemoTimer_);

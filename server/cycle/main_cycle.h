@@ -24,6 +24,7 @@
 
 namespace cycle {
 
+class AuralScheduler;
 class FcuPanel;
 
 class MainCycle
@@ -43,6 +44,9 @@ public:
     // The FCU panel whose words and texts the FCU block keeps; none: the
     // block does nothing.
     void setFcuPanel(FcuPanel* panel) { fcuPanel_ = panel; }
+    // The aural scheduler block 4 starts and stops; none: nothing is spoken.
+    void setAuralScheduler(AuralScheduler* scheduler) { aural_ = scheduler; }
+    bool hasAuralScheduler() const { return aural_ != nullptr; }
     // Whether the flight-control page timer runs, asked once per pass.
     void setFctlPageRunning(std::function<bool()> query) { fctlPageRunning_ = std::move(query); }
     bool hasFctlPageRunning() const { return static_cast<bool>(fctlPageRunning_); }
@@ -103,6 +107,7 @@ private:
     std::chrono::microseconds lastPassDuration_{0};
     std::uint64_t overruns_ = 0;
     FcuPanel* fcuPanel_ = nullptr;
+    AuralScheduler* aural_ = nullptr;
     std::string frame_;
     FrameSink frameSink_;
 };

@@ -153,6 +153,35 @@ struct State
     // Phase of the baro reference blink, counted by its 500 ms timer.
     std::int32_t QnhBlinkCounter = 0;
 
+    // --- Call-outs and ground-proximity modes, chosen by every pass ------
+    // 2500 .. 10 ft, -100 hundred above, -200 minimum, 0 none; frozen while
+    // a call-out cycle runs.
+    std::int32_t CalloutValue = 0;
+    // "retard" is due with the next "20" (or "10" at 15 ft) announced.
+    bool RetardPending = false;
+    // GpwsAlertState 1: 0 sink rate, 1 pull up; 4: 0 gear, 1 flaps,
+    // 2 terrain.
+    std::int32_t GpwsAlertVariant = 0;
+    // The radio altitude (ft) and tick (ms) of the last mode evaluation.
+    long double PrevRadioAltitude = 0;
+    std::uint32_t PrevSampleTick = 0;
+
+    // --- Aural alert scheduler -------------------------------------------
+    // A GPWS, terrain or TCAS cycle / a call-out cycle runs.
+    bool AlertCycleActive = false;
+    bool CalloutCycleActive = false;
+    // Step inside the several-sample alerts.
+    std::int32_t AlertStep = 0;
+    // The call-out last announced, and when (tick count, ms).
+    std::int32_t LastCallout = 0;
+    std::uint32_t LastCalloutTick = 0;
+    // Set 11 s after the first call-out: an unchanged call-out may be
+    // announced again.
+    bool CalloutRepeatEnabled = false;
+    std::int32_t RetardCount = 0;
+    // A traffic or resolution advisory was announced; clear of conflict is due.
+    bool TcasAuralLatch = false;
+
     // --- Scene objects built at start, moved and relabelled every pass ---
     // Pointers into the context's scene; the objects live as long as it.
     // MCDU amber entry boxes, in the order of the frame's box flags.

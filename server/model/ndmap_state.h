@@ -34,6 +34,8 @@ struct State
     // ND map worker launches: the run number and the passes since the last launch.
     std::int32_t MapRunCounter = 0;
     std::int32_t MapPassCounter = 0;
+    // A TCAS traffic advisory is present.
+    bool TaActive = false;
     // A TCAS resolution advisory is present.
     bool RaActive = false;
     // The advisory's target vertical speed (ft/min), and whether its intruder

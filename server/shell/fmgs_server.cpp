@@ -38,7 +38,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
                        std::unique_ptr<audio::SampleLibrary> samples)
     : home_(std::move(home)), clock_(std::move(clock)), link_(std::move(link)),
       samples_(samples ? std::move(samples) : std::make_unique<audio::QtSampleLibrary>()),
-      core_(home_, *clock_, *link_), mapWorker_(core_.fmgs(), mapWorkers_, home_),
+      core_(home_, *clock_, *link_), aural_(core_.fmgs(), *samples_, *clock_),
+      mapWorker_(core_.fmgs(), mapWorkers_, home_),
       antiAliasing_(*clock_, [this](int level) { setViewerAntiAliasing(level); }),
       layoutTimer_(
           *clock_, 10, [this] { applyLayout(); }, "layoutTimer"),
@@ -58,6 +59,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     // the window thread, whose frames go out every 50 ms.
     core_.database().indexInBackground();
     fmgs.hooks.launchNdMapWorker = [this] { mapWorker_.launch(); };
+    core_.mainCycle().setAuralScheduler(&aural_);
     createServerWindow();
     // The situation files live in the home folder; a failure, or files not
     // there, is shown and changes nothing.

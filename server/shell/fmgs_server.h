@@ -14,6 +14,7 @@
 #include "platform/timing/timer.h"
 #include "platform/work/workers.h"
 #include "server/core/server_core.h"
+#include "server/cycle/aural_scheduler.h"
 #include "server/ndmap/map_worker.h"
 #include "server/shell/anti_aliasing.h"
 #include "server/shell/ewd_window.h"
@@ -55,6 +56,7 @@ public:
     simlink::Link& link() { return *link_; }
     AntiAliasingSelector& antiAliasing() { return antiAliasing_; }
     audio::SampleLibrary& samples() { return *samples_; }
+    cycle::AuralScheduler& auralScheduler() { return aural_; }
     timing::Timer& startupWarningTimer() { return startupWarningTimer_; }
     // The Quartz face registered at start, -1 when that failed.
     int quartzFont() const { return quartzFont_; }
@@ -99,6 +101,8 @@ private:
     std::unique_ptr<simlink::Link> link_;
     std::unique_ptr<audio::SampleLibrary> samples_;
     core::ServerCore core_;
+    // Speaks through the samples; the main cycle starts its cycles.
+    cycle::AuralScheduler aural_;
     // Stopped at close, before anything its runs publish into is freed.
     work::Workers mapWorkers_;
     ndmap::MapWorker mapWorker_;

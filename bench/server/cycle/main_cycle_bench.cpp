@@ -4,22 +4,22 @@
 // runs every pass), the map-worker launch counting, the MCDU page block of
 // the F-PLN, LAT REV, VERT REV, DUPLICATE, departure, arrival, HOLD or
 // AIRWAYS pages, the server's PFD picture (some 350 scene objects moved,
-// relabelled or shown each pass), the ND block in NAV with its TO-waypoint
-// texts, the cross-track text and both bearing pointers (VOR and ADF, each
-// handler with its exchange of the selector byte), the E/WD blocks (memos,
-// spoilers, flaps, engine texts) and the frame with its E/WD, autothrust,
-// system display and overhead records after the flight-warning phase. The
-// whole pass, once every block exists, must stay within its 1 ms budget;
-// "budget" reports the share this pass takes. A second run shows the DIR TO
-// page over an inbound radial leg.
+// relabelled or shown each pass), the call-out, GPWS and aural blocks, the ND block in NAV with its
+// TO-waypoint texts, the cross-track text and both bearing pointers (VOR and ADF, each handler with
+// its exchange of the selector byte), the E/WD blocks (memos, spoilers, flaps, engine texts) and
+// the frame with its E/WD, autothrust, system display and overhead records after the flight-warning
+// phase. The whole pass, once every block exists, must stay within its 1 ms budget; "budget"
+// reports the share this pass takes. A second run shows the DIR TO page over an inbound radial leg.
 
 #include "bench/support/scratch_space.h"
 #include "common/plan/kinds.h"
+#include "platform/audio/recording_sample_library.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/text/files.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/io_cycle.h"
 #include "server/core/server_core.h"
+#include "server/cycle/aural_scheduler.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/main_cycle.h"
 #include "server/model/mcdu_page_names.h"
@@ -187,6 +187,9 @@ void mainPass(benchmark::State& state, std::string_view page, void (*extra)(mode
     if (extra) extra(fmgs);
     cycle::MainCycle main(fmgs, link, clock);
     main.setFcuPanel(&panel);
+    audio::RecordingSampleLibrary samples(clock);
+    cycle::AuralScheduler aural(fmgs, samples, clock);
+    main.setAuralScheduler(&aural);
     main.pass();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -274,6 +277,9 @@ void WholeServerPass(benchmark::State& state, const char* scenario, bool cruise)
             core::ServerCore server(home, clock, space);
             std::string sent;
             server.mainCycle().setFrameSink([&](std::string_view frame) { sent.assign(frame); });
+            audio::RecordingSampleLibrary samples(clock);
+            cycle::AuralScheduler aural(server.fmgs(), samples, clock);
+            server.mainCycle().setAuralScheduler(&aural);
             server.ioCycle().pass();
             if (cruise) {
                 cruisePlan(server.fmgs());

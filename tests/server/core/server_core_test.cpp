@@ -1,10 +1,12 @@
 // The server core on its own, without a window: what it wires when made, and
 // the client key records reaching the FCU panel and the MCDU through it.
 
+#include "platform/audio/recording_sample_library.h"
 #include "platform/scene/objects.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/server_core.h"
+#include "server/cycle/aural_scheduler.h"
 #include "server/model/mcdu_page_names.h"
 #include "server/model/mcdu_scratchpad_objects.h"
 
@@ -25,12 +27,16 @@ protected:
 
 TEST_F(ServerCoreTest, LeavesOnlyTheProgramsSlotsEmptyUntilTheyAreInstalled)
 {
-    EXPECT_EQ(server.emptySlots(),
-              (std::vector<std::string>{"linkStarter", "mainCycle.frameSink",
-                                        "ioCycle.throttleSetupAxis", "fcuKeyShown", "mcduKeyShown",
-                                        "passDrawn", "hooks.launchNdMapWorker"}));
+    EXPECT_EQ(
+        server.emptySlots(),
+        (std::vector<std::string>{"linkStarter", "mainCycle.frameSink", "mainCycle.auralScheduler",
+                                  "ioCycle.throttleSetupAxis", "fcuKeyShown", "mcduKeyShown",
+                                  "passDrawn", "hooks.launchNdMapWorker"}));
     server.startLink();
     server.mainCycle().setFrameSink([](std::string_view) {});
+    audio::RecordingSampleLibrary samples{clock};
+    cycle::AuralScheduler aural{server.fmgs(), samples, clock};
+    server.mainCycle().setAuralScheduler(&aural);
     server.ioCycle().steps().throttleSetupAxis = [](core::IoPass&) {};
     server.setFcuKeyShown([] {});
     server.setMcduKeyShown([] {});
