@@ -25,8 +25,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(server.loadScenario(SIM_OFFSETS,
-                                        A320_SOURCE_DIR "/data/sample/sim/cruise-fl350.txt"));
+        ASSERT_TRUE(
+            server.loadScenario(SIM_OFFSETS, A320_SOURCE_DIR "/data/sample/sim/cruise-fl350.txt"));
         std::filesystem::copy(A320_SOURCE_DIR "/data/sample/navdata",
                               server.home.filePath("navdata").toStdString(),
                               std::filesystem::copy_options::recursive);
@@ -82,8 +82,7 @@ TEST_F(NdLegsAtServer, TheFplnPageShowsTheLegsThePublishWroteBack)
     ASSERT_TRUE(waitFor([&] {
         const std::vector<std::string> data = lastRecord(received, "#DATA1L@");
         return data.size() > 9 && data[3] == "TEKOT" && data[6] == "OKTET" && data[9] == "BODRU";
-    }))
-        << received.right(600).toStdString();
+    })) << received.right(600).toStdString();
 
     // Each leg's labels stand on the line below its first point.
     const std::string degree = "\xB0";

@@ -126,6 +126,7 @@ TEST_F(NdMapPublish, FixesTypedOnTheMcduGetTheirLegsAndAreDrawnOnTheNd)
     press(fpln::McduKey::INIT);
     enter("LFPG/LFMN");
     press(fpln::McduKey::RSK1);
+    press(fpln::McduKey::RSK3); // IRS aligned: no ADIRU-fault picture
     press(fpln::McduKey::FPLN);
     const char* fixes[] = {"TEKOT", "OKTET", "BODRU"};
     const fpln::McduKey lines[] = {fpln::McduKey::LSK2, fpln::McduKey::LSK3, fpln::McduKey::LSK4};
