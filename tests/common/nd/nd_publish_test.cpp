@@ -8,6 +8,7 @@
 #include "common/plan/kinds.h"
 #include "platform/scene/scene.h"
 
+#include <QtGlobal>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -437,6 +438,41 @@ TEST_F(Publish, PlanModePlacesTheAircraftFromTheCentrePoint)
     fields.PlanCentre = 7; // no longer inside the plan: no centre
     publish();
     EXPECT_EQ(objects.planAircraft->position, (scene::Vec3f{0, 0, 0}));
+}
+
+// Warnings of the ND's category, counted while a test runs.
+int ndWarnings = 0;
+void countNdWarnings(QtMsgType type, const QMessageLogContext& context, const QString&)
+{
+    if (type == QtWarningMsg && context.category && std::string(context.category) == "a320.nd")
+        ++ndWarnings;
+}
+
+TEST_F(Publish, NothingIsDrawnPastThePoolsAndEachOverrunIsLoggedOnce)
+{
+    std::vector<plan::TFPLN> elements;
+    for (int i = 0; i < 300; ++i) {
+        elements.push_back(element("P" + std::to_string(i)));
+        elements.push_back(element(std::string(plan::DiscontinuityIdent)));
+    }
+    plan(elements);
+    for (int i = 0; i < 12; ++i) {
+        activeHolds.push_back(hold("P1", i));
+        state.MapHoldX.push_back({});
+        state.MapHoldY.push_back({});
+    }
+    state.MapActiveHolds = activeHolds;
+
+    ndWarnings = 0;
+    const QtMessageHandler before = qInstallMessageHandler(countNdWarnings);
+    publish();
+    publish();
+    qInstallMessageHandler(before);
+    EXPECT_EQ(ndWarnings, 2); // path lines and holds, once each
+    EXPECT_EQ(pools.ActivePathLines.back()->nodes.size(), 1u);
+    EXPECT_EQ(objects.WaypointLabels.size(), 300u);
+    for (const scene::Lines* l : pools.ActiveHoldLines)
+        EXPECT_EQ(l->nodes.size(), 23u);
 }
 
 } // namespace
