@@ -24,10 +24,6 @@ void projectNearbySymbols(MapRun&) {}
 
 void classifyTraffic(MapRun&) {}
 
-void placeFlightPlanPoints(MapRun&) {}
-
-void buildPlanLegsAndProfile(MapRun&) {}
-
 void drawHoldsAndTurnArcs(MapRun&) {}
 
 MapSteps mapRunSteps(MapStepFunction snapshot, MapStepFunction publish)

@@ -98,6 +98,19 @@ struct MapWorkerState
     std::vector<std::array<long double, TurnArcPointCount>> MapTurnArcY;
     std::vector<bool> MapTurnArcShown;
     geo::TLatLon MapTurnCentre; // scratch: centre of the turn circle being drawn
+
+    // --- Legs and publish: what this run computed, so that the publish
+    // writes back only that. Cleared by the point step (8) of every run.
+    std::vector<bool> MapActiveLegComputed; // per element: LegCourse, LegDistance
+    std::vector<bool> MapSecLegComputed;
+    bool MapLevelOffDistanceComputed = false; // element 0's level-off distance
+    bool MapLevelOffPointComputed = false;    // and its position
+    // The descent profile ran: PredictedAlt (PassAltitude), element 0's TOD,
+    // FL100 and DECEL fields.
+    bool MapProfileComputed = false;
+    // The racetracks were made: the holds' corner points.
+    bool MapActiveHoldsComputed = false;
+    bool MapSecHoldsComputed = false;
 };
 
 } // namespace nd

@@ -4,6 +4,7 @@
 
 #include "common/nd/map_worker_state.h"
 #include "common/nd/nd_pools.h"
+#include "common/nd/nd_publish.h"
 #include "common/terrain/tile_store.h"
 #include "platform/scene/image.h"
 
@@ -34,8 +35,6 @@ struct State
     // ND map worker launches: the run number and the passes since the last launch.
     std::int32_t MapRunCounter = 0;
     std::int32_t MapPassCounter = 0;
-    // A TCAS traffic advisory is present.
-    bool TaActive = false;
     // A TCAS resolution advisory is present.
     bool RaActive = false;
     // The advisory's target vertical speed (ft/min), and whether its intruder
@@ -49,6 +48,15 @@ struct State
 
     // The ND's symbol pools, built at start (common/nd nd_pools.h).
     nd::NdPools Pools;
+
+    // --- Map publish (common/nd nd_publish.h) -----------------------------
+    // A TCAS traffic advisory is present (set by the publish, with RaActive).
+    bool TaActive = false;
+    // The nearest airport of the last slow run, for the terrain worker.
+    nd::TNearestApt NearestAirport;
+    // The publish's objects: the declared map items, bound at start, and the
+    // per-publish symbols and labels.
+    nd::NdPublishObjects Publish;
 };
 
 } // namespace ndmap

@@ -35,6 +35,7 @@ void setStartValues(Fmgs& fmgs)
     buildPfdPools(fmgs.scene, fmgs.cycle);
     fmgs.ndmap.Pools =
         nd::buildNdPools(sceneRoot(fmgs.scene, NdRootName), sceneRoot(fmgs.scene, NdArcRootName));
+    fmgs.ndmap.Publish = nd::bindPublishObjects(sceneRoot(fmgs.scene, NdRootName));
 }
 
 void setFcuWindowStartValues(cycle::State& cycle)

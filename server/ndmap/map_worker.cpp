@@ -6,6 +6,11 @@
 
 namespace ndmap {
 
+namespace {
+// The run number that does the slow work, the nearest airport among it.
+constexpr std::int32_t SlowRun = 15;
+} // namespace
+
 nd::MapWorkerFields launchFields(const model::Fmgs& fmgs, const std::filesystem::path& home)
 {
     const core::State& sim = fmgs.core;
@@ -54,7 +59,30 @@ void takeSnapshot(const model::Fmgs& fmgs, nd::MapRun& run)
     run.live.AltitudeHundreds = c.AltitudeHundreds;
 }
 
-void publishScene(model::Fmgs&, nd::MapRun&) {}
+void publishScene(model::Fmgs& fmgs, nd::MapRun& run)
+{
+    ndmap::State& m = fmgs.ndmap;
+    fpln::State& f = fmgs.fpln;
+    const cycle::State& c = fmgs.cycle;
+    if (run.fields.RunCounter == SlowRun) m.NearestAirport = run.state.MapNearestApt;
+    nd::PublishLive live{f.ActiveFpln,
+                         f.SecondaryFpln,
+                         f.ActiveHolds,
+                         f.SecondaryHolds,
+                         f.ActiveFplnCursor.toIndex,
+                         f.SecondaryFplnCursor.toIndex,
+                         c.TrafficUsed,
+                         c.AltitudeHundreds,
+                         c.AircraftLat,
+                         c.AircraftLon,
+                         c.NdOptionFlags[5]};
+    nd::TcasAdvisories tcas{m.TaActive, m.RaActive, m.RaTarget, m.RaUp};
+    nd::publishMapScene(m.Publish, m.Pools, run.fields, run.state, live, tcas);
+    m.TaActive = tcas.TaActive;
+    m.RaActive = tcas.RaActive;
+    m.RaTarget = tcas.RaTarget;
+    m.RaUp = tcas.RaUp;
+}
 
 void SignalMapDone(model::Fmgs&) {}
 
