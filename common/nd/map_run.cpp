@@ -28,8 +28,6 @@ void placeFlightPlanPoints(MapRun&) {}
 
 void buildPlanLegsAndProfile(MapRun&) {}
 
-void drawHoldsAndTurnArcs(MapRun&) {}
-
 MapSteps mapRunSteps(MapStepFunction snapshot, MapStepFunction publish)
 {
     return {

@@ -98,6 +98,12 @@ struct MapWorkerState
     std::vector<std::array<long double, TurnArcPointCount>> MapTurnArcY;
     std::vector<bool> MapTurnArcShown;
     geo::TLatLon MapTurnCentre; // scratch: centre of the turn circle being drawn
+
+    // --- Descent profile and hold racetracks: what this run computed, so that
+    // the publish writes back only that.
+    bool MapProfileComputed = false;     // PredictedAlt, element 0's TOD, FL100, DECEL
+    bool MapActiveHoldsComputed = false; // the corner points of the hold copies
+    bool MapSecHoldsComputed = false;
 };
 
 } // namespace nd
