@@ -73,15 +73,37 @@ std::int32_t constrained(const plan::TFPLpoint& p, std::int64_t descentFt)
     return p.PassAltitude;
 }
 
+// Length of the leg into every element, 0 for element 0 and for the legs that
+// end in a hold leg.
+std::vector<long double> legsSkippingHolds(const Plan& plan)
+{
+    std::vector<long double> legs(plan.size(), 0);
+    for (std::size_t j = 1; j < plan.size(); ++j)
+        if (!plan::isHoldLeg(plan[j])) legs[j] = distance(plan[j - 1], plan[j]);
+    return legs;
+}
+
+// The sum of the legs after `index`, added in plan order.
+long double remainingOf(const std::vector<long double>& legs, std::size_t index)
+{
+    long double sum = 0;
+    for (std::size_t j = index + 1; j < legs.size(); ++j)
+        sum += legs[j];
+    return std::isnan(sum) ? 0 : sum;
+}
+
 void placeDecelPoint(MapRun& run)
 {
     Plan& plan = run.state.MapActivePlan;
     plan::DecelPoint& decel = plan[0].computed.decel;
     decel.found = false;
+    // The legs are measured once: the search adds up the rest of the plan at
+    // every point.
+    const std::vector<long double> legs = legsSkippingHolds(plan);
     // 15 NM or less left from element 0: there is no leg to place it on.
-    if (FplnDistanceSkippingHolds(0, plan) <= DecelDistanceNm) return;
+    if (remainingOf(legs, 0) <= DecelDistanceNm) return;
     for (std::size_t i = 1; i < plan.size(); ++i) {
-        const long double left = FplnDistanceSkippingHolds(static_cast<std::int64_t>(i), plan);
+        const long double left = remainingOf(legs, i);
         if (left > DecelDistanceNm) continue;
         // On the leg into element i, 15 NM before the end of the plan.
         const geo::TLatLon at = geo::SafeDestinationPoint(
@@ -152,14 +174,8 @@ bool isProcedurePoint(const plan::TFPLpoint& p)
 
 long double FplnDistanceSkippingHolds(std::int64_t index, const std::vector<plan::TFPLN>& plan)
 {
-    long double sum = 0;
-    const std::int64_t last = static_cast<std::int64_t>(plan.size()) - 1;
-    for (std::int64_t j = std::max<std::int64_t>(index + 1, 1); j <= last; ++j) {
-        const auto uj = static_cast<std::size_t>(j);
-        if (plan::isHoldLeg(plan[uj])) continue;
-        sum += distance(plan[uj - 1], plan[uj]);
-    }
-    return std::isnan(sum) ? 0 : sum;
+    if (index < 0) index = 0;
+    return remainingOf(legsSkippingHolds(plan), static_cast<std::size_t>(index));
 }
 
 bool CheckFplnLegFlags(std::int64_t index, const std::vector<plan::TFPLN>& plan)
