@@ -1,6 +1,7 @@
 #include "common/nd/fpln_legs.h"
 
 #include "common/geo/geodesy.h"
+#include "common/nd/descent_profile.h"
 #include "common/nd/run_projection.h"
 #include "common/plan/kinds.h"
 #include "platform/text/numbers.h"
@@ -141,6 +142,7 @@ void buildPlanLegsAndProfile(MapRun& run)
     const NdXY p = projectOnRun(run.fields, s, {decel.lat, decel.lon});
     s.MapDecelX = p.x;
     s.MapDecelY = p.y;
+    placeDescentProfile(run);
 }
 
 } // namespace nd

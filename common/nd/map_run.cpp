@@ -24,8 +24,6 @@ void projectNearbySymbols(MapRun&) {}
 
 void classifyTraffic(MapRun&) {}
 
-void drawHoldsAndTurnArcs(MapRun&) {}
-
 MapSteps mapRunSteps(MapStepFunction snapshot, MapStepFunction publish)
 {
     return {

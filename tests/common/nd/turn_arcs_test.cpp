@@ -1,0 +1,274 @@
+#include "common/nd/hold_racetracks.h"
+#include "common/nd/run_projection.h"
+#include "common/nd/turn_arcs.h"
+#include "common/plan/kinds.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace nd;
+using geo::TLatLon;
+
+namespace {
+
+constexpr long double Short = 1.85L * 10800 / (6371 * geo::Pi);
+
+long double distance(TLatLon a, TLatLon b)
+{
+    return geo::GreatCircleDistance(a.lat, a.lon, b.lat, b.lon);
+}
+
+long double bearing(TLatLon a, TLatLon b)
+{
+    return geo::InitialBearing(a.lat, a.lon, b.lat, b.lon);
+}
+
+TLatLon along(TLatLon from, long double course, long double nm)
+{
+    return geo::DestinationPoint(from.lat, from.lon, course, nm, 0);
+}
+
+plan::TFPLN element(const char* ident, TLatLon at)
+{
+    plan::TFPLN e;
+    e.Ident = ident;
+    e.Lat = at.lat;
+    e.Lon = at.lon;
+    return e;
+}
+
+// Signed step from bearing a to bearing b, in (-180, 180].
+long double step(long double a, long double b)
+{
+    return std::remainder(b - a, 360.0L);
+}
+
+struct TurnArcs : testing::Test
+{
+    MapWorkerFields fields;
+    MapWorkerState state;
+
+    TurnArcs()
+    {
+        fields.NdMode = 3;
+        fields.Range = 20;
+        fields.Gs = 250;
+        fields.Hdg = 0;
+        state.MapAircraftLat = -0.2L;
+        state.MapAircraftLon = 0;
+    }
+
+    void draw()
+    {
+        MapRun run{fields, state};
+        drawTurnArcs(run);
+    }
+};
+
+} // namespace
+
+// In 000, out 090 at 250 kt: t = r; T1 south of W, T2 east; C south-east.
+TEST(TurnArc, NinetyDegreeRightTurn)
+{
+    const TLatLon w{0, 0};
+    const long double r = TurnRadius(250);
+    EXPECT_NEAR(r, 1.79L, 0.005L);
+    TurnDirection last = TurnDirection::Unknown;
+    const auto arc = flyByArc({-0.5L, 0}, w, {0, 0.5L}, r, last);
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(last, TurnDirection::Right);
+    const auto& p = arc->points;
+    EXPECT_NEAR(distance(w, p[0]), r * Short, 0.001L);
+    EXPECT_NEAR(bearing(w, p[0]), 180, 0.01L);
+    EXPECT_NEAR(distance(w, p[20]), r * Short, 0.001L);
+    EXPECT_NEAR(bearing(w, p[20]), 90, 0.01L);
+    EXPECT_NEAR(distance(w, arc->centre), r * std::sqrt(2.0L) * Short, 0.005L);
+    EXPECT_NEAR(bearing(w, arc->centre), 135, 0.05L);
+    // Every point on the circle, in order from T1 to T2, 4.5 degrees apart.
+    for (int k = 0; k <= 20; ++k)
+        EXPECT_NEAR(distance(arc->centre, p[k]), r * Short, 0.002L) << k;
+    for (int k = 0; k < 20; ++k)
+        EXPECT_NEAR(step(bearing(arc->centre, p[k]), bearing(arc->centre, p[k + 1])), 4.5L, 0.05L)
+            << k;
+}
+
+TEST(TurnArc, LeftTurnAlsoRunsFromInboundToOutbound)
+{
+    const TLatLon w{0, 0};
+    const long double r = TurnRadius(250);
+    TurnDirection last = TurnDirection::Right;
+    const auto arc = flyByArc({-0.5L, 0}, w, {0, -0.5L}, r, last);
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(last, TurnDirection::Left);
+    EXPECT_NEAR(bearing(w, arc->points[0]), 180, 0.01L);
+    EXPECT_NEAR(bearing(w, arc->points[20]), 270, 0.01L);
+    EXPECT_NEAR(bearing(w, arc->centre), 225, 0.05L);
+    for (int k = 0; k < 20; ++k)
+        EXPECT_NEAR(
+            step(bearing(arc->centre, arc->points[k]), bearing(arc->centre, arc->points[k + 1])),
+            -4.5L, 0.05L)
+            << k;
+}
+
+TEST(TurnArc, NoArcWhenTheTangentReachesTheEndOfALeg)
+{
+    const TLatLon w{0, 0};
+    const long double r = TurnRadius(250); // t = r for a right angle
+    struct Case
+    {
+        long double inNm, outNm;
+        bool arc;
+    } const cases[] = {
+        {30, 30, true},
+        {r * 1.01L, 30, true},
+        {r * 0.99L, 30, false},
+        {30, r * 0.99L, false},
+    };
+    for (const Case& c : cases) {
+        TurnDirection last = TurnDirection::Unknown;
+        // Distances as GreatCircleDistance measures them.
+        const TLatLon prev{-c.inNm / 60, 0};
+        const TLatLon next{0, c.outNm / 60};
+        EXPECT_EQ(flyByArc(prev, w, next, r, last).has_value(), c.arc) << c.inNm << " " << c.outNm;
+    }
+}
+
+// The turn after an overfly point sweeps in the turn direction, also when the
+// bearings from its centre lie on both sides of north.
+TEST(TurnArc, OverflyTurnSweepsInTheTurnDirection)
+{
+    const TLatLon w{0, 0};
+    const TLatLon prev{-0.5L, 0};
+    const long double r = TurnRadius(250);
+    struct Case
+    {
+        long double outCourse;
+        TurnDirection direction;
+    } const cases[] = {
+        {150, TurnDirection::Right},                             // 270 round north to about 60
+        {40, TurnDirection::Right},  {210, TurnDirection::Left}, // 90 round north to about 300
+        {320, TurnDirection::Left},  {0, TurnDirection::Right},  // straight on: right
+    };
+    for (const Case& c : cases) {
+        TurnDirection last = TurnDirection::Unknown;
+        const auto p = overflyTurn(prev, w, along(w, c.outCourse, 12), r, last);
+        EXPECT_EQ(last, c.direction) << c.outCourse;
+        const bool right = c.direction == TurnDirection::Right;
+        const TLatLon centre = along(w, right ? 90 : 270, r);
+        EXPECT_EQ(p[0].lat, w.lat);
+        EXPECT_EQ(p[20].lat, p[19].lat);
+        long double swept = 0;
+        for (int k = 1; k <= 19; ++k) {
+            EXPECT_NEAR(distance(centre, p[k]), r * Short, 0.002L) << c.outCourse << " " << k;
+            const long double d = step(bearing(centre, p[k - 1]), bearing(centre, p[k]));
+            EXPECT_TRUE(right ? d > 0 : d < 0) << c.outCourse << " " << k << " " << d;
+            swept += d;
+        }
+        // The sweep ends near where the aircraft heads for the next point.
+        EXPECT_GT(std::fabs(swept), std::fabs(std::remainder(c.outCourse, 360.0L)) / 2)
+            << c.outCourse;
+    }
+}
+
+TEST_F(TurnArcs, ArcsOnlyBetweenFirstAndLastAndPlacedWithTheFixedCentre)
+{
+    state.MapActivePlan = {element("A", {-0.5L, 0}), element("B", {0, 0}), element("C", {0, 0.5L}),
+                           element("D", {0.5L, 0.5L})};
+    draw();
+    ASSERT_EQ(state.MapTurnArcShown.size(), 4u);
+    ASSERT_EQ(state.MapTurnArcX.size(), 4u);
+    EXPECT_EQ(state.MapTurnArcShown, (std::vector<bool>{false, true, true, false}));
+
+    TurnDirection last = TurnDirection::Unknown;
+    const long double r = TurnRadius(fields.Gs);
+    flyByArc({-0.5L, 0}, {0, 0}, {0, 0.5L}, r, last);
+    const auto arc = flyByArc({0, 0}, {0, 0.5L}, {0.5L, 0.5L}, r, last);
+    ASSERT_TRUE(arc);
+    for (std::size_t k = 0; k < TurnArcPointCount; ++k) {
+        const NdXY xy = projectOnRunFixedCentre(fields, state, arc->points[k]);
+        EXPECT_EQ(state.MapTurnArcX[2][k], xy.x);
+        EXPECT_EQ(state.MapTurnArcY[2][k], xy.y);
+    }
+    EXPECT_EQ(state.MapTurnCentre.lat, arc->centre.lat);
+
+    // A shorter plan clears what the longer one showed.
+    state.MapActivePlan.resize(2);
+    draw();
+    EXPECT_EQ(state.MapTurnArcShown, (std::vector<bool>{false, false}));
+}
+
+TEST_F(TurnArcs, NoArcAtHoldsAndNextToDiscontinuities)
+{
+    const std::vector<TLatLon> at{{-0.5L, 0}, {0, 0}, {0, 0.5L}, {0.5L, 0.5L}, {0.5L, 1}};
+    auto plan = [&] {
+        std::vector<plan::TFPLN> p;
+        for (const TLatLon& x : at)
+            p.push_back(element("P", x));
+        return p;
+    };
+    state.MapActivePlan = plan();
+    draw();
+    EXPECT_EQ(state.MapTurnArcShown, (std::vector<bool>{false, true, true, true, false}));
+
+    state.MapActivePlan = plan();
+    state.MapActivePlan[2].HoldEntry = true;
+    draw();
+    EXPECT_EQ(state.MapTurnArcShown, (std::vector<bool>{false, true, false, true, false}));
+
+    state.MapActivePlan = plan();
+    state.MapActivePlan[2].Ident = "HOLD R";
+    draw();
+    EXPECT_EQ(state.MapTurnArcShown, (std::vector<bool>{false, true, false, true, false}));
+
+    state.MapActivePlan = plan();
+    state.MapActivePlan[2].Ident = std::string(plan::DiscontinuityIdent);
+    draw();
+    EXPECT_EQ(state.MapTurnArcShown, (std::vector<bool>(5, false)));
+}
+
+TEST_F(TurnArcs, FlyByAfterAnOverflyPointStartsWhereItsTurnEnds)
+{
+    const TLatLon a{-0.5L, 0}, b{0, 0}, c{0, 0.5L}, d{0.5L, 0.5L};
+    state.MapActivePlan = {element("A", a), element("B", b), element("C", c), element("D", d)};
+    state.MapActivePlan[1].Overfly = true;
+    draw();
+    ASSERT_TRUE(state.MapTurnArcShown[1]);
+    ASSERT_TRUE(state.MapTurnArcShown[2]);
+
+    const long double r = TurnRadius(fields.Gs);
+    TurnDirection last = TurnDirection::Unknown;
+    const TurnArc turn = overflyTurn(a, b, c, r, last);
+    const auto fromTurnEnd = flyByArc(turn[20], c, d, r, last);
+    TurnDirection other = TurnDirection::Right;
+    const auto fromPoint = flyByArc(b, c, d, r, other);
+    ASSERT_TRUE(fromTurnEnd && fromPoint);
+    const NdXY expected = projectOnRunFixedCentre(fields, state, fromTurnEnd->points[0]);
+    EXPECT_EQ(state.MapTurnArcX[2][0], expected.x);
+    EXPECT_EQ(state.MapTurnArcY[2][0], expected.y);
+    EXPECT_NE(projectOnRunFixedCentre(fields, state, fromPoint->points[0]).y, expected.y);
+    // The overfly turn itself is placed too: it starts at B.
+    const NdXY atB = projectOnRunFixedCentre(fields, state, b);
+    EXPECT_EQ(state.MapTurnArcX[1][0], atB.x);
+}
+
+// Equal courses keep the direction of the turn before; at the first turn of
+// a run there is none, and the arc is not drawn (rather than drawn from
+// points left at 0 N 0 E).
+TEST_F(TurnArcs, EqualCoursesKeepThePreviousDirectionOrDrawNothing)
+{
+    // Straight along the meridian: equal courses at B and C.
+    state.MapActivePlan = {element("A", {-0.5L, 0}), element("B", {0, 0}), element("C", {0.5L, 0}),
+                           element("D", {1, 0})};
+    draw();
+    EXPECT_EQ(state.MapTurnArcShown, (std::vector<bool>(4, false)));
+
+    // A right turn at B first: C, straight on, keeps it.
+    state.MapActivePlan[0] = element("A", {-0.5L, 0.5L});
+    draw();
+    EXPECT_EQ(state.MapTurnArcShown, (std::vector<bool>{false, true, true, false}));
+    for (std::size_t k = 0; k < TurnArcPointCount; ++k) {
+        EXPECT_LT(std::fabs(state.MapTurnArcY[2][k] - state.MapTurnArcY[2][0]), 0.01L);
+        EXPECT_GT(state.MapTurnArcX[2][k], 1);
+    }
+}
