@@ -68,6 +68,7 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
                                                 &ProcedureManagerWindow::showMessage);
     for (Tab t : {Tab::Sids, Tab::Stars, Tab::Appr})
         addSavedNote(tab(t), 209, 60);
+    previewTab_ = new PreviewTab(tab(Tab::Preview), manager_);
     tabs_->setCurrentWidget(&tab(Tab::Preview));
     resize(818, 554);
 
@@ -102,7 +103,10 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
         if (index == static_cast<int>(Tab::Sids)) sidsTab_->show();
         if (index == static_cast<int>(Tab::Stars)) starsTab_->show();
         if (index == static_cast<int>(Tab::Appr)) apprTab_->show();
+        if (index == static_cast<int>(Tab::Preview)) previewTab_->rebuild();
     });
+    // The window opens on the Preview tab: its first showing, with no airport.
+    previewTab_->rebuild();
 }
 
 ProcedureManagerWindow::~ProcedureManagerWindow() = default;

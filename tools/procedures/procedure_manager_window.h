@@ -11,6 +11,7 @@
 #include "tools/procedures/model/procedure_manager.h"
 #include "tools/procedures/naming_dialogs.h"
 #include "tools/procedures/point_dialog.h"
+#include "tools/procedures/preview_tab.h"
 #include "tools/procedures/procedure_page.h"
 
 #include <QWidget>
@@ -62,6 +63,7 @@ public:
     ProcedurePage& sidsTab() const { return *sidsTab_; }
     ProcedurePage& starsTab() const { return *starsTab_; }
     ProcedurePage& apprTab() const { return *apprTab_; }
+    PreviewTab& previewTab() const { return *previewTab_; }
 
     // Shows the message above `parent` without blocking, and logs it.
     static void showMessage(QWidget* parent, const std::string& message);
@@ -103,6 +105,7 @@ private:
     ProcedurePage* sidsTab_ = nullptr;
     ProcedurePage* starsTab_ = nullptr;
     ProcedurePage* apprTab_ = nullptr;
+    PreviewTab* previewTab_ = nullptr;
     // A mouse press that changed the current row already showed that
     // airport; its click must not show it again.
     bool rowChangedSincePress_ = false;

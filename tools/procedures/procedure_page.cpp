@@ -134,6 +134,12 @@ void ProcedurePage::connectControls()
     connect(pointTable_, &QTreeWidget::itemDoubleClicked, this,
             [this] { text::guarded("point edit", [this] { editSelectedPoint(); }); });
 
+    // The preview is hidden while these are used: it draws them when shown next.
+    connect(preview_, &QCheckBox::clicked, this,
+            [this](bool on) { act("View in Preview tab", [&] { tab_.setPreview(on); }); });
+    connect(previewAll_, &QCheckBox::clicked, this,
+            [this](bool on) { act("View/Hide all in preview", [&] { tab_.setPreviewAll(on); }); });
+
     connect(addProcedure_, &QPushButton::clicked, this,
             [this] { text::guarded("add procedure", [this] { openAddProcedure(); }); });
     connect(&addProcedureDialog(), &QDialog::finished, this, [this](int result) {

@@ -2,11 +2,13 @@
 // airport list, the selected airport's details, Add and Delete Airport, the
 // naming dialogs, the calculation tools and the point dialogs.
 
+#include "platform/scene/scene_viewer.h"
 #include "scratch_folder.h"
 #include "tools/procedures/model/add_airport_codes.h"
 #include "tools/procedures/model/airport_list.h"
 #include "tools/procedures/procedure_manager_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,12 +18,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <cmath>
 
 using namespace procedures;
 namespace fs = std::filesystem;
@@ -915,4 +919,154 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
     EXPECT_EQ(t.procedureList().count(), count);
     EXPECT_EQ(bytes("LFMN.APPR.txt").find("ILS04X"), std::string::npos);
     EXPECT_TRUE(messages(w).isEmpty());
+}
+
+namespace {
+
+std::size_t countLines(const PreviewDrawing& d, PreviewLayer layer)
+{
+    std::size_t n = 0;
+    for (const PreviewLine& l : d.lines)
+        n += l.layer == layer;
+    return n;
+}
+
+// The pixel a map position falls on: the camera's target at the centre,
+// 37.8 pixels per unit, y up.
+QPoint pixelOf(const scene::Vec3f& at, QSize size)
+{
+    const double ppu = 50 * 2 * (96 / 25.4) / 10;
+    return {static_cast<int>(std::lround(size.width() / 2.0 + at.x * ppu)),
+            static_cast<int>(std::lround(size.height() / 2.0 - at.y * ppu))};
+}
+
+scene::Vec3f midpoint(const scene::Vec3f& a, const scene::Vec3f& b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
+}
+
+} // namespace
+
+TEST_F(ProcedureManagerWindowTest, PreviewStartsWithTheWhitePlaneAlone)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    PreviewTab& p = w.previewTab();
+    EXPECT_TRUE(p.drawing().lines.empty());
+    EXPECT_TRUE(p.drawing().labels.empty());
+    const scene::Node* root = p.scene().find("GLDummyCube1");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->childCount(), 7u); // the plane and the six line templates
+    EXPECT_NEAR(p.viewer().camera().pixelsPerUnit(), 37.8, 0.01);
+    EXPECT_EQ(p.viewer().parentWidget(), &w.tab(Tab::Preview));
+
+    const QImage image = p.viewer().renderToImage({400, 300});
+    for (const QPoint at : {QPoint(0, 0), QPoint(200, 150), QPoint(399, 299)})
+        EXPECT_EQ(image.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+}
+
+TEST_F(ProcedureManagerWindowTest, PreviewDrawsTheChosenAirportAndFollowsItsSwitches)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    PreviewTab& p = w.previewTab();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFPG");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Preview));
+    // Every procedure of a newly chosen airport is shown.
+    EXPECT_EQ(countLines(p.drawing(), PreviewLayer::Runway), 8u);
+    const std::size_t sids = w.manager().Procedures.SidRoutes.size();
+    ASSERT_GT(sids, 1u);
+    EXPECT_EQ(countLines(p.drawing(), PreviewLayer::SidMain), sids);
+    EXPECT_GT(countLines(p.drawing(), PreviewLayer::StarMain), 0u);
+    EXPECT_GT(countLines(p.drawing(), PreviewLayer::ApprMain), 0u);
+    EXPECT_EQ(p.scene().find("GLDummyCube1")->childCount(),
+              7 + p.drawing().lines.size() + p.drawing().labels.size());
+
+    // "View in Preview tab" sets the flag; the map shows it at its next showing.
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    ProcedurePage& t = w.sidsTab();
+    clickRow(t.procedureList(), "MTD1A 27R");
+    ASSERT_TRUE(t.previewBox().isChecked());
+    t.previewBox().click();
+    EXPECT_FALSE(w.manager().Procedures.SidRoutes[0].Preview);
+    EXPECT_EQ(countLines(p.drawing(), PreviewLayer::SidMain), sids);
+    w.tabs().setCurrentWidget(&w.tab(Tab::Preview));
+    EXPECT_EQ(countLines(p.drawing(), PreviewLayer::SidMain), sids - 1);
+
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    t.previewAllBox().click(); // ticks it: every SID shown
+    EXPECT_TRUE(t.previewBox().isChecked());
+    t.previewAllBox().click();
+    EXPECT_FALSE(t.previewBox().isChecked());
+    w.tabs().setCurrentWidget(&w.tab(Tab::Preview));
+    EXPECT_EQ(countLines(p.drawing(), PreviewLayer::SidMain), 0u);
+
+    // The menu's switches and the buttons rebuild at once.
+    const std::size_t stars = countLines(p.drawing(), PreviewLayer::StarMain);
+    EXPECT_EQ(p.popupMenu().actions().size(), 4);
+    p.showStarsAction().trigger();
+    EXPECT_FALSE(p.showStarsAction().isChecked());
+    EXPECT_EQ(countLines(p.drawing(), PreviewLayer::StarMain), 0u);
+    EXPECT_EQ(countLines(p.drawing(), PreviewLayer::StarTrans), 0u);
+    p.showStarsAction().trigger();
+    EXPECT_EQ(countLines(p.drawing(), PreviewLayer::StarMain), stars);
+
+    const scene::Vec3f before = p.drawing().lines[0].nodes[0];
+    p.zoomInButton().click();
+    p.rightButton().click();
+    EXPECT_EQ(w.manager().PreviewMap.PreviewScale, 1.5L);
+    EXPECT_NEAR(p.drawing().lines[0].nodes[0].x, 1.5 * (before.x - 0.5), 1e-4);
+    p.resetScreenAction().trigger();
+    EXPECT_EQ(p.drawing().lines[0].nodes[0], before);
+
+    // A reload of the airport list resets zoom and pans.
+    p.zoomOutButton().click();
+    p.upButton().click();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    w.addAirportButton().click();
+    w.addAirportDialog().reject();
+    EXPECT_EQ(w.manager().PreviewMap.PreviewScale, 1.0L);
+    EXPECT_EQ(w.manager().PreviewMap.PreviewPanY, 0);
+    EXPECT_TRUE(messages(w).isEmpty());
+}
+
+TEST_F(ProcedureManagerWindowTest, PreviewRendersARouteAndARunwayWhereTheCameraPutsThem)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFPG");
+    // One SID shown.
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    ProcedurePage& t = w.sidsTab();
+    t.previewAllBox().click();
+    t.previewAllBox().click();
+    clickRow(t.procedureList(), "MTD1A 27R");
+    t.previewBox().click();
+    PreviewTab& p = w.previewTab();
+    for (QAction* a : {&p.showStarsAction(), &p.showApprAction()})
+        a->trigger();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Preview));
+    ASSERT_EQ(countLines(p.drawing(), PreviewLayer::SidMain), 1u);
+
+    const QSize size(800, 600);
+    const QImage image = p.viewer().renderToImage(size);
+    const PreviewLine* route = nullptr;
+    const PreviewLine* runway = &p.drawing().lines[0]; // 08L, south of the SID
+    for (const PreviewLine& l : p.drawing().lines)
+        if (l.layer == PreviewLayer::SidMain) route = &l;
+    ASSERT_NE(route, nullptr);
+    ASSERT_GE(route->nodes.size(), 3u);
+    const QColor red = image.pixelColor(pixelOf(midpoint(route->nodes[1], route->nodes[2]), size));
+    EXPECT_GT(red.red(), 180);
+    EXPECT_LT(red.green(), 90);
+    EXPECT_LT(red.blue(), 90);
+    const QColor black =
+        image.pixelColor(pixelOf(midpoint(runway->nodes[0], runway->nodes[1]), size));
+    EXPECT_LT(black.lightness(), 90);
+    EXPECT_EQ(image.pixelColor(pixelOf({0, -6, 0}, size)), QColor(Qt::white));
 }

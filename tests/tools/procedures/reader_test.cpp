@@ -373,7 +373,10 @@ TEST(ProcedureReader, PositionsNotComputedWithoutAStart)
         parseStarLines({"STAR|ARR1|", "I1|INTCPT|180|090|45.5|5.5|", "D1|DMEINTCPT|4|270|45|5.3|"},
                        testAirport(), stars));
     EXPECT_EQ(stars[0].Points[0].CalcLat, 0); // first of its block
-    EXPECT_NE(stars[0].Points[1].CalcLat, 0); // from the point before
+    EXPECT_TRUE(stars[0].Points[0].NotComputed);
+    // A leg from a point not placed is not placed either.
+    EXPECT_EQ(stars[0].Points[1].CalcLat, 0);
+    EXPECT_TRUE(stars[0].Points[1].NotComputed);
 
     std::vector<TAPPR> approaches;
     ASSERT_FALSE(
@@ -381,6 +384,12 @@ TEST(ProcedureReader, PositionsNotComputedWithoutAStart)
                        testAirport(), approaches));
     EXPECT_EQ(approaches[0].Points[1].CalcLat, 0);
     EXPECT_EQ(approaches[0].Points[1].CalcLon, 0);
+    EXPECT_TRUE(approaches[0].Points[1].NotComputed);
+    EXPECT_FALSE(approaches[0].Points[0].NotComputed);
+    // The mark is for display only: records compare equal without it.
+    TAPPR copy = approaches[0];
+    copy.Points[1].NotComputed = false;
+    EXPECT_EQ(copy, approaches[0]);
 }
 
 using ProcedureFileRead = ScratchFolder;

@@ -49,14 +49,17 @@ std::optional<TLatLon> thresholdOf(const Block& where)
 std::optional<TLatLon> legStart(const std::vector<TSIDPoints>& block, std::size_t index,
                                 const Block& where)
 {
-    if (index > 0) return startAfter(block[index - 1]);
+    if (index > 0) {
+        if (block[index - 1].NotComputed) return std::nullopt;
+        return startAfter(block[index - 1]);
+    }
     switch (where.kind) {
     case BlockKind::SidMain:
         return thresholdOf(where);
     case BlockKind::SidTransition:
         // The last point of the SID's main route, placed by the same rule as
         // any previous point.
-        if (where.mainRoute && !where.mainRoute->empty())
+        if (where.mainRoute && !where.mainRoute->empty() && !where.mainRoute->back().NotComputed)
             return startAfter(where.mainRoute->back());
         return std::nullopt;
     default:
@@ -66,6 +69,7 @@ std::optional<TLatLon> legStart(const std::vector<TSIDPoints>& block, std::size_
 
 void placeRunwayHeadingEnd(TSIDPoints& p, const Block& where)
 {
+    p.NotComputed = true;
     if (where.kind != BlockKind::SidMain && where.kind != BlockKind::ApprMain) return;
     const Tpistes* r = runwayOf(where.airport, where.runway);
     if (!r) return;
@@ -77,6 +81,7 @@ void placeRunwayHeadingEnd(TSIDPoints& p, const Block& where)
                                               variationAt({r->Lat, r->Lon}));
     p.Lat = end.lat;
     p.Lon = end.lon;
+    p.NotComputed = false;
 }
 
 void placeRadialDistance(TSIDPoints& p)
@@ -89,7 +94,10 @@ void placeRadialDistance(TSIDPoints& p)
 
 void placeDmeIntercept(TSIDPoints& p, std::optional<TLatLon> start, const Block& where)
 {
-    if (where.kind == BlockKind::ApprMain || where.kind == BlockKind::ApprVia || !start) return;
+    if (where.kind == BlockKind::ApprMain || where.kind == BlockKind::ApprVia || !start) {
+        p.NotComputed = true;
+        return;
+    }
     const TLatLon at = SolveDmeIntercept({p.Lat, p.Lon}, *start,
                                          text::roundHalfEven32(p.CourseBefore), p.Distance);
     p.CalcLat = at.lat;
@@ -100,7 +108,10 @@ void placeDmeIntercept(TSIDPoints& p, std::optional<TLatLon> start, const Block&
 // the crossing nearer the airport is the one meant.
 void placeRadialIntercept(TSIDPoints& p, std::optional<TLatLon> start, const Block& where)
 {
-    if (!start) return;
+    if (!start) {
+        p.NotComputed = true;
+        return;
+    }
     const TLatLon reference{p.Lat, p.Lon};
     const TLatLon ahead =
         geo::DestinationPoint(start->lat, start->lon, p.CourseBefore, 50, variationAt(*start));
@@ -127,6 +138,7 @@ void placeLastPoint(std::vector<TSIDPoints>& block, const Block& where)
     if (block.empty()) return;
     const std::size_t last = block.size() - 1;
     TSIDPoints& p = block[last];
+    p.NotComputed = false;
     if (p.KindRdlDme)
         placeRadialDistance(p);
     else if (p.KindRwyHdg)

@@ -25,7 +25,8 @@ struct Block
 // Fills the computed position of block.back(): CalcLat/CalcLon of a
 // radial/distance, radial-intercept or DME-intercept point, Lat/Lon of a
 // runway-heading leg in a SID's or approach's main route. A position whose
-// start (or runway) is unknown is left as it is (0 after reading).
+// start (or runway) is unknown, or that follows such a position, is left as
+// it is (0 after reading) and marked NotComputed.
 // Throws text::ConversionError when the runway's heading text is no integer.
 void placeLastPoint(std::vector<TSIDPoints>& block, const Block& where);
 

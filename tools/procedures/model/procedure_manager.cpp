@@ -45,6 +45,7 @@ void ProcedureManager::setPreviewAllPending()
 void ProcedureManager::reloadAirportList()
 {
     setPreviewAllPending();
+    PreviewMap.reset();
     Slots.ResultSlotValid = false;
     selectedRow_ = -1;
     Airports.clear();

@@ -8,6 +8,7 @@
 #include "tools/procedures/model/airport_procedures.h"
 #include "tools/procedures/model/calculation_tools.h"
 #include "tools/procedures/model/navaid_search.h"
+#include "tools/procedures/model/preview_map.h"
 
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,9 @@ public:
     // The calculation tools' slots; a reload of the airport list leaves no
     // valid result.
     CalculationSlots Slots;
+    // The preview's zoom, pans and check marks; zoom and pans go back to
+    // their start at each reload of the airport list.
+    PreviewView PreviewMap;
 
     // The navaid and fix search of the folder.
     NavaidDatabase& navaids() { return navaids_; }
@@ -50,8 +54,8 @@ public:
     const Tapt* selectedAirport() const;
 
     // Every procedure tab shows all procedures at its next showing; the
-    // selection is cleared and the list built again from the folder, its
-    // messages shown.
+    // preview's zoom and pans are reset; the selection is cleared and the list built again from the
+    // folder, its messages shown.
     void reloadAirportList();
 
     // Selects a row (out of range selects nothing and does nothing else).

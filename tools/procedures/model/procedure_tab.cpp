@@ -128,6 +128,21 @@ void ProcedureTab::show()
     allPending = false;
 }
 
+void ProcedureTab::setPreview(bool shown)
+{
+    std::vector<bool> flags = previewFlags();
+    if (procedure_ < 0 || procedure_ >= static_cast<int>(flags.size())) return;
+    flags[static_cast<std::size_t>(procedure_)] = shown;
+    applyPreview(flags, false);
+    previewTicked_ = shown;
+}
+
+void ProcedureTab::setPreviewAll(bool shown)
+{
+    applyPreview(std::vector<bool>(previewFlags().size(), shown), false);
+    if (procedure_ >= 0) previewTicked_ = shown;
+}
+
 void ProcedureTab::selectProcedure(int index)
 {
     if (index < 0 || index >= static_cast<int>(items_.size()) || !route(index)) return;

@@ -42,6 +42,12 @@ public:
     // A row of the point table, -1 for none.
     void selectRow(int row) { row_ = row; }
 
+    // "View in Preview tab": the selected procedure's Preview flag, if one is
+    // selected. "View/Hide all in preview": every procedure's. Neither saves:
+    // the flags live in memory and the preview draws them at its next showing.
+    void setPreview(bool shown);
+    void setPreviewAll(bool shown);
+
     // Writes the list into the airport's file and shows it again; a refusal
     // is shown and the tab keeps what it shows. False without an airport.
     bool save();

@@ -11,6 +11,20 @@
 
 namespace procedures {
 
+// A flag for display only: left out of the records' comparison, so that a
+// record read again equals the one written.
+struct DisplayOnlyFlag
+{
+    bool value = false;
+    explicit operator bool() const { return value; }
+    DisplayOnlyFlag& operator=(bool v)
+    {
+        value = v;
+        return *this;
+    }
+    bool operator==(const DisplayOnlyFlag&) const { return true; }
+};
+
 // One point or leg of any procedure. Its kind is told by the Kind* flags: a
 // point read from a file has exactly one set, or none for a kind word the
 // reader did not know (such a point is not written back).
@@ -44,6 +58,10 @@ struct TSIDPoints
     // when the geometry has no answer.
     long double CalcLat = 0;
     long double CalcLon = 0;
+    // Set by the reader when a position it places (the fields above, or the
+    // end of a runway-heading leg) could not be computed and stays 0, so that
+    // the preview does not draw it at 0N 0E.
+    DisplayOnlyFlag NotComputed;
     long double Radial = 0;
     long double CourseBefore = 0; // heading before INTCPT, course before DMEINTCPT
     long double Distance = 0;     // RDLDME distance, or the DME distance
