@@ -4,6 +4,7 @@
 // program; only the run in progress uses it (the done flag gates the next).
 
 #include "common/geo/geodesy.h"
+#include "common/nd/map_files.h"
 #include "common/nd/map_records.h"
 #include "common/nd/traffic.h"
 #include "common/plan/records.h"
@@ -98,6 +99,8 @@ struct MapWorkerState
     std::vector<std::array<long double, TurnArcPointCount>> MapTurnArcY;
     std::vector<bool> MapTurnArcShown;
     geo::TLatLon MapTurnCentre; // scratch: centre of the turn circle being drawn
+
+    MapFilesReported FilesReported; // bad lines reported once per file version
 };
 
 } // namespace nd

@@ -54,6 +54,12 @@ void takeSnapshot(const model::Fmgs& fmgs, nd::MapRun& run)
     run.live.AltitudeHundreds = c.AltitudeHundreds;
 }
 
+nd::MapNavFiles mapNavFiles(navdb::Database& database)
+{
+    return {database.navaids.navaidSnapshot(), database.navaids.fixSnapshot(),
+            database.airports.airportSnapshot()};
+}
+
 void publishScene(model::Fmgs&, nd::MapRun&) {}
 
 void SignalMapDone(model::Fmgs&) {}
@@ -75,6 +81,7 @@ void MapWorker::launch()
 {
     auto run =
         std::make_shared<nd::MapRun>(nd::MapRun{launchFields(fmgs_, home_), fmgs_.ndmap.MapWorker});
+    if (database_) run->files = mapNavFiles(*database_);
     model::Fmgs* f = &fmgs_;
     workers_.start(
         [steps = steps_, run](work::Run& worker) { executeMapRun(*steps, *run, worker); },

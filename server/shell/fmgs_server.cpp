@@ -8,6 +8,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/stop_signals.h"
 #include "platform/ui/window_layout.h"
+#include "server/cycle/traffic_table.h"
 #include "server/shell/client_link.h"
 #include "server/shell/server_configuration.h"
 
@@ -19,6 +20,8 @@
 namespace shell {
 
 namespace {
+
+constexpr int TrafficIntervalMs = 2000;
 
 // Shown without blocking the cycles, and logged.
 void reportError(QWidget* parent, const QString& message)
@@ -47,7 +50,10 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
               startupWarningTimer_.stop();
               showStartupWarnings(fmgs().core, [this](const std::string& m) { warn(m); });
           },
-          "startupWarningTimer")
+          "startupWarningTimer"),
+      trafficTimer_(
+          *clock_, TrafficIntervalMs,
+          [this] { cycle::readTrafficTable(*link_, core_.fmgs().cycle); }, "TCAStimer")
 {
     const auto showMain = [this] { showMainWindow(); };
     const auto showSetup = [this] { throttleSetupWindow_->show(); };
@@ -57,6 +63,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     // the window thread, whose frames go out every 50 ms.
     core_.database().indexInBackground();
     fmgs.hooks.launchNdMapWorker = [this] { mapWorker_.launch(); };
+    mapWorker_.useDatabase(core_.database());
+    trafficTimer_.start();
     createServerWindow();
     pfdWindow_ = std::make_unique<PfdWindow>(fmgs, PfdWindow::Actions{{}, {}, showSetup, showMain});
     pfdWindow_->setOnShow([this] {

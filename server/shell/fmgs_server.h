@@ -56,6 +56,7 @@ public:
     AntiAliasingSelector& antiAliasing() { return antiAliasing_; }
     audio::SampleLibrary& samples() { return *samples_; }
     timing::Timer& startupWarningTimer() { return startupWarningTimer_; }
+    timing::Timer& trafficTimer() { return trafficTimer_; }
     // The Quartz face registered at start, -1 when that failed.
     int quartzFont() const { return quartzFont_; }
 
@@ -106,6 +107,8 @@ private:
     AntiAliasingSelector antiAliasing_;
     timing::Timer layoutTimer_;
     timing::Timer startupWarningTimer_;
+    // Reads the simulator's traffic table every 2 s from the start on.
+    timing::Timer trafficTimer_;
     std::deque<QString> pendingWarnings_;
     QPointer<QMessageBox> shownWarning_;
     int quartzFont_ = -1;
