@@ -10,7 +10,6 @@
 #include "server/ndmap/map_worker.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <memory>
 #include <unistd.h>

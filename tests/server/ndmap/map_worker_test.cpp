@@ -2,13 +2,13 @@
 // loop pumped until each run ends: what a run starts from, the gate of the
 // done flag, and runs that fail.
 
+#include "common/geo/geodesy.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "platform/work/workers.h"
 #include "server/cycle/main_cycle.h"
-#include "common/geo/geodesy.h"
-#include "server/ndmap/map_worker.h"
 #include "server/navdb/database.h"
+#include "server/ndmap/map_worker.h"
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
@@ -297,8 +297,8 @@ TEST_F(MapWorkerTest, ARunReadsTheNavigationFilesOfTheDatabaseAsTheyWereAtItsLau
     const auto write = [&](const char* name, const std::string& text) {
         std::ofstream(folder / name, std::ios::binary) << text;
     };
-    write("WPNAVAID.TXT", "SOUTH                   SOU  VOR  -05.500000-122.250000113.500\r\n"
-                          "NORTH                   NOR  VOR   05.500000-122.250000113.500\r\n");
+    write("WPNAVAID.TXT", "SOUTH                   SOU  VOR -05.500000-122.250000113.500\r\n"
+                          "NORTH                   NOR  VOR  05.500000-122.250000113.500\r\n");
     write("airports.dat", "SXXX -5.123456-122.461389\r\nFARR 45.000000   6.000000\r\n");
     navdb::Database database(folder);
     mapWorker.useDatabase(database);
