@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace nd {
 
@@ -61,20 +62,34 @@ constexpr long double FarBandFt = 9900;
 
 } // namespace
 
-TThreatResult EvaluateTcasThreat(long double ownLat, long double ownLon, long double ownAltFt,
-                                 long double ownHeadingDeg, long double ownGsKt,
-                                 long double ownVsFtMin, long double lat, long double lon,
-                                 long double altFt, long double headingDeg, long double gsKt,
-                                 long double vsFtMin, long double variationDeg)
+namespace {
+
+// The own aircraft's predicted positions at the samples: the same for every
+// slot of a run.
+using Track = std::array<geo::TLatLon, SampleTimesS.size()>;
+
+Track trackOf(long double lat, long double lon, long double headingDeg, long double gsKt,
+              long double variationDeg)
+{
+    Track t;
+    for (std::size_t i = 0; i < SampleTimesS.size(); ++i)
+        t[i] = flown(lat, lon, headingDeg, gsKt, SampleTimesS[i], variationDeg);
+    return t;
+}
+
+TThreatResult threatAgainst(const Track& own, long double ownAltFt, long double ownVsFtMin,
+                            long double lat, long double lon, long double altFt,
+                            long double headingDeg, long double gsKt, long double vsFtMin,
+                            long double variationDeg)
 {
     long double closestNm = 0;
     long double closestHeightFt = 0;
     long double tau = 0;
     for (std::size_t i = 0; i < SampleTimesS.size(); ++i) {
         const long double t = SampleTimesS[i];
-        const geo::TLatLon own = flown(ownLat, ownLon, ownHeadingDeg, ownGsKt, t, variationDeg);
         const geo::TLatLon other = flown(lat, lon, headingDeg, gsKt, t, variationDeg);
-        const long double nm = geo::GreatCircleDistance(own.lat, own.lon, other.lat, other.lon);
+        const long double nm =
+            geo::GreatCircleDistance(own[i].lat, own[i].lon, other.lat, other.lon);
         if (i > 0 && !(nm < closestNm)) continue;
         closestNm = nm;
         closestHeightFt = std::fabs((ownAltFt + ownVsFtMin * t / 60) - (altFt + vsFtMin * t / 60));
@@ -99,11 +114,24 @@ TThreatResult EvaluateTcasThreat(long double ownLat, long double ownLon, long do
     return r;
 }
 
+} // namespace
+
+TThreatResult EvaluateTcasThreat(long double ownLat, long double ownLon, long double ownAltFt,
+                                 long double ownHeadingDeg, long double ownGsKt,
+                                 long double ownVsFtMin, long double lat, long double lon,
+                                 long double altFt, long double headingDeg, long double gsKt,
+                                 long double vsFtMin, long double variationDeg)
+{
+    return threatAgainst(trackOf(ownLat, ownLon, ownHeadingDeg, ownGsKt, variationDeg), ownAltFt,
+                         ownVsFtMin, lat, lon, altFt, headingDeg, gsKt, vsFtMin, variationDeg);
+}
+
 void classifyTraffic(MapRun& run)
 {
     const MapWorkerFields& f = run.fields;
     MapWorkerState& s = run.state;
     const long double ownAlt = static_cast<long double>(run.live.AltitudeHundreds) * 100;
+    std::optional<Track> ownTrack; // made at the first slot in use
     for (std::size_t i = 0; i < TrafficSlotCount; ++i) {
         std::string& cls = s.MapTrafficClass[i];
         if (!run.live.TrafficUsed[i]) {
@@ -115,10 +143,11 @@ void classifyTraffic(MapRun& run)
             s.MapTrafficX[i] = p.x;
             s.MapTrafficY[i] = p.y;
         }
-        const TThreatResult r = EvaluateTcasThreat(
-            s.MapAircraftLat, s.MapAircraftLon, ownAlt, f.Hdg, f.Gs, f.Vs, s.MapTrafficLat[i],
-            s.MapTrafficLon[i], s.MapTrafficAlt[i], s.MapTrafficHeading[i], s.MapTrafficGs[i],
-            s.MapTrafficVs[i], f.Variation);
+        if (!ownTrack)
+            ownTrack = trackOf(s.MapAircraftLat, s.MapAircraftLon, f.Hdg, f.Gs, f.Variation);
+        const TThreatResult r = threatAgainst(
+            *ownTrack, ownAlt, f.Vs, s.MapTrafficLat[i], s.MapTrafficLon[i], s.MapTrafficAlt[i],
+            s.MapTrafficHeading[i], s.MapTrafficGs[i], s.MapTrafficVs[i], f.Variation);
         if (r.Tau != NoThreat) {
             if (r.IsRa) {
                 cls = Ra;
