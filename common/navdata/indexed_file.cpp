@@ -20,9 +20,9 @@ const KeyedLines& noLines()
 } // namespace
 
 IndexedFile::IndexedFile(fs::path folder, std::string fileName, KeyedLines::KeyOf keyOf,
-                         KeyedLines::Check check)
+                         KeyedLines::Check check, KeyedLines::PlaceOf placeOf)
     : folder_(std::move(folder)), fileName_(std::move(fileName)), keyOf_(std::move(keyOf)),
-      check_(std::move(check))
+      check_(std::move(check)), placeOf_(std::move(placeOf))
 {
 }
 
@@ -42,13 +42,14 @@ IndexedFile::Stamp IndexedFile::look()
 }
 
 IndexedFile::Built IndexedFile::build(const Stamp& stamp, const KeyedLines::KeyOf& keyOf,
-                                      const KeyedLines::Check& check)
+                                      const KeyedLines::Check& check,
+                                      const KeyedLines::PlaceOf& placeOf)
 {
     if (!stamp.path) return std::make_shared<const KeyedLines>();
-    return std::make_shared<const KeyedLines>(KeyedLines::read(*stamp.path, keyOf, check));
+    return std::make_shared<const KeyedLines>(KeyedLines::read(*stamp.path, keyOf, check, placeOf));
 }
 
-const KeyedLines& IndexedFile::index()
+void IndexedFile::refresh()
 {
     if (pending_ && pending_->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         adopt();
@@ -61,15 +62,26 @@ const KeyedLines& IndexedFile::index()
         if (workers_) {
             startBuild(seen_);
         } else {
-            index_ = build(seen_, keyOf_, check_);
+            index_ = build(seen_, keyOf_, check_, placeOf_);
             indexed_ = seen_;
         }
     }
+}
+
+const KeyedLines& IndexedFile::index()
+{
+    refresh();
     if (!index_ && pending_) {
         pending_->result.wait();
         adopt();
     }
     return index_ ? *index_ : noLines();
+}
+
+std::shared_ptr<const KeyedLines> IndexedFile::snapshot()
+{
+    refresh();
+    return index_ ? index_ : std::make_shared<const KeyedLines>();
 }
 
 void IndexedFile::indexInBackground(work::Workers& workers)
@@ -96,9 +108,10 @@ void IndexedFile::startBuild(const Stamp& stamp)
     // The worker gets copies of what it reads; the index reaches the window
     // thread through the future (for a lookup that waits) and the swap call.
     workers_->start(
-        [this, promise, stamp, generation, keyOf = keyOf_, check = check_](work::Run& run) {
+        [this, promise, stamp, generation, keyOf = keyOf_, check = check_,
+         placeOf = placeOf_](work::Run& run) {
             try {
-                promise->set_value(build(stamp, keyOf, check));
+                promise->set_value(build(stamp, keyOf, check, placeOf));
             } catch (...) {
                 // Out of memory: the file holds no lines until it changes.
                 promise->set_value(std::make_shared<const KeyedLines>());

@@ -34,7 +34,7 @@ class IndexedFile
 {
 public:
     IndexedFile(std::filesystem::path folder, std::string fileName, KeyedLines::KeyOf keyOf,
-                KeyedLines::Check check = {});
+                KeyedLines::Check check = {}, KeyedLines::PlaceOf placeOf = {});
     // The workers must have stopped (or never run for this file) before.
     ~IndexedFile();
     IndexedFile(const IndexedFile&) = delete;
@@ -43,6 +43,10 @@ public:
     // The index to look up now; a missing file holds no lines. What it gives
     // lives until the next call.
     const KeyedLines& index();
+    // The same index as a shared read-only copy, for another thread to keep
+    // while this one moves on to a newer index. Never waits: while the first
+    // index is still being made it holds no lines.
+    std::shared_ptr<const KeyedLines> snapshot();
 
     // Starts indexing the file on `workers` (which must outlive the runs it
     // starts for this file: stop them first) and reads it there from now on.
@@ -75,7 +79,8 @@ private:
 
     Stamp look();
     static Built build(const Stamp& stamp, const KeyedLines::KeyOf& keyOf,
-                       const KeyedLines::Check& check);
+                       const KeyedLines::Check& check, const KeyedLines::PlaceOf& placeOf);
+    void refresh();
     void startBuild(const Stamp& stamp);
     void adopt();
 
@@ -83,6 +88,7 @@ private:
     std::string fileName_;
     KeyedLines::KeyOf keyOf_;
     KeyedLines::Check check_;
+    KeyedLines::PlaceOf placeOf_;
 
     Built index_;
     Stamp indexed_;

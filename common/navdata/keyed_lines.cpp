@@ -21,7 +21,8 @@ std::uint64_t packKey(std::string_view key)
 
 } // namespace
 
-KeyedLines::KeyedLines(std::string content, const KeyOf& keyOf, const Check& check)
+KeyedLines::KeyedLines(std::string content, const KeyOf& keyOf, const Check& check,
+                       const PlaceOf& placeOf)
     : content_(std::move(content))
 {
     const std::string_view all(content_);
@@ -52,12 +53,25 @@ KeyedLines::KeyedLines(std::string content, const KeyOf& keyOf, const Check& che
             }
         }
         index_.push_back({packKey(*key), i, error});
+        if (placeOf) place(line, i, placeOf);
     }
     std::sort(index_.begin(), index_.end());
 }
 
+void KeyedLines::place(std::string_view line, std::uint32_t number, const PlaceOf& placeOf)
+{
+    PlacedLine placed{{}, number, 0};
+    try {
+        placed.place = placeOf(line);
+    } catch (const text::ConversionError& e) {
+        errors_.emplace_back(e.what());
+        placed.error = static_cast<std::uint32_t>(errors_.size());
+    }
+    placed_.push_back(placed);
+}
+
 KeyedLines KeyedLines::read(const std::filesystem::path& file, const KeyOf& keyOf,
-                            const Check& check)
+                            const Check& check, const PlaceOf& placeOf)
 {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return {};
@@ -67,12 +81,17 @@ KeyedLines KeyedLines::read(const std::filesystem::path& file, const KeyOf& keyO
     in.seekg(0);
     in.read(content.data(), size);
     content.resize(static_cast<std::size_t>(in.gcount()));
-    return KeyedLines(std::move(content), keyOf, check);
+    return KeyedLines(std::move(content), keyOf, check, placeOf);
 }
 
 std::string_view KeyedLines::lineText(std::uint32_t line) const
 {
     return std::string_view(content_).substr(lines_[line].offset, lines_[line].length);
+}
+
+std::string_view KeyedLines::errorOf(const PlacedLine& line) const
+{
+    return line.error ? std::string_view(errors_[line.error - 1]) : std::string_view();
 }
 
 std::vector<KeyedLines::Entry>::const_iterator KeyedLines::firstWithKey(std::uint64_t key) const

@@ -23,6 +23,25 @@ public:
     // line that does not convert. Its message is kept with the line.
     using Check = std::function<void(std::string_view line)>;
 
+    // A line's position, degrees, north and east positive.
+    struct Place
+    {
+        long double lat = 0;
+        long double lon = 0;
+    };
+    // Reads the position of a keyed line; throws text::ConversionError for a
+    // line that is too short for its columns or does not convert. The
+    // message is kept with the line.
+    using PlaceOf = std::function<Place(std::string_view line)>;
+    // A keyed line, in file order, with its position (0, 0 when it has none),
+    // its number in the file and 1 + the index of its error (0 for none).
+    struct PlacedLine
+    {
+        Place place;
+        std::uint32_t number = 0;
+        std::uint32_t error = 0;
+    };
+
     // A keyed line, the conversion error of its check (empty when none) and
     // its 0-based number in the file (so lookups in two indexes of one file
     // can be merged in file order).
@@ -36,10 +55,12 @@ public:
     // No lines.
     KeyedLines() = default;
     // Lines end at LF; a CR before it is no part of the line.
-    KeyedLines(std::string content, const KeyOf& keyOf, const Check& check = {});
+    // With `placeOf`, every keyed line is placed too, once.
+    KeyedLines(std::string content, const KeyOf& keyOf, const Check& check = {},
+               const PlaceOf& placeOf = {});
     // The file's lines; an unreadable file holds none.
     static KeyedLines read(const std::filesystem::path& file, const KeyOf& keyOf,
-                           const Check& check = {});
+                           const Check& check = {}, const PlaceOf& placeOf = {});
 
     // The lines whose key equals `key`, in file order.
     std::vector<std::string_view> linesWithKey(std::string_view key) const;
@@ -48,6 +69,14 @@ public:
     // file order.
     std::vector<std::string_view> linesWithKeyPrefix(std::string_view prefix) const;
     std::vector<Match> matchesWithKeyPrefix(std::string_view prefix) const;
+
+    // Every keyed line with its position, in file order; empty when made
+    // without a PlaceOf. Searches around a position scan it without
+    // converting a single column.
+    const std::vector<PlacedLine>& placedLines() const { return placed_; }
+    // The text of line `number` of the file, and the error of a placed line.
+    std::string_view lineText(std::uint32_t number) const;
+    std::string_view errorOf(const PlacedLine& line) const;
 
 private:
     struct Line
@@ -64,7 +93,7 @@ private:
         auto operator<=>(const Entry&) const = default;
     };
 
-    std::string_view lineText(std::uint32_t line) const;
+    void place(std::string_view line, std::uint32_t number, const PlaceOf& placeOf);
     Match matchOf(const Entry& entry) const;
     std::vector<Entry>::const_iterator firstWithKey(std::uint64_t key) const;
 
@@ -72,6 +101,7 @@ private:
     std::vector<Line> lines_;
     std::vector<Entry> index_; // sorted by key, then line
     std::vector<std::string> errors_;
+    std::vector<PlacedLine> placed_;
 };
 
 } // namespace navdata

@@ -10,19 +10,11 @@ void clearTrafficAdvisories(MapRun& run)
     run.state.MapRaPresent = false;
 }
 
-void findNearestAirportOnSlowRun(MapRun&) {}
-
 void clearNavaidPositions(MapRun& run)
 {
     run.state.MapNavaidX.clear();
     run.state.MapNavaidY.clear();
 }
-
-void loadNearbySymbols(MapRun&) {}
-
-void projectNearbySymbols(MapRun&) {}
-
-void classifyTraffic(MapRun&) {}
 
 MapSteps mapRunSteps(MapStepFunction snapshot, MapStepFunction publish)
 {

@@ -6,6 +6,7 @@
 // (what it copies from its live state) and its own publish (where the results
 // go).
 
+#include "common/nd/map_files.h"
 #include "common/nd/map_worker_state.h"
 #include "common/nd/traffic.h"
 #include "platform/work/workers.h"
@@ -33,6 +34,8 @@ struct MapRun
     MapRunLive live{};
     // The thread the run is on; null when the steps are run outside a worker.
     const work::Run* worker = nullptr;
+    // The navigation files as the launch found them.
+    MapNavFiles files{};
 };
 
 using MapStepFunction = std::function<void(MapRun&)>;

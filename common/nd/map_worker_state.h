@@ -4,6 +4,7 @@
 // program; only the run in progress uses it (the done flag gates the next).
 
 #include "common/geo/geodesy.h"
+#include "common/nd/map_files.h"
 #include "common/nd/map_records.h"
 #include "common/nd/traffic.h"
 #include "common/plan/records.h"
@@ -111,6 +112,7 @@ struct MapWorkerState
     // The racetracks were made: the holds' corner points.
     bool MapActiveHoldsComputed = false;
     bool MapSecHoldsComputed = false;
+    MapFilesReported FilesReported; // bad lines reported once per file version
 };
 
 } // namespace nd

@@ -1,6 +1,7 @@
 #include "common/nd/nd_publish.h"
 
 #include "common/geo/geodesy.h"
+#include "common/nd/log.h"
 #include "common/nd/nd_colours.h"
 #include "common/nd/nd_scene.h"
 #include "common/nd/plan_write_back.h"
@@ -8,7 +9,6 @@
 #include "common/plan/kinds.h"
 #include "platform/text/numbers.h"
 
-#include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -16,8 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
-
-Q_LOGGING_CATEGORY(ndPublishLog, "a320.nd")
 
 namespace nd {
 
@@ -111,7 +109,7 @@ void logOverflow(NdPublishObjects& o, Overflow which, const char* what)
 {
     if (o.overflowLogged & which) return;
     o.overflowLogged |= which;
-    qCWarning(ndPublishLog, "ND %s beyond the pool are not drawn", what);
+    qCWarning(ndLog, "ND %s beyond the pool are not drawn", what);
 }
 
 // The next pooled line, reset to a plain visible line in the root's frame.

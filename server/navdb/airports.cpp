@@ -1,6 +1,6 @@
 #include "server/navdb/airports.h"
 
-#include "common/text/number_text.h"
+#include "common/navdata/positions.h"
 #include "platform/text/numbers.h"
 #include "server/navdb/columns.h"
 
@@ -30,7 +30,7 @@ std::optional<std::string_view> runwayKey(std::string_view line)
 } // namespace
 
 AirportIndex::AirportIndex(std::filesystem::path navdataFolder)
-    : airports_(navdataFolder, AirportFileName, airportKey),
+    : airports_(navdataFolder, AirportFileName, airportKey, {}, navdata::airportPosition),
       runways_(navdataFolder, RunwayFileName, runwayKey)
 {
 }
@@ -57,6 +57,11 @@ std::vector<std::string_view> AirportIndex::runwayLinesFrom25(std::string_view i
     for (std::string_view line : lines.linesWithKey(ident.substr(0, 4)))
         if (columns(line, 25, 24 + ident.size()) == ident) out.push_back(line);
     return out;
+}
+
+std::shared_ptr<const navdata::KeyedLines> AirportIndex::airportSnapshot()
+{
+    return airports_.snapshot();
 }
 
 void AirportIndex::indexInBackground(work::Workers& workers)
@@ -98,8 +103,9 @@ void readAirport(AirportIndex& db, std::string_view icao, model::Tapt& apt)
     for (std::string_view line : db.airportLines(icao)) {
         apt.found = true;
         apt.icao = std::string(columns(line, 1, 4));
-        apt.lat = text::StrToFloatAnySep(fieldAt(line, 5, 14));
-        apt.lon = text::StrToFloatAnySep(fieldAt(line, 15, 25));
+        const navdata::KeyedLines::Place p = navdata::airportPosition(line);
+        apt.lat = p.lat;
+        apt.lon = p.lon;
     }
 }
 
@@ -144,10 +150,9 @@ void FindBrgDistRef(AirportIndex& db, std::string_view ident, model::TProgBRDdis
     for (std::string_view line : db.airportLines(ident)) {
         reference.found = true;
         reference.ident = std::string(ident);
-        const long double lat = text::StrToFloatAnySep(fieldAt(line, 5, 14));
-        const long double lon = text::StrToFloatAnySep(fieldAt(line, 15, 25));
-        reference.lat = lat;
-        reference.lon = lon;
+        const navdata::KeyedLines::Place p = navdata::airportPosition(line);
+        reference.lat = p.lat;
+        reference.lon = p.lon;
     }
     if (reference.found) return;
     for (std::string_view line : db.runwayLinesFrom25(ident)) {

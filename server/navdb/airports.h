@@ -8,6 +8,7 @@
 #include "server/model/navdb_records.h"
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     // Non-comment lines of wpNavAPT.txt whose text from column 25 on begins
     // with `ident` (an ICAO, an ICAO and a runway ident, or a part of those).
     std::vector<std::string_view> runwayLinesFrom25(std::string_view ident);
+
+    // airports.dat as it is indexed now, each line placed, for a worker to
+    // keep (see navdata::IndexedFile::snapshot).
+    std::shared_ptr<const navdata::KeyedLines> airportSnapshot();
 
     void indexInBackground(work::Workers& workers);
     void newPass();

@@ -1,5 +1,6 @@
 #include "server/navdb/navdata_index.h"
 
+#include "common/navdata/positions.h"
 #include "server/navdb/columns.h"
 
 #include <optional>
@@ -65,8 +66,8 @@ model::TNAVAID decodeFix(std::string_view line)
 }
 
 NavdataIndex::NavdataIndex(std::filesystem::path navdataFolder)
-    : navaids_(navdataFolder, NavaidFileName, navaidKey, decodeNavaid),
-      fixes_(navdataFolder, FixFileName, fixKey, decodeFix)
+    : navaids_(navdataFolder, NavaidFileName, navaidKey, decodeNavaid, navdata::navaidPosition),
+      fixes_(navdataFolder, FixFileName, fixKey, decodeFix, navdata::fixPosition)
 {
 }
 

@@ -7,6 +7,7 @@
 #include "server/model/navdb_records.h"
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     // Lines of the fix file whose columns 1-5 equal the ident, in file order,
     // as above.
     std::vector<navdata::KeyedLines::Match> fixMatches(std::string_view ident);
+
+    // The two files as they are indexed now, each line placed, for a worker
+    // to keep (see navdata::IndexedFile::snapshot).
+    std::shared_ptr<const navdata::KeyedLines> navaidSnapshot() { return navaids_.snapshot(); }
+    std::shared_ptr<const navdata::KeyedLines> fixSnapshot() { return fixes_.snapshot(); }
 
     void indexInBackground(work::Workers& workers);
     void newPass();

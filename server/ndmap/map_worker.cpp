@@ -59,6 +59,12 @@ void takeSnapshot(const model::Fmgs& fmgs, nd::MapRun& run)
     run.live.AltitudeHundreds = c.AltitudeHundreds;
 }
 
+nd::MapNavFiles mapNavFiles(navdb::Database& database)
+{
+    return {database.navaids.navaidSnapshot(), database.navaids.fixSnapshot(),
+            database.airports.airportSnapshot()};
+}
+
 void publishScene(model::Fmgs& fmgs, nd::MapRun& run)
 {
     ndmap::State& m = fmgs.ndmap;
@@ -103,6 +109,7 @@ void MapWorker::launch()
 {
     auto run =
         std::make_shared<nd::MapRun>(nd::MapRun{launchFields(fmgs_, home_), fmgs_.ndmap.MapWorker});
+    if (database_) run->files = mapNavFiles(*database_);
     model::Fmgs* f = &fmgs_;
     workers_.start(
         [steps = steps_, run](work::Run& worker) { executeMapRun(*steps, *run, worker); },

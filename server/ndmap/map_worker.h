@@ -6,6 +6,7 @@
 #include "common/nd/map_run.h"
 #include "platform/work/workers.h"
 #include "server/model/fmgs.h"
+#include "server/navdb/database.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,10 @@ public:
     // MapThreadDone is set, and the start clears it.
     void launch();
 
+    // The navigation files the runs read come from `database`'s caches,
+    // taken at each launch; without it the runs read none.
+    void useDatabase(navdb::Database& database) { database_ = &database; }
+
     const nd::MapSteps& steps() const { return *steps_; }
     // Replaces the steps of the next runs (a run under way keeps its own).
     void setSteps(nd::MapSteps steps);
@@ -44,6 +49,10 @@ private:
     work::Workers& workers_;
     std::filesystem::path home_;
     std::shared_ptr<const nd::MapSteps> steps_;
+    navdb::Database* database_ = nullptr;
 };
+
+// The navigation files of `database` as its caches hold them now.
+nd::MapNavFiles mapNavFiles(navdb::Database& database);
 
 } // namespace ndmap

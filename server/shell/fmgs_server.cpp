@@ -9,6 +9,7 @@
 #include "platform/ui/stop_signals.h"
 #include "platform/ui/window_layout.h"
 #include "server/core/situation.h"
+#include "server/cycle/traffic_table.h"
 #include "server/shell/client_link.h"
 #include "server/shell/server_configuration.h"
 
@@ -20,6 +21,8 @@
 namespace shell {
 
 namespace {
+
+constexpr int TrafficIntervalMs = 2000;
 
 // Shown without blocking the cycles, and logged.
 void reportError(QWidget* parent, const QString& message)
@@ -49,7 +52,10 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
               startupWarningTimer_.stop();
               showStartupWarnings(fmgs().core, [this](const std::string& m) { warn(m); });
           },
-          "startupWarningTimer")
+          "startupWarningTimer"),
+      trafficTimer_(
+          *clock_, TrafficIntervalMs,
+          [this] { cycle::readTrafficTable(*link_, core_.fmgs().cycle); }, "TCAStimer")
 {
     const auto showMain = [this] { showMainWindow(); };
     const auto showSetup = [this] { throttleSetupWindow_->show(); };
@@ -60,6 +66,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     core_.database().indexInBackground();
     fmgs.hooks.launchNdMapWorker = [this] { mapWorker_.launch(); };
     core_.mainCycle().setAuralScheduler(&aural_);
+    mapWorker_.useDatabase(core_.database());
+    trafficTimer_.start();
     createServerWindow();
     // The situation files live in the home folder; a failure, or files not
     // there, is shown and changes nothing.

@@ -58,6 +58,7 @@ public:
     audio::SampleLibrary& samples() { return *samples_; }
     cycle::AuralScheduler& auralScheduler() { return aural_; }
     timing::Timer& startupWarningTimer() { return startupWarningTimer_; }
+    timing::Timer& trafficTimer() { return trafficTimer_; }
     // The Quartz face registered at start, -1 when that failed.
     int quartzFont() const { return quartzFont_; }
 
@@ -110,6 +111,8 @@ private:
     AntiAliasingSelector antiAliasing_;
     timing::Timer layoutTimer_;
     timing::Timer startupWarningTimer_;
+    // Reads the simulator's traffic table every 2 s from the start on.
+    timing::Timer trafficTimer_;
     std::deque<QString> pendingWarnings_;
     QPointer<QMessageBox> shownWarning_;
     int quartzFont_ = -1;

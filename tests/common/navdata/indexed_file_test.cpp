@@ -141,3 +141,22 @@ TEST_F(IndexedFileTest, OnItsOwnEveryLookupSeesTheCurrentFile)
     write({"ALPHA 1", "ALPHA 2"});
     EXPECT_EQ(lines(file, "ALPHA").size(), 2u);
 }
+
+TEST_F(IndexedFileTest, ASnapshotKeepsItsIndexWhileTheFileMovesOnAndNeverWaits)
+{
+    write({"ALPHA 1"});
+    IndexedFile file(folder, "points.txt", firstWord);
+    const auto before = file.snapshot();
+    write({"ALPHA 1", "ALPHA 2"});
+    EXPECT_EQ(lines(file, "ALPHA").size(), 2u);
+    EXPECT_EQ(before->linesWithKey("ALPHA").size(), 1u) << "the copy a worker holds stays whole";
+    EXPECT_EQ(file.snapshot()->linesWithKey("ALPHA").size(), 2u);
+
+    IndexedFile building(folder, "points.txt", firstWord);
+    work::Workers workers;
+    building.indexInBackground(workers);
+    const auto early = building.snapshot(); // empty or whole, never half
+    EXPECT_TRUE(early->linesWithKey("ALPHA").empty() || early->linesWithKey("ALPHA").size() == 2u);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !building.indexing(); }));
+    EXPECT_EQ(building.snapshot()->linesWithKey("ALPHA").size(), 2u);
+}

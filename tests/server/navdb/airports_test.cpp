@@ -212,6 +212,7 @@ TEST_F(Airports, BearingDistanceReference)
     } cases[] = {
         {"LFPG", true, 49.009742L, 2.562619L},
         {"EGLL", true, 51.4775L, -0.461389L},
+        {"SXXX", true, -5.123456L, -122.461389L},
         {"EGLL27R", true, 51.4777L, -0.433L},
         {"EGLL27", true, -0.5L, -0.25L}, // the last runway whose ident begins so
         {"EGLL2", true, -0.5L, -0.25L},

@@ -2,16 +2,22 @@
 // loop pumped until each run ends: what a run starts from, the gate of the
 // done flag, and runs that fail.
 
+#include "common/geo/geodesy.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "platform/work/workers.h"
 #include "server/cycle/main_cycle.h"
+#include "server/navdb/database.h"
 #include "server/ndmap/map_worker.h"
+#include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -281,6 +287,75 @@ TEST_F(MapWorkerTest, TheDefaultStepsClearTheLastRunsAdvisoriesAndSymbolPosition
     EXPECT_FALSE(state.MapRaPresent);
     EXPECT_TRUE(state.MapNavaidX.empty());
     EXPECT_TRUE(state.MapNavaidY.empty());
+}
+
+TEST_F(MapWorkerTest, ARunReadsTheNavigationFilesOfTheDatabaseAsTheyWereAtItsLaunch)
+{
+    const std::filesystem::path folder = testsupport::scratchPath("ndmap-navdata");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    };
+    write("WPNAVAID.TXT", "SOUTH                   SOU  VOR -05.500000-122.250000113.500\r\n"
+                          "NORTH                   NOR  VOR  05.500000-122.250000113.500\r\n");
+    write("airports.dat", "SXXX -5.123456-122.461389\r\nFARR 45.000000   6.000000\r\n");
+    navdb::Database database(folder);
+    mapWorker.useDatabase(database);
+
+    fmgs.core.RawLatitude = -5.0L * 65536 * 65536; // the cycle makes the position of these
+    fmgs.core.RawLongitude = -122.0L * 65536 * 65536 * 65536 / 360;
+    fmgs.cycle.EfisFilter = 3;
+    fmgs.ndmap.MapRunCounter = 14; // the next run is the slow one
+    launchAndRun();
+    const nd::MapWorkerState& state = fmgs.ndmap.MapWorker;
+    ASSERT_EQ(state.NearbyNavaids.size(), 1u);
+    EXPECT_EQ(state.NearbyNavaids[0].ident, "SOU ");
+    EXPECT_NEAR(static_cast<double>(state.NearbyNavaids[0].lon), -122.25, 1e-9);
+    EXPECT_EQ(state.MapNavaidX.size(), 1u);
+    EXPECT_EQ(state.MapNearestApt.ident, "SXXX");
+    EXPECT_NEAR(static_cast<double>(state.MapNearestApt.lat), -5.123456, 1e-9);
+    EXPECT_NEAR(static_cast<double>(state.MapNearestApt.lon), -122.461389, 1e-9);
+
+    fmgs.cycle.EfisFilter = 4;
+    launchAndRun();
+    ASSERT_EQ(state.NearbyNavaids.size(), 1u);
+    EXPECT_EQ(state.NearbyNavaids[0].type, "APT");
+    EXPECT_EQ(state.NearbyNavaids[0].ident, "SXXX");
+    workers.stopAll();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(MapWorkerTest, OverTheSampleNavdataTheCruiseShowsTheVorsAroundTheAircraft)
+{
+    navdb::Database database(std::filesystem::path(A320_SOURCE_DIR) / "data" / "sample" /
+                             "navdata");
+    mapWorker.useDatabase(database);
+    fmgs.core.RawLatitude = 44.9L * 65536 * 65536; // the cruise scenario's position
+    fmgs.core.RawLongitude = 5.9L * 65536 * 65536 * 65536 / 360;
+    fmgs.core.Heading = 135;
+    fmgs.cycle.NdRange = 80;
+    fmgs.cycle.EfisFilter = 3;
+    launchAndRun();
+    const nd::MapWorkerState& state = fmgs.ndmap.MapWorker;
+    ASSERT_GT(state.NearbyNavaids.size(), 10u);
+    ASSERT_EQ(state.MapNavaidX.size(), state.NearbyNavaids.size());
+    bool montelimar = false;
+    for (std::size_t i = 0; i < state.NearbyNavaids.size(); ++i) {
+        const nd::TlistNavaids& n = state.NearbyNavaids[i];
+        EXPECT_EQ(n.type.substr(0, 3), "VOR") << n.ident;
+        EXPECT_LT(std::fabs(n.lat - 44.9L), 5.5L) << n.ident;
+        EXPECT_LT(std::fabs(n.lon - 5.9L), 7) << n.ident;
+        if (n.ident != "MTL " || n.type != "VORD") continue;
+        montelimar = true;
+        // Behind on the right of a heading of 135 at 80 NM, as far as it is.
+        const long double x = state.MapNavaidX[i], y = state.MapNavaidY[i];
+        EXPECT_LT(x, 0);
+        EXPECT_LT(y, 0);
+        EXPECT_NEAR(static_cast<double>(2 * std::hypot(x, y) * 80 / 8),
+                    static_cast<double>(geo::GreatCircleDistance(44.9L, 5.9L, n.lat, n.lon)), 1e-6);
+    }
+    EXPECT_TRUE(montelimar);
 }
 
 } // namespace

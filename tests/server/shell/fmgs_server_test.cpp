@@ -9,6 +9,7 @@
 #include "server/model/flight_control_offsets.h"
 #include "server/model/flight_offsets.h"
 #include "server/model/scene_roots.h"
+#include "server/model/traffic_offsets.h"
 #include "server/shell/fmgs_server.h"
 #include "tests/support/qt_wait.h"
 
@@ -497,6 +498,24 @@ TEST_F(FmgsServerTest, TheLinkOpensHalfASecondAfterStartWithTheNdOnNav)
         EXPECT_TRUE(s.core().linkStarter().mainCycleTimer().enabled());
         EXPECT_EQ(link.get<std::uint8_t>(model::NdModeOffset), 2) << "NAV, not ILS";
         EXPECT_EQ(link.get<std::uint16_t>(model::FcuAltitudeWordOffset), 5000);
+    };
+    run(r);
+}
+
+TEST_F(FmgsServerTest, TheTrafficTableIsReadEveryTwoSecondsFromTheStart)
+{
+    ServerRun r;
+    r.afterLayout = [](FmgsServer& s, timing::ManualClock& clock) {
+        auto& link = dynamic_cast<simlink::MemoryLink&>(s.link());
+        EXPECT_EQ(s.trafficTimer().name(), "TCAStimer");
+        EXPECT_TRUE(s.trafficTimer().enabled());
+        link.set<std::uint32_t>(model::TrafficTableOffset + 40 * 5, 0x100);
+        link.set<float>(model::TrafficTableOffset + 40 * 5 + model::TrafficAltAt, 9000);
+        clock.advance(1989ms); // 1,999 ms from the start
+        EXPECT_FALSE(s.fmgs().cycle.TrafficUsed[5]);
+        clock.advance(1ms);
+        EXPECT_TRUE(s.fmgs().cycle.TrafficUsed[5]);
+        EXPECT_EQ(s.fmgs().cycle.TrafficAlt[5], 9000);
     };
     run(r);
 }

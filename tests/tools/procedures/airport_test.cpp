@@ -63,6 +63,18 @@ TEST_F(AirportFilesTest, FirstAirportLineWithoutRegardToCaseAndRunwaysOfItsExact
     EXPECT_FALSE(files.findAirport("LFXC"));
 }
 
+TEST_F(AirportFilesTest, SouthernAndWesternPositionsBeyond100DegreesAndCutLines)
+{
+    write("airports.dat", {"SXXX -5.123456-122.461389", "SHRT 45.000000   2.00000"});
+    const AirportFiles files(folder);
+    const auto s = files.findAirportPosition("SXXX");
+    ASSERT_TRUE(s);
+    EXPECT_DOUBLE_EQ(static_cast<double>(s->Lat), -5.123456);
+    EXPECT_DOUBLE_EQ(static_cast<double>(s->Lon), -122.461389);
+    // A line that ends before column 25 is a bad line, not a shorter number.
+    EXPECT_THROW(files.findAirportPosition("SHRT"), text::ConversionError);
+}
+
 TEST_F(AirportFilesTest, MissingFiles)
 {
     AirportFiles none(folder);
@@ -82,7 +94,7 @@ TEST(SampleAirports, NiceFromTheSampleNavdata)
     const auto nice = AirportFiles(sampleNavdata()).findAirport("LFMN");
     ASSERT_TRUE(nice);
     EXPECT_NEAR(static_cast<double>(nice->Lat), 43.657981, 1e-9);
-    EXPECT_NEAR(static_cast<double>(nice->Lon), 7.21536, 1e-9); // column 25 is not read
+    EXPECT_NEAR(static_cast<double>(nice->Lon), 7.215362, 1e-9); // columns 15-25
     ASSERT_EQ(nice->Runways.size(), 4u);
     EXPECT_EQ(nice->Runways[2].Ident, "22L");
     EXPECT_FALSE(nice->Runways[2].HasIls);

@@ -1,6 +1,6 @@
 #include "tools/procedures/model/airport.h"
 
-#include "common/text/number_text.h"
+#include "common/navdata/positions.h"
 #include "platform/text/files.h"
 #include "platform/text/numbers.h"
 
@@ -103,8 +103,9 @@ std::optional<Tapt> AirportFiles::findAirportPosition(std::string_view code) con
     const std::string_view line = airportLines_[hit->second];
     Tapt apt;
     apt.Icao = std::string(columns(line, 1, 4));
-    apt.Lat = text::StrToFloatAnySep(columns(line, 5, 14));
-    apt.Lon = text::StrToFloatAnySep(columns(line, 15, 24));
+    const navdata::KeyedLines::Place p = navdata::airportPosition(line);
+    apt.Lat = p.lat;
+    apt.Lon = p.lon;
     return apt;
 }
 

@@ -60,7 +60,7 @@ public:
 
     // The airport whose airports.dat line is the first to begin with `code`'s
     // first four characters, both upper-cased: Icao = that line's first four
-    // characters, Lat/Lon = columns 5-14 and 15-24. Its runways are the
+    // characters, Lat/Lon = navdata::airportPosition. Its runways are the
     // wpNavAPT.txt lines whose columns 25-28 equal that Icao exactly, letter
     // case included. nullopt when airports.dat is missing or lacks the code.
     // Throws text::ConversionError for a bad number of its lines.

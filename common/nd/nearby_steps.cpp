@@ -1,0 +1,90 @@
+// Steps 3 to 6 of a map run: the nearest airport on the slow run, the
+// symbols of the EFIS filter and their places on the ND.
+#include "common/nd/log.h"
+#include "common/nd/map_run.h"
+#include "common/nd/nearby_symbols.h"
+#include "common/nd/run_projection.h"
+
+#include <string>
+
+namespace nd {
+
+namespace {
+
+// The run number that does the slow work.
+constexpr std::int32_t SlowRun = 15;
+
+enum EfisFilter : std::int32_t {
+    FilterWaypoints = 1,
+    FilterNdbs = 2,
+    FilterVors = 3,
+    FilterAirports = 4,
+};
+
+// Logs the lines a reader skipped the first time it reads a version of the
+// file; later runs over the same version stay quiet.
+void reportSkipped(const NavFile& file, NavFile& reported, const char* fileName,
+                   const SkippedLines& skipped)
+{
+    if (file == reported) return;
+    reported = file;
+    for (const SkippedLine& s : skipped)
+        qCWarning(ndLog, "%s line %u skipped: %.*s", fileName, s.number + 1,
+                  static_cast<int>(s.reason.size()), s.reason.data());
+}
+
+using ListReader = void (*)(const navdata::KeyedLines*, long double, long double,
+                            std::vector<TlistNavaids>&, SkippedLines*);
+
+void readList(MapRun& run, ListReader read, const NavFile& file, NavFile& reported,
+              const char* fileName)
+{
+    SkippedLines skipped;
+    read(file.get(), run.state.MapAircraftLat, run.state.MapAircraftLon, run.state.NearbyNavaids,
+         &skipped);
+    reportSkipped(file, reported, fileName, skipped);
+}
+
+} // namespace
+
+void findNearestAirportOnSlowRun(MapRun& run)
+{
+    if (run.fields.RunCounter != SlowRun) return;
+    SkippedLines skipped;
+    run.state.MapNearestApt = FindNearestAirport(run.files.airports.get(), run.state.MapAircraftLat,
+                                                 run.state.MapAircraftLon, &skipped);
+    reportSkipped(run.files.airports, run.state.FilesReported.airports, "airports.dat", skipped);
+}
+
+void loadNearbySymbols(MapRun& run)
+{
+    MapFilesReported& reported = run.state.FilesReported;
+    switch (run.fields.Filter) {
+    case FilterWaypoints:
+        readList(run, LoadNearbyFixes, run.files.fixes, reported.fixes, "wpNavFIX.txt");
+        break;
+    case FilterNdbs:
+        readList(run, LoadNearbyNdbs, run.files.navaids, reported.ndbs, "wpNavAID.txt");
+        break;
+    case FilterVors:
+        readList(run, LoadNearbyVors, run.files.navaids, reported.vors, "wpNavAID.txt");
+        break;
+    case FilterAirports:
+        readList(run, LoadNearbyAirports, run.files.airports, reported.airports, "airports.dat");
+        break;
+    default: // CSTR shows no symbols of its own
+        run.state.NearbyNavaids.clear();
+        break;
+    }
+}
+
+void projectNearbySymbols(MapRun& run)
+{
+    for (const TlistNavaids& n : run.state.NearbyNavaids) {
+        const NdXY p = projectOnRun(run.fields, run.state, {n.lat, n.lon});
+        run.state.MapNavaidX.push_back(p.x);
+        run.state.MapNavaidY.push_back(p.y);
+    }
+}
+
+} // namespace nd

@@ -1,0 +1,192 @@
+// EvaluateTcasThreat and step 7 of a map run: every traffic slot classified
+// and placed, then the TCAS panel's display filters.
+#include "common/nd/traffic_classes.h"
+
+#include "common/geo/geodesy.h"
+#include "common/nd/map_run.h"
+#include "common/nd/projection.h"
+#include "common/nd/run_projection.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace nd {
+
+namespace {
+
+constexpr std::array<long double, 12> SampleTimesS{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 48, 49};
+constexpr long double LastSampleS = 49;
+constexpr long double ThreatRangeNm = 5;
+constexpr long double ThreatHeightFt = 850;
+constexpr long double RaClimbFtMin = 700;
+
+// Advisory limits by own altitude: above `floorFt`, a TA when tau <= taTau
+// (below it for the top band), an RA when also tau <= raTau and the vertical
+// separation <= raHeightFt.
+struct Band
+{
+    long double floorFt;
+    long double taTauS;
+    bool taTauStrict;
+    long double raTauS; // negative: never an RA
+    long double raHeightFt;
+};
+constexpr std::array<Band, 6> Bands{{
+    {20000, 49, true, 35, 700},
+    {10000, 45, false, 30, 600},
+    {5000, 40, false, 25, 600},
+    {2350, 30, false, 20, 600},
+    {1000, 25, false, 15, 600},
+    {-INFINITY, 20, false, -1, 0},
+}};
+
+geo::TLatLon flown(long double lat, long double lon, long double headingDeg, long double gsKt,
+                   long double t, long double variationDeg)
+{
+    return geo::SafeDestinationPoint(lat, lon, headingDeg, gsKt * t / 3600, variationDeg);
+}
+
+constexpr const char* Ra = "RA";
+constexpr const char* Ta = "TA";
+constexpr const char* Prox = "PROX";
+constexpr const char* Other = "OTHER";
+constexpr const char* Hide = "HIDE";
+
+constexpr long double ProxRangeNm = 6;
+constexpr long double ProxHeightFt = 1200;
+constexpr long double OtherRangeNm = 40;
+constexpr long double OtherHeightFt = 9900;
+constexpr long double ThreatBandFt = 2700;
+constexpr long double FarBandFt = 9900;
+
+} // namespace
+
+namespace {
+
+// The own aircraft's predicted positions at the samples: the same for every
+// slot of a run.
+using Track = std::array<geo::TLatLon, SampleTimesS.size()>;
+
+Track trackOf(long double lat, long double lon, long double headingDeg, long double gsKt,
+              long double variationDeg)
+{
+    Track t;
+    for (std::size_t i = 0; i < SampleTimesS.size(); ++i)
+        t[i] = flown(lat, lon, headingDeg, gsKt, SampleTimesS[i], variationDeg);
+    return t;
+}
+
+TThreatResult threatAgainst(const Track& own, long double ownAltFt, long double ownVsFtMin,
+                            long double lat, long double lon, long double altFt,
+                            long double headingDeg, long double gsKt, long double vsFtMin,
+                            long double variationDeg)
+{
+    long double closestNm = 0;
+    long double closestHeightFt = 0;
+    long double tau = 0;
+    for (std::size_t i = 0; i < SampleTimesS.size(); ++i) {
+        const long double t = SampleTimesS[i];
+        const geo::TLatLon other = flown(lat, lon, headingDeg, gsKt, t, variationDeg);
+        const long double nm =
+            geo::GreatCircleDistance(own[i].lat, own[i].lon, other.lat, other.lon);
+        if (i > 0 && !(nm < closestNm)) continue;
+        closestNm = nm;
+        closestHeightFt = std::fabs((ownAltFt + ownVsFtMin * t / 60) - (altFt + vsFtMin * t / 60));
+        tau = t;
+    }
+
+    TThreatResult r;
+    if (!(closestNm < ThreatRangeNm && closestHeightFt <= ThreatHeightFt && tau < LastSampleS))
+        return r;
+    for (const Band& band : Bands) {
+        if (!(ownAltFt > band.floorFt)) continue;
+        const bool ta = band.taTauStrict ? tau < band.taTauS : tau <= band.taTauS;
+        if (!ta) break;
+        r.Tau = tau;
+        if (tau <= band.raTauS && closestHeightFt <= band.raHeightFt) {
+            r.IsRa = true;
+            r.RaIntruderAbove = ownAltFt < altFt;
+            r.RaTargetVs = vsFtMin + (r.RaIntruderAbove ? -RaClimbFtMin : RaClimbFtMin);
+        }
+        break;
+    }
+    return r;
+}
+
+} // namespace
+
+TThreatResult EvaluateTcasThreat(long double ownLat, long double ownLon, long double ownAltFt,
+                                 long double ownHeadingDeg, long double ownGsKt,
+                                 long double ownVsFtMin, long double lat, long double lon,
+                                 long double altFt, long double headingDeg, long double gsKt,
+                                 long double vsFtMin, long double variationDeg)
+{
+    return threatAgainst(trackOf(ownLat, ownLon, ownHeadingDeg, ownGsKt, variationDeg), ownAltFt,
+                         ownVsFtMin, lat, lon, altFt, headingDeg, gsKt, vsFtMin, variationDeg);
+}
+
+void classifyTraffic(MapRun& run)
+{
+    const MapWorkerFields& f = run.fields;
+    MapWorkerState& s = run.state;
+    const long double ownAlt = static_cast<long double>(run.live.AltitudeHundreds) * 100;
+    std::optional<Track> ownTrack; // made at the first slot in use
+    for (std::size_t i = 0; i < TrafficSlotCount; ++i) {
+        std::string& cls = s.MapTrafficClass[i];
+        if (!run.live.TrafficUsed[i]) {
+            cls = Hide;
+            continue;
+        }
+        if (f.NdMode != NdModePlan) {
+            const NdXY p = projectOnRun(f, s, {s.MapTrafficLat[i], s.MapTrafficLon[i]});
+            s.MapTrafficX[i] = p.x;
+            s.MapTrafficY[i] = p.y;
+        }
+        if (!ownTrack)
+            ownTrack = trackOf(s.MapAircraftLat, s.MapAircraftLon, f.Hdg, f.Gs, f.Variation);
+        const TThreatResult r = threatAgainst(
+            *ownTrack, ownAlt, f.Vs, s.MapTrafficLat[i], s.MapTrafficLon[i], s.MapTrafficAlt[i],
+            s.MapTrafficHeading[i], s.MapTrafficGs[i], s.MapTrafficVs[i], f.Variation);
+        if (r.Tau != NoThreat) {
+            if (r.IsRa) {
+                cls = Ra;
+                s.MapRaPresent = true;
+                s.MapRaTargetVs = r.RaTargetVs;
+                s.MapRaIntruderAbove = r.RaIntruderAbove;
+            } else {
+                cls = Ta;
+                s.MapTaPresent = true;
+            }
+        } else {
+            const long double d = geo::GreatCircleDistance(s.MapAircraftLat, s.MapAircraftLon,
+                                                           s.MapTrafficLat[i], s.MapTrafficLon[i]);
+            const long double h = std::fabs(s.MapTrafficAlt[i] - ownAlt);
+            if (d <= ProxRangeNm && h <= ProxHeightFt)
+                cls = Prox;
+            else if (d <= OtherRangeNm && h <= OtherHeightFt)
+                cls = Other;
+            else
+                cls = Hide;
+        }
+
+        // The TCAS panel's filters, in this order.
+        const long double dh = s.MapTrafficAlt[i] - ownAlt;
+        if (f.TcasStandby) cls = Hide;
+        if (f.TaOnly && cls == Ra) {
+            cls = Ta;
+            s.MapRaPresent = false;
+        }
+        if (f.BandThreat) {
+            const bool advisory = s.MapTaPresent || s.MapRaPresent;
+            if (!advisory && (cls == Other || cls == Prox)) cls = Hide;
+            if (advisory && std::fabs(dh) > ThreatBandFt) cls = Hide;
+        }
+        if (f.BandAll && std::fabs(dh) > ThreatBandFt) cls = Hide;
+        if (f.BandAbove && (dh > FarBandFt || dh < -ThreatBandFt)) cls = Hide;
+        if (f.BandBelow && (dh < -FarBandFt || dh > ThreatBandFt)) cls = Hide;
+        if (!f.TrafficShown) cls = Hide;
+    }
+}
+
+} // namespace nd
