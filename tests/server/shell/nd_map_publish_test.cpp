@@ -1,11 +1,14 @@
 // A plan typed on the MCDU reaches the ND through the map worker: the main
 // cycle on the manual clock launches the runs, the publish writes the leg
-// values back into the plan and draws the path and labels, and the server's
-// ND window shows them. A320_ND_MAP_PICTURE=<file> keeps the picture.
+// values back into the plan and draws the path, turn arcs, holds and labels,
+// and the server's ND window shows them. A320_ND_MAP_PICTURE=<file> and
+// A320_ND_ARCS_PICTURE=<file> keep the pictures.
 
 #include "common/geo/geodesy.h"
+#include "common/nd/hold_racetracks.h"
 #include "common/nd/nd_colours.h"
 #include "common/nd/projection.h"
+#include "common/nd/turn_arcs.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/text/numbers.h"
 #include "platform/timing/manual_clock.h"
@@ -13,6 +16,7 @@
 #include "server/cycle/main_cycle.h"
 #include "server/fpln/mcdu_context.h"
 #include "server/fpln/mcdu_keys.h"
+#include "server/model/hold_list.h"
 #include "server/navdb/database.h"
 #include "server/ndmap/map_worker.h"
 #include "server/shell/nd_window.h"
@@ -154,17 +158,31 @@ TEST_F(NdMapPublish, FixesTypedOnTheMcduGetTheirLegsAndAreDrawnOnTheNd)
     }
     EXPECT_EQ(plan[2].LegCourse, 0); // the last leg has no next point
 
+    // The path turns on an arc at OKTET (140 kt radius, the aircraft has no
+    // ground speed here), so it breaks there: TEKOT to the arc, the arc's end
+    // to BODRU.
     const nd::NdPools& pools = fmgs.ndmap.Pools;
-    const auto& path = pools.ActivePathLines[0]->nodes;
-    ASSERT_EQ(path.size(), 3u);
-    EXPECT_TRUE(pools.ActivePathLines[1]->nodes.empty());
+    const auto& arc = pools.TurnArcLines[1]->nodes;
+    ASSERT_EQ(arc.size(), 21u);
+    const auto& before = pools.ActivePathLines[0]->nodes;
+    const auto& after = pools.ActivePathLines[1]->nodes;
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(before[1], arc.front());
+    EXPECT_EQ(after[0], arc.back());
+    EXPECT_TRUE(pools.ActivePathLines[2]->nodes.empty());
+    const std::vector<scene::Vec3f> path = {before[0], arc[10], after[1]};
     const cycle::State& c = fmgs.cycle;
     for (std::size_t i = 0; i < 3; ++i) {
         const nd::NdXY p =
             nd::ProjectToNd(3, 160, {c.AircraftLat, c.AircraftLon}, 135, 1,
                             {plan[i].Lat, plan[i].Lon}, std::nullopt, std::nullopt, false);
-        EXPECT_FLOAT_EQ(path[i].y, static_cast<float>(p.x)) << i;
-        EXPECT_FLOAT_EQ(path[i].z, static_cast<float>(p.y)) << i;
+        if (i == 1) { // the arc passes within a radius of the fly-by point
+            EXPECT_LT(std::hypot(path[i].y - p.x, path[i].z - p.y), 0.56 * 4 / 160) << i;
+        } else {
+            EXPECT_FLOAT_EQ(path[i].y, static_cast<float>(p.x)) << i;
+            EXPECT_FLOAT_EQ(path[i].z, static_cast<float>(p.y)) << i;
+        }
         EXPECT_GT(p.x, 0.5); // ahead
     }
     const nd::NdPublishObjects& o = fmgs.ndmap.Publish;
@@ -189,6 +207,173 @@ TEST_F(NdMapPublish, FixesTypedOnTheMcduGetTheirLegsAndAreDrawnOnTheNd)
             << o.WaypointLabels[i]->text;
     }
     EXPECT_FALSE(anyNear(image, pixelOf(-1, 1), 6, green)); // behind the aircraft: nothing
+}
+
+// Sample fixes zigzagging south toward LFMN, a right hold at PERUS, the last
+// fix an approach point: the run turns the path on arcs at OKTET and BODRU,
+// draws the racetrack and, on run 15, places the descent profile.
+TEST_F(NdMapPublish, ArcsHoldAndDescentProfileReachThePlanAndTheNd)
+{
+    press(fpln::McduKey::INIT);
+    enter("LFPG/LFMN");
+    press(fpln::McduKey::RSK1);
+    press(fpln::McduKey::RSK3);
+    press(fpln::McduKey::FPLN);
+    // Line 6 is the destination's: PERUS goes in before AGEVU, on line 4.
+    const char* typed[] = {"TEKOT", "OKTET", "BODRU", "AGEVU", "PERUS"};
+    const fpln::McduKey lines[] = {fpln::McduKey::LSK2, fpln::McduKey::LSK3, fpln::McduKey::LSK4,
+                                   fpln::McduKey::LSK5, fpln::McduKey::LSK4};
+    for (int i = 0; i < 5; ++i) {
+        enter(typed[i]);
+        press(lines[i]);
+    }
+    const char* fixes[] = {"TEKOT", "OKTET", "BODRU", "PERUS", "AGEVU"};
+    fpln::State& f = fmgs.fpln;
+    std::vector<plan::TFPLN>& plan = f.ActiveFpln;
+    ASSERT_EQ(plan.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(plan[static_cast<std::size_t>(i)].Ident, fixes[i]) << i;
+
+    plan::THold hold;
+    hold.FixLat = plan[3].Lat;
+    hold.FixLon = plan[3].Lon;
+    hold.InboundCourse = 60;
+    hold.Turn = "R";
+    hold.LegIsTime = true;
+    hold.LegTime = 1;
+    const std::int32_t at[] = {3};
+    ASSERT_TRUE(model::InsertHolds(plan, f.ActiveHolds, at, {&hold, 1}));
+    ASSERT_EQ(plan.size(), 7u); // ... PERUS, HOLD R, PERUS_, AGEVU
+    plan[6].ApprPoint = true;
+    f.ActiveInitA.CruiseFl = 350;
+
+    core::State& sim = fmgs.core;
+    sim.RawLatitude = 44.35L * 65536 * 65536;
+    sim.RawLongitude = 6.3L / 360 * 65536 * 65536 * 65536;
+    sim.Heading = 180;
+    sim.GroundSpeed = 250;
+    fmgs.cycle.NdRange = 40;
+    fmgs.ndmap.MapRunCounter = 14; // the next run is the slow one
+    passes(6);                     // runs 15 and 0: the profile stays drawn
+
+    const cycle::State& c = fmgs.cycle;
+    const geo::TLatLon aircraft{c.AircraftLat, c.AircraftLon};
+    auto project = [&](geo::TLatLon p) {
+        return nd::ProjectToNd(3, 40, aircraft, 180, 1, p, std::nullopt, std::nullopt, false);
+    };
+    auto expectNode = [](const scene::Vec3f& node, nd::NdXY p, const char* what) {
+        EXPECT_FLOAT_EQ(node.y, static_cast<float>(p.x)) << what;
+        EXPECT_FLOAT_EQ(node.z, static_cast<float>(p.y)) << what;
+    };
+    auto where = [](const plan::TFPLN& e) { return geo::TLatLon{e.Lat, e.Lon}; };
+    const nd::NdPools& pools = fmgs.ndmap.Pools;
+
+    // The hold: its corners back in the live hold, 22 points and the closing
+    // node in the first hold line.
+    plan::THold expected = hold;
+    const auto racetrack = nd::HoldRacetrack(expected, 250);
+    ASSERT_EQ(f.ActiveHolds.size(), 1u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NE(f.ActiveHolds[0].PatternPoints[k].lat, 0) << k;
+        EXPECT_NEAR(static_cast<double>(f.ActiveHolds[0].PatternPoints[k].lat),
+                    static_cast<double>(expected.PatternPoints[k].lat), 1e-12)
+            << k;
+        EXPECT_NEAR(static_cast<double>(f.ActiveHolds[0].PatternPoints[k].lon),
+                    static_cast<double>(expected.PatternPoints[k].lon), 1e-12)
+            << k;
+    }
+    const auto& holdNodes = pools.ActiveHoldLines[0]->nodes;
+    ASSERT_EQ(holdNodes.size(), 23u);
+    EXPECT_TRUE(pools.ActiveHoldLines[0]->visible);
+    EXPECT_EQ(holdNodes.front().y, holdNodes.back().y);
+    EXPECT_EQ(holdNodes.front().z, holdNodes.back().z);
+    for (std::size_t k = 0; k < 22; ++k)
+        expectNode(holdNodes[k], project(racetrack[k]), "hold point");
+    EXPECT_TRUE(pools.ActiveHoldLines[1]->nodes.empty());
+
+    // Arcs at OKTET and BODRU only; the path breaks at each.
+    const long double r = nd::TurnRadius(250);
+    nd::TurnDirection last = nd::TurnDirection::Unknown;
+    const auto atOktet = nd::flyByArc(where(plan[0]), where(plan[1]), where(plan[2]), r, last);
+    const auto atBodru = nd::flyByArc(where(plan[1]), where(plan[2]), where(plan[3]), r, last);
+    ASSERT_TRUE(atOktet && atBodru);
+    for (std::size_t m = 0; m < plan.size(); ++m) {
+        const auto& arcNodes = pools.TurnArcLines[m]->nodes;
+        if (m != 1 && m != 2) {
+            EXPECT_TRUE(arcNodes.empty()) << m;
+            continue;
+        }
+        ASSERT_EQ(arcNodes.size(), 21u) << m;
+        EXPECT_TRUE(pools.TurnArcLines[m]->visible);
+        const nd::TurnArc& points = (m == 1 ? atOktet : atBodru)->points;
+        for (std::size_t k = 0; k < 21; ++k)
+            expectNode(arcNodes[k], project(points[k]), "arc point");
+    }
+    const auto& path = pools.ActivePathLines;
+    ASSERT_EQ(path[0]->nodes.size(), 2u); // TEKOT, start of the OKTET arc
+    expectNode(path[0]->nodes[0], project(where(plan[0])), "TEKOT");
+    EXPECT_EQ(path[0]->nodes[1], pools.TurnArcLines[1]->nodes.front());
+    ASSERT_EQ(path[1]->nodes.size(), 2u); // between the arcs
+    EXPECT_EQ(path[1]->nodes[0], pools.TurnArcLines[1]->nodes.back());
+    EXPECT_EQ(path[1]->nodes[1], pools.TurnArcLines[2]->nodes.front());
+    ASSERT_EQ(path[2]->nodes.size(), 5u); // from the BODRU arc through the hold to AGEVU
+    EXPECT_EQ(path[2]->nodes[0], pools.TurnArcLines[2]->nodes.back());
+    expectNode(path[2]->nodes[1], project(where(plan[3])), "PERUS");
+    expectNode(path[2]->nodes[4], project(where(plan[6])), "AGEVU");
+    EXPECT_TRUE(path[3]->nodes.empty());
+
+    // The profile written back into element 0, the predicted altitudes.
+    const plan::ComputedBlock& first = plan[0].computed;
+    const plan::ComputedBlock& copied = fmgs.ndmap.MapWorker.MapActivePlan[0].computed;
+    EXPECT_EQ(first.topOfDescent.index, copied.topOfDescent.index);
+    EXPECT_EQ(first.topOfDescent.distanceNm, copied.topOfDescent.distanceNm);
+    EXPECT_EQ(first.fl100.index, copied.fl100.index);
+    EXPECT_EQ(first.decel.index, copied.decel.index);
+    // Down from FL350 at 5 degrees the top of descent lies on the leg into BODRU.
+    EXPECT_EQ(first.topOfDescent.index, 2);
+    EXPECT_GT(first.topOfDescent.distanceNm, 0);
+    const long double onLeg =
+        geo::GreatCircleDistance(plan[1].Lat, plan[1].Lon, first.topOfDescent.lat,
+                                 first.topOfDescent.lon) +
+        geo::GreatCircleDistance(first.topOfDescent.lat, first.topOfDescent.lon, plan[2].Lat,
+                                 plan[2].Lon) -
+        geo::GreatCircleDistance(plan[1].Lat, plan[1].Lon, plan[2].Lat, plan[2].Lon);
+    EXPECT_LT(onLeg, 0.01L);
+    EXPECT_EQ(first.fl100.index, 6); // on the last leg, below the hold
+    ASSERT_TRUE(first.decel.found);
+    EXPECT_EQ(first.decel.index, 6);
+    EXPECT_NEAR(static_cast<double>(geo::GreatCircleDistance(first.decel.lat, first.decel.lon,
+                                                             plan[6].Lat, plan[6].Lon)),
+                15, 0.05);
+    const long double toLfmn = geo::GreatCircleDistance(
+        plan[6].Lat, plan[6].Lon, f.ActiveToAirport.lat, f.ActiveToAirport.lon);
+    EXPECT_NEAR(plan[6].PassAltitude, toLfmn * std::tan(3 * geo::Pi / 180) / 0.000164578834L, 1);
+    // The walk stops at OKTET, the first point at or above FL350.
+    for (std::size_t i = 1; i + 1 < plan.size(); ++i)
+        EXPECT_GE(plan[i].PassAltitude, plan[i + 1].PassAltitude) << i;
+    EXPECT_GE(plan[1].PassAltitude, 35000);
+    EXPECT_LT(plan[2].PassAltitude, 35000);
+
+    const nd::NdPublishObjects& o = fmgs.ndmap.Publish;
+    EXPECT_TRUE(o.todLine->visible);
+    const nd::NdXY tod = project({first.topOfDescent.lat, first.topOfDescent.lon});
+    EXPECT_FLOAT_EQ(o.todLine->position.y, static_cast<float>(tod.x));
+    EXPECT_FLOAT_EQ(o.todLine->position.z, static_cast<float>(tod.y));
+    EXPECT_TRUE(o.decelPoint->visible);
+    const nd::NdXY decel = project({first.decel.lat, first.decel.lon});
+    EXPECT_FLOAT_EQ(o.decelPoint->position.y, static_cast<float>(decel.x));
+    EXPECT_FLOAT_EQ(o.decelPoint->position.z, static_cast<float>(decel.y));
+
+    shell::NdWindow window{fmgs, {}};
+    const QImage image = window.viewer().renderToImage(QSize(Size, Size));
+    if (const char* keep = std::getenv("A320_ND_ARCS_PICTURE")) image.save(keep);
+    for (std::size_t m : {1u, 2u}) {
+        const scene::Vec3f mid = pools.TurnArcLines[m]->nodes[10];
+        EXPECT_TRUE(anyNear(image, pixelOf(mid.y, mid.z), 2, green)) << "arc " << m;
+    }
+    for (std::size_t k : {3u, 5u, 8u}) // the first turn; the far end is under the rose's rim
+        EXPECT_TRUE(anyNear(image, pixelOf(holdNodes[k].y, holdNodes[k].z), 2, green))
+            << "hold point " << k;
 }
 
 } // namespace
