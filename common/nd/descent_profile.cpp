@@ -1,6 +1,7 @@
 #include "common/nd/descent_profile.h"
 
 #include "common/geo/geodesy.h"
+#include "common/nd/map_run.h"
 #include "common/nd/run_projection.h"
 #include "common/plan/kinds.h"
 #include "platform/text/numbers.h"
@@ -194,7 +195,7 @@ void placeDescentProfile(MapRun& run)
     MapWorkerState& s = run.state;
     Plan& plan = s.MapActivePlan;
     s.MapProfileComputed = false;
-    if (run.fields.RunCounter != 15 || plan.size() < 2 || !isProcedurePoint(plan.back()) ||
+    if (run.fields.RunCounter != SlowRun || plan.size() < 2 || !isProcedurePoint(plan.back()) ||
         plan::isDiscontinuity(plan[0]))
         return;
 

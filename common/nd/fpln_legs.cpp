@@ -12,11 +12,6 @@ namespace nd {
 
 namespace {
 
-geo::TLatLon at(const plan::TFPLpoint& p)
-{
-    return {p.Lat, p.Lon};
-}
-
 bool breaksPath(const plan::TFPLpoint& p)
 {
     return plan::isDiscontinuity(p) || plan::isHoldLeg(p);
@@ -29,7 +24,7 @@ void projectPlan(const MapRun& run, const std::vector<plan::TFPLN>& plan,
 {
     for (std::size_t i = 0; i < plan.size(); ++i) {
         if (plan::isDiscontinuity(plan[i])) continue;
-        const NdXY p = projectOnRun(run.fields, run.state, at(plan[i]));
+        const NdXY p = projectOnRun(run.fields, run.state, latLonOf(plan[i]));
         xs[i] = p.x;
         ys[i] = p.y;
     }
@@ -56,7 +51,7 @@ void placeFlightPlanPoints(MapRun& run)
 
     if (s.MapActivePlan.size() == 1) {
         // A lone point is its own PLAN centre, whatever PlanCentre says.
-        const geo::TLatLon only = at(s.MapActivePlan[0]);
+        const geo::TLatLon only = latLonOf(s.MapActivePlan[0]);
         const NdXY p = ProjectToNd(
             f.NdMode, text::roundHalfEven32(f.Range), {s.MapAircraftLat, s.MapAircraftLon}, f.Hdg,
             f.Variation, only, only, planCentre(s.MapSecondaryPlan, f.SecPlanCentre), f.EditingSec);

@@ -17,6 +17,10 @@
 
 namespace nd {
 
+// The run number (of 0 .. 15) that does the slow work: the nearest airport,
+// the descent profile, and no plan centre from the snapshot.
+inline constexpr std::int32_t SlowRun = 15;
+
 // Live values the traffic step reads, copied by the snapshot so that the
 // worker never reads the window thread's state.
 struct MapRunLive
@@ -50,7 +54,7 @@ using MapSteps = std::vector<MapStep>;
 
 // The steps, in run order (the snapshot is step 2, the publish step 11).
 void clearTrafficAdvisories(MapRun& run);      // 1
-void findNearestAirportOnSlowRun(MapRun& run); // 3, on run 15 only
+void findNearestAirportOnSlowRun(MapRun& run); // 3, on the slow run only
 void clearNavaidPositions(MapRun& run);        // 4
 void loadNearbySymbols(MapRun& run);           // 5, by the EFIS filter
 void projectNearbySymbols(MapRun& run);        // 6

@@ -6,6 +6,7 @@
 #include "common/nd/nd_scene.h"
 #include "common/nd/plan_write_back.h"
 #include "common/nd/projection.h"
+#include "common/nd/traffic_classes.h"
 #include "common/plan/kinds.h"
 #include "platform/text/numbers.h"
 
@@ -278,13 +279,13 @@ void drawTraffic(const NdPools& p, const MapWorkerState& s, const PublishLive& l
     for (std::size_t i = 0; i < TrafficSlotCount; ++i) {
         const std::string& c = s.MapTrafficClass[i];
         scene::Node* symbol = nullptr;
-        if (c == "OTHER")
+        if (c == Other)
             symbol = p.TcasOtherSymbols[i];
-        else if (c == "PROX")
+        else if (c == Prox)
             symbol = p.TcasProxSymbols[i];
-        else if (c == "TA")
+        else if (c == Ta)
             symbol = p.TcasTaSymbols[i];
-        else if (c == "RA")
+        else if (c == Ra)
             symbol = p.TcasRaSymbols[i];
         hideSlot(p, i);
         if (!live.TrafficUsed[i] || !symbol) continue;
@@ -293,17 +294,17 @@ void drawTraffic(const NdPools& p, const MapWorkerState& s, const PublishLive& l
         const long double y = s.MapTrafficY[i];
         symbol->position = mapPlace(x, y);
         symbol->visible = true;
-        if (c == "TA") tcas.TaActive = true;
-        if (c == "RA") {
+        if (c == Ta) tcas.TaActive = true;
+        if (c == Ra) {
             tcas.RaTarget = s.MapRaTargetVs;
             tcas.RaUp = s.MapRaIntruderAbove;
             tcas.RaActive = true;
         }
 
         const Rgba colour =
-            c == "OTHER" ? p.TcasOtherSymbols[i]->lineColor : symbol->material.emission;
+            c == Other ? p.TcasOtherSymbols[i]->lineColor : symbol->material.emission;
         Text& alt = *p.TcasAltTexts[i];
-        if (c == "OTHER")
+        if (c == Other)
             alt.material.emission = colour;
         else
             alt.material = symbol->material;

@@ -11,9 +11,6 @@ namespace nd {
 
 namespace {
 
-// The run number that does the slow work.
-constexpr std::int32_t SlowRun = 15;
-
 enum EfisFilter : std::int32_t {
     FilterWaypoints = 1,
     FilterNdbs = 2,

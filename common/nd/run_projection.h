@@ -8,6 +8,12 @@
 
 namespace nd {
 
+// A plan point's position.
+inline geo::TLatLon latLonOf(const plan::TFPLpoint& p)
+{
+    return {p.Lat, p.Lon};
+}
+
 // ProjectToNd at the run's range rounded to whole NM, centred in PLAN on the
 // edited plan's centre point.
 NdXY projectOnRun(const MapWorkerFields& fields, const MapWorkerState& state, geo::TLatLon point);

@@ -1,13 +1,9 @@
 #include "common/nd/snapshot.h"
 
+#include "common/nd/map_run.h"
 #include "common/nd/run_projection.h"
 
 namespace nd {
-
-namespace {
-// The run number that does the slow work, the descent profile among it.
-constexpr std::int32_t SlowRun = 15;
-} // namespace
 
 void TakeSnapshot(const SnapshotSource& live, MapWorkerFields& fields, MapWorkerState& state)
 {

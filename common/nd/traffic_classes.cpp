@@ -47,12 +47,6 @@ geo::TLatLon flown(long double lat, long double lon, long double headingDeg, lon
     return geo::SafeDestinationPoint(lat, lon, headingDeg, gsKt * t / 3600, variationDeg);
 }
 
-constexpr const char* Ra = "RA";
-constexpr const char* Ta = "TA";
-constexpr const char* Prox = "PROX";
-constexpr const char* Other = "OTHER";
-constexpr const char* Hide = "HIDE";
-
 constexpr long double ProxRangeNm = 6;
 constexpr long double ProxHeightFt = 1200;
 constexpr long double OtherRangeNm = 40;

@@ -12,11 +12,6 @@ namespace nd {
 
 namespace {
 
-geo::TLatLon at(const plan::TFPLpoint& p)
-{
-    return {p.Lat, p.Lon};
-}
-
 long double bearing(geo::TLatLon from, geo::TLatLon to)
 {
     return geo::InitialBearing(from.lat, from.lon, to.lat, to.lon);
@@ -153,13 +148,14 @@ void drawTurnArcs(MapRun& run)
 
         TurnArc points;
         if (w.Overfly) {
-            points = overflyTurn(at(p), at(w), at(nx), r, lastDirection);
+            points = overflyTurn(latLonOf(p), latLonOf(w), latLonOf(nx), r, lastDirection);
             store[i] = {true, points};
         } else {
             // After an overfly point the leg starts where its turn ended.
             const geo::TLatLon from =
-                p.Overfly && store[i - 1].computed ? store[i - 1].points[20] : at(p);
-            const std::optional<FlyByArc> arc = flyByArc(from, at(w), at(nx), r, lastDirection);
+                p.Overfly && store[i - 1].computed ? store[i - 1].points[20] : latLonOf(p);
+            const std::optional<FlyByArc> arc =
+                flyByArc(from, latLonOf(w), latLonOf(nx), r, lastDirection);
             if (!arc) continue;
             points = arc->points;
             s.MapTurnCentre = arc->centre;

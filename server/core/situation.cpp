@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <unistd.h>
@@ -40,15 +41,6 @@ constexpr RadioWord kRadios[] = {
 std::uint8_t* radioBytes(std::array<std::uint8_t, RadioBytesSize>& radios, const RadioWord& r)
 {
     return radios.data() + (r.recordAt - RadioBytesAt);
-}
-
-// The selector position the stored flags name, ADF, OFF and VOR tested in
-// that order; none when no flag is set.
-std::optional<int> storedPosition(const cycle::NavSelectorFlags& flags)
-{
-    for (int p = 0; p < 3; ++p)
-        if (flags[static_cast<std::size_t>(p)]) return p;
-    return std::nullopt;
 }
 
 // A hold is the triple fix, leg, exit with the fix and the leg naming one
@@ -289,8 +281,11 @@ void restoreSituation(const Situation& s, model::Fmgs& fmgs, cycle::FcuPanel& fc
     c.NdMode = f.NdMode;
     // The selectors' flags are their positions: moved as a user would move
     // them, so a new position runs the selector's handler.
-    if (const auto pos = storedPosition(f.NavSelector1)) fcuPanel.setSelectorPosition(1, *pos);
-    if (const auto pos = storedPosition(f.NavSelector2)) fcuPanel.setSelectorPosition(2, *pos);
+    // Flags with none set leave the selector where it is.
+    if (std::ranges::any_of(f.NavSelector1, std::identity{}))
+        fcuPanel.setSelectorPosition(1, cycle::checkedPosition(f.NavSelector1));
+    if (std::ranges::any_of(f.NavSelector2, std::identity{}))
+        fcuPanel.setSelectorPosition(2, cycle::checkedPosition(f.NavSelector2));
 
     c.NdRange = f.NdRange;
     k.AthrMachHold = f.AthrMachHold;

@@ -1,15 +1,11 @@
 #include "server/ndmap/map_worker.h"
 
+#include "common/nd/map_run.h"
 #include "common/nd/snapshot.h"
 
 #include <utility>
 
 namespace ndmap {
-
-namespace {
-// The run number that does the slow work, the nearest airport among it.
-constexpr std::int32_t SlowRun = 15;
-} // namespace
 
 nd::MapWorkerFields launchFields(const model::Fmgs& fmgs, const std::filesystem::path& home)
 {
@@ -70,7 +66,7 @@ void publishScene(model::Fmgs& fmgs, nd::MapRun& run)
     ndmap::State& m = fmgs.ndmap;
     fpln::State& f = fmgs.fpln;
     const cycle::State& c = fmgs.cycle;
-    if (run.fields.RunCounter == SlowRun) m.NearestAirport = run.state.MapNearestApt;
+    if (run.fields.RunCounter == nd::SlowRun) m.NearestAirport = run.state.MapNearestApt;
     nd::PublishLive live{f.ActiveFpln,
                          f.SecondaryFpln,
                          f.ActiveHolds,

@@ -42,26 +42,6 @@ protected:
         ASSERT_TRUE(testsupport::connectAndCollect(client, server.port, received));
     }
 
-    void send(const std::string& record)
-    {
-        client.write(record.data(), static_cast<qint64>(record.size()));
-        client.flush();
-    }
-    // The terminal's records: a key by its text, a keyboard key by its code.
-    void key(const char* keyText)
-    {
-        send("#MCDUkey@" + std::to_string(seq++) + "@" + keyText + "#");
-    }
-    void typed(const std::string& text)
-    {
-        for (char c : text)
-            send("#MCDUkey@" + std::to_string(seq++) + "@KEY@" +
-                 std::to_string(c == '/'   ? 111
-                                : c == '.' ? 110
-                                           : static_cast<int>(c)) +
-                 "@fin#");
-    }
-
     // Waits for a frame whose `keyword` record holds `expected` from field
     // `from` on.
     void expectRecord(const std::string& keyword, std::size_t from,
@@ -75,10 +55,14 @@ protected:
                           << received.right(400).toStdString();
     }
 
+    void send(const std::string& record) { terminal.send(record); }
+    void key(const char* keyText) { terminal.key(keyText); }
+    void typed(const std::string& text) { terminal.typed(text); }
+
     testsupport::ServerProcess server;
     QTcpSocket client;
     QByteArray received;
-    int seq = 0;
+    testsupport::RawTerminal terminal{client};
 };
 
 } // namespace

@@ -34,22 +34,6 @@ protected:
         ASSERT_TRUE(testsupport::connectAndCollect(client, server.port, received));
     }
 
-    void send(const std::string& record)
-    {
-        client.write(record.data(), static_cast<qint64>(record.size()));
-        client.flush();
-    }
-    void key(const char* keyText)
-    {
-        send("#MCDUkey@" + std::to_string(seq++) + "@" + keyText + "#");
-    }
-    void typed(const std::string& text)
-    {
-        for (char c : text)
-            send("#MCDUkey@" + std::to_string(seq++) + "@KEY@" +
-                 std::to_string(c == '/' ? 111 : static_cast<int>(c)) + "@fin#");
-    }
-
     // The text of line `line`'s label (0 .. 5) in the last frame's record.
     std::string label(const std::string& keyword, std::size_t line)
     {
@@ -57,10 +41,14 @@ protected:
         return fields.size() > 3 * line ? fields[3 * line] : std::string();
     }
 
+    void send(const std::string& record) { terminal.send(record); }
+    void key(const char* keyText) { terminal.key(keyText); }
+    void typed(const std::string& text) { terminal.typed(text); }
+
     testsupport::ServerProcess server;
     QTcpSocket client;
     QByteArray received;
-    int seq = 0;
+    testsupport::RawTerminal terminal{client};
 };
 
 // Expected from the sample fixes (TEKOT 44.4925 6.341944, OKTET 44.485

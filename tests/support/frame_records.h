@@ -49,4 +49,37 @@ inline bool connectAndCollect(QTcpSocket& client, quint16 port, QByteArray& rece
     });
 }
 
+// A raw client speaking as the MCDU terminal: its key records, numbered as
+// the terminal numbers them (the server drops a number it has seen).
+class RawTerminal
+{
+public:
+    explicit RawTerminal(QTcpSocket& client) : client_(client) {}
+
+    void send(const std::string& record)
+    {
+        client_.write(record.data(), static_cast<qint64>(record.size()));
+        client_.flush();
+    }
+    // A key by its text ("INIT", "RSK1").
+    void key(const char* keyText)
+    {
+        send("#MCDUkey@" + std::to_string(seq_++) + "@" + keyText + "#");
+    }
+    // Keyboard typing, a key code a character.
+    void typed(const std::string& text)
+    {
+        for (char c : text)
+            send("#MCDUkey@" + std::to_string(seq_++) + "@KEY@" +
+                 std::to_string(c == '/'   ? 111
+                                : c == '.' ? 110
+                                           : static_cast<int>(c)) +
+                 "@fin#");
+    }
+
+private:
+    QTcpSocket& client_;
+    int seq_ = 0;
+};
+
 } // namespace testsupport
