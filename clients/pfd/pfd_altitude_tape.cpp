@@ -90,8 +90,8 @@ std::string baroSettingText(double setting, bool inHg, bool firstOfficerMode)
 {
     if (firstOfficerMode)
         return inHg ? baroInchesText(text::roundHalfEven(setting * 100))
-                    : std::to_string(text::roundHalfEven(setting * HpaPerInchHg));
-    return inHg ? baroInchesText(text::roundHalfEven(setting / HpaPerInchHg * 100))
+                    : std::to_string(text::roundHalfEven(setting * HpaPerInHg));
+    return inHg ? baroInchesText(text::roundHalfEven(setting / HpaPerInHg * 100))
                 : std::to_string(text::truncToInt(setting));
 }
 

@@ -15,8 +15,6 @@
 
 namespace pfd {
 
-inline constexpr double HpaPerInchHg = 33.8608759661391;
-
 // Step 1: the dot shows in descent on NAV only, held within 2 units.
 void drawVerticalDeviation(const PfdHandles& objects, const PfdFrameValues& frame);
 

@@ -22,8 +22,10 @@ AltitudeSplit splitAltitude(long double altitudeFt);
 // least two digits for a negative value or below sea level ("-02", "-00").
 std::string altitudeHundredsText(std::int32_t hundreds, bool belowSeaLevel);
 
-// A baro setting in hundredths of an inch of mercury as the PFD writes it:
-// its first two digits, ".", the next two (2992 reads "29.92").
+inline constexpr long double HpaPerInHg = 33.860875966139126L;
+
+// A baro setting in hundredths of an inch of mercury as the PFD and the FCU
+// write it: its first two digits, ".", the next two (2992 reads "29.92").
 std::string baroInchesText(std::int64_t hundredths);
 
 // Height of the drum's first "00" (scene units, 0.15 per 10 ft).

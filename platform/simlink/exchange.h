@@ -31,4 +31,15 @@ template <SpaceValue T> bool readNow(Link& link, std::uint32_t offset, T& value)
     return true;
 }
 
+// Reads the value at `offset`, then writes back `change(value)`, each in its
+// own exchange. A failed read writes nothing: the other bits of a shared
+// byte would be unknown.
+template <SpaceValue T, class Change>
+bool changeNow(Link& link, std::uint32_t offset, Change change)
+{
+    T value{};
+    if (!readNow(link, offset, value)) return false;
+    return writeNow<T>(link, offset, change(value));
+}
+
 } // namespace simlink

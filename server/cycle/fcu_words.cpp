@@ -3,6 +3,7 @@
 // always end the pass holding what the windows show, so a step code put
 // there by the hardware is acted on once.
 
+#include "common/pfd/pfd_altitude_text.h"
 #include "platform/simlink/exchange.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
@@ -27,7 +28,6 @@ constexpr std::int32_t SpeedDashes = 999; // also "no step" from the hardware
 constexpr std::int32_t VsDashes = 9999;
 constexpr std::int32_t AltitudeWordLimit = 50000;
 constexpr std::int32_t VsLimit = 8000;
-constexpr long double HpaPerInHg = 33.860875966139126L;
 
 const std::string Dashes3 = "---";
 const std::string Dashes5 = "-----";
@@ -46,8 +46,7 @@ std::string baroText(long double hpa, bool inHg, bool standard)
     if (!inHg) {
         t = std::to_string(text::roundHalfEven(hpa));
     } else {
-        const std::string n = std::to_string(text::roundHalfEven(hpa * 100 / HpaPerInHg));
-        t = n.substr(0, 2) + "." + (n.size() > 2 ? n.substr(2, 2) : std::string());
+        t = pfd::baroInchesText(text::roundHalfEven(hpa * 100 / pfd::HpaPerInHg));
     }
     if (t.size() == 3) t = "0" + t;
     return t;

@@ -190,10 +190,10 @@ void PfdDisplay::baroReference()
         radio_.baroLabel->text = "STD";
     } else {
         radio_.baroLabel->text = "QNH";
-        radio_.baroSetting->text = s.CaptBaroInHg
-                                       ? pfd::baroInchesText(text::roundHalfEven(
-                                             s.AltimeterSetting * 100 / 33.860875966139126L))
-                                       : std::to_string(text::truncToInt(s.AltimeterSetting));
+        radio_.baroSetting->text =
+            s.CaptBaroInHg ? pfd::baroInchesText(
+                                 text::roundHalfEven(s.AltimeterSetting * 100 / pfd::HpaPerInHg))
+                           : std::to_string(text::truncToInt(s.AltimeterSetting));
     }
 
     // Blinks while the setting does not suit the side of the transition

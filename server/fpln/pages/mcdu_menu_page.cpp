@@ -23,11 +23,9 @@ void mcduMenuLineKey(McduContext& ctx, McduKey key)
     if (key == McduKey::LSK1) {
         ctx.fmgs.fpln.McduPage = page::Tcas;
     } else if (key == McduKey::LSK2) {
-        // A failed read writes nothing: the filter bits would be unknown.
-        std::uint8_t byte = 0;
-        if (!simlink::readNow(ctx.link, model::EfisFilterOffset, byte)) return;
-        simlink::writeNow<std::uint8_t>(ctx.link, model::EfisFilterOffset,
-                                        static_cast<std::uint8_t>(byte ^ TerrainBit));
+        simlink::changeNow<std::uint8_t>(ctx.link, model::EfisFilterOffset, [](std::uint8_t byte) {
+            return static_cast<std::uint8_t>(byte ^ TerrainBit);
+        });
     }
 }
 

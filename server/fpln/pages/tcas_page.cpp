@@ -14,14 +14,12 @@ namespace fpln {
 
 namespace {
 
-// Sets the two bits at `shift` of the selector byte, keeping the others. A
-// failed read writes nothing: the other bits would be unknown.
+// Sets the two bits at `shift` of the selector byte, keeping the others.
 void setSelectorBits(simlink::Link& link, int shift, std::uint8_t bits)
 {
-    std::uint8_t byte = 0;
-    if (!simlink::readNow(link, model::NavSelectorOffset, byte)) return;
-    byte = static_cast<std::uint8_t>((byte & ~(0x3 << shift)) | (bits << shift));
-    simlink::writeNow<std::uint8_t>(link, model::NavSelectorOffset, byte);
+    simlink::changeNow<std::uint8_t>(link, model::NavSelectorOffset, [&](std::uint8_t byte) {
+        return static_cast<std::uint8_t>((byte & ~(0x3 << shift)) | (bits << shift));
+    });
 }
 
 } // namespace
