@@ -44,9 +44,10 @@ void BuildFrame(benchmark::State& state)
     model::Fmgs fmgs;
     cruise(fmgs);
     const cycle::McduScreen screen = cycle::bindMcduScreen(fmgs);
+    const cycle::NdFrameObjects nd = cycle::bindNdFrameObjects(fmgs);
     std::string frame;
     for (auto _ : state) {
-        cycle::buildFrame(fmgs, screen, frame);
+        cycle::buildFrame(fmgs, nd, screen, frame);
         benchmark::DoNotOptimize(frame.data());
     }
     state.counters["bytes"] = static_cast<double>(frame.size());
