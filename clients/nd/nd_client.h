@@ -10,6 +10,9 @@
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace ndclient {
 
 inline constexpr int kLinkOpenMs = 500;
@@ -35,6 +38,11 @@ public:
 
     NdClientScene scene;
     NdClientState state;
+
+    // Launches the map worker with the new `MapRunCounter`; the display cycle
+    // calls it every third tick while `MapThreadDone` holds. Does nothing
+    // until the map worker is installed.
+    std::function<void(std::int32_t runCounter)> StartMapThread;
 
     timing::Timer& linkOpenTimer() { return linkOpenTimer_; }
     timing::Timer& pollTimer() { return pollTimer_; }
