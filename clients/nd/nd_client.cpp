@@ -5,7 +5,7 @@
 namespace ndclient {
 
 NdClient::NdClient(timing::Clock& clock, simlink::Link& link, bool firstOfficerMode)
-    : FirstOfficerMode(firstOfficerMode), link_(link),
+    : FirstOfficerMode(firstOfficerMode), reader(scene, state, firstOfficerMode), link_(link),
       poll_(state, firstOfficerMode, scene.scene.find(nd::CourseDeviationBarName)),
       displayCycle_(scene),
       linkOpenTimer_(
@@ -33,7 +33,14 @@ void NdClient::pollSimulator()
 
 void NdClient::runDisplayCycle()
 {
-    displayCycle_.tick(state, FirstOfficerMode, sendToServer, StartMapThread);
+    // The picture shows whatever the tick got to, also when a step threw.
+    try {
+        displayCycle_.tick(state, FirstOfficerMode, sendToServer, StartMapThread);
+    } catch (...) {
+        if (onRedrawn_) onRedrawn_();
+        throw;
+    }
+    if (onRedrawn_) onRedrawn_();
 }
 
 } // namespace ndclient

@@ -7,6 +7,7 @@
 #include "clients/nd/display_cycle.h"
 #include "clients/nd/nd_client_scene.h"
 #include "clients/nd/nd_client_state.h"
+#include "clients/nd/nd_reader.h"
 #include "clients/nd/sim_poll.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
@@ -35,8 +36,13 @@ public:
     void openSimulatorLink();
     // The poll timer's tick.
     void pollSimulator();
-    // The display cycle timer's tick.
+    // The display cycle timer's tick, then the repaint.
     void runDisplayCycle();
+    // The end of the run.
+    void closeSimulator() { link_.close(); }
+
+    // Runs after every display cycle tick, even one that threw.
+    void setOnRedrawn(std::function<void()> f) { onRedrawn_ = std::move(f); }
 
     NdClientScene scene;
     NdClientState state;
@@ -49,6 +55,8 @@ public:
     std::function<bool(std::string_view record)> sendToServer;
 
     const bool FirstOfficerMode;
+    // The server's frame, part by part, into the state and the scene.
+    NdReader reader;
 
     timing::Timer& linkOpenTimer() { return linkOpenTimer_; }
     timing::Timer& pollTimer() { return pollTimer_; }
@@ -58,6 +66,7 @@ private:
     simlink::Link& link_;
     SimPoll poll_;
     NdDisplayCycle displayCycle_;
+    std::function<void()> onRedrawn_;
     timing::Timer linkOpenTimer_;
     timing::Timer pollTimer_;
     timing::Timer displayCycleTimer_;
