@@ -74,7 +74,8 @@ void NdDisplayWindow::restoreLayout(const ui::WindowLayout& r)
 {
     setVisible(r.Shown == 1);
     move(r.Left, r.Top);
-    resize(r.Width, r.Height);
+    // A record that never held this window's size (zero) keeps the current one.
+    if (r.Width > 0 && r.Height > 0) resize(r.Width, r.Height);
     // The arc-mode picture turns with the rose picture.
     const auto angle = static_cast<float>(r.Rotation);
     client_.scene.GLDummyCube2.setPitchAngle(angle);
