@@ -8,7 +8,9 @@
 #include "common/wire/split.h"
 #include "platform/text/errors.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +207,56 @@ TEST(NdReader, WholeFrameOfRecordsReachesTheState)
     EXPECT_TRUE(flag.visible);
     EXPECT_EQ(flag.text, "TCAS");
     EXPECT_EQ(flag.material.emission, (scene::Rgba{1, 0.5f, 0, 1}));
+}
+
+// A frame of the real fmgs-server on the cruise scenario, after a plan of
+// five fixes was typed as MCDU key records and the FCU keys set ARC at 80 NM.
+std::string recordedFrame()
+{
+    std::ifstream in(A320_FIXTURES "/nd/cruise-arc80-frame.txt", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(NdReader, RecordedServerFrame)
+{
+    const std::string frame = recordedFrame();
+    ASSERT_FALSE(frame.empty());
+    for (bool firstOfficer : {false, true}) {
+        ReaderFixture f(firstOfficer);
+        f.s.NdMode = 5;
+        f.s.AltitudeFt = 35000;
+        EXPECT_EQ(f.feed(frame), 0);
+        EXPECT_EQ(f.s.NdMode, firstOfficer ? 5 : 4);
+        EXPECT_EQ(f.s.NdRange, firstOfficer ? 0 : 80);
+        EXPECT_EQ(f.s.EfisOption, firstOfficer ? 0 : 1);
+        EXPECT_EQ(f.s.Selector1Position, firstOfficer ? 0 : 1);
+        EXPECT_EQ(f.s.SelectedHeading, 135);
+        EXPECT_EQ(f.s.LateralModeText, "HDG");
+        EXPECT_TRUE(f.s.IrsAligned);
+        EXPECT_FALSE(f.text("XTKtext").visible);
+
+        ASSERT_EQ(f.s.ActiveFpln.size(), 5u);
+        const char* idents[] = {"TEKOT", "OKTET", "BODRU", "PERUS", "AGEVU"};
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_EQ(f.s.ActiveFpln[k].Ident, idents[k]);
+        EXPECT_DOUBLE_EQ(static_cast<double>(f.s.ActiveFpln[0].Lat), 44.4925);
+        EXPECT_DOUBLE_EQ(static_cast<double>(f.s.ActiveFpln[0].Lon), 6.341944);
+        EXPECT_EQ(f.s.ActiveFpln[0].LegCourse, 92);
+        EXPECT_EQ(f.s.ActiveFpln[0].LegDistance, 10);
+        EXPECT_TRUE(f.s.SecondaryFpln.empty());
+        EXPECT_TRUE(f.s.ActiveHolds.empty());
+
+        const nd::NdPools& p = f.scene.pools;
+        EXPECT_TRUE(p.TcasOtherSymbols[0]->visible);
+        EXPECT_NEAR(p.TcasOtherSymbols[0]->position.y, -1.5, 1e-5);
+        EXPECT_EQ(p.TcasAltTexts[0]->text, "+10");
+        EXPECT_EQ(f.s.TrafficAlt[0], 36000);
+        EXPECT_FALSE(p.TcasUpArrows[0]->visible);
+        for (std::size_t slot = 1; slot < 96; ++slot)
+            EXPECT_FALSE(p.TcasOtherSymbols[slot]->visible || p.TcasProxSymbols[slot]->visible)
+                << slot;
+        EXPECT_FALSE(f.text("TCASflagND").visible);
+    }
 }
 
 TEST(NdReader, ModeGroupWithoutSomeKeysStillSetsTheLaterOnes)
