@@ -2,11 +2,12 @@
 
 namespace cycle {
 
-void appendFrameUpToAthr(const model::Fmgs& fmgs, const McduScreen& screen, std::string& frame)
+void appendFrameUpToAthr(const model::Fmgs& fmgs, const NdFrameObjects& nd,
+                         const McduScreen& screen, std::string& frame)
 {
     appendFcuRecords(fmgs, frame);
     appendGuidanceRecords(fmgs, frame);
-    appendNdRecords(fmgs, frame);
+    appendNdRecords(fmgs, nd, frame);
     appendMcduRecords(screen, frame);
     appendEwdRecords(fmgs, frame);
 }
@@ -18,10 +19,11 @@ void appendFrameFromSd(const model::Fmgs& fmgs, std::string& frame)
     frame += FrameEnd;
 }
 
-void buildFrame(const model::Fmgs& fmgs, const McduScreen& screen, std::string& frame)
+void buildFrame(const model::Fmgs& fmgs, const NdFrameObjects& nd, const McduScreen& screen,
+                std::string& frame)
 {
     frame.clear();
-    appendFrameUpToAthr(fmgs, screen, frame);
+    appendFrameUpToAthr(fmgs, nd, screen, frame);
     appendFrameFromSd(fmgs, frame);
 }
 

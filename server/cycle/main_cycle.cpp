@@ -19,7 +19,7 @@ namespace cycle {
 
 MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
     : fmgs_(fmgs), link_(link), clock_(clock), mcduScreen_(bindMcduScreen(fmgs)),
-      fmaStrip_(fmgs.scene),
+      ndFrame_(bindNdFrameObjects(fmgs)), fmaStrip_(fmgs.scene),
       ewd_(ewd::findEwdPicture(model::sceneRoot(fmgs.scene, model::EwdRootName))),
       takeoffMemoTimer_(
           clock, TakeoffMemoMs, [this] { fmgs_.cycle.TakeoffMemoDue = true; }, "takeoffMemoTimer"),
@@ -176,7 +176,7 @@ void MainCycle::guidance()
 void MainCycle::broadcastFrame()
 {
     frame_.clear();
-    appendFrameUpToAthr(fmgs_, mcduScreen_, frame_);
+    appendFrameUpToAthr(fmgs_, ndFrame_, mcduScreen_, frame_);
     // The flight-warning phase and the automatic SD page are updated here,
     // so that "#SD@" sends the page of this pass.
     updateFwcPhase(fmgs_, phase6Timer_, fctlPageRunning_ && fctlPageRunning_());

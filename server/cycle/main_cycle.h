@@ -10,6 +10,7 @@
 #include "common/ewd/ewd_picture.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
+#include "server/cycle/broadcast_frame.h"
 #include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/mcdu_screen.h"
 #include "server/cycle/nd_display.h"
@@ -97,6 +98,7 @@ private:
     simlink::Link& link_;
     timing::Clock& clock_;
     McduScreen mcduScreen_;
+    NdFrameObjects ndFrame_;
     FmaStrip fmaStrip_;
     ewd::EwdPicture ewd_;
     timing::Timer takeoffMemoTimer_;

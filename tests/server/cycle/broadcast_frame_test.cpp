@@ -57,7 +57,7 @@ protected:
     std::string build()
     {
         std::string f;
-        buildFrame(fmgs, bindMcduScreen(fmgs), f);
+        buildFrame(fmgs, bindNdFrameObjects(fmgs), bindMcduScreen(fmgs), f);
         return f;
     }
     model::Fmgs fmgs;
@@ -68,22 +68,30 @@ TEST_F(FrameTest, RecordsComeInTheirOrderAndTheFrameEndsConnected)
     const std::string f = build();
     EXPECT_TRUE(std::string_view(f).ends_with("#CONNECTED#fin#"));
     const auto p = parts(f);
-    ASSERT_EQ(p.size(), 15u) << f;
-    const char* keywords[] = {"#FCU@",     "#FOEFIS@",     "#IRS@",          "#QNH@",
-                              "#SPEEDS@",  "#TITLE@",      "#DATA1L@",       "#LABEL1L@",
-                              "#LABEL1R@", "#MCDUcarres@", "#EWD@",          "#ATHR@",
-                              "#SD@",      "#OVHDserver@", "#CONNECTED#fin#"};
+    // With empty plans, empty hold lists and no traffic.
+    std::vector<std::string> keywords{"#FCU@",    "#FOEFIS@", "#IRS@",        "#QNH@",
+                                      "#SPEEDS@", "#modeND@", "#FPLN@0@fin#", "#SECFPLN@0@fin#"};
+    for (int slot = 0; slot < 96; ++slot)
+        keywords.push_back("#noTCAS@" + std::to_string(slot) + "@fin#");
+    for (const char* k : {"#TCASFLAGnd@", "#HOLDlength@0#fin#", "#SECHOLDlength@0#fin#", "#TITLE@",
+                          "#DATA1L@", "#LABEL1L@", "#LABEL1R@", "#MCDUcarres@", "#EWD@", "#ATHR@",
+                          "#SD@", "#OVHDserver@", "#CONNECTED#fin#"})
+        keywords.emplace_back(k);
+    ASSERT_EQ(p.size(), keywords.size()) << f;
     for (std::size_t k = 0; k < p.size(); ++k)
         EXPECT_TRUE(p[k].starts_with(keywords[k])) << p[k];
+    const std::size_t nd = 102; // records 6 to 12
+    EXPECT_EQ(pairs(p[5]).size(), 28u);
+    EXPECT_EQ(fields(p[5 + 99], "#TCASFLAGnd@").size(), 6u);
     EXPECT_EQ(fields(p[0], "#FCU@").size(), 22u);
     EXPECT_EQ(fields(p[1], "#FOEFIS@").size(), 1u);
     EXPECT_EQ(pairs(p[2]).size(), 26u);
     EXPECT_EQ(pairs(p[3]).size(), 21u);
     EXPECT_EQ(fields(p[4], "#SPEEDS@").size(), 20u);
-    EXPECT_EQ(fields(p[10], "#EWD@").size(), 18u);
-    EXPECT_EQ(fields(p[11], "#ATHR@").size(), 28u);
-    EXPECT_EQ(fields(p[12], "#SD@").size(), 2u);
-    EXPECT_EQ(fields(p[13], "#OVHDserver@").size(), 2u);
+    EXPECT_EQ(fields(p[10 + nd], "#EWD@").size(), 18u);
+    EXPECT_EQ(fields(p[11 + nd], "#ATHR@").size(), 28u);
+    EXPECT_EQ(fields(p[12 + nd], "#SD@").size(), 2u);
+    EXPECT_EQ(fields(p[13 + nd], "#OVHDserver@").size(), 2u);
 }
 
 // The record of `keyword` in a frame, cut into its fields.

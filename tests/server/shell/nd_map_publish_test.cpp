@@ -9,6 +9,9 @@
 #include "common/nd/nd_colours.h"
 #include "common/nd/projection.h"
 #include "common/nd/turn_arcs.h"
+#include "common/wire/nd_records.h"
+#include "common/wire/split.h"
+#include "common/wire/walk.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/text/numbers.h"
 #include "platform/timing/manual_clock.h"
@@ -374,6 +377,54 @@ TEST_F(NdMapPublish, ArcsHoldAndDescentProfileReachThePlanAndTheNd)
     for (std::size_t k : {3u, 5u, 8u}) // the first turn; the far end is under the rose's rim
         EXPECT_TRUE(anyNear(image, pixelOf(holdNodes[k].y, holdNodes[k].z), 2, green))
             << "hold point " << k;
+}
+
+// The scenario's traffic, 10 NM ahead on the same track and 1,000 ft above,
+// with the TCAS choices the panel bridge decodes from the panel's byte 0xC0
+// (ALL, TA/RA): the run classifies and places it, and the next frame sends the
+// slot with the class and position the scene shows, then "#noTCAS@" once the
+// table empties the slot.
+TEST_F(NdMapPublish, TrafficReachesTheFrameAsTheSceneShowsIt)
+{
+    cycle::State& c = fmgs.cycle;
+    c.NdOptionFlags = {true, true, false, true, false, false, false, false};
+    fmgs.core.Altitude = 35000;
+    fmgs.core.GroundSpeed = 460;
+    c.TrafficUsed[0] = true;
+    c.TrafficLat[0] = 44.782149f;
+    c.TrafficLon[0] = 6.066206f;
+    c.TrafficAlt[0] = 36000;
+    c.TrafficHeading[0] = 135;
+    c.TrafficGs[0] = 460;
+    passes(4);
+    cycle.pass(); // its frame shows what the last publish left
+
+    const auto trafficRecord = [&] {
+        for (std::string_view part :
+             wire::SplitMessageParts(cycle.lastFrame(), wire::Incomplete::Blank))
+            if (part.starts_with("#TCAS@0@") || part.starts_with("#noTCAS@0@"))
+                return std::string(part);
+        return std::string("(none)");
+    };
+    const std::string record = trafficRecord();
+    wire::TrafficIn t;
+    wire::FieldReader reader{wire::FieldWalk(record, wire::kTcas.size(), wire::kNoCut)};
+    ASSERT_TRUE(record.starts_with(wire::kTcas)) << record;
+    wire::trafficFields(t, reader);
+    EXPECT_EQ(t.Class, "OTHER") << record;
+    const scene::Node& symbol = *fmgs.ndmap.Pools.TcasOtherSymbols[0];
+    EXPECT_TRUE(symbol.visible);
+    EXPECT_EQ(static_cast<float>(t.X), symbol.position.z); // 15 digits of the widened float
+    EXPECT_EQ(static_cast<float>(t.Y), symbol.position.y);
+    EXPECT_GT(t.Y, 0.1L); // ahead
+    EXPECT_EQ(t.Trend, "STEADY");
+    EXPECT_EQ(t.Altitude, 36000);
+    EXPECT_EQ(t.AltText, fmgs.ndmap.Pools.TcasAltTexts[0]->text);
+    EXPECT_FALSE(t.AltText.empty());
+
+    c.TrafficUsed[0] = false; // the table emptied the slot; the scene still shows it
+    cycle.pass();
+    EXPECT_EQ(trafficRecord(), "#noTCAS@0@fin#");
 }
 
 } // namespace
