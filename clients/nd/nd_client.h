@@ -4,11 +4,17 @@
 // runs until the link is open: the open timer retries every 500 ms, then
 // hands over to the 50 ms poll and display cycle and stops.
 
+#include "clients/nd/display_cycle.h"
 #include "clients/nd/nd_client_scene.h"
 #include "clients/nd/nd_client_state.h"
+#include "clients/nd/nd_reader.h"
 #include "clients/nd/sim_poll.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
 
 namespace ndclient {
 
@@ -30,11 +36,27 @@ public:
     void openSimulatorLink();
     // The poll timer's tick.
     void pollSimulator();
-    // The display cycle timer's tick.
+    // The display cycle timer's tick, then the repaint.
     void runDisplayCycle();
+    // The end of the run.
+    void closeSimulator() { link_.close(); }
+
+    // Runs after every display cycle tick, even one that threw.
+    void setOnRedrawn(std::function<void()> f) { onRedrawn_ = std::move(f); }
 
     NdClientScene scene;
     NdClientState state;
+
+    // Launches the map worker with the new `MapRunCounter`; the display cycle
+    // calls it every third tick while `MapThreadDone` holds. Does nothing
+    // until the map worker is installed.
+    std::function<void(std::int32_t runCounter)> StartMapThread;
+    // Hands a record to the server; the program installs its link's send.
+    std::function<bool(std::string_view record)> sendToServer;
+
+    const bool FirstOfficerMode;
+    // The server's frame, part by part, into the state and the scene.
+    NdReader reader;
 
     timing::Timer& linkOpenTimer() { return linkOpenTimer_; }
     timing::Timer& pollTimer() { return pollTimer_; }
@@ -43,6 +65,8 @@ public:
 private:
     simlink::Link& link_;
     SimPoll poll_;
+    NdDisplayCycle displayCycle_;
+    std::function<void()> onRedrawn_;
     timing::Timer linkOpenTimer_;
     timing::Timer pollTimer_;
     timing::Timer displayCycleTimer_;

@@ -1,3 +1,10 @@
-# nd-display: a placeholder window until its display is built; it keeps no layout
-# file, so Qt's own start option places it.
-start nd-display "$(make_home nd-display)" -qwindowgeometry 320x120+1540+420
+# nd-display (captain): right of the PFD, above the overhead panel, with its
+# own copy of the sample navigation data and the sample terrain linked in
+# (its map and terrain workers read them from its home). Covered until the
+# overhead panel powers the aircraft and the simulator link is open.
+h=$(make_home nd-display)
+mkdir -p "$h/navdata"
+cp -rn data/sample/navdata/. "$h/navdata/"
+[ -e "$h/EGPWS data" ] || ln -sfn "$root/data/sample/EGPWS data" "$h/EGPWS data"
+first_layout nd-display "$h" 1500 170 420 420
+start nd-display "$h"

@@ -8,8 +8,8 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 
+#include <QApplication>
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
         static int argc = 1;
         static char name[] = "ndclient_tests";
         static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+        if (!QApplication::instance()) new QApplication(argc, argv);
     }
 };
 

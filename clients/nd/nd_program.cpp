@@ -1,0 +1,52 @@
+#include "clients/nd/nd_program.h"
+
+namespace ndclient {
+
+int ownDisplayRecord(bool firstOfficerMode)
+{
+    return firstOfficerMode ? 2 : 1;
+}
+
+NdProgram::NdProgram(timing::Clock& clock, simlink::Link& simulator,
+                     const std::filesystem::path& home, std::string_view invokedName)
+    : link(clock, clientlink::ClientProgram::Nd, home, invokedName),
+      client(clock, simulator, link.FirstOfficerMode), window(client), linkWindow(link)
+{
+    link.connection().setPartReader(
+        [this](std::string_view part) { return client.reader.readPart(part); });
+    link.connection().setOnRedraw([this] { window.viewer().update(); });
+    client.sendToServer = [this](std::string_view record) {
+        return link.connection().send(record);
+    };
+    link.antiAliasing()->setOnApply([this](int level) { window.viewer().setAntiAliasing(level); });
+    link.setOnRestore([this] { restore(); });
+    clientlink::placeOnFirstShow(window, link.layout()[1]);
+    window.addMenuItem("Show options", [this] { linkWindow.showOptions({&window}); });
+    window.addCloseItem();
+    window.setOnClose([this] { close(); });
+}
+
+void NdProgram::show()
+{
+    window.centreOnScreen();
+    window.show();
+}
+
+void NdProgram::restore()
+{
+    const clientlink::LayoutTable& records = link.layout();
+    linkWindow.restoreWithAntiAliasing(records[0], records[0].AntiAliasing);
+    window.restoreLayout(records[ownDisplayRecord(client.FirstOfficerMode)]);
+}
+
+void NdProgram::close()
+{
+    linkWindow.closeSequence([this] { client.closeSimulator(); },
+                             [this](clientlink::LayoutTable& table) {
+                                 window.fillLayoutRecord(
+                                     table[ownDisplayRecord(client.FirstOfficerMode)],
+                                     link.antiAliasing()->position());
+                             });
+}
+
+} // namespace ndclient

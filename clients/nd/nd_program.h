@@ -1,0 +1,43 @@
+#pragma once
+// One running copy of nd-display, its parts wired as the program starts
+// them: the link (which tells the seat from the name the program was started
+// under), the client with its scene, reader and cycles, the display window,
+// the options window, the restore 10 ms after start when a layout file was
+// read, and the layout written at close.
+
+#include "clients/link/client_link.h"
+#include "clients/link/link_window.h"
+#include "clients/nd/nd_client.h"
+#include "clients/nd/nd_display_window.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace ndclient {
+
+// Record 1 of the layout for the captain, 2 for the first officer.
+int ownDisplayRecord(bool firstOfficerMode);
+
+class NdProgram
+{
+public:
+    NdProgram(timing::Clock& clock, simlink::Link& simulator, const std::filesystem::path& home,
+              std::string_view invokedName);
+    NdProgram(const NdProgram&) = delete;
+    NdProgram& operator=(const NdProgram&) = delete;
+
+    // The display centred on the screen, then shown; its first show moves it
+    // to record 1's place.
+    void show();
+
+    clientlink::ClientLink link;
+    NdClient client;
+    NdDisplayWindow window;
+    clientlink::LinkWindow linkWindow;
+
+private:
+    void restore();
+    void close();
+};
+
+} // namespace ndclient
