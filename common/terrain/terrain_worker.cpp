@@ -2,6 +2,7 @@
 
 #include "common/geo/geodesy.h"
 #include "platform/text/numbers.h"
+#include "platform/work/workers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,6 @@
 #include "common/terrain/tile_store.h"
 #include "platform/scene/image.h"
 #include "platform/scene/objects.h"
-#include "platform/work/workers.h"
 
 #include <array>
 #include <atomic>
@@ -22,6 +21,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The worker threads (platform/work workers.h), not included here: that
+// header brings in Qt's object macros, which this header must not spread.
+namespace work {
+class Run;
+class Workers;
+} // namespace work
 
 namespace terrain {
 
