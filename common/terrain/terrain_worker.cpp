@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace terrain {
@@ -26,6 +27,118 @@ void throwIfStopped(const work::Run* worker)
 {
     if (worker && worker->stopRequested()) throw work::Stopped();
 }
+
+// The floor of a sample (metres) at `d` NM from the airport.
+long double floorAt(long double elevationM, long double d);
+
+// Tile rows of the whole scheme (north edge 90 - 2n) and tile columns (west
+// edge -180 + 4m).
+constexpr int SchemeRows = int(TerrainTileDims[1] * TerrainTileDims[3]);
+constexpr int SchemeColumns = int(TerrainTileDims[0] * TerrainTileDims[2]);
+
+// The lookup of every cell in the loaded tiles, as elevationAt() makes it
+// (of the tiles covering the cell, edges included, the highest slot gives
+// the sample, at sampleTile()'s row and column), with what depends only on
+// the cell's row or column found once: the tile rows and columns that cover
+// it, and the sample row or column for the grid size last met there.
+class CellLookup
+{
+public:
+    explicit CellLookup(const PictureCells& cells)
+    {
+        for (int i = 0; i < PictureSize; ++i) {
+            rows_[std::size_t(i)] = along(cells.lat(i), -60, 90, SchemeRows, [](int n) {
+                return std::pair<long double, long double>(90 - 2 * n - 2, 90 - 2 * n);
+            });
+            columns_[std::size_t(i)] = along(cells.lon(i), -180, 180, SchemeColumns, [](int m) {
+                return std::pair<long double, long double>(-180 + 4 * m, -180 + 4 * m + 4);
+            });
+        }
+    }
+
+    // The sample of cell (x, y), nullopt where no loaded tile covers it.
+    std::optional<std::int16_t> sample(const TerrainWorkerState& state, int x, int y,
+                                       const PictureCells& cells)
+    {
+        Line& row = rows_[std::size_t(y)];
+        Line& column = columns_[std::size_t(x)];
+        std::size_t best = 0;
+        int bestRow = -1, bestColumn = -1;
+        for (int a = 0; a < row.count; ++a) {
+            for (int b = 0; b < column.count; ++b) {
+                const int n = row.at[a].index, m = column.at[b].index;
+                const std::size_t slot = terrainTileIndex(
+                    std::size_t(m) / TerrainTileDims[2], std::size_t(n) / TerrainTileDims[3],
+                    std::size_t(m) % TerrainTileDims[2], std::size_t(n) % TerrainTileDims[3]);
+                if (state.TerrainTileLoaded[slot] && (bestRow < 0 || slot > best)) {
+                    best = slot;
+                    bestRow = a;
+                    bestColumn = b;
+                }
+            }
+        }
+        if (bestRow < 0) return std::nullopt;
+        const TTileData& grid = state.TerrainTiles[best];
+        if (grid.empty()) return 0;
+        const std::int64_t r =
+            row.at[bestRow].sampleIndex(std::int64_t(grid.size()), cells.lat(y), +1);
+        const auto& samples = grid[std::size_t(r)];
+        if (samples.empty()) return 0;
+        const std::int64_t c =
+            column.at[bestColumn].sampleIndex(std::int64_t(samples.size()), cells.lon(x), -1);
+        return samples[std::size_t(c)];
+    }
+
+private:
+    struct Candidate
+    {
+        int index = 0;          // tile row n or column m of the scheme
+        long double edge = 0;   // its north or west edge, degrees
+        long double span = 0;   // 2 or 4 degrees
+        std::int64_t size = -1; // grid size of the cached sample index
+        std::int64_t cached = 0;
+
+        // sampleTile()'s row (north edge, sign +1) or column (west edge, -1).
+        std::int64_t sampleIndex(std::int64_t n, long double at, int sign)
+        {
+            if (n != size) {
+                size = n;
+                const long double offset = sign > 0 ? edge - at : at - edge;
+                cached = std::min(std::max(text::roundHalfEven(n * offset / span), std::int64_t(0)),
+                                  n - 1);
+            }
+            return cached;
+        }
+    };
+    struct Line
+    {
+        Candidate at[3];
+        int count = 0;
+    };
+    // The tiles of one scheme row or column covering `v`, edges included.
+    template <class Edges>
+    static Line along(long double v, long double low, long double high, int count, Edges edges)
+    {
+        Line line;
+        if (!(v >= low && v <= high)) return line;
+        const bool byLatitude = high == 90;
+        const long double span = byLatitude ? 2 : 4;
+        const auto guess = std::int64_t(std::floor(byLatitude ? (90 - v) / 2 : (v + 180) / 4));
+        for (auto k = guess - 1; k <= guess + 1; ++k) {
+            if (k < 0 || k >= count) continue;
+            const auto [from, to] = edges(int(k));
+            if (from <= v && v <= to) {
+                Candidate& c = line.at[line.count++];
+                c.index = int(k);
+                c.edge = byLatitude ? to : from;
+                c.span = span;
+            }
+        }
+        return line;
+    }
+
+    std::array<Line, PictureSize> rows_{}, columns_{};
+};
 
 } // namespace
 
@@ -50,7 +163,13 @@ std::uint32_t TerrainColor(std::int32_t elevationM, std::int32_t noData, long do
 long double TerrainClearanceFloor(long double elevationM, long double lat, long double lon,
                                   long double aptLat, long double aptLon)
 {
-    const long double d = geo::GreatCircleDistance(lat, lon, aptLat, aptLon);
+    return floorAt(elevationM, geo::GreatCircleDistance(lat, lon, aptLat, aptLon));
+}
+
+namespace {
+
+long double floorAt(long double elevationM, long double d)
+{
     const long double e = elevationM * FeetPerMetre;
     if (d <= 2) return NoFloor;
     if (d <= 5) return e + 80 * d;
@@ -58,6 +177,8 @@ long double TerrainClearanceFloor(long double elevationM, long double lat, long 
     if (d <= 15) return e + 100 * d - 800;
     return e + 700;
 }
+
+} // namespace
 
 AlertWindows alertWindows(std::int32_t rangeNm, long double gsKt, long double vsFtMin)
 {
@@ -118,19 +239,48 @@ void loadTilesInReach(const TEGPWS& fields, TerrainWorkerState& state)
 {
     if (!state.loader || state.loader->programFolder() != std::filesystem::path(fields.AppFolder))
         state.loader = std::make_unique<TileLoader>(fields.AppFolder);
+    const bool placed = std::isfinite(fields.Lat) && std::isfinite(fields.Lon);
     for (std::size_t slot = 0; slot < TerrainTileCount; ++slot) {
         const TileAddress at = tileAt(slot);
         const long double centreLat = at.northDeg() - 1;
         const long double centreLon = at.westDeg() + 2;
-        const long double d =
-            geo::GreatCircleDistance(fields.Lat, fields.Lon, centreLat, centreLon);
-        if (d > TileReachNm || centreLat > NorthmostTileCentre) {
+        // A tile whose latitude alone lies beyond the reach (with a margin for
+        // rounding) is out of it without working out its distance. An
+        // aircraft without a position has no tiles in reach.
+        const bool out =
+            !placed || std::abs(centreLat - fields.Lat) * 60 > TileReachNm + 1 ||
+            geo::GreatCircleDistance(fields.Lat, fields.Lon, centreLat, centreLon) > TileReachNm;
+        if (out || centreLat > NorthmostTileCentre) {
             if (state.TerrainTileLoaded[slot])
                 unloadTile(state.TerrainTiles, state.TerrainTileLoaded, at);
         } else if (!state.TerrainTileLoaded[slot]) {
             state.loader->load(state.TerrainTiles, state.TerrainTileLoaded, at);
         }
     }
+}
+
+PictureCells::PictureCells(const PictureFrame& frame, const TEGPWS& f)
+{
+    constexpr int half = PictureSize / 2;
+    const long double p2 = geo::degToRad(f.AptLat);
+    const long double sinP2 = std::sin(p2), cosP2 = std::cos(p2);
+    for (std::size_t i = 0; i < std::size_t(PictureSize); ++i) {
+        lat_[i] = frame.top - (frame.top - f.Lat) * int(i) / half;
+        lon_[i] = frame.left + (f.Lon - frame.left) * int(i) / half;
+        const long double p1 = geo::degToRad(lat_[i]);
+        rowSin_[i] = std::sin(p1) * sinP2;
+        rowCos_[i] = std::cos(p1) * cosP2;
+        columnCos_[i] = std::cos(geo::degToRad(lon_[i]) - geo::degToRad(f.AptLon));
+    }
+}
+
+long double PictureCells::toAirportNm(int x, int y) const
+{
+    // GreatCircleDistance's own operations, in its order.
+    const long double c =
+        rowSin_[std::size_t(y)] + rowCos_[std::size_t(y)] * columnCos_[std::size_t(x)];
+    const long double d = geo::EarthRadiusNm * std::atan2(std::sqrt(1 - c * c), c);
+    return std::isnan(d) ? 0 : d;
 }
 
 PictureFrame pictureFrame(const TEGPWS& fields)
@@ -159,17 +309,14 @@ TerrainPicture ExecuteTerrainRun(const TEGPWS& fields, TerrainWorkerState& state
     TerrainGrid<std::uint32_t> colours(TerrainBlack);
     TerrainGrid<long double> floors(NoFloor);
     const PictureFrame frame = pictureFrame(fields);
-    constexpr int half = PictureSize / 2;
+    const PictureCells cells(frame, fields);
+    auto lookup = std::make_unique<CellLookup>(cells);
     for (int x = 0; x < PictureSize; ++x) {
-        const long double lon = frame.left + (fields.Lon - frame.left) * x / half;
         for (int y = 0; y < PictureSize; ++y) {
-            const long double lat = frame.top - (frame.top - fields.Lat) * y / half;
-            const auto sample = elevationAt(state.TerrainTiles, state.TerrainTileLoaded, lat, lon);
+            const auto sample = lookup->sample(state, x, y, cells);
             if (!sample) continue;
             colours.at(x, y) = TerrainColor(*sample, NoElevation, fields.Alt);
-            if (*sample != NoElevation)
-                floors.at(x, y) =
-                    TerrainClearanceFloor(*sample, lat, lon, fields.AptLat, fields.AptLon);
+            if (*sample != NoElevation) floors.at(x, y) = floorAt(*sample, cells.toAirportNm(x, y));
         }
     }
     throwIfStopped(worker);

@@ -161,6 +161,23 @@ struct PictureFrame
 };
 PictureFrame pictureFrame(const TEGPWS& fields);
 
+// The cells' positions (row y at latitude top - (top - Lat) x y / 75, column
+// x at longitude left + (Lon - left) x x / 75) and their distances to the
+// airport. A latitude depends only on the row and a longitude only on the
+// column, so the sines and cosines are worked out once per row and column;
+// each distance is still GreatCircleDistance's, bit for bit.
+class PictureCells
+{
+public:
+    PictureCells(const PictureFrame& frame, const TEGPWS& fields);
+    long double lat(int y) const { return lat_[std::size_t(y)]; }
+    long double lon(int x) const { return lon_[std::size_t(x)]; }
+    long double toAirportNm(int x, int y) const;
+
+private:
+    std::array<long double, PictureSize> lat_{}, lon_{}, rowSin_{}, rowCos_{}, columnCos_{};
+};
+
 // One run: the tile pass, the cells (each starts black without a floor, so a
 // cell that no loaded tile covers never alerts), the picture and the alerts
 // (only in rose geometry, above 100 kt and with the picture turned by the

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -96,6 +98,37 @@ TEST(TerrainBands, FloorsFollowTheDistanceToTheAirport)
         EXPECT_NEAR(static_cast<double>(TerrainClearanceFloor(100, lat, 10, 0, 10)),
                     static_cast<double>(c.floor), 1e-6)
             << static_cast<double>(c.distanceNm);
+    }
+}
+
+TEST(TerrainBands, CellDistancesAreTheGreatCircleDistances)
+{
+    struct Case
+    {
+        long double lat, lon, aptLat, aptLon;
+        std::int32_t range;
+        bool rose;
+    };
+    const Case cases[] = {{45.5L, 6, 45.36L, 5.33L, 40, true},
+                          {-33.9L, 151.2L, -33.95L, 151.18L, 10, true},
+                          {64, -22, 64.13L, -21.94L, 320, false},
+                          {0, 179.9L, 0.5L, -179.9L, 80, true},
+                          {12, 30, 12, 30, 20, true}};
+    for (const Case& c : cases) {
+        TEGPWS f;
+        f.Lat = c.lat;
+        f.Lon = c.lon;
+        f.AptLat = c.aptLat;
+        f.AptLon = c.aptLon;
+        f.RangeNm = c.range;
+        f.RoseMode = c.rose;
+        const PictureCells cells(pictureFrame(f), f);
+        for (int x = 0; x < PictureSize; x += 7)
+            for (int y = 0; y < PictureSize; y += 3)
+                ASSERT_EQ(cells.toAirportNm(x, y),
+                          geo::GreatCircleDistance(cells.lat(y), cells.lon(x), c.aptLat, c.aptLon))
+                    << static_cast<double>(c.lat) << " " << x << " " << y;
+        EXPECT_EQ(cells.lat(75), f.Lat);
     }
 }
 
@@ -247,6 +280,14 @@ TEST(TerrainTilePass, LoadsTheTilesWithin400NmAndNeverTheFarNorth)
     ASSERT_GT(distance(f.Lat), 400);
     loadTilesInReach(f, state);
     EXPECT_FALSE(loaded(46, 4));
+
+    // Without a position nothing is in reach.
+    f.Lat = lat;
+    loadTilesInReach(f, state);
+    ASSERT_TRUE(loaded(46, 4));
+    f.Lat = std::numeric_limits<long double>::quiet_NaN();
+    loadTilesInReach(f, state);
+    EXPECT_FALSE(loaded(46, 4));
 }
 
 TEST(TerrainRun, CellsTakeTheirTileColourAndUncoveredCellsStayBlack)
@@ -287,6 +328,51 @@ TEST(TerrainRun, CellsTakeTheirTileColourAndUncoveredCellsStayBlack)
     const scene::Image image = ExecuteTerrainRun(f, state).TerrainWorkBitmap;
     EXPECT_EQ(image.pixel(75, 75), TerrainYellow);
     EXPECT_EQ(image.pixel(75, 149), TerrainBlack);
+}
+
+TEST(TerrainRun, EveryCellTakesTheSampleOfTheStoreLookup)
+{
+    Home home("terrain-lookup");
+    // Tiles of 7 x 5 samples west of 20 E and of 3 x 4 east of it (another
+    // band folder), so that cells fall on rows, columns and edges of grids of
+    // two sizes.
+    const auto grid = [](int columns, int rows, int base) {
+        std::vector<std::int16_t> v;
+        for (int i = 0; i < columns * rows; ++i)
+            v.push_back(std::int16_t(base + 37 * i % 1500));
+        return v;
+    };
+    for (int north : {44, 46, 48}) {
+        const auto at = testsupport::tileAtCorner(north, 16);
+        testsupport::writeTerrainHeader(home.path, at, 7, 5);
+        testsupport::writeTerrainTile(home.path, at, grid(7, 5, north * 10));
+        const auto east = testsupport::tileAtCorner(north, 20);
+        testsupport::writeTerrainHeader(home.path, east, 3, 4);
+        testsupport::writeTerrainTile(home.path, east, grid(3, 4, north * 20));
+    }
+    TerrainWorkerState state;
+    TEGPWS f = cruise(home);
+    f.Alt = 4000;
+    for (const auto& [lat, lon, range, rose] :
+         {std::tuple{46.0L, 20.0L, 160, true}, std::tuple{45.3L, 19.2L, 40, true},
+          std::tuple{44.0L, 19.5L, 320, false}}) {
+        f.Lat = lat;
+        f.Lon = lon;
+        f.RangeNm = range;
+        f.RoseMode = rose;
+        const scene::Image image = ExecuteTerrainRun(f, state).TerrainWorkBitmap;
+        ASSERT_TRUE(state.TerrainTileLoaded[testsupport::tileAtCorner(46, 16).index()]);
+        ASSERT_TRUE(state.TerrainTileLoaded[testsupport::tileAtCorner(46, 20).index()]);
+        const PictureCells cells(pictureFrame(f), f);
+        for (int x = 0; x < PictureSize; ++x)
+            for (int y = 0; y < PictureSize; ++y) {
+                const auto e = elevationAt(state.TerrainTiles, state.TerrainTileLoaded,
+                                           cells.lat(y), cells.lon(x));
+                ASSERT_EQ(image.pixel(x, y),
+                          e ? TerrainColor(*e, NoElevation, f.Alt) : TerrainBlack)
+                    << static_cast<double>(lat) << " " << x << " " << y;
+            }
+    }
 }
 
 TEST(TerrainRun, APositionOnASharedEdgeTakesTheLaterTilesSample)
