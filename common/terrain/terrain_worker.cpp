@@ -47,12 +47,8 @@ public:
     explicit CellLookup(const PictureCells& cells)
     {
         for (int i = 0; i < PictureSize; ++i) {
-            rows_[std::size_t(i)] = along(cells.lat(i), -60, 90, SchemeRows, [](int n) {
-                return std::pair<long double, long double>(90 - 2 * n - 2, 90 - 2 * n);
-            });
-            columns_[std::size_t(i)] = along(cells.lon(i), -180, 180, SchemeColumns, [](int m) {
-                return std::pair<long double, long double>(-180 + 4 * m, -180 + 4 * m + 4);
-            });
+            rows_[std::size_t(i)] = along(cells.lat(i), true);
+            columns_[std::size_t(i)] = along(cells.lon(i), false);
         }
     }
 
@@ -115,18 +111,20 @@ private:
         Candidate at[3];
         int count = 0;
     };
-    // The tiles of one scheme row or column covering `v`, edges included.
-    template <class Edges>
-    static Line along(long double v, long double low, long double high, int count, Edges edges)
+    // The tile rows (by latitude) or tile columns covering `v`, edges included.
+    static Line along(long double v, bool byLatitude)
     {
         Line line;
+        const long double low = byLatitude ? -60 : -180, high = byLatitude ? 90 : 180;
         if (!(v >= low && v <= high)) return line;
-        const bool byLatitude = high == 90;
         const long double span = byLatitude ? 2 : 4;
+        const int count = byLatitude ? SchemeRows : SchemeColumns;
         const auto guess = std::int64_t(std::floor(byLatitude ? (90 - v) / 2 : (v + 180) / 4));
         for (auto k = guess - 1; k <= guess + 1; ++k) {
             if (k < 0 || k >= count) continue;
-            const auto [from, to] = edges(int(k));
+            // Tile row k spans 90 - 2k - 2 .. 90 - 2k, tile column k -180 + 4k .. -180 + 4k + 4.
+            const long double from = byLatitude ? 90 - 2 * k - 2 : -180 + 4 * k;
+            const long double to = from + span;
             if (from <= v && v <= to) {
                 Candidate& c = line.at[line.count++];
                 c.index = int(k);

@@ -180,8 +180,8 @@ private:
 
 // One run: the tile pass, the cells (each starts black without a floor, so a
 // cell that no loaded tile covers never alerts), the picture and the alerts
-// (only in rose geometry, above 100 kt and with the picture turned by the
-// heading). Between its parts it ends with work::Stopped when `worker` is
+// (only at one of the ND ranges, in rose geometry, above 100 kt and with the
+// picture turned by the heading). Between its parts it ends with work::Stopped when `worker` is
 // asked to stop.
 TerrainPicture ExecuteTerrainRun(const TEGPWS& fields, TerrainWorkerState& state,
                                  const work::Run* worker = nullptr);
