@@ -61,8 +61,6 @@ void ServerCore::startLink()
 
 std::vector<std::string> ServerCore::emptySlots() const
 {
-    // The terrain worker is not part of this server yet; its slot is not
-    // listed.
     const auto& steps = ioCycle_.steps();
     const std::pair<const char*, bool> slots[] = {
         {"linkStarter", linkStarter_ != nullptr},
@@ -84,6 +82,7 @@ std::vector<std::string> ServerCore::emptySlots() const
         {"hooks.pullHeadingKnob", static_cast<bool>(fmgs_.hooks.pullHeadingKnob)},
         {"hooks.pullAltitudeKnob", static_cast<bool>(fmgs_.hooks.pullAltitudeKnob)},
         {"hooks.launchNdMapWorker", static_cast<bool>(fmgs_.hooks.launchNdMapWorker)},
+        {"hooks.startTerrainWorker", static_cast<bool>(fmgs_.hooks.startTerrainWorker)},
     };
     std::vector<std::string> empty;
     for (const auto& [name, installed] : slots)

@@ -5,7 +5,7 @@
 #include "common/nd/map_worker_state.h"
 #include "common/nd/nd_pools.h"
 #include "common/nd/nd_publish.h"
-#include "common/terrain/tile_store.h"
+#include "common/terrain/terrain_worker.h"
 #include "platform/scene/image.h"
 
 #include <atomic>
@@ -23,11 +23,10 @@ struct State
     std::unique_ptr<scene::Image> TerrainBitmap;
 
     // --- Values the program starts from (the rest start at zero) ---------
-    // Terrain tiles the terrain worker loads and frees; every grid empty and
-    // every flag false at start (common/terrain tile_store.h).
-    terrain::TerrainTileSlots TerrainTiles = terrain::TerrainTileSlots(terrain::TerrainTileCount);
-    terrain::TerrainTileFlags TerrainTileLoaded =
-        terrain::TerrainTileFlags(terrain::TerrainTileCount, false);
+    // The terrain worker's tiles (TerrainTiles, TerrainTileLoaded: every grid
+    // empty and every flag false at start) and its tile loader, kept from one
+    // run to the next; only the run in progress touches them.
+    terrain::TerrainWorkerState Terrain;
     // A worker of that kind may be started; each run clears its flag and sets
     // it again when it ends.
     std::atomic<bool> TerrainThreadDone{true};

@@ -42,7 +42,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     : home_(std::move(home)), clock_(std::move(clock)), link_(std::move(link)),
       samples_(samples ? std::move(samples) : std::make_unique<audio::QtSampleLibrary>()),
       core_(home_, *clock_, *link_), aural_(core_.fmgs(), *samples_, *clock_),
-      mapWorker_(core_.fmgs(), mapWorkers_, home_),
+      mapWorker_(core_.fmgs(), workers_, home_),
       antiAliasing_(*clock_, [this](int level) { setViewerAntiAliasing(level); }),
       layoutTimer_(
           *clock_, 10, [this] { applyLayout(); }, "layoutTimer"),
@@ -65,6 +65,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     // the window thread, whose frames go out every 50 ms.
     core_.database().indexInBackground();
     fmgs.hooks.launchNdMapWorker = [this] { mapWorker_.launch(); };
+    fmgs.hooks.startTerrainWorker = [this] { ndmap::StartEGPWS(core_.fmgs(), workers_, home_); };
     core_.mainCycle().setAuralScheduler(&aural_);
     mapWorker_.useDatabase(core_.database());
     trafficTimer_.start();
@@ -137,7 +138,8 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
 FmgsServer::~FmgsServer()
 {
     core_.fmgs().hooks.launchNdMapWorker = {};
-    mapWorkers_.stopAll();
+    core_.fmgs().hooks.startTerrainWorker = {};
+    workers_.stopAll();
 }
 
 void FmgsServer::checkSlots() const
@@ -218,7 +220,8 @@ void FmgsServer::applyLayout()
 void FmgsServer::close()
 {
     core_.fmgs().hooks.launchNdMapWorker = {};
-    mapWorkers_.stopAll();
+    core_.fmgs().hooks.startTerrainWorker = {};
+    workers_.stopAll();
     serverWindow_->linkServer().close();
     core_.fmgs().ndmap.TerrainBitmap.reset();
     ui::removeFont(quartzFont_);

@@ -16,6 +16,7 @@
 #include "server/core/server_core.h"
 #include "server/cycle/aural_scheduler.h"
 #include "server/ndmap/map_worker.h"
+#include "server/ndmap/terrain_start.h"
 #include "server/shell/anti_aliasing.h"
 #include "server/shell/ewd_window.h"
 #include "server/shell/fcu_window.h"
@@ -104,8 +105,9 @@ private:
     core::ServerCore core_;
     // Speaks through the samples; the main cycle starts its cycles.
     cycle::AuralScheduler aural_;
-    // Stopped at close, before anything its runs publish into is freed.
-    work::Workers mapWorkers_;
+    // Runs the ND map and terrain workers; stopped at close, before anything
+    // their runs publish into is freed.
+    work::Workers workers_;
     ndmap::MapWorker mapWorker_;
     WindowLayouts layouts_{};
     AntiAliasingSelector antiAliasing_;

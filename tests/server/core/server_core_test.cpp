@@ -27,11 +27,11 @@ protected:
 
 TEST_F(ServerCoreTest, LeavesOnlyTheProgramsSlotsEmptyUntilTheyAreInstalled)
 {
-    EXPECT_EQ(
-        server.emptySlots(),
-        (std::vector<std::string>{"linkStarter", "mainCycle.frameSink", "mainCycle.auralScheduler",
-                                  "ioCycle.throttleSetupAxis", "fcuKeyShown", "mcduKeyShown",
-                                  "passDrawn", "hooks.launchNdMapWorker"}));
+    EXPECT_EQ(server.emptySlots(),
+              (std::vector<std::string>{"linkStarter", "mainCycle.frameSink",
+                                        "mainCycle.auralScheduler", "ioCycle.throttleSetupAxis",
+                                        "fcuKeyShown", "mcduKeyShown", "passDrawn",
+                                        "hooks.launchNdMapWorker", "hooks.startTerrainWorker"}));
     server.startLink();
     server.mainCycle().setFrameSink([](std::string_view) {});
     audio::RecordingSampleLibrary samples{clock};
@@ -42,6 +42,7 @@ TEST_F(ServerCoreTest, LeavesOnlyTheProgramsSlotsEmptyUntilTheyAreInstalled)
     server.setMcduKeyShown([] {});
     server.setPassDrawn([] {});
     server.fmgs().hooks.launchNdMapWorker = [] {};
+    server.fmgs().hooks.startTerrainWorker = [] {};
     EXPECT_EQ(server.emptySlots(), std::vector<std::string>{});
 }
 

@@ -89,11 +89,11 @@ TEST(StartState, ValuesTheProgramStartsFrom)
              {perf->windDirDeg, perf->windSpeedKt, perf->tempC, perf->mdaFt, perf->dhFt})
             EXPECT_EQ(v, -999);
 
-    ASSERT_EQ(n.TerrainTiles.size(), 9u * 3u * 10u * 25u);
-    ASSERT_EQ(n.TerrainTileLoaded.size(), n.TerrainTiles.size());
-    EXPECT_TRUE(std::all_of(n.TerrainTiles.begin(), n.TerrainTiles.end(),
+    ASSERT_EQ(n.Terrain.TerrainTiles.size(), 9u * 3u * 10u * 25u);
+    ASSERT_EQ(n.Terrain.TerrainTileLoaded.size(), n.Terrain.TerrainTiles.size());
+    EXPECT_TRUE(std::all_of(n.Terrain.TerrainTiles.begin(), n.Terrain.TerrainTiles.end(),
                             [](const terrain::TTileData& t) { return t.empty(); }));
-    EXPECT_TRUE(std::none_of(n.TerrainTileLoaded.begin(), n.TerrainTileLoaded.end(),
+    EXPECT_TRUE(std::none_of(n.Terrain.TerrainTileLoaded.begin(), n.Terrain.TerrainTileLoaded.end(),
                              [](bool b) { return b; }));
     EXPECT_EQ(terrain::terrainTileIndex(8, 2, 9, 24), terrain::TerrainTileCount - 1);
     EXPECT_EQ(terrain::terrainTileIndex(0, 1, 0, 0), 250u);
