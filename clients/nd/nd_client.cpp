@@ -5,7 +5,9 @@
 namespace ndclient {
 
 NdClient::NdClient(timing::Clock& clock, simlink::Link& link, bool firstOfficerMode)
-    : link_(link), poll_(state, firstOfficerMode, scene.scene.find(nd::CourseDeviationBarName)),
+    : FirstOfficerMode(firstOfficerMode), link_(link),
+      poll_(state, firstOfficerMode, scene.scene.find(nd::CourseDeviationBarName)),
+      displayCycle_(scene),
       linkOpenTimer_(
           clock, kLinkOpenMs, [this] { openSimulatorLink(); }, "linkOpenTimer"),
       pollTimer_(
@@ -29,6 +31,9 @@ void NdClient::pollSimulator()
     poll_.run(link_);
 }
 
-void NdClient::runDisplayCycle() {}
+void NdClient::runDisplayCycle()
+{
+    displayCycle_.tick(state, FirstOfficerMode, sendToServer, StartMapThread);
+}
 
 } // namespace ndclient

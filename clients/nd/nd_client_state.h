@@ -1,13 +1,19 @@
 #pragma once
-// What the ND client keeps of the aircraft, the radios and the panels for its
-// display cycle and workers. The simulator poll writes the first part; the
-// message parser writes the EFIS selections in captain mode and the poll in
-// first-officer mode. Everything starts at zero.
+// Everything the ND client keeps for its display cycle and workers, in one
+// place: what the simulator poll reads, what the server's frame brings (the
+// EFIS selections in captain mode; the poll writes them in first-officer
+// mode), the received flight plans and holds, and the display cycle's own
+// counters. Everything starts at zero or empty and keeps its last value when
+// the server or the simulator goes quiet.
 
 #include "common/nd/option_flags.h"
+#include "common/plan/records.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ndclient {
 
@@ -58,6 +64,45 @@ struct NdClientState
     std::int32_t Selector2Position = 0;
     std::int32_t EfisOption = 0;
 
+    // From the server's frame: the side power relayed from the overhead
+    // panel ("#OVHDelec@"); both false until the first relay, so the display
+    // starts blank.
+    bool CaptainSidePowered = false;
+    std::int32_t ElectricalState = 0; // 4 blanks the captain's display
+    bool FoSidePowered = false;
+
+    // From "#modeND@".
+    long double SelectedHeading = 0; // degrees
+    std::string LateralModeText;
+    std::int32_t FplnAct = 0;   // active element of the active plan
+    std::int32_t FplnShown = 0; // F-PLN page top line
+    std::int32_t PlanPti = 0;   // PLAN centre element
+    std::int32_t SecFplnAct = 0;
+    std::int32_t SecFplnShown = 0;
+    std::int32_t SecPlanPti = 0; // also searched by the display cycle in PLAN mode
+    bool IrsAligned = false;
+    bool ShowSecondary = false;
+
+    // The plans and their hold lists, as the server sends them; they change
+    // length only through their length records.
+    std::vector<plan::TFPLN> ActiveFpln;
+    std::vector<plan::TFPLN> SecondaryFpln;
+    std::vector<plan::THold> ActiveHolds;
+    std::vector<plan::THold> SecondaryHolds;
+
+    // Traffic altitude of each slot (feet), from the last "#TCAS@" of the slot.
+    static constexpr std::size_t TrafficSlots = 96;
+    std::array<long double, TrafficSlots> TrafficAlt{};
+
+    // Terrain-ahead flags of the client's terrain worker, sent as "#EGPWS@".
+    bool TerrainWarning = false;
+    bool TerrainCaution = false;
+    bool TooLowTerrain = false;
+
+    // Display cycle.
+    long double DriftAngle = 0;      // degrees, heading minus track
+    std::int32_t MapPassCounter = 0; // ticks since the last map-worker launch
+    std::int32_t MapRunCounter = 0;  // 0..15, handed to each map worker
     // No map worker is running; the display cycle may start one.
     bool MapThreadDone = true;
 };
