@@ -7,6 +7,7 @@
 // go).
 
 #include "common/nd/map_files.h"
+#include "common/nd/map_run_options.h"
 #include "common/nd/map_worker_state.h"
 #include "common/nd/traffic.h"
 #include "platform/work/workers.h"

@@ -99,12 +99,6 @@ struct PublishOptions
     bool writeBackActive = true; // leg values and element 0's fields of the active plan
 };
 
-// The publish of a run made with `options`.
-constexpr PublishOptions publishOptions(const MapRunOptions& options)
-{
-    return {.traffic = options.traffic, .writeBackActive = !options.receivedPlan};
-}
-
 // The constraint text of an element: speed (kt) and altitude (ft), 0 = none.
 std::string constraintLabel(std::int32_t speedKt, std::int32_t altitudeFt);
 

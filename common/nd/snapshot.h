@@ -4,6 +4,7 @@
 // that they are consistent with each other. The worker reads only these copies
 // afterwards.
 
+#include "common/nd/map_run_options.h"
 #include "common/nd/map_worker_state.h"
 #include "common/nd/traffic.h"
 #include "common/plan/records.h"

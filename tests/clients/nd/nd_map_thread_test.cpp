@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -61,6 +62,12 @@ protected:
             << "NEARF                   NEARF 49.100000 002.600000\n"
                "FARFX                   FARFX 40.000000 002.600000\n";
 
+        // The link opens, the display cycle runs; no simulator poll, the test
+        // sets what it would read.
+        clock.advance(std::chrono::milliseconds(ndclient::kLinkOpenMs));
+        client.pollTimer().stop();
+        EXPECT_TRUE(client.displayCycleTimer().enabled());
+
         ndclient::NdClientState& s = client.state;
         s.NdMode = 3;
         s.NdRange = 40;
@@ -84,7 +91,7 @@ protected:
     {
         const std::int32_t before = client.state.MapRunCounter;
         for (int i = 0; i < 3 && client.state.MapRunCounter == before; ++i)
-            client.runDisplayCycle();
+            clock.advance(std::chrono::milliseconds(ndclient::kDisplayCycleMs));
         if (client.state.MapRunCounter == before) return false;
         QElapsedTimer t;
         t.start();
@@ -207,8 +214,7 @@ TEST_F(NdMapThreadTest, ClosingStopsARunUnderWay)
         while (!run.worker->stopRequested())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    for (int i = 0; i < 3; ++i)
-        client.runDisplayCycle();
+    clock.advance(std::chrono::milliseconds(3 * ndclient::kDisplayCycleMs));
     QElapsedTimer t;
     t.start();
     while (!started && t.elapsed() < 10000)
