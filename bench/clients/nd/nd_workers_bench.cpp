@@ -109,8 +109,10 @@ void ClientTerrainRunInArc(benchmark::State& bench)
     const terrain::TEGPWS fields = ndclient::terrainThreadFields(s, A320_SOURCE_DIR "/data/sample");
     terrain::TerrainWorkerState state;
     terrain::ExecuteTerrainRun(fields, state); // loads the tiles
-    for (auto _ : bench)
-        benchmark::DoNotOptimize(terrain::ExecuteTerrainRun(fields, state));
+    for (auto _ : bench) {
+        const terrain::TerrainPicture picture = terrain::ExecuteTerrainRun(fields, state);
+        benchmark::DoNotOptimize(picture.EgpwsWarning);
+    }
 }
 BENCHMARK(ClientTerrainRunInArc)->Unit(benchmark::kMillisecond);
 
