@@ -6,10 +6,12 @@
 // counters. Everything starts at zero or empty and keeps its last value when
 // the server or the simulator goes quiet.
 
+#include "common/nd/map_records.h"
 #include "common/nd/option_flags.h"
 #include "common/plan/records.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -98,13 +100,15 @@ struct NdClientState
     bool TerrainWarning = false;
     bool TerrainCaution = false;
     bool TooLowTerrain = false;
+    // Found by the map worker on its slow run; the terrain worker's airport.
+    nd::TNearestApt NearestAirport;
 
     // Display cycle.
     long double DriftAngle = 0;      // degrees, heading minus track
     std::int32_t MapPassCounter = 0; // ticks since the last map-worker launch
     std::int32_t MapRunCounter = 0;  // 0..15, handed to each map worker
     // No map worker is running; the display cycle may start one.
-    bool MapThreadDone = true;
+    std::atomic<bool> MapThreadDone{true}; // set by the map worker's thread
 };
 
 } // namespace ndclient

@@ -33,7 +33,37 @@ long double degreesAndMillionths(std::string_view line, std::size_t degFirst, st
     return degrees + (negative ? -1 : 1) * millionths / 1000000;
 }
 
+bool isComment(std::string_view line)
+{
+    return !line.empty() && line.front() == ';';
+}
+
+std::string_view clipped(std::string_view line, std::size_t first, std::size_t last)
+{
+    if (first > line.size()) return {};
+    return line.substr(first - 1, last - first + 1);
+}
+
 } // namespace
+
+std::optional<std::string_view> navaidKey(std::string_view line)
+{
+    // Only a full four-column ident field can equal a padded ident.
+    if (isComment(line) || line.size() < 28) return std::nullopt;
+    return line.substr(24, 4);
+}
+
+std::optional<std::string_view> fixKey(std::string_view line)
+{
+    if (isComment(line)) return std::nullopt;
+    return clipped(line, 1, 5);
+}
+
+std::optional<std::string_view> airportKey(std::string_view line)
+{
+    if (isComment(line)) return std::nullopt;
+    return clipped(line, 1, 4);
+}
 
 KeyedLines::Place airportPosition(std::string_view line)
 {

@@ -6,9 +6,18 @@
 
 #include "common/navdata/keyed_lines.h"
 
+#include <optional>
 #include <string_view>
 
 namespace navdata {
+
+// The keys the programs index the files by: none for a comment (";") line.
+// wpNavAID.txt: the ident's four columns 25-28, none for a line shorter.
+std::optional<std::string_view> navaidKey(std::string_view line);
+// wpNavFIX.txt: columns 1-5, clipped to the line.
+std::optional<std::string_view> fixKey(std::string_view line);
+// airports.dat: the ICAO code in columns 1-4, clipped to the line.
+std::optional<std::string_view> airportKey(std::string_view line);
 
 // airports.dat: the latitude is the signed decimal in columns 5-14, the
 // longitude the signed decimal in columns 15-25, either separator ("ABCD

@@ -129,15 +129,22 @@ void buildPlanLegsAndProfile(MapRun& run)
 {
     MapWorkerState& s = run.state;
     if (s.MapActivePlan.size() <= 2) return;
-    BuildFplnPath(s.MapActivePlan, run.fields.Variation, s.MapActiveLegComputed);
-    BuildFplnPath(s.MapSecondaryPlan, run.fields.Variation, s.MapSecLegComputed);
-    placeLevelOffPoint(run);
+    const plan::ComputedBlock& stored = s.MapActivePlan[0].computed;
+    if (run.options.receivedPlan) {
+        // The server's level-off point, where the server's ND shows it.
+        const NdXY p = projectOnRun(run.fields, s, {stored.levelOff.lat, stored.levelOff.lon});
+        s.MapLevelOffX = p.x;
+        s.MapLevelOffY = p.y;
+    } else {
+        BuildFplnPath(s.MapActivePlan, run.fields.Variation, s.MapActiveLegComputed);
+        BuildFplnPath(s.MapSecondaryPlan, run.fields.Variation, s.MapSecLegComputed);
+        placeLevelOffPoint(run);
+    }
     // The deceleration point stored by the last descent profile.
-    const plan::DecelPoint& decel = s.MapActivePlan[0].computed.decel;
-    const NdXY p = projectOnRun(run.fields, s, {decel.lat, decel.lon});
+    const NdXY p = projectOnRun(run.fields, s, {stored.decel.lat, stored.decel.lon});
     s.MapDecelX = p.x;
     s.MapDecelY = p.y;
-    placeDescentProfile(run);
+    if (!run.options.receivedPlan) placeDescentProfile(run);
 }
 
 } // namespace nd

@@ -16,21 +16,22 @@ void clearNavaidPositions(MapRun& run)
     run.state.MapNavaidY.clear();
 }
 
-MapSteps mapRunSteps(MapStepFunction snapshot, MapStepFunction publish)
+MapSteps mapRunSteps(MapStepFunction snapshot, MapStepFunction publish,
+                     const MapRunOptions& options)
 {
-    return {
-        {"clearTrafficAdvisories", false, clearTrafficAdvisories},
-        {"snapshot", true, std::move(snapshot)},
-        {"findNearestAirportOnSlowRun", false, findNearestAirportOnSlowRun},
-        {"clearNavaidPositions", false, clearNavaidPositions},
-        {"loadNearbySymbols", false, loadNearbySymbols},
-        {"projectNearbySymbols", false, projectNearbySymbols},
-        {"classifyTraffic", false, classifyTraffic},
-        {"placeFlightPlanPoints", false, placeFlightPlanPoints},
-        {"buildPlanLegsAndProfile", false, buildPlanLegsAndProfile},
-        {"drawHoldsAndTurnArcs", false, drawHoldsAndTurnArcs},
-        {"publish", true, std::move(publish)},
-    };
+    MapSteps steps;
+    if (options.traffic) steps.push_back({"clearTrafficAdvisories", false, clearTrafficAdvisories});
+    steps.push_back({"snapshot", true, std::move(snapshot)});
+    steps.push_back({"findNearestAirportOnSlowRun", false, findNearestAirportOnSlowRun});
+    steps.push_back({"clearNavaidPositions", false, clearNavaidPositions});
+    steps.push_back({"loadNearbySymbols", false, loadNearbySymbols});
+    steps.push_back({"projectNearbySymbols", false, projectNearbySymbols});
+    if (options.traffic) steps.push_back({"classifyTraffic", false, classifyTraffic});
+    steps.push_back({"placeFlightPlanPoints", false, placeFlightPlanPoints});
+    steps.push_back({"buildPlanLegsAndProfile", false, buildPlanLegsAndProfile});
+    steps.push_back({"drawHoldsAndTurnArcs", false, drawHoldsAndTurnArcs});
+    steps.push_back({"publish", true, std::move(publish)});
+    return steps;
 }
 
 void executeMapRun(const MapSteps& steps, MapRun& run, work::Run& worker)

@@ -7,6 +7,7 @@
 // go).
 
 #include "common/nd/map_files.h"
+#include "common/nd/map_run_options.h"
 #include "common/nd/map_worker_state.h"
 #include "common/nd/traffic.h"
 #include "platform/work/workers.h"
@@ -36,6 +37,7 @@ struct MapRun
     MapWorkerFields fields;
     MapWorkerState& state;
     MapRunLive live{};
+    MapRunOptions options{};
     // The thread the run is on; null when the steps are run outside a worker.
     const work::Run* worker = nullptr;
     // The navigation files as the launch found them.
@@ -63,9 +65,10 @@ void placeFlightPlanPoints(MapRun& run);       // 8
 void buildPlanLegsAndProfile(MapRun& run);     // 9, plans of more than two elements
 void drawHoldsAndTurnArcs(MapRun& run);        // 10
 
-// The eleven steps in order, with the program's own snapshot and publish,
-// both run on the window thread.
-MapSteps mapRunSteps(MapStepFunction snapshot, MapStepFunction publish);
+// The steps in order, with the program's own snapshot and publish, both run
+// on the window thread; without `options.traffic`, steps 1 and 7 are left out.
+MapSteps mapRunSteps(MapStepFunction snapshot, MapStepFunction publish,
+                     const MapRunOptions& options = {});
 
 // Runs `steps` in order on the worker thread of `worker`, the window-thread
 // ones through its synchronised call. The first step that throws ends the run

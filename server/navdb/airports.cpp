@@ -15,12 +15,6 @@ bool isComment(std::string_view line)
     return !line.empty() && line.front() == ';';
 }
 
-std::optional<std::string_view> airportKey(std::string_view line)
-{
-    if (isComment(line)) return std::nullopt;
-    return columns(line, 1, 4);
-}
-
 std::optional<std::string_view> runwayKey(std::string_view line)
 {
     if (isComment(line)) return std::nullopt;
@@ -30,7 +24,7 @@ std::optional<std::string_view> runwayKey(std::string_view line)
 } // namespace
 
 AirportIndex::AirportIndex(std::filesystem::path navdataFolder)
-    : airports_(navdataFolder, AirportFileName, airportKey, {}, navdata::airportPosition),
+    : airports_(navdataFolder, AirportFileName, navdata::airportKey, {}, navdata::airportPosition),
       runways_(navdataFolder, RunwayFileName, runwayKey)
 {
 }

@@ -10,24 +10,6 @@ namespace navdb {
 
 namespace {
 
-bool isComment(std::string_view line)
-{
-    return !line.empty() && line.front() == ';';
-}
-
-std::optional<std::string_view> navaidKey(std::string_view line)
-{
-    // Only a full four-column ident field can equal a padded ident.
-    if (isComment(line) || line.size() < 28) return std::nullopt;
-    return columns(line, 25, 28);
-}
-
-std::optional<std::string_view> fixKey(std::string_view line)
-{
-    if (isComment(line)) return std::nullopt;
-    return columns(line, 1, 5);
-}
-
 std::string identOfNavaid(std::string_view line)
 {
     std::string_view field = columns(line, 25, 28);
@@ -66,8 +48,9 @@ model::TNAVAID decodeFix(std::string_view line)
 }
 
 NavdataIndex::NavdataIndex(std::filesystem::path navdataFolder)
-    : navaids_(navdataFolder, NavaidFileName, navaidKey, decodeNavaid, navdata::navaidPosition),
-      fixes_(navdataFolder, FixFileName, fixKey, decodeFix, navdata::fixPosition)
+    : navaids_(navdataFolder, NavaidFileName, navdata::navaidKey, decodeNavaid,
+               navdata::navaidPosition),
+      fixes_(navdataFolder, FixFileName, navdata::fixKey, decodeFix, navdata::fixPosition)
 {
 }
 

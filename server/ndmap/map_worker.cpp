@@ -47,10 +47,11 @@ void takeSnapshot(const model::Fmgs& fmgs, nd::MapRun& run)
 {
     const cycle::State& c = fmgs.cycle;
     const fpln::State& f = fmgs.fpln;
-    nd::TakeSnapshot({f.ActiveFpln, f.SecondaryFpln, f.ActiveHolds, f.SecondaryHolds, c.TrafficLat,
-                      c.TrafficLon, c.TrafficAlt, c.TrafficHeading, c.TrafficGs, c.TrafficVs,
+    const nd::SnapshotTraffic traffic{c.TrafficLat,     c.TrafficLon, c.TrafficAlt,
+                                      c.TrafficHeading, c.TrafficGs,  c.TrafficVs};
+    nd::TakeSnapshot({f.ActiveFpln, f.SecondaryFpln, f.ActiveHolds, f.SecondaryHolds, &traffic,
                       c.AircraftLat, c.AircraftLon, fmgs.core.Heading},
-                     run.fields, run.state);
+                     run.fields, run.state, run.options);
     run.live.TrafficUsed = c.TrafficUsed;
     run.live.AltitudeHundreds = c.AltitudeHundreds;
 }

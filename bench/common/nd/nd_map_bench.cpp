@@ -51,16 +51,17 @@ void Snapshot(benchmark::State& bench)
         lon[i] = 5 + i * 0.01L;
         alt[i] = 10000 + i * 100;
     }
+    const nd::SnapshotTraffic traffic{.TrafficLat = lat,
+                                      .TrafficLon = lon,
+                                      .TrafficAlt = alt,
+                                      .TrafficHeading = heading,
+                                      .TrafficGs = gs,
+                                      .TrafficVs = vs};
     const nd::SnapshotSource live{.ActiveFpln = active,
                                   .SecondaryFpln = secondary,
                                   .ActiveHolds = activeHolds,
                                   .SecondaryHolds = secondaryHolds,
-                                  .TrafficLat = lat,
-                                  .TrafficLon = lon,
-                                  .TrafficAlt = alt,
-                                  .TrafficHeading = heading,
-                                  .TrafficGs = gs,
-                                  .TrafficVs = vs,
+                                  .Traffic = &traffic,
                                   .AircraftLat = 45.2L,
                                   .AircraftLon = 5.1L,
                                   .Heading = 87};

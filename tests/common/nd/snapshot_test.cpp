@@ -48,22 +48,24 @@ struct MapSnapshot : testing::Test
         state.MapTodY = 8;
     }
 
-    void snapshot()
+    // The server's snapshot, or nd-display's (no traffic, a received plan).
+    void snapshot(const MapRunOptions& options = {})
     {
+        const SnapshotTraffic traffic{.TrafficLat = lat,
+                                      .TrafficLon = lon,
+                                      .TrafficAlt = alt,
+                                      .TrafficHeading = heading,
+                                      .TrafficGs = gs,
+                                      .TrafficVs = vs};
         TakeSnapshot({.ActiveFpln = active,
                       .SecondaryFpln = secondary,
                       .ActiveHolds = activeHolds,
                       .SecondaryHolds = secondaryHolds,
-                      .TrafficLat = lat,
-                      .TrafficLon = lon,
-                      .TrafficAlt = alt,
-                      .TrafficHeading = heading,
-                      .TrafficGs = gs,
-                      .TrafficVs = vs,
+                      .Traffic = options.traffic ? &traffic : nullptr,
                       .AircraftLat = aircraftLat,
                       .AircraftLon = aircraftLon,
                       .Heading = headingMag},
-                     fields, state);
+                     fields, state, options);
     }
 
     // A top of descent stored in element 0, 20 NM from `from` on a true course.
@@ -133,6 +135,39 @@ TEST_F(MapSnapshot, EmptyActivePlanPlacesNoTopOfDescent)
     active.clear();
     snapshot();
     EXPECT_TRUE(state.MapActivePlan.empty());
+    EXPECT_EQ(state.MapTodX, 7);
+    EXPECT_EQ(state.MapTodY, 8);
+}
+
+TEST_F(MapSnapshot, ClientCopiesNoTraffic)
+{
+    lat[3] = 46.5L;
+    state.MapTrafficLat[3] = 12;
+    snapshot(ClientMapRun);
+    EXPECT_EQ(state.MapTrafficLat[3], 12);
+    EXPECT_EQ(state.MapActivePlan.size(), 2u);
+    EXPECT_EQ(fields.Hdg, 30);
+}
+
+TEST_F(MapSnapshot, ClientProjectsTheReceivedTopOfDescentOnEveryRunWithAPlan)
+{
+    // The slow run and a distance of 0 change nothing for a received plan.
+    fields.Variation = 10;
+    for (const std::int32_t run : {1, 15}) {
+        state.MapTodX = 7;
+        storeTod({aircraftLat, aircraftLon}, 40);
+        active[0].computed.topOfDescent.distanceNm = 0;
+        fields.RunCounter = run;
+        snapshot(ClientMapRun);
+        EXPECT_NEAR(state.MapTodX, 2, Tol) << run;
+        EXPECT_NEAR(state.MapTodY, 0, Tol) << run;
+    }
+
+    // An empty received plan projects nothing.
+    state.MapTodX = 7;
+    state.MapTodY = 8;
+    active.clear();
+    snapshot(ClientMapRun);
     EXPECT_EQ(state.MapTodX, 7);
     EXPECT_EQ(state.MapTodY, 8);
 }
