@@ -89,11 +89,7 @@ void EwdDisplayWindow::centre()
 
 void EwdDisplayWindow::fillLayoutRecord(ui::WindowLayout& record, int antiAliasingPosition) const
 {
-    record.Top = pos().y();
-    record.Left = pos().x();
-    record.Width = width();
-    record.Height = height();
-    record.Rotation = rotation();
+    fillPlacement(record);
     record.AntiAliasing = antiAliasingPosition;
     record.Shown = 1;
 }

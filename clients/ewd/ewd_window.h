@@ -34,7 +34,6 @@ public:
     EwdReader& reader() { return reader_; }
     DisplayCycle& cycle() { return cycle_; }
     scene::SceneViewer& viewer() { return *viewer_; }
-    float rotation() const { return picture_.DummyEWD->pitchAngle(); }
     float displayScale() const;
 
     timing::Timer& connectTimer() { return connectTimer_; }

@@ -99,12 +99,8 @@ void McduWindow::resizeEvent(QResizeEvent* event)
 
 void McduWindow::fillLayoutRecord(ui::WindowLayout& record) const
 {
-    record.Top = pos().y();
-    record.Left = pos().x();
-    record.Width = width();
-    record.Height = height();
+    fillPlacement(record);
     record.Shown = isVisible() ? 1 : 0;
-    record.Rotation = rotation();
     record.Option = displayOnly_ ? 1 : 0;
 }
 

@@ -35,7 +35,6 @@ public:
 
     bool displayOnly() const { return displayOnly_; }
     void setDisplayOnly(bool on);
-    float rotation() const { return screen_.DummyMCDU->pitchAngle(); }
 
     // Places the screen for the present size and mode (also on every resize).
     void placeScreenNow();

@@ -39,11 +39,6 @@ NdDisplayWindow::NdDisplayWindow(NdClient& client)
     resize(kDesignSize, kDesignSize);
 }
 
-double NdDisplayWindow::rotation() const
-{
-    return client_.scene.GLDummyCube2.pitchAngle();
-}
-
 void NdDisplayWindow::fitPicture()
 {
     viewer_->setGeometry(rect());
@@ -61,11 +56,7 @@ void NdDisplayWindow::resizeEvent(QResizeEvent* event)
 
 void NdDisplayWindow::fillLayoutRecord(ui::WindowLayout& r, int antiAliasingLevel) const
 {
-    r.Top = pos().y();
-    r.Left = pos().x();
-    r.Width = width();
-    r.Height = height();
-    r.Rotation = rotation();
+    fillPlacement(r);
     r.AntiAliasing = antiAliasingLevel;
     r.Shown = isVisible() ? 1 : 0;
 }

@@ -23,11 +23,6 @@ PfdDisplayWindow::PfdDisplayWindow(PfdClient& client)
     resize(kDesignWidth, kDesignHeight);
 }
 
-double PfdDisplayWindow::rotation() const
-{
-    return client_.pfdScene().GLDummyCube1->pitchAngle();
-}
-
 void PfdDisplayWindow::fitPicture()
 {
     viewer_->setGeometry(rect());
@@ -44,11 +39,7 @@ void PfdDisplayWindow::resizeEvent(QResizeEvent* event)
 
 void PfdDisplayWindow::fillLayoutRecord(ui::WindowLayout& r, int antiAliasingLevel) const
 {
-    r.Top = pos().y();
-    r.Left = pos().x();
-    r.Width = width();
-    r.Height = height();
-    r.Rotation = rotation();
+    fillPlacement(r);
     r.AntiAliasing = antiAliasingLevel;
     r.Shown = 1;
 }

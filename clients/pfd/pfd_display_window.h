@@ -19,7 +19,6 @@ public:
 
     scene::SceneViewer& viewer() { return *viewer_; }
     // The display rotation: the root's pitch angle (degrees).
-    double rotation() const;
 
     // This window's layout record: place, size, rotation, shown, and the
     // options bar's anti-aliasing level; other bytes stay as read.

@@ -57,6 +57,21 @@ void DisplayWindow::addRotateItems()
     addMenuItem(QStringLiteral("Rotate counterclockwise"), [this] { turnBy(-90); });
 }
 
+float DisplayWindow::rotation() const
+{
+    const scene::Node* root = rotationRoot_.get();
+    return root ? root->pitchAngle() : 0.0f;
+}
+
+void DisplayWindow::fillPlacement(WindowLayout& record) const
+{
+    record.Top = pos().y();
+    record.Left = pos().x();
+    record.Width = width();
+    record.Height = height();
+    record.Rotation = rotation();
+}
+
 void DisplayWindow::turnBy(float degrees)
 {
     scene::Node* root = rotationRoot_.get();

@@ -7,6 +7,7 @@
 // turn the window's scene root by a quarter turn (its pitch angle).
 
 #include "platform/scene/node.h"
+#include "platform/ui/window_layout.h"
 
 #include <QWidget>
 #include <functional>
@@ -54,6 +55,11 @@ public:
     void addRotateItems();
     // Adds `degrees` to the root's angle, then runs the after-turn step.
     void turnBy(float degrees);
+    // The rotation root's angle; 0 without a root.
+    float rotation() const;
+    // The window's place, size and turn into `record`; the rest of it is
+    // each window's own.
+    void fillPlacement(WindowLayout& record) const;
 
     // Runs when the window closes, before it hides or the program ends.
     void setOnClose(std::function<void()> f) { onClose_ = std::move(f); }
