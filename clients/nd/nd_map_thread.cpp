@@ -17,7 +17,6 @@ const nd::TrafficSlots<bool> NoTraffic{};
 nd::MapWorkerFields mapThreadFields(const NdClientState& s, std::int32_t runCounter,
                                     const std::filesystem::path& home)
 {
-    const nd::NdOptionFlags& options = s.NdOptionFlags;
     nd::MapWorkerFields w;
     w.Range = s.NdRange;
     w.Gs = s.GroundSpeed;
@@ -37,13 +36,7 @@ nd::MapWorkerFields mapThreadFields(const NdClientState& s, std::int32_t runCoun
     w.DestLat = 0;
     w.DestLon = 0;
     w.RadialInterceptable = false;
-    w.TaOnly = options[2];
-    w.TcasStandby = options[5];
-    w.BandThreat = options[4];
-    w.BandAll = options[1];
-    w.BandAbove = options[7];
-    w.BandBelow = options[6];
-    w.TrafficShown = options[0];
+    nd::setTrafficOptions(w, s.NdOptionFlags);
     w.EditingSec = s.ShowSecondary;
     return w;
 }

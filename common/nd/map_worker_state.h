@@ -6,6 +6,7 @@
 #include "common/geo/geodesy.h"
 #include "common/nd/map_files.h"
 #include "common/nd/map_records.h"
+#include "common/nd/option_flags.h"
 #include "common/nd/traffic.h"
 #include "common/plan/records.h"
 
@@ -47,6 +48,18 @@ struct MapWorkerFields
     bool TrafficShown = false;
     bool EditingSec = false; // the secondary plan is edited and drawn
 };
+
+// The TCAS panel flags into a run's fields, as both programs launch it.
+inline void setTrafficOptions(MapWorkerFields& w, const NdOptionFlags& options)
+{
+    w.TaOnly = options[2];
+    w.TcasStandby = options[5];
+    w.BandThreat = options[4];
+    w.BandAll = options[1];
+    w.BandAbove = options[7];
+    w.BandBelow = options[6];
+    w.TrafficShown = options[0];
+}
 
 inline constexpr std::size_t HoldPointCount = 22;    // racetrack points per hold
 inline constexpr std::size_t TurnArcPointCount = 21; // points per turn arc

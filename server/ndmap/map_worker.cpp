@@ -12,7 +12,6 @@ nd::MapWorkerFields launchFields(const model::Fmgs& fmgs, const std::filesystem:
     const core::State& sim = fmgs.core;
     const cycle::State& c = fmgs.cycle;
     const fpln::State& f = fmgs.fpln;
-    const auto& options = c.NdOptionFlags;
     nd::MapWorkerFields w;
     w.Range = c.NdRange;
     w.Gs = sim.GroundSpeed;
@@ -32,13 +31,7 @@ nd::MapWorkerFields launchFields(const model::Fmgs& fmgs, const std::filesystem:
     w.DestLat = f.ActiveToAirport.lat;
     w.DestLon = f.ActiveToAirport.lon;
     w.RadialInterceptable = c.RadialInterceptable;
-    w.TaOnly = options[2];
-    w.TcasStandby = options[5];
-    w.BandThreat = options[4];
-    w.BandAll = options[1];
-    w.BandAbove = options[7];
-    w.BandBelow = options[6];
-    w.TrafficShown = options[0];
+    nd::setTrafficOptions(w, c.NdOptionFlags);
     w.EditingSec = f.EditingSecondary;
     return w;
 }
