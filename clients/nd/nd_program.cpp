@@ -10,7 +10,8 @@ int ownDisplayRecord(bool firstOfficerMode)
 NdProgram::NdProgram(timing::Clock& clock, simlink::Link& simulator,
                      const std::filesystem::path& home, std::string_view invokedName)
     : link(clock, clientlink::ClientProgram::Nd, home, invokedName),
-      client(clock, simulator, link.FirstOfficerMode), window(client), linkWindow(link)
+      client(clock, simulator, link.FirstOfficerMode), window(client), linkWindow(link),
+      workers(client, home)
 {
     link.connection().setPartReader(
         [this](std::string_view part) { return client.reader.readPart(part); });

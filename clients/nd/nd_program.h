@@ -2,13 +2,14 @@
 // One running copy of nd-display, its parts wired as the program starts
 // them: the link (which tells the seat from the name the program was started
 // under), the client with its scene, reader and cycles, the display window,
-// the options window, the restore 10 ms after start when a layout file was
-// read, and the layout written at close.
+// the options window, the map and terrain workers, the restore 10 ms after
+// start when a layout file was read, and the layout written at close.
 
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
 #include "clients/nd/nd_client.h"
 #include "clients/nd/nd_display_window.h"
+#include "clients/nd/nd_workers.h"
 
 #include <filesystem>
 #include <string_view>
@@ -34,6 +35,8 @@ public:
     NdClient client;
     NdDisplayWindow window;
     clientlink::LinkWindow linkWindow;
+    // Last, so its runs stop before the client, scene and window go.
+    NdWorkers workers;
 
 private:
     void restore();

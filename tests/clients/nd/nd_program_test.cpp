@@ -1,6 +1,7 @@
 // One copy of nd-display as the program assembles it, offscreen: the seat by
 // name, the window's scale and rotation, the options window, the layout
-// restored 10 ms after start and written at close.
+// restored 10 ms after start and written at close, the workers stopped before
+// what they publish into goes.
 
 #include "clients/nd/nd_program.h"
 #include "platform/simlink/memory_link.h"
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -170,4 +172,17 @@ TEST_F(NdProgramTest, FirstOfficerWritesItsOwnFileAtClose)
     EXPECT_EQ(written[2].Shown, 1);
     EXPECT_EQ(written[1], ui::WindowLayout{}) << "the captain's record stays as read";
     EXPECT_FALSE(sim.isOpen());
+}
+
+TEST_F(NdProgramTest, WorkersRunAndStopBeforeTheClientGoes)
+{
+    sim.set<std::uint8_t>(0x66CA, 0x20); // terrain on the ND
+    auto p = start("nd-display");
+    EXPECT_TRUE(p->client.StartMapThread) << "the map worker's hook";
+    p->client.state.NdMode = 3;
+    p->client.state.NdRange = 10;
+    clock.advance(2500ms);
+    EXPECT_TRUE(p->client.state.TerrainOnNd);
+    EXPECT_FALSE(p->workers.terrain.TerrainThreadDone) << "a terrain run under way";
+    p.reset(); // the sanitiser sees a run that outlives the scene or state
 }

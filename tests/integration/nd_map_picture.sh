@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# nd-display's own map and terrain workers on a virtual X display, beside the
+# real fmgs-server on the cruise scenario: the displays powered through the
+# server's relay, a plan of sample fixes from LFPG to LFMN typed as the MCDU
+# terminal's key records, the ND in ARC at 80 NM. Then:
+#   - the client draws the plan's path, its waypoint symbols and labels;
+#   - at 7,000 ft with terrain selected (bit 5 of 0x66CA) it draws the
+#     sample ridge ahead, above the aircraft, in red; and again heading north
+#     9 NM south of its crest in NAV at 20 NM.
+# A320_ND_PICTURES=<folder> keeps the pictures (path.png, terrain.png,
+# terrain-nav20.png).
+set -u
+program=$1 # fmgs-server
+nd=$(realpath "$2")
+offsets=$3
+scenario=$4
+tests=$(cd "$(dirname "$0")" && pwd)
+src=$tests/../..
+. "$tests/server_space.sh"
+. "$tests/private_display.sh"
+ndpid=
+trap 'kill -TERM $ndpid 2>/dev/null; wait $ndpid 2>/dev/null; kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home" "$scratch"' EXIT
+keep=${A320_ND_PICTURES:-}
+[ -z "$keep" ] || mkdir -p "$keep"
+own_port
+cp -r "$src/data/sample/navdata" "$home/navdata"
+# 48-byte layout records: the server's own window shown at the right, its
+# PFD and ND windows hidden; the client's ND at the top left, 525 x 525.
+layout() { # file, then top left width height shown for each record
+  python3 - "$@" <<'PY'
+import struct, sys
+args = [int(a) for a in sys.argv[2:]]
+with open(sys.argv[1], 'wb') as f:
+    for i in range(0, len(args), 5):
+        f.write(struct.pack('<5i', *args[i:i + 5]) + bytes(28))
+PY
+}
+layout "$home/configA320.cfg" 0 1500 376 382 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
+ndhome=$home/nd
+mkdir -p "$ndhome"
+cp -r "$src/data/sample/navdata" "$ndhome/navdata"
+ln -s "$(realpath "$src/data/sample/EGPWS data")" "$ndhome/EGPWS data"
+printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$ndhome/network.cfg"
+layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
+
+"$offsets" create || fail "sim-offsets create failed"
+"$offsets" load "$scenario" || fail "sim-offsets load failed"
+"$program" --home "$home" &
+pid=$!
+wait_for 0x66C4 u16 5000 20000 # the start words: the server's link is open
+"$nd" --home "$ndhome" &
+ndpid=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --pid "$ndpid" --name '^ND$' 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no ND window"
+sleep 3 # connected, and the layout restored
+
+# Records as a raw client sends them: each key source counts its own
+# sequence numbers.
+keys() { # then FCU keys to send after the plan, or "-" for no plan
+  python3 - "$port" "$@" <<'PY' || fail "cannot send"
+import socket, sys, time
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
+seq = 0
+def send(r):
+    s.sendall(r.encode("latin-1")); time.sleep(0.15)
+def key(k):
+    global seq
+    send("#MCDUkey@%d@%s#" % (seq, k)); seq += 1
+def typed(t):
+    global seq
+    for c in t:
+        send("#MCDUkey@%d@KEY@%d@fin#" % (seq, 111 if c == '/' else ord(c))); seq += 1
+fcu = sys.argv[2:]
+if fcu[:1] == ["-"]:
+    fcu = fcu[1:]
+else:
+    send("#OVHDelec@-1@1@-1@fin#")
+    key("INIT"); typed("LFPG/LFMN"); key("RSK1"); key("RSK3"); key("FPLN")
+    for fix, line in (("TEKOT", "LSK2"), ("OKTET", "LSK3"), ("BODRU", "LSK4"), ("AGEVU", "LSK5"), ("PERUS", "LSK4")):
+        typed(fix); key(line)
+for n, k in enumerate(fcu):
+    send("#FCUkey@%d@%s@fin#" % (n, k))
+time.sleep(1)
+s.close()
+PY
+}
+shoot() {
+  sleep "${2:-1}"
+  import -window "$window" "$scratch/$1.png" || fail "no picture taken"
+  [ -z "$keep" ] || cp "$scratch/$1.png" "$keep/$1.png"
+}
+keys ARCmode NDscale80
+shoot path 3
+set_offset() { "$offsets" set "$@" || fail "sim-offsets set $* failed"; }
+# Terrain selected as the EFIS button does it: bit 5, the filter bits kept.
+filter=$(get 0x66CA u8) || fail "cannot read 0x66CA"
+set_offset 0x3324 s32 7000
+set_offset 0x66CA u8 $((filter | 32))
+shoot terrain 7 # a terrain run every 2.5 s
+# Heading north 9 NM south of the ridge's crest (44.15 N), in NAV at 20 NM.
+set_offset 0x0560 s64 "$(python3 -c 'print(int(44.0 / 90 * 10001750 * 2**32))')"
+set_offset 0x0568 s64 "$(python3 -c 'print(int(7.2 / 360 * 2**64))')"
+set_offset 0x0580 u32 0
+keys - NAVmode NDscale20
+shoot terrain-nav20 7
+
+for f in path terrain terrain-nav20; do
+  convert "$scratch/$f.png" -depth 8 "$scratch/$f.ppm" || fail "cannot convert $f"
+done
+python3 - "$scratch" <<'PY'
+import sys
+folder = sys.argv[1]
+def read(name):
+    data = open(folder + "/" + name + ".ppm", 'rb').read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace(): pos += 1
+        end = pos
+        while not data[end:end + 1].isspace(): end += 1
+        fields.append(data[pos:end]); pos = end
+    pos += 1
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, lambda x, y: tuple(data[pos + 3 * (y * width + x):pos + 3 * (y * width + x) + 3])
+green = lambda p: p[1] > 150 and p[0] < 120 and p[2] < 120
+red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
+def count(name, test, x0, y0, x1, y1):
+    w, h, at = read(name)
+    return sum(1 for y in range(max(0, y0), min(h, y1)) for x in range(max(0, x0), min(w, x1))
+               if test(at(x, y)))
+failures = []
+w, h, _ = read("path")
+cx = w // 2
+# The path, its diamonds and labels, right of the heading line (the plan lies
+# ahead to the right); the corner texts left out.
+path = count("path", green, cx + 6, 60, w, h // 2 + 60)
+if path < 300: failures.append("no flight-plan path (%d green pixels)" % path)
+if count("path", red, 0, 0, w, h) > 0: failures.append("red before terrain was selected")
+ridge = count("terrain", red, 0, 60, w, h // 2)
+if ridge < 200: failures.append("no ridge ahead in ARC (%d red pixels)" % ridge)
+ahead = count("terrain-nav20", red, 0, 0, w, h // 2 - 30)
+behind = count("terrain-nav20", red, 0, h // 2, w, h)
+if ahead < 2000 or behind > 0:
+    failures.append("NAV: %d red pixels ahead, %d behind" % (ahead, behind))
+if failures:
+    print("FAIL: " + "; ".join(failures))
+    sys.exit(1)
+print("path %d green pixels; ridge %d red in ARC, %d ahead in NAV" % (path, ridge, ahead))
+PY
+[ $? -eq 0 ] || exit 1
+kill -0 "$ndpid" 2>/dev/null || fail "nd-display ended"
+kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended"
+echo ok
