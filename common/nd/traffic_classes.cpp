@@ -41,10 +41,10 @@ constexpr std::array<Band, 6> Bands{{
     {-INFINITY, 20, false, -1, 0},
 }};
 
-geo::TLatLon flown(long double lat, long double lon, long double headingDeg, long double gsKt,
-                   long double t, long double variationDeg)
+// The distance flown in t seconds at gsKt.
+geo::TAngle flownArc(long double gsKt, long double t)
 {
-    return geo::SafeDestinationPoint(lat, lon, headingDeg, gsKt * t / 3600, variationDeg);
+    return geo::DistanceArc(gsKt * t / 3600);
 }
 
 constexpr long double ProxRangeNm = 6;
@@ -60,14 +60,17 @@ namespace {
 
 // The own aircraft's predicted positions at the samples: the same for every
 // slot of a run.
-using Track = std::array<geo::TLatLon, SampleTimesS.size()>;
+using Track = std::array<geo::TPlace, SampleTimesS.size()>;
 
 Track trackOf(long double lat, long double lon, long double headingDeg, long double gsKt,
               long double variationDeg)
 {
+    const geo::TPlace from = geo::PlaceOf(lat, lon);
+    const geo::TAngle course = geo::CourseAngle(headingDeg, variationDeg);
     Track t;
     for (std::size_t i = 0; i < SampleTimesS.size(); ++i)
-        t[i] = flown(lat, lon, headingDeg, gsKt, SampleTimesS[i], variationDeg);
+        t[i] =
+            geo::PlaceOf(geo::SafeDestinationPoint(from, course, flownArc(gsKt, SampleTimesS[i])));
     return t;
 }
 
@@ -76,14 +79,15 @@ TThreatResult threatAgainst(const Track& own, long double ownAltFt, long double 
                             long double headingDeg, long double gsKt, long double vsFtMin,
                             long double variationDeg)
 {
+    const geo::TPlace from = geo::PlaceOf(lat, lon);
+    const geo::TAngle course = geo::CourseAngle(headingDeg, variationDeg);
     long double closestNm = 0;
     long double closestHeightFt = 0;
     long double tau = 0;
     for (std::size_t i = 0; i < SampleTimesS.size(); ++i) {
         const long double t = SampleTimesS[i];
-        const geo::TLatLon other = flown(lat, lon, headingDeg, gsKt, t, variationDeg);
-        const long double nm =
-            geo::GreatCircleDistance(own[i].lat, own[i].lon, other.lat, other.lon);
+        const geo::TLatLon other = geo::SafeDestinationPoint(from, course, flownArc(gsKt, t));
+        const long double nm = geo::GreatCircleDistance(own[i], geo::PlaceOf(other));
         if (i > 0 && !(nm < closestNm)) continue;
         closestNm = nm;
         closestHeightFt = std::fabs((ownAltFt + ownVsFtMin * t / 60) - (altFt + vsFtMin * t / 60));
@@ -126,6 +130,8 @@ void classifyTraffic(MapRun& run)
     MapWorkerState& s = run.state;
     const long double ownAlt = static_cast<long double>(run.live.AltitudeHundreds) * 100;
     std::optional<Track> ownTrack; // made at the first slot in use
+    const NdProjector project = runProjector(f, s);
+    const geo::TPlace aircraft = geo::PlaceOf(s.MapAircraftLat, s.MapAircraftLon);
     for (std::size_t i = 0; i < TrafficSlotCount; ++i) {
         std::string& cls = s.MapTrafficClass[i];
         if (!run.live.TrafficUsed[i]) {
@@ -133,7 +139,7 @@ void classifyTraffic(MapRun& run)
             continue;
         }
         if (f.NdMode != NdModePlan) {
-            const NdXY p = projectOnRun(f, s, {s.MapTrafficLat[i], s.MapTrafficLon[i]});
+            const NdXY p = project({s.MapTrafficLat[i], s.MapTrafficLon[i]});
             s.MapTrafficX[i] = p.x;
             s.MapTrafficY[i] = p.y;
         }
@@ -153,8 +159,8 @@ void classifyTraffic(MapRun& run)
                 s.MapTaPresent = true;
             }
         } else {
-            const long double d = geo::GreatCircleDistance(s.MapAircraftLat, s.MapAircraftLon,
-                                                           s.MapTrafficLat[i], s.MapTrafficLon[i]);
+            const long double d = geo::GreatCircleDistance(
+                aircraft, geo::PlaceOf(s.MapTrafficLat[i], s.MapTrafficLon[i]));
             const long double h = std::fabs(s.MapTrafficAlt[i] - ownAlt);
             if (d <= ProxRangeNm && h <= ProxHeightFt)
                 cls = Prox;
