@@ -36,14 +36,17 @@ void forEachNearby(const KeyedLines* file, long double lat, long double lon, lon
 {
     if (!file) return;
     for (const KeyedLines::PlacedLine& p : file->placedLines()) {
+        const bool inWindow =
+            std::fabs(p.place.lat - lat) < latWindow && std::fabs(p.place.lon - lon) < lonWindow;
+        // Most lines of a world-size file lie outside: their text is not read.
+        if (!p.error && !inWindow) continue;
         const std::string_view line = file->lineText(p.number);
         if (isComment(line) || !wanted(line)) continue;
         if (p.error) {
             if (skipped) skipped->push_back({p.number, file->errorOf(p)});
             continue;
         }
-        if (std::fabs(p.place.lat - lat) < latWindow && std::fabs(p.place.lon - lon) < lonWindow)
-            add(line, p.place);
+        add(line, p.place);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/nd/projection.h"
 #include "common/nd/run_projection.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -60,18 +61,31 @@ namespace {
 
 // The own aircraft's predicted positions at the samples: the same for every
 // slot of a run.
-using Track = std::array<geo::TPlace, SampleTimesS.size()>;
+struct Track
+{
+    std::array<geo::TPlace, SampleTimesS.size()> at;
+    long double gsKt;
+};
 
 Track trackOf(long double lat, long double lon, long double headingDeg, long double gsKt,
               long double variationDeg)
 {
     const geo::TPlace from = geo::PlaceOf(lat, lon);
     const geo::TAngle course = geo::CourseAngle(headingDeg, variationDeg);
-    Track t;
+    Track t{{}, gsKt};
     for (std::size_t i = 0; i < SampleTimesS.size(); ++i)
-        t[i] =
+        t.at[i] =
             geo::PlaceOf(geo::SafeDestinationPoint(from, course, flownArc(gsKt, SampleTimesS[i])));
     return t;
+}
+
+// Beyond this distance at the first sample the two cannot close within the
+// threat range by the last one: each flies at most its ground speed (the
+// destinations land a little short), and the margin covers the rounding.
+long double unreachableNm(long double ownGsKt, long double gsKt)
+{
+    constexpr long double MarginNm = 1;
+    return ThreatRangeNm + (std::fabs(ownGsKt) + std::fabs(gsKt)) * LastSampleS / 3600 + MarginNm;
 }
 
 TThreatResult threatAgainst(const Track& own, long double ownAltFt, long double ownVsFtMin,
@@ -79,6 +93,15 @@ TThreatResult threatAgainst(const Track& own, long double ownAltFt, long double 
                             long double headingDeg, long double gsKt, long double vsFtMin,
                             long double variationDeg)
 {
+    auto heightFt = [&](long double t) {
+        return std::fabs((ownAltFt + ownVsFtMin * t / 60) - (altFt + vsFtMin * t / 60));
+    };
+    // Cheap tests first: a threat needs the heights within the band at some
+    // sample and the two near enough to meet.
+    if (std::none_of(SampleTimesS.begin(), SampleTimesS.end(),
+                     [&](long double t) { return heightFt(t) <= ThreatHeightFt; }))
+        return {};
+
     const geo::TPlace from = geo::PlaceOf(lat, lon);
     const geo::TAngle course = geo::CourseAngle(headingDeg, variationDeg);
     long double closestNm = 0;
@@ -87,10 +110,11 @@ TThreatResult threatAgainst(const Track& own, long double ownAltFt, long double 
     for (std::size_t i = 0; i < SampleTimesS.size(); ++i) {
         const long double t = SampleTimesS[i];
         const geo::TLatLon other = geo::SafeDestinationPoint(from, course, flownArc(gsKt, t));
-        const long double nm = geo::GreatCircleDistance(own[i], geo::PlaceOf(other));
+        const long double nm = geo::GreatCircleDistance(own.at[i], geo::PlaceOf(other));
+        if (i == 0 && nm > unreachableNm(own.gsKt, gsKt)) return {};
         if (i > 0 && !(nm < closestNm)) continue;
         closestNm = nm;
-        closestHeightFt = std::fabs((ownAltFt + ownVsFtMin * t / 60) - (altFt + vsFtMin * t / 60));
+        closestHeightFt = heightFt(t);
         tau = t;
     }
 
