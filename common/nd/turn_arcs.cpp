@@ -18,20 +18,35 @@ geo::TLatLon along(const geo::TPlace& from, long double courseTrueDeg, long doub
                                      geo::DistanceArc(distanceNm));
 }
 
-// The points at one distance around a centre.
+// The points at one distance around a centre. They only place the drawn
+// arc, whose scene coordinates are 32-bit floats, so they are worked in
+// double: the long double sines and cosines cost several times more.
 struct Circle
 {
     Circle(geo::TLatLon c, long double radiusNm)
-        : centre(geo::PlaceOf(c)), radius(geo::DistanceArc(radiusNm))
+        : centre(geo::PlaceOf(c)), lonRad(static_cast<double>(centre.lonRad)),
+          sinLat(static_cast<double>(centre.sinLat)), cosLat(static_cast<double>(centre.cosLat)),
+          sinRadius(std::sin(static_cast<double>(geo::DistanceArc(radiusNm).rad))),
+          cosRadius(std::cos(static_cast<double>(geo::DistanceArc(radiusNm).rad)))
     {
     }
+    // geo::SafeDestinationPoint along the true bearing.
     geo::TLatLon at(long double bearingDeg) const
     {
-        return geo::SafeDestinationPoint(centre, geo::CourseAngle(bearingDeg, 0), radius);
+        const double theta = static_cast<double>(geo::degToRad(bearingDeg));
+        const double lat = std::asin(sinLat * cosRadius + cosLat * sinRadius * std::cos(theta));
+        const double lon = lonRad + std::atan2(std::sin(theta) * sinRadius * cosLat,
+                                               cosRadius - sinLat * std::sin(lat));
+        if (std::isnan(lat) || std::isnan(lon)) return {};
+        return {geo::radToDeg(lat), geo::radToDeg(lon)};
     }
 
     geo::TPlace centre;
-    geo::TAngle radius;
+    double lonRad;
+    double sinLat;
+    double cosLat;
+    double sinRadius;
+    double cosRadius;
 };
 
 // [0, 360)
