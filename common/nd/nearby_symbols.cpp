@@ -35,18 +35,16 @@ void forEachNearby(const KeyedLines* file, long double lat, long double lon, lon
                    long double lonWindow, SkippedLines* skipped, Wanted wanted, Add add)
 {
     if (!file) return;
-    for (const KeyedLines::PlacedLine& p : file->placedLines()) {
-        const bool inWindow =
-            std::fabs(p.place.lat - lat) < latWindow && std::fabs(p.place.lon - lon) < lonWindow;
-        // Most lines of a world-size file lie outside: their text is not read.
-        if (!p.error && !inWindow) continue;
+    for (const std::uint32_t i : file->placedNear(lat, latWindow)) {
+        const KeyedLines::PlacedLine& p = file->placedLines()[i];
         const std::string_view line = file->lineText(p.number);
         if (isComment(line) || !wanted(line)) continue;
         if (p.error) {
             if (skipped) skipped->push_back({p.number, file->errorOf(p)});
             continue;
         }
-        add(line, p.place);
+        if (std::fabs(p.place.lat - lat) < latWindow && std::fabs(p.place.lon - lon) < lonWindow)
+            add(line, p.place);
     }
 }
 
