@@ -1,6 +1,7 @@
 #include "common/nd/hold_racetracks.h"
 
 #include "common/geo/magnetic.h"
+#include "common/nd/drawn_circle.h"
 #include "common/nd/run_projection.h"
 
 #include <cmath>
@@ -29,11 +30,8 @@ struct MagneticPlace
     }
     geo::TLatLon along(long double courseMagDeg, long double distanceNm) const
     {
-        return along(courseMagDeg, geo::DistanceArc(distanceNm));
-    }
-    geo::TLatLon along(long double courseMagDeg, const geo::TAngle& arc) const
-    {
-        return geo::SafeDestinationPoint(place, geo::CourseAngle(courseMagDeg, variationDeg), arc);
+        return geo::SafeDestinationPoint(place, geo::CourseAngle(courseMagDeg, variationDeg),
+                                         geo::DistanceArc(distanceNm));
     }
 
     geo::TPlace place;
@@ -92,19 +90,20 @@ std::array<geo::TLatLon, HoldPointCount> HoldRacetrack(plan::THold& hold, long d
     const geo::TLatLon p2 = MagneticPlace(p1).along(c + 180, legNm);
     hold.PatternPoints = {corner(p1), corner(p2), corner(p3)};
 
-    const geo::TAngle radius = geo::DistanceArc(r);
     std::array<geo::TLatLon, HoldPointCount> pts{};
     pts[0] = fix;
     // First turn, fix side to P1, in 20-degree steps.
-    const MagneticPlace c1(fromFix.along(c + side, radius));
+    const MagneticPlace c1(fromFix.along(c + side, r));
+    const DrawnCircle turn1(c1.place, r);
     for (int k = 1; k <= 9; ++k)
-        pts[right ? 10 - k : k] = c1.along(c + 90 - 20 * k, radius);
+        pts[right ? 10 - k : k] = turn1.at(c + 90 - 20 * k + c1.variationDeg);
     pts[10] = p1;
     pts[11] = p2;
     // Second turn, P2 to P3.
-    const MagneticPlace c2(MagneticPlace(p3).along(c + side, radius));
+    const MagneticPlace c2(MagneticPlace(p3).along(c + side, r));
+    const DrawnCircle turn2(c2.place, r);
     for (int m = 1; m <= 9; ++m)
-        pts[right ? 11 + m : 21 - m] = c2.along(c + 90 + 20 * m, radius);
+        pts[right ? 11 + m : 21 - m] = turn2.at(c + 90 + 20 * m + c2.variationDeg);
     pts[21] = p3;
     return pts;
 }

@@ -1,5 +1,6 @@
 #include "common/nd/turn_arcs.h"
 
+#include "common/nd/drawn_circle.h"
 #include "common/nd/hold_racetracks.h"
 #include "common/nd/run_projection.h"
 #include "common/plan/kinds.h"
@@ -17,37 +18,6 @@ geo::TLatLon along(const geo::TPlace& from, long double courseTrueDeg, long doub
     return geo::SafeDestinationPoint(from, geo::CourseAngle(courseTrueDeg, 0),
                                      geo::DistanceArc(distanceNm));
 }
-
-// The points at one distance around a centre. They only place the drawn
-// arc, whose scene coordinates are 32-bit floats, so they are worked in
-// double: the long double sines and cosines cost several times more.
-struct Circle
-{
-    Circle(geo::TLatLon c, long double radiusNm)
-        : centre(geo::PlaceOf(c)), lonRad(static_cast<double>(centre.lonRad)),
-          sinLat(static_cast<double>(centre.sinLat)), cosLat(static_cast<double>(centre.cosLat)),
-          sinRadius(std::sin(static_cast<double>(geo::DistanceArc(radiusNm).rad))),
-          cosRadius(std::cos(static_cast<double>(geo::DistanceArc(radiusNm).rad)))
-    {
-    }
-    // geo::SafeDestinationPoint along the true bearing.
-    geo::TLatLon at(long double bearingDeg) const
-    {
-        const double theta = static_cast<double>(geo::degToRad(bearingDeg));
-        const double lat = std::asin(sinLat * cosRadius + cosLat * sinRadius * std::cos(theta));
-        const double lon = lonRad + std::atan2(std::sin(theta) * sinRadius * cosLat,
-                                               cosRadius - sinLat * std::sin(lat));
-        if (std::isnan(lat) || std::isnan(lon)) return {};
-        return {geo::radToDeg(lat), geo::radToDeg(lon)};
-    }
-
-    geo::TPlace centre;
-    double lonRad;
-    double sinLat;
-    double cosLat;
-    double sinRadius;
-    double cosRadius;
-};
 
 // [0, 360)
 long double wrap360(long double deg)
@@ -99,10 +69,11 @@ std::optional<FlyByArc> flyByArc(geo::TLatLon previous, geo::TLatLon waypoint, g
     const geo::TLatLon t1 = along(pw, in - 180, t);
     const geo::TLatLon t2 = along(pw, out, t);
     arc.centre = along(geo::PlaceOf(t1), right ? in + 90 : in - 90, r);
-    const Circle c(arc.centre, r);
+    const geo::TPlace centre = geo::PlaceOf(arc.centre);
+    const DrawnCircle c(centre, r);
 
-    const long double bw = geo::InitialBearing(c.centre, pw);
-    long double h = std::fabs(bw - geo::InitialBearing(c.centre, geo::PlaceOf(t1)));
+    const long double bw = geo::InitialBearing(centre, pw);
+    long double h = std::fabs(bw - geo::InitialBearing(centre, geo::PlaceOf(t1)));
     if (h > 180) h = 360 - h; // half the swept angle
     TurnArc& p = arc.points;
     for (int k = 1; k <= 9; ++k)
@@ -129,9 +100,10 @@ TurnArc overflyTurn(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon n
     lastDirection = found;
     const bool right = found == TurnDirection::Right;
 
-    const Circle c(along(pw, right ? in + 90 : in - 90, r), r);
-    const long double d = geo::GreatCircleDistance(pn, c.centre);
-    const long double bn = geo::InitialBearing(pn, c.centre);
+    const geo::TPlace centre = geo::PlaceOf(along(pw, right ? in + 90 : in - 90, r));
+    const DrawnCircle c(centre, r);
+    const long double d = geo::GreatCircleDistance(pn, centre);
+    const long double bn = geo::InitialBearing(pn, centre);
     const long double off = geo::radToDeg(std::asin(r / d));
     // The root of the sum of the squares, as the turn has always been drawn;
     // only the bearing of this point from the centre is used.
@@ -139,8 +111,8 @@ TurnArc overflyTurn(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon n
 
     // Bearings from the centre grow along a right turn and shrink along a
     // left one, across north as well.
-    const long double bw = geo::InitialBearing(c.centre, pw);
-    const long double bt = geo::InitialBearing(c.centre, geo::PlaceOf(end));
+    const long double bw = geo::InitialBearing(centre, pw);
+    const long double bt = geo::InitialBearing(centre, geo::PlaceOf(end));
     const long double sweep = right ? wrap360(bt - bw) : -wrap360(bw - bt);
 
     TurnArc p{};
