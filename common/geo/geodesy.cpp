@@ -24,24 +24,38 @@ TVector3 scaled(TVector3 v, long double k)
 
 } // namespace
 
-long double GreatCircleDistance(long double lat1, long double lon1, long double lat2,
-                                long double lon2)
+TPlace PlaceOf(long double lat, long double lon)
 {
-    const long double p1 = degToRad(lat1), p2 = degToRad(lat2);
-    const long double dl = degToRad(lon1) - degToRad(lon2);
-    const long double d = EarthRadiusNm * arcCos(std::sin(p1) * std::sin(p2) +
-                                                 std::cos(p1) * std::cos(p2) * std::cos(dl));
+    const long double latRad = degToRad(lat);
+    return {lat, lon, latRad, degToRad(lon), std::sin(latRad), std::cos(latRad)};
+}
+
+TAngle CourseAngle(long double courseMagDeg, long double variationDeg)
+{
+    const long double rad = degToRad(courseMagDeg + variationDeg);
+    return {rad, std::sin(rad), std::cos(rad)};
+}
+
+TAngle DistanceArc(long double distanceNm)
+{
+    const long double rad = distanceNm * 1.85L / 6371;
+    return {rad, std::sin(rad), std::cos(rad)};
+}
+
+namespace {
+
+long double distanceFrom(const TPlace& a, const TPlace& b, long double cosDl)
+{
+    const long double d = EarthRadiusNm * arcCos(a.sinLat * b.sinLat + a.cosLat * b.cosLat * cosDl);
     return std::isnan(d) ? 0 : d;
 }
 
-long double InitialBearing(long double lat1, long double lon1, long double lat2, long double lon2)
+// dl is to.lon - from.lon in radians.
+long double bearingFrom(const TPlace& from, const TPlace& to, long double sinDl, long double cosDl)
 {
-    if (lat1 == lat2 && lon1 == lon2) return 0;
-    const long double p1 = degToRad(lat1), p2 = degToRad(lat2);
-    const long double dl = degToRad(lon2) - degToRad(lon1);
+    if (from.lat == to.lat && from.lon == to.lon) return 0;
     long double b = radToDeg(
-        std::atan2(std::sin(dl) * std::cos(p2),
-                   std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)));
+        std::atan2(sinDl * to.cosLat, from.cosLat * to.sinLat - from.sinLat * to.cosLat * cosDl));
     if (std::isnan(b)) return 0;
     while (b < 0)
         b += 360;
@@ -51,25 +65,66 @@ long double InitialBearing(long double lat1, long double lon1, long double lat2,
     return b;
 }
 
+} // namespace
+
+long double GreatCircleDistance(const TPlace& a, const TPlace& b)
+{
+    return distanceFrom(a, b, std::cos(a.lonRad - b.lonRad));
+}
+
+long double InitialBearing(const TPlace& from, const TPlace& to)
+{
+    const long double dl = to.lonRad - from.lonRad;
+    return bearingFrom(from, to, std::sin(dl), std::cos(dl));
+}
+
+TDistanceBearing DistanceAndBearing(const TPlace& from, const TPlace& to)
+{
+    // The distance's difference is the bearing's negated; the cosine is even.
+    const long double dl = to.lonRad - from.lonRad;
+    const long double cosDl = std::cos(dl);
+    return {distanceFrom(from, to, cosDl), bearingFrom(from, to, std::sin(dl), cosDl)};
+}
+
+long double GreatCircleDistance(long double lat1, long double lon1, long double lat2,
+                                long double lon2)
+{
+    return GreatCircleDistance(PlaceOf(lat1, lon1), PlaceOf(lat2, lon2));
+}
+
+long double InitialBearing(long double lat1, long double lon1, long double lat2, long double lon2)
+{
+    if (lat1 == lat2 && lon1 == lon2) return 0;
+    return InitialBearing(PlaceOf(lat1, lon1), PlaceOf(lat2, lon2));
+}
+
+TLatLon DestinationPoint(const TPlace& from, const TAngle& course, const TAngle& arc)
+{
+    const long double p2 = arcSin(from.sinLat * arc.cos + from.cosLat * arc.sin * course.cos);
+    const long double l2 = from.lonRad + std::atan2(course.sin * arc.sin * from.cosLat,
+                                                    arc.cos - from.sinLat * std::sin(p2));
+    return {radToDeg(p2), radToDeg(l2)};
+}
+
+TLatLon SafeDestinationPoint(const TPlace& from, const TAngle& course, const TAngle& arc)
+{
+    const TLatLon p = DestinationPoint(from, course, arc);
+    if (std::isnan(p.lat) || std::isnan(p.lon)) return {};
+    return p;
+}
+
 TLatLon DestinationPoint(long double lat, long double lon, long double courseMagDeg,
                          long double distanceNm, long double variationDeg)
 {
-    const long double p1 = degToRad(lat), l1 = degToRad(lon);
-    const long double theta = degToRad(courseMagDeg + variationDeg);
-    const long double delta = distanceNm * 1.85L / 6371;
-    const long double p2 =
-        arcSin(std::sin(p1) * std::cos(delta) + std::cos(p1) * std::sin(delta) * std::cos(theta));
-    const long double l2 = l1 + std::atan2(std::sin(theta) * std::sin(delta) * std::cos(p1),
-                                           std::cos(delta) - std::sin(p1) * std::sin(p2));
-    return {radToDeg(p2), radToDeg(l2)};
+    return DestinationPoint(PlaceOf(lat, lon), CourseAngle(courseMagDeg, variationDeg),
+                            DistanceArc(distanceNm));
 }
 
 TLatLon SafeDestinationPoint(long double lat, long double lon, long double courseMagDeg,
                              long double distanceNm, long double variationDeg)
 {
-    const TLatLon p = DestinationPoint(lat, lon, courseMagDeg, distanceNm, variationDeg);
-    if (std::isnan(p.lat) || std::isnan(p.lon)) return {};
-    return p;
+    return SafeDestinationPoint(PlaceOf(lat, lon), CourseAngle(courseMagDeg, variationDeg),
+                                DistanceArc(distanceNm));
 }
 
 TLocalNm LatLonToLocalNm(TLatLon origin, TLatLon point)

@@ -63,6 +63,48 @@ TLatLon DestinationPoint(long double lat, long double lon, long double courseMag
 TLatLon SafeDestinationPoint(long double lat, long double lon, long double courseMagDeg,
                              long double distanceNm, long double variationDeg);
 
+// A place with its trigonometry worked once, for the many distances,
+// bearings and destinations a map run measures from one place. The forms
+// below taking places give exactly the results of the degree forms above.
+struct TPlace
+{
+    long double lat = 0; // degrees, as given
+    long double lon = 0;
+    long double latRad = 0;
+    long double lonRad = 0;
+    long double sinLat = 0;
+    long double cosLat = 0;
+};
+TPlace PlaceOf(long double lat, long double lon);
+inline TPlace PlaceOf(TLatLon p)
+{
+    return PlaceOf(p.lat, p.lon);
+}
+
+// An angle in radians with its sine and cosine.
+struct TAngle
+{
+    long double rad = 0;
+    long double sin = 0;
+    long double cos = 0;
+};
+// DestinationPoint's course, courseMagDeg + variationDeg, and its arc for
+// distanceNm.
+TAngle CourseAngle(long double courseMagDeg, long double variationDeg);
+TAngle DistanceArc(long double distanceNm);
+
+long double GreatCircleDistance(const TPlace& a, const TPlace& b);
+long double InitialBearing(const TPlace& from, const TPlace& to);
+struct TDistanceBearing
+{
+    long double distanceNm = 0;
+    long double bearingDeg = 0;
+};
+// Both at once, sharing the trigonometry of the longitude difference.
+TDistanceBearing DistanceAndBearing(const TPlace& from, const TPlace& to);
+TLatLon DestinationPoint(const TPlace& from, const TAngle& course, const TAngle& arc);
+TLatLon SafeDestinationPoint(const TPlace& from, const TAngle& course, const TAngle& arc);
+
 // Flat frame around `origin`: 60 NM per degree north, east scaled by the
 // cosine of the origin's latitude. LocalNmToLatLon inverts it exactly.
 TLocalNm LatLonToLocalNm(TLatLon origin, TLatLon point);

@@ -3,6 +3,7 @@
 #include "platform/text/errors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 
@@ -56,6 +57,33 @@ KeyedLines::KeyedLines(std::string content, const KeyOf& keyOf, const Check& che
         if (placeOf) place(line, i, placeOf);
     }
     std::sort(index_.begin(), index_.end());
+
+    for (std::uint32_t i = 0; i < placed_.size(); ++i) {
+        if (placed_[i].error)
+            placedWithError_.push_back(i);
+        else if (!std::isnan(placed_[i].place.lat))
+            byLatitude_.push_back(i);
+    }
+    std::stable_sort(byLatitude_.begin(), byLatitude_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) {
+                         return placed_[a].place.lat < placed_[b].place.lat;
+                     });
+}
+
+std::vector<std::uint32_t> KeyedLines::placedNear(long double lat, long double window) const
+{
+    // The rounded difference grows with the latitude, so the lines within
+    // the window are one run of byLatitude_.
+    auto difference = [&](std::uint32_t i) { return placed_[i].place.lat - lat; };
+    const auto first =
+        std::partition_point(byLatitude_.begin(), byLatitude_.end(),
+                             [&](std::uint32_t i) { return difference(i) <= -window; });
+    const auto last = std::partition_point(first, byLatitude_.end(),
+                                           [&](std::uint32_t i) { return difference(i) < window; });
+    std::vector<std::uint32_t> near(first, last);
+    near.insert(near.end(), placedWithError_.begin(), placedWithError_.end());
+    std::sort(near.begin(), near.end());
+    return near;
 }
 
 void KeyedLines::place(std::string_view line, std::uint32_t number, const PlaceOf& placeOf)

@@ -74,6 +74,11 @@ public:
     // without a PlaceOf. Searches around a position scan it without
     // converting a single column.
     const std::vector<PlacedLine>& placedLines() const { return placed_; }
+    // Indexes into placedLines(), in file order, of the lines without an
+    // error whose latitude lies within `window` of `lat` (|line - lat| <
+    // window) and of every line with an error: all a search around a place
+    // needs to look at, found without scanning the file.
+    std::vector<std::uint32_t> placedNear(long double lat, long double window) const;
     // The text of line `number` of the file, and the error of a placed line.
     std::string_view lineText(std::uint32_t number) const;
     std::string_view errorOf(const PlacedLine& line) const;
@@ -102,6 +107,10 @@ private:
     std::vector<Entry> index_; // sorted by key, then line
     std::vector<std::string> errors_;
     std::vector<PlacedLine> placed_;
+    // Indexes into placed_: the lines without an error by latitude (a
+    // latitude that is not a number left out), and those with one.
+    std::vector<std::uint32_t> byLatitude_;
+    std::vector<std::uint32_t> placedWithError_;
 };
 
 } // namespace navdata

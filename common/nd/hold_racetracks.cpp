@@ -1,6 +1,7 @@
 #include "common/nd/hold_racetracks.h"
 
 #include "common/geo/magnetic.h"
+#include "common/nd/drawn_circle.h"
 #include "common/nd/run_projection.h"
 
 #include <cmath>
@@ -19,13 +20,23 @@ long double turnSpeed(long double groundSpeedKt)
     return groundSpeedKt > MinimumTurnSpeedKt ? groundSpeedKt : MinimumTurnSpeedKt;
 }
 
-// From `from` along a magnetic course, made true with the model's variation
-// there.
-geo::TLatLon along(geo::TLatLon from, long double courseMagDeg, long double distanceNm)
+// A place for magnetic courses: its trigonometry and the model's variation
+// there, worked once for every course flown from it.
+struct MagneticPlace
 {
-    return geo::SafeDestinationPoint(from.lat, from.lon, courseMagDeg, distanceNm,
-                                     geo::MagneticVariation(from.lat, from.lon));
-}
+    explicit MagneticPlace(geo::TLatLon p)
+        : place(geo::PlaceOf(p)), variationDeg(geo::MagneticVariation(p.lat, p.lon))
+    {
+    }
+    geo::TLatLon along(long double courseMagDeg, long double distanceNm) const
+    {
+        return geo::SafeDestinationPoint(place, geo::CourseAngle(courseMagDeg, variationDeg),
+                                         geo::DistanceArc(distanceNm));
+    }
+
+    geo::TPlace place;
+    long double variationDeg;
+};
 
 plan::PatternPoint corner(geo::TLatLon p)
 {
@@ -38,10 +49,11 @@ void placeHolds(const MapRun& run, std::vector<plan::THold>& holds,
 {
     xs.resize(holds.size());
     ys.resize(holds.size());
+    const NdProjector project = runProjector(run.fields, run.state);
     for (std::size_t h = 0; h < holds.size(); ++h) {
         const auto points = HoldRacetrack(holds[h], run.fields.Gs);
         for (std::size_t k = 0; k < HoldPointCount; ++k) {
-            const NdXY p = projectOnRun(run.fields, run.state, points[k]);
+            const NdXY p = project(points[k]);
             xs[h][k] = p.x;
             ys[h][k] = p.y;
         }
@@ -72,23 +84,26 @@ std::array<geo::TLatLon, HoldPointCount> HoldRacetrack(plan::THold& hold, long d
     const long double side = right ? 90 : -90;
 
     const geo::TLatLon fix{hold.FixLat, hold.FixLon};
-    const geo::TLatLon p1 = along(fix, c + side, 2 * r);
-    const geo::TLatLon p3 = along(fix, c + 180, legNm);
-    const geo::TLatLon p2 = along(p1, c + 180, legNm);
+    const MagneticPlace fromFix(fix);
+    const geo::TLatLon p1 = fromFix.along(c + side, 2 * r);
+    const geo::TLatLon p3 = fromFix.along(c + 180, legNm);
+    const geo::TLatLon p2 = MagneticPlace(p1).along(c + 180, legNm);
     hold.PatternPoints = {corner(p1), corner(p2), corner(p3)};
 
     std::array<geo::TLatLon, HoldPointCount> pts{};
     pts[0] = fix;
     // First turn, fix side to P1, in 20-degree steps.
-    const geo::TLatLon c1 = along(fix, c + side, r);
+    const MagneticPlace c1(fromFix.along(c + side, r));
+    const DrawnCircle turn1(c1.place, r);
     for (int k = 1; k <= 9; ++k)
-        pts[right ? 10 - k : k] = along(c1, c + 90 - 20 * k, r);
+        pts[right ? 10 - k : k] = turn1.at(c + 90 - 20 * k + c1.variationDeg);
     pts[10] = p1;
     pts[11] = p2;
     // Second turn, P2 to P3.
-    const geo::TLatLon c2 = along(p3, c + side, r);
+    const MagneticPlace c2(MagneticPlace(p3).along(c + side, r));
+    const DrawnCircle turn2(c2.place, r);
     for (int m = 1; m <= 9; ++m)
-        pts[right ? 11 + m : 21 - m] = along(c2, c + 90 + 20 * m, r);
+        pts[right ? 11 + m : 21 - m] = turn2.at(c + 90 + 20 * m + c2.variationDeg);
     pts[21] = p3;
     return pts;
 }

@@ -77,8 +77,9 @@ void loadNearbySymbols(MapRun& run)
 
 void projectNearbySymbols(MapRun& run)
 {
+    const NdProjector project = runProjector(run.fields, run.state);
     for (const TlistNavaids& n : run.state.NearbyNavaids) {
-        const NdXY p = projectOnRun(run.fields, run.state, {n.lat, n.lon});
+        const NdXY p = project({n.lat, n.lon});
         run.state.MapNavaidX.push_back(p.x);
         run.state.MapNavaidY.push_back(p.y);
     }

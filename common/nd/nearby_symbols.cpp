@@ -35,7 +35,8 @@ void forEachNearby(const KeyedLines* file, long double lat, long double lon, lon
                    long double lonWindow, SkippedLines* skipped, Wanted wanted, Add add)
 {
     if (!file) return;
-    for (const KeyedLines::PlacedLine& p : file->placedLines()) {
+    for (const std::uint32_t i : file->placedNear(lat, latWindow)) {
+        const KeyedLines::PlacedLine& p = file->placedLines()[i];
         const std::string_view line = file->lineText(p.number);
         if (isComment(line) || !wanted(line)) continue;
         if (p.error) {

@@ -4,33 +4,27 @@
 
 namespace nd {
 
-namespace {
-
-NdXY project(std::int32_t ndMode, long double rangeNm, geo::TLatLon reference,
-             long double headingMagDeg, long double variationDeg, geo::TLatLon point,
-             std::optional<geo::TLatLon> centre)
+NdProjector::NdProjector(std::int32_t ndMode, long double rangeNm, geo::TLatLon reference,
+                         long double headingMagDeg, long double variationDeg,
+                         std::optional<geo::TLatLon> centre)
+    : ndMode_(ndMode), rangeNm_(rangeNm == 0 ? 1 : rangeNm), headingMagDeg_(headingMagDeg),
+      variationDeg_(variationDeg),
+      from_(geo::PlaceOf(ndMode == NdModePlan ? centre.value_or(reference) : reference))
 {
-    if (rangeNm == 0) rangeNm = 1;
-    long double s = 0;
-    long double a = 0;
-    if (ndMode != NdModePlan) {
-        s = geo::GreatCircleDistance(reference.lat, reference.lon, point.lat, point.lon) * 8 /
-            rangeNm;
-        a = geo::degToRad(headingMagDeg -
-                          geo::InitialBearing(reference.lat, reference.lon, point.lat, point.lon) +
-                          variationDeg);
-    } else {
-        const geo::TLatLon c = centre.value_or(reference);
-        s = geo::GreatCircleDistance(c.lat, c.lon, point.lat, point.lon) * 8 / rangeNm;
-        a = -geo::degToRad(geo::InitialBearing(c.lat, c.lon, point.lat, point.lon));
-    }
-    NdXY r;
-    if (!std::isnan(s) && !std::isnan(a)) r = {std::cos(a) * s / 2, std::sin(a) * s / 2};
-    if (ndMode == NdModeArc) r.x -= 2;
-    return r;
 }
 
-} // namespace
+NdXY NdProjector::operator()(geo::TLatLon point) const
+{
+    const geo::TDistanceBearing db = geo::DistanceAndBearing(from_, geo::PlaceOf(point));
+    const long double s = db.distanceNm * 8 / rangeNm_;
+    const long double a = ndMode_ != NdModePlan
+                              ? geo::degToRad(headingMagDeg_ - db.bearingDeg + variationDeg_)
+                              : -geo::degToRad(db.bearingDeg);
+    NdXY r;
+    if (!std::isnan(s) && !std::isnan(a)) r = {std::cos(a) * s / 2, std::sin(a) * s / 2};
+    if (ndMode_ == NdModeArc) r.x -= 2;
+    return r;
+}
 
 std::optional<geo::TLatLon> planCentre(const std::vector<plan::TFPLN>& plan, std::int32_t index)
 {
@@ -43,15 +37,16 @@ NdXY ProjectToNd(std::int32_t ndMode, std::int32_t rangeNm, geo::TLatLon referen
                  std::optional<geo::TLatLon> activeCentre,
                  std::optional<geo::TLatLon> secondaryCentre, bool secondary)
 {
-    return project(ndMode, rangeNm, reference, headingMagDeg, variationDeg, point,
-                   secondary ? secondaryCentre : activeCentre);
+    return NdProjector(ndMode, rangeNm, reference, headingMagDeg, variationDeg,
+                       secondary ? secondaryCentre : activeCentre)(point);
 }
 
 NdXY ProjectToNdFixedCentre(std::int32_t ndMode, long double rangeNm, geo::TLatLon reference,
                             long double headingMagDeg, long double variationDeg, geo::TLatLon point,
                             std::optional<geo::TLatLon> activeCentre)
 {
-    return project(ndMode, rangeNm, reference, headingMagDeg, variationDeg, point, activeCentre);
+    return NdProjector(ndMode, rangeNm, reference, headingMagDeg, variationDeg,
+                       activeCentre)(point);
 }
 
 } // namespace nd

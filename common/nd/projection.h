@@ -23,6 +23,25 @@ struct NdXY
     long double y = 0;
 };
 
+// The mapping for many points about one reference (or PLAN centre): the
+// centre's trigonometry is worked once. ProjectToNd and
+// ProjectToNdFixedCentre below are this for a single point.
+class NdProjector
+{
+public:
+    NdProjector(std::int32_t ndMode, long double rangeNm, geo::TLatLon reference,
+                long double headingMagDeg, long double variationDeg,
+                std::optional<geo::TLatLon> centre);
+    NdXY operator()(geo::TLatLon point) const;
+
+private:
+    std::int32_t ndMode_;
+    long double rangeNm_;
+    long double headingMagDeg_;
+    long double variationDeg_;
+    geo::TPlace from_;
+};
+
 // The point of `plan` at `index` as a PLAN centre; nullopt when the plan is
 // empty or the index lies outside it (the projection then centres on its
 // reference).

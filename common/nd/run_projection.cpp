@@ -11,20 +11,29 @@ geo::TLatLon aircraft(const MapWorkerState& state)
 }
 } // namespace
 
+NdProjector runProjector(const MapWorkerFields& fields, const MapWorkerState& state)
+{
+    return NdProjector(fields.NdMode, text::roundHalfEven32(fields.Range), aircraft(state),
+                       fields.Hdg, fields.Variation,
+                       fields.EditingSec ? planCentre(state.MapSecondaryPlan, fields.SecPlanCentre)
+                                         : planCentre(state.MapActivePlan, fields.PlanCentre));
+}
+
+NdProjector runProjectorFixedCentre(const MapWorkerFields& fields, const MapWorkerState& state)
+{
+    return NdProjector(fields.NdMode, fields.Range, aircraft(state), fields.Hdg, fields.Variation,
+                       planCentre(state.MapActivePlan, fields.PlanCentre));
+}
+
 NdXY projectOnRun(const MapWorkerFields& fields, const MapWorkerState& state, geo::TLatLon point)
 {
-    return ProjectToNd(fields.NdMode, text::roundHalfEven32(fields.Range), aircraft(state),
-                       fields.Hdg, fields.Variation, point,
-                       planCentre(state.MapActivePlan, fields.PlanCentre),
-                       planCentre(state.MapSecondaryPlan, fields.SecPlanCentre), fields.EditingSec);
+    return runProjector(fields, state)(point);
 }
 
 NdXY projectOnRunFixedCentre(const MapWorkerFields& fields, const MapWorkerState& state,
                              geo::TLatLon point)
 {
-    return ProjectToNdFixedCentre(fields.NdMode, fields.Range, aircraft(state), fields.Hdg,
-                                  fields.Variation, point,
-                                  planCentre(state.MapActivePlan, fields.PlanCentre));
+    return runProjectorFixedCentre(fields, state)(point);
 }
 
 } // namespace nd

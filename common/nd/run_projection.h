@@ -14,6 +14,11 @@ inline geo::TLatLon latLonOf(const plan::TFPLpoint& p)
     return {p.Lat, p.Lon};
 }
 
+// projectOnRun and projectOnRunFixedCentre for the many points of one step,
+// with the reference and centre as the state holds them now.
+NdProjector runProjector(const MapWorkerFields& fields, const MapWorkerState& state);
+NdProjector runProjectorFixedCentre(const MapWorkerFields& fields, const MapWorkerState& state);
+
 // ProjectToNd at the run's range rounded to whole NM, centred in PLAN on the
 // edited plan's centre point.
 NdXY projectOnRun(const MapWorkerFields& fields, const MapWorkerState& state, geo::TLatLon point);

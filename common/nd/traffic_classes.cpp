@@ -7,6 +7,7 @@
 #include "common/nd/projection.h"
 #include "common/nd/run_projection.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -41,10 +42,10 @@ constexpr std::array<Band, 6> Bands{{
     {-INFINITY, 20, false, -1, 0},
 }};
 
-geo::TLatLon flown(long double lat, long double lon, long double headingDeg, long double gsKt,
-                   long double t, long double variationDeg)
+// The distance flown in t seconds at gsKt.
+geo::TAngle flownArc(long double gsKt, long double t)
 {
-    return geo::SafeDestinationPoint(lat, lon, headingDeg, gsKt * t / 3600, variationDeg);
+    return geo::DistanceArc(gsKt * t / 3600);
 }
 
 constexpr long double ProxRangeNm = 6;
@@ -60,15 +61,31 @@ namespace {
 
 // The own aircraft's predicted positions at the samples: the same for every
 // slot of a run.
-using Track = std::array<geo::TLatLon, SampleTimesS.size()>;
+struct Track
+{
+    std::array<geo::TPlace, SampleTimesS.size()> at;
+    long double gsKt;
+};
 
 Track trackOf(long double lat, long double lon, long double headingDeg, long double gsKt,
               long double variationDeg)
 {
-    Track t;
+    const geo::TPlace from = geo::PlaceOf(lat, lon);
+    const geo::TAngle course = geo::CourseAngle(headingDeg, variationDeg);
+    Track t{{}, gsKt};
     for (std::size_t i = 0; i < SampleTimesS.size(); ++i)
-        t[i] = flown(lat, lon, headingDeg, gsKt, SampleTimesS[i], variationDeg);
+        t.at[i] =
+            geo::PlaceOf(geo::SafeDestinationPoint(from, course, flownArc(gsKt, SampleTimesS[i])));
     return t;
+}
+
+// Beyond this distance at the first sample the two cannot close within the
+// threat range by the last one: each flies at most its ground speed (the
+// destinations land a little short), and the margin covers the rounding.
+long double unreachableNm(long double ownGsKt, long double gsKt)
+{
+    constexpr long double MarginNm = 1;
+    return ThreatRangeNm + (std::fabs(ownGsKt) + std::fabs(gsKt)) * LastSampleS / 3600 + MarginNm;
 }
 
 TThreatResult threatAgainst(const Track& own, long double ownAltFt, long double ownVsFtMin,
@@ -76,17 +93,28 @@ TThreatResult threatAgainst(const Track& own, long double ownAltFt, long double 
                             long double headingDeg, long double gsKt, long double vsFtMin,
                             long double variationDeg)
 {
+    auto heightFt = [&](long double t) {
+        return std::fabs((ownAltFt + ownVsFtMin * t / 60) - (altFt + vsFtMin * t / 60));
+    };
+    // Cheap tests first: a threat needs the heights within the band at some
+    // sample and the two near enough to meet.
+    if (std::none_of(SampleTimesS.begin(), SampleTimesS.end(),
+                     [&](long double t) { return heightFt(t) <= ThreatHeightFt; }))
+        return {};
+
+    const geo::TPlace from = geo::PlaceOf(lat, lon);
+    const geo::TAngle course = geo::CourseAngle(headingDeg, variationDeg);
     long double closestNm = 0;
     long double closestHeightFt = 0;
     long double tau = 0;
     for (std::size_t i = 0; i < SampleTimesS.size(); ++i) {
         const long double t = SampleTimesS[i];
-        const geo::TLatLon other = flown(lat, lon, headingDeg, gsKt, t, variationDeg);
-        const long double nm =
-            geo::GreatCircleDistance(own[i].lat, own[i].lon, other.lat, other.lon);
+        const geo::TLatLon other = geo::SafeDestinationPoint(from, course, flownArc(gsKt, t));
+        const long double nm = geo::GreatCircleDistance(own.at[i], geo::PlaceOf(other));
+        if (i == 0 && nm > unreachableNm(own.gsKt, gsKt)) return {};
         if (i > 0 && !(nm < closestNm)) continue;
         closestNm = nm;
-        closestHeightFt = std::fabs((ownAltFt + ownVsFtMin * t / 60) - (altFt + vsFtMin * t / 60));
+        closestHeightFt = heightFt(t);
         tau = t;
     }
 
@@ -126,6 +154,8 @@ void classifyTraffic(MapRun& run)
     MapWorkerState& s = run.state;
     const long double ownAlt = static_cast<long double>(run.live.AltitudeHundreds) * 100;
     std::optional<Track> ownTrack; // made at the first slot in use
+    const NdProjector project = runProjector(f, s);
+    const geo::TPlace aircraft = geo::PlaceOf(s.MapAircraftLat, s.MapAircraftLon);
     for (std::size_t i = 0; i < TrafficSlotCount; ++i) {
         std::string& cls = s.MapTrafficClass[i];
         if (!run.live.TrafficUsed[i]) {
@@ -133,7 +163,7 @@ void classifyTraffic(MapRun& run)
             continue;
         }
         if (f.NdMode != NdModePlan) {
-            const NdXY p = projectOnRun(f, s, {s.MapTrafficLat[i], s.MapTrafficLon[i]});
+            const NdXY p = project({s.MapTrafficLat[i], s.MapTrafficLon[i]});
             s.MapTrafficX[i] = p.x;
             s.MapTrafficY[i] = p.y;
         }
@@ -153,8 +183,8 @@ void classifyTraffic(MapRun& run)
                 s.MapTaPresent = true;
             }
         } else {
-            const long double d = geo::GreatCircleDistance(s.MapAircraftLat, s.MapAircraftLon,
-                                                           s.MapTrafficLat[i], s.MapTrafficLon[i]);
+            const long double d = geo::GreatCircleDistance(
+                aircraft, geo::PlaceOf(s.MapTrafficLat[i], s.MapTrafficLon[i]));
             const long double h = std::fabs(s.MapTrafficAlt[i] - ownAlt);
             if (d <= ProxRangeNm && h <= ProxHeightFt)
                 cls = Prox;

@@ -1,5 +1,6 @@
 #include "common/nd/turn_arcs.h"
 
+#include "common/nd/drawn_circle.h"
 #include "common/nd/hold_racetracks.h"
 #include "common/nd/run_projection.h"
 #include "common/plan/kinds.h"
@@ -12,19 +13,10 @@ namespace nd {
 
 namespace {
 
-long double bearing(geo::TLatLon from, geo::TLatLon to)
+geo::TLatLon along(const geo::TPlace& from, long double courseTrueDeg, long double distanceNm)
 {
-    return geo::InitialBearing(from.lat, from.lon, to.lat, to.lon);
-}
-
-long double distance(geo::TLatLon a, geo::TLatLon b)
-{
-    return geo::GreatCircleDistance(a.lat, a.lon, b.lat, b.lon);
-}
-
-geo::TLatLon along(geo::TLatLon from, long double courseTrueDeg, long double distanceNm)
-{
-    return geo::SafeDestinationPoint(from.lat, from.lon, courseTrueDeg, distanceNm, 0);
+    return geo::SafeDestinationPoint(from, geo::CourseAngle(courseTrueDeg, 0),
+                                     geo::DistanceArc(distanceNm));
 }
 
 // [0, 360)
@@ -52,18 +44,21 @@ TurnDirection turnDirection(long double inDeg, long double outDeg)
 std::optional<FlyByArc> flyByArc(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon next,
                                  long double r, TurnDirection& lastDirection)
 {
+    const geo::TPlace pp = geo::PlaceOf(previous), pw = geo::PlaceOf(waypoint),
+                      pn = geo::PlaceOf(next);
     // Angle at the waypoint between the directions to its neighbours.
-    const long double b1 = geo::degToRad(bearing(waypoint, previous));
-    const long double b2 = geo::degToRad(bearing(waypoint, next));
+    const geo::TDistanceBearing back = geo::DistanceAndBearing(pw, pp);
+    const geo::TDistanceBearing ahead = geo::DistanceAndBearing(pw, pn);
+    const long double b1 = geo::degToRad(back.bearingDeg);
+    const long double b2 = geo::degToRad(ahead.bearingDeg);
     const long double a = std::acos(
         (std::cos(b1) * std::cos(b2) + std::sin(b1) * std::sin(b2)) /
         (std::hypot(std::cos(b1), std::sin(b1)) * std::hypot(std::cos(b2), std::sin(b2))));
     const long double t = r / std::tan(std::fabs(a) / 2);
-    if (std::isnan(t) || t >= distance(waypoint, previous) || t >= distance(waypoint, next))
-        return std::nullopt;
+    if (std::isnan(t) || t >= back.distanceNm || t >= ahead.distanceNm) return std::nullopt;
 
-    const long double in = bearing(previous, waypoint);
-    const long double out = bearing(waypoint, next);
+    const long double in = geo::InitialBearing(pp, pw);
+    const long double out = ahead.bearingDeg;
     const TurnDirection found = turnDirection(in, out);
     if (found != TurnDirection::Unknown) lastDirection = found;
     // Equal courses at the first turn of a run: no side to draw the arc on.
@@ -71,24 +66,25 @@ std::optional<FlyByArc> flyByArc(geo::TLatLon previous, geo::TLatLon waypoint, g
     const bool right = lastDirection == TurnDirection::Right;
 
     FlyByArc arc;
-    const geo::TLatLon t1 = along(waypoint, in - 180, t);
-    const geo::TLatLon t2 = along(waypoint, out, t);
-    arc.centre = along(t1, right ? in + 90 : in - 90, r);
-    const geo::TLatLon c = arc.centre;
+    const geo::TLatLon t1 = along(pw, in - 180, t);
+    const geo::TLatLon t2 = along(pw, out, t);
+    arc.centre = along(geo::PlaceOf(t1), right ? in + 90 : in - 90, r);
+    const geo::TPlace centre = geo::PlaceOf(arc.centre);
+    const DrawnCircle c(centre, r);
 
-    long double h = std::fabs(bearing(c, waypoint) - bearing(c, t1));
+    const long double bw = geo::InitialBearing(centre, pw);
+    long double h = std::fabs(bw - geo::InitialBearing(centre, geo::PlaceOf(t1)));
     if (h > 180) h = 360 - h; // half the swept angle
-    const long double bw = bearing(c, waypoint);
     TurnArc& p = arc.points;
     for (int k = 1; k <= 9; ++k)
-        p[k] = along(c, bw - static_cast<long double>(10 - k) / 10 * h, r);
+        p[k] = c.at(bw - static_cast<long double>(10 - k) / 10 * h);
     for (int k = 11; k <= 19; ++k)
-        p[k] = along(c, bw + static_cast<long double>(k - 10) / 10 * h, r);
+        p[k] = c.at(bw + static_cast<long double>(k - 10) / 10 * h);
     if (!right) // both directions run from T1 to T2
         for (int k = 1; k <= 9; ++k)
             std::swap(p[k], p[20 - k]);
     p[0] = t1;
-    p[10] = along(c, bw, r);
+    p[10] = c.at(bw);
     p[20] = t2;
     return arc;
 }
@@ -96,31 +92,33 @@ std::optional<FlyByArc> flyByArc(geo::TLatLon previous, geo::TLatLon waypoint, g
 TurnArc overflyTurn(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon next, long double r,
                     TurnDirection& lastDirection)
 {
-    const long double in = bearing(previous, waypoint);
-    const long double out = bearing(waypoint, next);
+    const geo::TPlace pw = geo::PlaceOf(waypoint), pn = geo::PlaceOf(next);
+    const long double in = geo::InitialBearing(geo::PlaceOf(previous), pw);
+    const long double out = geo::InitialBearing(pw, pn);
     TurnDirection found = turnDirection(in, out);
     if (found == TurnDirection::Unknown) found = TurnDirection::Right;
     lastDirection = found;
     const bool right = found == TurnDirection::Right;
 
-    const geo::TLatLon c = along(waypoint, right ? in + 90 : in - 90, r);
-    const long double d = distance(next, c);
-    const long double bn = bearing(next, c);
+    const geo::TPlace centre = geo::PlaceOf(along(pw, right ? in + 90 : in - 90, r));
+    const DrawnCircle c(centre, r);
+    const long double d = geo::GreatCircleDistance(pn, centre);
+    const long double bn = geo::InitialBearing(pn, centre);
     const long double off = geo::radToDeg(std::asin(r / d));
     // The root of the sum of the squares, as the turn has always been drawn;
     // only the bearing of this point from the centre is used.
-    const geo::TLatLon end = along(next, right ? bn + off : bn - off, std::sqrt(r * r + d * d));
+    const geo::TLatLon end = along(pn, right ? bn + off : bn - off, std::sqrt(r * r + d * d));
 
     // Bearings from the centre grow along a right turn and shrink along a
     // left one, across north as well.
-    const long double bw = bearing(c, waypoint);
-    const long double bt = bearing(c, end);
+    const long double bw = geo::InitialBearing(centre, pw);
+    const long double bt = geo::InitialBearing(centre, geo::PlaceOf(end));
     const long double sweep = right ? wrap360(bt - bw) : -wrap360(bw - bt);
 
     TurnArc p{};
     p[0] = waypoint;
     for (int k = 1; k <= 19; ++k)
-        p[k] = along(c, bw + sweep * k / 20, r);
+        p[k] = c.at(bw + sweep * k / 20);
     p[20] = p[19];
     return p;
 }
@@ -134,6 +132,7 @@ void drawTurnArcs(MapRun& run)
     s.MapTurnArcY.resize(n);
     s.MapTurnArcShown.assign(n, false);
     if (n < 3) return;
+    const NdProjector project = runProjectorFixedCentre(run.fields, s);
 
     const long double r = TurnRadius(run.fields.Gs);
     std::vector<StoredTurn> store(n); // overfly turns of this run
@@ -162,7 +161,7 @@ void drawTurnArcs(MapRun& run)
         }
         s.MapTurnArcShown[i] = true;
         for (std::size_t k = 0; k < TurnArcPointCount; ++k) {
-            const NdXY xy = projectOnRunFixedCentre(run.fields, s, points[k]);
+            const NdXY xy = project(points[k]);
             s.MapTurnArcX[i][k] = xy.x;
             s.MapTurnArcY[i][k] = xy.y;
         }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 using navdata::KeyedLines;
@@ -93,6 +94,25 @@ TEST(NavaidAndFixPositions, DegreesAndMillionthsWithTheSignOfTheDegrees)
     EXPECT_NEAR(static_cast<double>(fix.lon), 8.870267, 1e-12);
     EXPECT_THROW(navdata::fixPosition("DF080                   DF080 49.977810 008.87026"),
                  text::ConversionError);
+}
+
+// The latitude band of a search: open at both edges, file order kept across
+// unsorted latitudes, every line with an error included wherever it lies.
+TEST(PlacedLines, NearALatitudeInFileOrderWithEveryError)
+{
+    const KeyedLines file(
+        "AAAA 50.000000   1.000000\nBBBB 48.000000   1.000000\nBAD  12\n"
+        "CCCC 49.000000   1.000000\nDDDD 51.000000   1.000000\n"
+        "EEEE 49.000000   9.000000\n",
+        [](std::string_view line) { return std::optional(line.substr(0, 4)); }, {},
+        navdata::airportPosition);
+    using Near = std::vector<std::uint32_t>;
+    EXPECT_EQ(file.placedNear(49.5L, 1), (Near{0, 2, 3, 5})) << "50 and 49 in, 48 and 51 out";
+    EXPECT_EQ(file.placedNear(49.5L, 0.5L), (Near{2})) << "the edges are out";
+    EXPECT_EQ(file.placedNear(50, 1.5L), (Near{0, 2, 3, 4, 5}));
+    EXPECT_EQ(file.placedNear(-30, 10), (Near{2}));
+    EXPECT_EQ(file.placedNear(std::numeric_limits<long double>::quiet_NaN(), 90), (Near{2}));
+    EXPECT_TRUE(KeyedLines().placedNear(0, 90).empty());
 }
 
 TEST(PlacedLines, EveryKeyedLineInFileOrderWithItsOwnError)
