@@ -51,9 +51,12 @@ IndexedFile::Built IndexedFile::build(const Stamp& stamp, const KeyedLines::KeyO
 
 void IndexedFile::refresh()
 {
-    if (pending_ && pending_->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        adopt();
     if (checkDue_) {
+        // A finished index is taken only where a pass begins, so one pass
+        // never answers from two indexes.
+        if (pending_ &&
+            pending_->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            adopt();
         checkDue_ = checkEveryCall_;
         seen_ = look();
     }
