@@ -26,7 +26,6 @@ public:
 
     scene::SceneViewer& viewer() { return *viewer_; }
     float sceneScale() const { return sceneScale_; }
-    // The display rotation: the rose root's pitch angle (degrees).
 
     // This window's layout record: place, size, rotation, shown and the
     // anti-aliasing level; other bytes stay as read.

@@ -18,7 +18,6 @@ public:
     explicit PfdDisplayWindow(PfdClient& client);
 
     scene::SceneViewer& viewer() { return *viewer_; }
-    // The display rotation: the root's pitch angle (degrees).
 
     // This window's layout record: place, size, rotation, shown, and the
     // options bar's anti-aliasing level; other bytes stay as read.

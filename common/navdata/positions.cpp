@@ -33,18 +33,18 @@ long double degreesAndMillionths(std::string_view line, std::size_t degFirst, st
     return degrees + (negative ? -1 : 1) * millionths / 1000000;
 }
 
-bool isComment(std::string_view line)
-{
-    return !line.empty() && line.front() == ';';
-}
+} // namespace
 
-std::string_view clipped(std::string_view line, std::size_t first, std::size_t last)
+std::string_view columns(std::string_view line, std::size_t first, std::size_t last)
 {
     if (first > line.size()) return {};
     return line.substr(first - 1, last - first + 1);
 }
 
-} // namespace
+bool isComment(std::string_view line)
+{
+    return !line.empty() && line.front() == ';';
+}
 
 std::optional<std::string_view> navaidKey(std::string_view line)
 {
@@ -56,13 +56,13 @@ std::optional<std::string_view> navaidKey(std::string_view line)
 std::optional<std::string_view> fixKey(std::string_view line)
 {
     if (isComment(line)) return std::nullopt;
-    return clipped(line, 1, 5);
+    return columns(line, 1, 5);
 }
 
 std::optional<std::string_view> airportKey(std::string_view line)
 {
     if (isComment(line)) return std::nullopt;
-    return clipped(line, 1, 4);
+    return columns(line, 1, 4);
 }
 
 KeyedLines::Place airportPosition(std::string_view line)

@@ -6,10 +6,16 @@
 
 #include "common/navdata/keyed_lines.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace navdata {
+
+// Columns first..last (1-based) of the line, clipped to it.
+std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
+// A ";" line of any of the files.
+bool isComment(std::string_view line);
 
 // The keys the programs index the files by: none for a comment (";") line.
 // wpNavAID.txt: the ident's four columns 25-28, none for a line shorter.

@@ -22,9 +22,10 @@ bool breaksPath(const plan::TFPLpoint& p)
 void projectPlan(const MapRun& run, const std::vector<plan::TFPLN>& plan,
                  std::vector<long double>& xs, std::vector<long double>& ys)
 {
+    const NdProjector project = runProjector(run.fields, run.state);
     for (std::size_t i = 0; i < plan.size(); ++i) {
         if (plan::isDiscontinuity(plan[i])) continue;
-        const NdXY p = projectOnRun(run.fields, run.state, latLonOf(plan[i]));
+        const NdXY p = project(latLonOf(plan[i]));
         xs[i] = p.x;
         ys[i] = p.y;
     }

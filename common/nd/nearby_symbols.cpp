@@ -1,6 +1,7 @@
 #include "common/nd/nearby_symbols.h"
 
 #include "common/geo/geodesy.h"
+#include "common/navdata/positions.h"
 
 #include <cmath>
 #include <string>
@@ -16,17 +17,8 @@ constexpr long double LatWindowDeg = 5.5;
 constexpr long double LonWindowDeg = 7;
 constexpr long double NoAirportNm = 9999;
 
-// Columns first..last (1-based) of the line, clipped to it.
-std::string_view columns(std::string_view line, std::size_t first, std::size_t last)
-{
-    if (first > line.size()) return {};
-    return line.substr(first - 1, last - first + 1);
-}
-
-bool isComment(std::string_view line)
-{
-    return !line.empty() && line.front() == ';';
-}
+using navdata::columns;
+using navdata::isComment;
 
 // The lines of `file` that `wanted` accepts, placed, within the window:
 // `add(line, place)` for each in file order; the bad ones go to `skipped`.
