@@ -3,6 +3,7 @@
 #include "common/nd/option_flags.h"
 #include "common/text/bits.h"
 #include "common/text/radio_values.h"
+#include "common/text/vertical_speed.h"
 
 namespace ndclient {
 
@@ -86,7 +87,7 @@ void applyAircraftReads(const OffsetReads& reads, NdClientState& s, scene::Node*
     s.GlideslopeNeedle = reads.get<std::int8_t>(R::GlideslopeNeedle);
     s.GroundSpeed = reads.get<std::int32_t>(R::GroundSpeed) * 1.943844492L / 65536;
     s.LateralVelocity = reads.get<double>(R::LateralVelocity);
-    s.VerticalSpeed = reads.get<std::int32_t>(R::VerticalSpeed) * 60 * 3.28084L / 256;
+    s.VerticalSpeed = text::verticalSpeedFpm(reads.get<std::int32_t>(R::VerticalSpeed));
 
     text::stationIdent(reads.bytes(R::Nav1Ident), s.Nav1Ident);
     text::navFrequencyText(reads.get<std::uint16_t>(R::Nav1Bcd), s.Nav1FreqText);

@@ -1,6 +1,7 @@
 #include "clients/overhead/sim_inputs.h"
 
 #include "clients/overhead/overhead_offsets.h"
+#include "common/text/vertical_speed.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 
@@ -185,7 +186,7 @@ void SimInputs::convert(OverheadState& s) const
     s.Eng1N2 = percentOf16384(s16(Eng1N2));
     s.Eng2N2 = percentOf16384(s16(Eng2N2));
     s.Tat = static_cast<double>(text::roundHalfEven(s16(TatWord) / 256.0L));
-    s.AircraftVs = s32(VerticalSpeed) * 60 * 3.28084 / 256;
+    s.AircraftVs = static_cast<double>(text::verticalSpeedFpm(s32(VerticalSpeed)));
     s.AmbientPsi = valueOf<double>(b, AmbientPressure) / 144;
     s.Altitude = s32(AltitudeWord);
 }

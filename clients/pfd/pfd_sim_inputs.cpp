@@ -3,6 +3,7 @@
 #include "common/ewd/flap_lever.h"
 #include "common/text/bits.h"
 #include "common/text/radio_values.h"
+#include "common/text/vertical_speed.h"
 
 #include <cmath>
 #include <cstdint>
@@ -91,7 +92,8 @@ void applyPfdReads(const simlink::OffsetReads& r, bool firstOfficerMode, PfdSimV
     v.GroundSpeed = r.get<std::int32_t>(R::GroundSpeed) * 1.943844492 / 65536;
     v.Ias = r.get<std::int32_t>(R::Ias) / 128.0;
     v.BarberPoleSpeed = r.get<std::int32_t>(R::BarberPoleSpeed) / 128.0;
-    v.VerticalSpeed = r.get<std::int32_t>(R::VerticalSpeed) * 60 * 3.28084 / 256;
+    v.VerticalSpeed =
+        static_cast<double>(text::verticalSpeedFpm(r.get<std::int32_t>(R::VerticalSpeed)));
     v.DmeDistance = r.get<std::uint16_t>(R::DmeDistance) / 10.0;
     v.SlipBall = r.get<std::int8_t>(R::SlipBall);
     v.StallSpeed = r.get<double>(R::StallSpeed) * kKnotsPerFootPerSecond;

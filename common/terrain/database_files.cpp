@@ -70,14 +70,17 @@ std::optional<TileHeader> readTileHeader(const fs::path& file)
 TileFileResult readTileFile(const fs::path& file, const TileHeader& header, TTileData& grid)
 {
     const auto fits = [](std::int32_t n) { return n >= 1 && n <= MaxTileDimension; };
-    if (!fits(header.rows) || !fits(header.columns)) return TileFileResult::BadHeader;
+    if (!fits(header.rows) || !fits(header.columns) ||
+        std::int64_t(header.rows) * header.columns > MaxTileValues)
+        return TileFileResult::BadHeader;
     const auto rows = std::size_t(header.rows), columns = std::size_t(header.columns);
     const std::size_t capacity = rows * columns;
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (ec) return TileFileResult::ReadError;
-    // Checked again while reading: the file may grow in between.
+    // Checked again while reading: the file may change in between.
     if (size / 2 > capacity) return TileFileResult::TooManyValues;
+    if (size / 2 < capacity) return TileFileResult::TooFewValues;
 
     std::ifstream in(file, std::ios::binary);
     if (!in) return TileFileResult::ReadError;
@@ -105,6 +108,7 @@ TileFileResult readTileFile(const fs::path& file, const TileHeader& header, TTil
         }
     }
     if (in.bad()) return TileFileResult::ReadError;
+    if (row < rows) return TileFileResult::TooFewValues;
     grid = std::move(fresh);
     return TileFileResult::Loaded;
 }

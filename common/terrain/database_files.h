@@ -21,6 +21,9 @@ inline constexpr char HeaderFileName[] = "Header.TQX";
 // below 1) makes the header unreadable, so a damaged header cannot make the
 // loader allocate an absurd grid.
 inline constexpr std::int32_t MaxTileDimension = 10000;
+// Largest grid (rows x columns) a tile may have: 3 arc-seconds over a tile of
+// 4 by 2 degrees, about 23 MB, finer than any display can use.
+inline constexpr std::int64_t MaxTileValues = 4800 * 2400;
 
 // "41" for i = 4, j = 1.
 std::string tileFolderName(int i, int j);
@@ -50,12 +53,16 @@ enum class TileFileResult {
     Loaded,
     ReadError,     // the file could not be opened or read
     TooManyValues, // more than rows x columns values
-    BadHeader,     // rows or columns outside 1..MaxTileDimension: nothing read
+    TooFewValues,  // fewer than rows x columns values: nothing kept
+    BadHeader,     // rows or columns outside 1..MaxTileDimension, or more than
+                   // MaxTileValues in all: nothing read
 };
 
-// Reads a tile file into a rows x columns grid: the values fill it row by row
-// until the end of the file, a short file leaves the rest at 0 and an odd
-// last byte is ignored. `grid` is replaced only when the result is Loaded.
+// Reads a tile file into a rows x columns grid, row by row; an odd last byte
+// is ignored. The file must hold the whole grid: a short one is refused before
+// the grid is made, so a header larger than its files costs no memory (and a
+// cut file never shows its missing ground as sea level). `grid` is replaced
+// only when the result is Loaded.
 TileFileResult readTileFile(const std::filesystem::path& file, const TileHeader& header,
                             TTileData& grid);
 

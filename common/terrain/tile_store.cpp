@@ -49,8 +49,9 @@ TileLoad TileLoader::load(TerrainTileSlots& tiles, TerrainTileFlags& loaded, con
     Version version{versionOf(*file), std::nullopt};
     if (headerFile) version.header = versionOf(*headerFile);
     const auto badHeader = [] {
-        return "its header cannot be read or gives rows or columns outside 1 to " +
-               std::to_string(MaxTileDimension);
+        return "its header cannot be read, gives rows or columns outside 1 to " +
+               std::to_string(MaxTileDimension) + " or more than " + std::to_string(MaxTileValues) +
+               " values in all";
     };
     std::string problem;
     if (!headerFile) {
@@ -68,6 +69,11 @@ TileLoad TileLoader::load(TerrainTileSlots& tiles, TerrainTileFlags& loaded, con
             break;
         case TileFileResult::TooManyValues:
             problem = "the file holds more values than rows x columns";
+            break;
+        case TileFileResult::TooFewValues:
+            problem = "its header gives " + std::to_string(header->columns) + " x " +
+                      std::to_string(header->rows) + " values, the file holds " +
+                      std::to_string(version.tile.size / 2);
             break;
         case TileFileResult::BadHeader:
             problem = badHeader();

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,31 @@ bool lockFile(int fd, int how)
 {
     while (::flock(fd, how) != 0)
         if (errno != EINTR) return false;
+    return true;
+}
+
+// The file holds a whole space; anything shorter is a simulator lost.
+bool isWhole(int fd)
+{
+    struct stat st
+    {
+    };
+    return ::fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(kSpaceSize);
+}
+
+// Reads or writes all `size` bytes at `offset`; a short count means the file
+// was cut meanwhile.
+template <typename Call, typename Bytes>
+bool transferAll(Call call, int fd, Bytes* bytes, std::size_t size, std::uint32_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = call(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint32_t>(n);
+    }
     return true;
 }
 
@@ -47,32 +71,16 @@ bool SharedSpace::open()
 {
     batch_.reset();
     if (isOpen()) return true;
-    int fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || st.st_size != static_cast<off_t>(kSpaceSize)) {
-        ::close(fd);
-        return false;
-    }
-    void* map = ::mmap(nullptr, kSpaceSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED) {
-        ::close(fd);
-        return false;
-    }
-    fd_ = fd;
-    space_ = static_cast<std::uint8_t*>(map);
-    return true;
+    fd_ = openWhole(file_);
+    return isOpen();
 }
 
 void SharedSpace::close()
 {
     batch_.reset();
-    if (space_) ::munmap(space_, kSpaceSize);
     if (fd_ >= 0) ::close(fd_);
-    space_ = nullptr;
     fd_ = -1;
+    lost_ = false;
 }
 
 bool SharedSpace::read(std::uint32_t offset, std::uint32_t size, void* dest)
@@ -87,23 +95,73 @@ bool SharedSpace::write(std::uint32_t offset, std::uint32_t size, const void* sr
 
 bool SharedSpace::process()
 {
-    bool ok = isOpen() && !batch_.chainFailed();
-    if (ok) {
-        // A space removed by its host is a simulator gone for good.
-        struct stat st
-        {
-        };
-        ok = ::fstat(fd_, &st) == 0 && st.st_nlink > 0;
-    }
+    bool ok = isOpen() && !batch_.chainFailed() && attach();
     if (ok && !batch_.empty()) {
         ok = lockFile(fd_, batch_.hasWrites() ? LOCK_EX : LOCK_SH);
         if (ok) {
-            batch_.applyTo(space_);
+            ok = exchange();
             lockFile(fd_, LOCK_UN);
         }
     }
     batch_.reset();
     return ok;
+}
+
+int SharedSpace::openWhole(const fs::path& file)
+{
+    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!isWhole(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool SharedSpace::attach()
+{
+    // A space removed by its host is let go; the one made anew at the same
+    // place, once there, is the simulator back.
+    struct stat st
+    {
+    };
+    if (!lost_ && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) {
+        ::close(fd_);
+        lost_ = true;
+    }
+    if (!lost_) return true;
+    const int fd = openWhole(file_);
+    if (fd < 0) return false;
+    fd_ = fd;
+    lost_ = false;
+    return true;
+}
+
+bool SharedSpace::exchange()
+{
+    // Nothing is written into a short space (it would grow it), and every
+    // read is held back until the whole exchange has gone through.
+    if (!isWhole(fd_)) return false;
+    std::size_t readBytes = 0;
+    for (const auto& r : batch_.requests())
+        if (r.dest) readBytes += r.size;
+    staged_.resize(readBytes);
+    std::size_t at = 0;
+    for (const auto& r : batch_.requests()) {
+        if (r.dest) {
+            if (!transferAll(::pread, fd_, staged_.data() + at, r.size, r.offset)) return false;
+            at += r.size;
+        } else if (!transferAll(::pwrite, fd_, batch_.writeBytes(r), r.size, r.offset)) {
+            return false;
+        }
+    }
+    at = 0;
+    for (const auto& r : batch_.requests()) {
+        if (!r.dest) continue;
+        if (r.size > 0) std::memcpy(r.dest, staged_.data() + at, r.size);
+        at += r.size;
+    }
+    return true;
 }
 
 bool SharedSpace::create(const fs::path& file, std::string& error)

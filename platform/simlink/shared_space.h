@@ -1,17 +1,20 @@
 #pragma once
-// The offset space shared by every program on this computer: a 64 KiB
-// memory-mapped file. The simulator stand-in (tools/sim-offsets) creates it;
-// while it does not exist open() fails, so the programs keep retrying as they
-// would without a simulator. Each exchange holds an advisory lock on the file,
-// so a batch is never seen half done by another process. Removing the file
-// while a program has it open counts as losing the simulator: every exchange
-// of that program fails from then on.
+// The offset space shared by every program on this computer: a 64 KiB file,
+// read and written in place (never through a mapping, so a file cut short
+// under a program cannot bring it down). The simulator stand-in
+// (tools/sim-offsets) creates it; while it does not exist open() fails, so the
+// programs keep retrying as they would without a simulator. Each exchange
+// holds an advisory lock on the file, so a batch is never seen half done by
+// another process. A file found short at an exchange, or removed, is a lost
+// simulator: the exchange fails, and the link takes up the space again once a
+// whole one is back at its place.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace simlink {
 
@@ -28,7 +31,8 @@ public:
 
     bool open() override;
     void close() override;
-    bool isOpen() const override { return space_ != nullptr; }
+    // Stays open while the simulator is lost: the exchanges then fail.
+    bool isOpen() const override { return fd_ >= 0 || lost_; }
     bool read(std::uint32_t offset, std::uint32_t size, void* dest) override;
     bool write(std::uint32_t offset, std::uint32_t size, const void* src) override;
     bool process() override;
@@ -41,10 +45,18 @@ public:
     static bool remove(const std::filesystem::path& file, std::string& error);
 
 private:
+    // The file at `file` opened when it holds a whole space, else -1.
+    static int openWhole(const std::filesystem::path& file);
+    // False while the space is gone; takes up a new one made in its place.
+    bool attach();
+    // The queue against the file, under its lock.
+    bool exchange();
+
     std::filesystem::path file_;
     int fd_ = -1;
-    std::uint8_t* space_ = nullptr;
+    bool lost_ = false; // the file was removed: fd_ is closed
     Batch batch_;
+    std::vector<std::uint8_t> staged_; // the reads of one exchange
 };
 
 } // namespace simlink

@@ -1,5 +1,6 @@
 #include "platform/simlink/space_host.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -15,8 +16,6 @@ namespace simlink {
 
 namespace {
 
-// More would only be a client opening connections without end.
-constexpr std::size_t kMaxConnections = 64;
 constexpr std::size_t kReadChunk = 16384;
 
 std::string peerName(const sockaddr_storage& a)
@@ -44,6 +43,7 @@ struct SpaceHost::Connection
     std::vector<std::uint8_t> in;  // at most one request
     std::vector<std::uint8_t> out; // at most one reply
     std::size_t sent = 0;
+    std::chrono::steady_clock::time_point lastMoved; // a byte in or out
 };
 
 SpaceHost::SpaceHost(std::filesystem::path space, Log log)
@@ -117,6 +117,7 @@ void SpaceHost::run()
 {
     std::vector<pollfd> fds;
     for (;;) {
+        const int wait = closeIdle();
         fds.clear();
         fds.push_back({wake_[0], POLLIN, 0});
         fds.push_back({listenFd_, POLLIN, 0});
@@ -124,7 +125,7 @@ void SpaceHost::run()
         // at a time, and its input stays bounded.
         for (auto& c : connections_)
             fds.push_back({c->fd, static_cast<short>(c->out.empty() ? POLLIN : POLLOUT), 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        if (::poll(fds.data(), fds.size(), wait) < 0) {
             if (errno == EINTR) continue;
             log_(std::string("poll failed: ") + std::strerror(errno));
             break;
@@ -149,6 +150,26 @@ void SpaceHost::run()
     connections_.clear();
 }
 
+int SpaceHost::closeIdle()
+{
+    const auto now = Clock::now();
+    auto next = Clock::time_point::max();
+    std::erase_if(connections_, [&](const auto& c) {
+        const auto until = c->lastMoved + idleLimit_;
+        if (until > now) {
+            next = std::min(next, until);
+            return false;
+        }
+        log_(c->peer + " closed: idle for " + std::to_string(idleLimit_.count()) + " ms");
+        ::close(c->fd);
+        return true;
+    });
+    if (next == Clock::time_point::max()) return -1;
+    // Rounded up, so that the wake-up finds the connection due.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now).count();
+    return static_cast<int>(std::min<decltype(wait)>(wait, 60000));
+}
+
 void SpaceHost::acceptAll()
 {
     for (;;) {
@@ -159,14 +180,20 @@ void SpaceHost::acceptAll()
         if (fd < 0) return;
         const std::string peer = peerName(from);
         if (connections_.size() >= kMaxConnections) {
-            log_(peer + " refused: " + std::to_string(kMaxConnections) + " connections open");
-            ::close(fd);
-            continue;
+            // The first of equals is the first accepted.
+            const auto idlest = std::min_element(
+                connections_.begin(), connections_.end(),
+                [](const auto& a, const auto& b) { return a->lastMoved < b->lastMoved; });
+            log_((*idlest)->peer + " closed: the longest idle of " +
+                 std::to_string(kMaxConnections) + " connections, for " + peer);
+            ::close((*idlest)->fd);
+            connections_.erase(idlest);
         }
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         log_(peer + " connected");
-        connections_.push_back(std::make_unique<Connection>(Connection{fd, peer, {}, {}, 0}));
+        connections_.push_back(
+            std::make_unique<Connection>(Connection{fd, peer, {}, {}, 0, Clock::now()}));
     }
 }
 
@@ -184,6 +211,7 @@ bool SpaceHost::receive(Connection& c)
         return false;
     }
     c.in.resize(at + static_cast<std::size_t>(n));
+    c.lastMoved = Clock::now();
     return serve(c);
 }
 
@@ -249,6 +277,7 @@ bool SpaceHost::flush(Connection& c)
         const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
         if (n > 0) {
             c.sent += static_cast<std::size_t>(n);
+            c.lastMoved = Clock::now();
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -3,13 +3,17 @@
 // (NetworkLink). Each request is applied as one exchange of the space, under
 // its lock, so it stays whole for every program, local or remote. One thread
 // serves every connection without ever waiting on one: a slow or silent
-// client holds up only itself. Input is bounded: a malformed request, one
-// larger than the bounds or one reaching outside the space closes that
-// connection, and the log says why.
+// client holds up only itself. A connection that moves no byte either way for
+// the idle limit is closed, and when every place is taken the longest idle
+// one makes room for a newcomer, so silent connections cannot lock the other
+// computers out. Input is bounded: a malformed request, one larger than the
+// bounds or one reaching outside the space closes that connection, and the
+// log says why.
 
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/wire_format.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,6 +27,10 @@ class SpaceHost
 {
 public:
     using Log = std::function<void(const std::string&)>;
+    // More would only be a client opening connections without end.
+    static constexpr std::size_t kMaxConnections = 64;
+    // Any program exchanges far more often than that.
+    static constexpr std::chrono::milliseconds kIdleLimit{10000};
     SpaceHost(std::filesystem::path space, Log log);
     ~SpaceHost();
     SpaceHost(const SpaceHost&) = delete;
@@ -32,6 +40,8 @@ public:
     // and `port` (0: any free one); on failure `error` says why.
     bool listen(const std::string& address, std::uint16_t port, std::string& error);
     std::uint16_t port() const { return port_; }
+    // Before run(); kIdleLimit unless set.
+    void setIdleLimit(std::chrono::milliseconds limit) { idleLimit_ = limit; }
 
     // Serves until stop(); closes every connection on the way out.
     void run();
@@ -40,7 +50,11 @@ public:
 
 private:
     struct Connection;
+    using Clock = std::chrono::steady_clock;
     void acceptAll();
+    // Closes the connections idle for the limit; the wait until the next
+    // one would be (-1: none open), in milliseconds for poll().
+    int closeIdle();
     // False when the connection is to be closed.
     bool receive(Connection& c);
     // Answers the whole requests received, one reply at a time.
@@ -54,6 +68,7 @@ private:
     int listenFd_ = -1;
     int wake_[2] = {-1, -1};
     std::uint16_t port_ = 0;
+    std::chrono::milliseconds idleLimit_ = kIdleLimit;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<wire::Op> ops_;
 };

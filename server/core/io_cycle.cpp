@@ -3,6 +3,7 @@
 #include "common/ewd/flap_lever.h"
 #include "common/text/bits.h"
 #include "common/text/radio_values.h"
+#include "common/text/vertical_speed.h"
 #include "platform/scene/objects.h"
 #include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
@@ -219,7 +220,7 @@ void IoCycle::convertFlightState()
     s.Altitude = reads_.get<std::int32_t>(R::Altitude);
     s.RadioAltitude = reads_.get<std::int32_t>(R::RadioAltitude) / 65536.0L * kFtPerM;
     s.GroundElevation = reads_.get<std::int32_t>(R::GroundElevation) * kFtPerM / 256;
-    s.VerticalSpeed = reads_.get<std::int32_t>(R::VerticalSpeed) * 60 * 3.28084L / 256;
+    s.VerticalSpeed = text::verticalSpeedFpm(reads_.get<std::int32_t>(R::VerticalSpeed));
     s.VerticalVelocity = reads_.get<double>(R::VerticalVelocity);
     s.MagVar = reads_.get<std::int16_t>(R::MagVar) * 360.0L / 65536;
     s.Heading = reads_.get<std::uint32_t>(R::TrueHeading) * 360.0L / kTwo32 - s.MagVar;

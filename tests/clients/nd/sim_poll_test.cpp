@@ -76,6 +76,16 @@ struct PollFixture : ::testing::Test
     scene::Node& bar = scene.root().addChild(nd::CourseDeviationBarName);
 };
 
+TEST_F(PollFixture, VerticalSpeedAtTheEndsOfItsWord)
+{
+    for (const auto& [word, fpm] :
+         {std::pair{INT32_MAX, 1651300839.47L}, std::pair{INT32_MIN, -1651300840.24L}}) {
+        link.set<std::int32_t>(0x02C8, word);
+        pollAs(false);
+        EXPECT_NEAR(state.VerticalSpeed, fpm, 0.01L) << word;
+    }
+}
+
 TEST_F(PollFixture, AircraftValuesAreConverted)
 {
     link.set<std::int32_t>(0x02B8, 450 * 128);

@@ -222,6 +222,13 @@ TEST(PfdSimInputs, Conversions)
     b.sim.set<std::int32_t>(0x0BF4, 0);
     ASSERT_TRUE(b.run());
     EXPECT_TRUE(b.values.GearUp);
+
+    for (const auto& [word, fpm] :
+         {std::pair{INT32_MAX, 1651300839.47}, std::pair{INT32_MIN, -1651300840.24}}) {
+        b.sim.set<std::int32_t>(0x02C8, word);
+        ASSERT_TRUE(b.run());
+        EXPECT_NEAR(b.values.VerticalSpeed, fpm, 0.01) << "vertical speed word " << word;
+    }
 }
 
 TEST(PfdSimInputs, FailedQueueCallOrExchangeKeepsEveryValue)

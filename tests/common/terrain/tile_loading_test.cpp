@@ -5,10 +5,12 @@
 #include "common/terrain/tile_store.h"
 #include "tests/support/scratch_path.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -57,21 +59,33 @@ public:
 class Reports
 {
 public:
-    Reports()
+    explicit Reports(std::function<void(const QString&)> seen = {})
     {
         count() = 0;
+        last() = std::move(seen);
         previous_ = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString&) {
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
                 if (type == QtWarningMsg && context.category &&
-                    std::strcmp(context.category, "a320.terrain") == 0)
+                    std::strcmp(context.category, "a320.terrain") == 0) {
                     ++count();
+                    if (last()) last()(message);
+                }
             });
     }
-    ~Reports() { qInstallMessageHandler(previous_); }
+    ~Reports()
+    {
+        qInstallMessageHandler(previous_);
+        last() = {};
+    }
     static int& count()
     {
         static int n = 0;
         return n;
+    }
+    static std::function<void(const QString&)>& last()
+    {
+        static std::function<void(const QString&)> f;
+        return f;
     }
 
 private:
@@ -98,11 +112,11 @@ TEST(TileLoading, HeaderAndFileMakeTheGrid)
     const auto six = bytesOf({1, -2, 3, 0x1234, -9999, 6});
     const Case cases[] = {
         {"complete", "3\r\n2\r\n", six, TTileData{{1, -2, 3}, {0x1234, -9999, 6}}},
-        {"short file leaves zeros", "3\r\n2\r\n", bytesOf({7, 8, 9, 10}),
-         TTileData{{7, 8, 9}, {10, 0, 0}}},
         {"odd last byte ignored", "3\r\n2\r\n", six + "\x7F",
          TTileData{{1, -2, 3}, {0x1234, -9999, 6}}},
-        {"empty file", "3\r\n2\r\n", "", TTileData{{0, 0, 0}, {0, 0, 0}}},
+        {"file short of the header's grid", "3\r\n2\r\n", bytesOf({7, 8, 9, 10}), std::nullopt},
+        {"empty file", "3\r\n2\r\n", "", std::nullopt},
+        {"10000 x 10000 over a 2-byte file", "10000\r\n10000\r\n", bytesOf({1}), std::nullopt},
         {"leading blanks, text after the counts", "  3\n   2\nfoo\n", six,
          TTileData{{1, -2, 3}, {0x1234, -9999, 6}}},
         {"no header", std::nullopt, six, std::nullopt},
@@ -140,15 +154,43 @@ TEST(TileLoading, HeaderAndFileMakeTheGrid)
 TEST(TileLoading, TileReaderRefusesAGridOutsideTheHeaderLimits)
 {
     Database db("tile-limits");
-    db.write("3.17.TQD", bytesOf({1, 2}));
+    db.write("3.17.TQD", std::string(2 * 2 * 10000, '\0'));
     TTileData grid{{7}};
-    for (const auto header : {TileHeader{0, 2}, TileHeader{2, -1}, TileHeader{2, 10001}}) {
+    for (const auto header :
+         {TileHeader{0, 2}, TileHeader{2, -1}, TileHeader{2, 10001}, TileHeader{10000, 10000}}) {
         EXPECT_EQ(readTileFile(db.band() / "3.17.TQD", header, grid), TileFileResult::BadHeader);
         EXPECT_EQ(grid, (TTileData{{7}}));
     }
+    // More than the file holds: refused before any grid is made.
+    EXPECT_EQ(readTileFile(db.band() / "3.17.TQD", TileHeader{3, 10000}, grid),
+              TileFileResult::TooFewValues);
+    EXPECT_EQ(grid, (TTileData{{7}}));
     EXPECT_EQ(readTileFile(db.band() / "3.17.TQD", TileHeader{2, 10000}, grid),
               TileFileResult::Loaded);
     EXPECT_EQ(grid.size(), 10000u);
+}
+
+TEST(TileLoading, AHeaderTooLargeForItsFileOrTheBoundIsReportedClearly)
+{
+    struct Case
+    {
+        const char* header;
+        const char* said;
+    };
+    for (const Case c : {Case{"4800\r\n2400\r\n", "4800 x 2400 values, the file holds 1"},
+                         Case{"10000\r\n10000\r\n", "more than 11520000 values in all"}}) {
+        SCOPED_TRACE(c.header);
+        Database db("tile-too-large");
+        db.write("Header.TQX", c.header);
+        db.write("3.17.TQD", bytesOf({1}));
+        Store s;
+        TileLoader loader(db.home);
+        QString said;
+        Reports reports([&](const QString& message) { said = message; });
+        EXPECT_EQ(loader.load(s.tiles, s.loaded, Tile), TileLoad::Skipped);
+        EXPECT_TRUE(s.tiles[Tile.index()].empty());
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+    }
 }
 
 TEST(TileLoading, AbsentTileLeavesTheSlotAndIsLookedForAgain)

@@ -163,9 +163,11 @@ TEST_F(Loopback, AClientThatNeverReadsStaysUnderTheBacklogCap)
     }
     EXPECT_GT(server.skippedSends(), 0u) << "the stalled client skipped frames";
     EXPECT_LE(most, kBacklogCap);
-    // The reading client got whole frames only.
-    ASSERT_TRUE(waitFor([&] { return server.backlog(0) == 0 && received > 0; }));
-    waitFor([] { return false; }, 200);
+    // The reading client got whole frames only: once every frame not skipped
+    // for it has arrived, nothing is left over.
+    const qint64 owed = (400 - qint64(server.skippedFrames(0))) * frame.size();
+    ASSERT_GT(owed, 0);
+    ASSERT_TRUE(waitFor([&] { return received >= owed; }));
     EXPECT_EQ(received % frame.size(), 0);
     ::close(stalled);
 }

@@ -229,6 +229,24 @@ TEST_F(ServeProcess, ASlowClientHoldsUpOnlyItself)
     EXPECT_EQ(seen, 16212);
 }
 
+TEST_F(ServeProcess, AShortenedSpaceIsALostSimulatorUntilItIsWholeAgain)
+{
+    NetworkLink link("127.0.0.1", port);
+    ASSERT_TRUE(link.open());
+    for (std::uintmax_t size : {0u, 4096u}) {
+        std::filesystem::resize_file(file, size);
+        std::uint16_t v = 7;
+        EXPECT_TRUE(link.read(0x0330, 2, &v));
+        EXPECT_FALSE(link.process()) << "a space of " << size << " bytes";
+        EXPECT_EQ(v, 7);
+        ASSERT_EQ(served.process.state(), QProcess::Running) << log;
+    }
+    std::filesystem::resize_file(file, kSpaceSize);
+    std::uint16_t v = 7;
+    EXPECT_TRUE(link.read(0x0330, 2, &v) && link.process()) << log;
+    EXPECT_EQ(v, 0) << "cut and grown back: zeros past the cut";
+}
+
 TEST_F(ServeProcess, OpenFailsWhileTheHostIsAwayAndTheSpaceFollowsTheFile)
 {
     NetworkLink link("127.0.0.1", port);

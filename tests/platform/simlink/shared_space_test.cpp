@@ -44,3 +44,44 @@ TEST_F(SpaceFile, AFileOfAnotherSizeIsNoSpace)
     EXPECT_FALSE(SharedSpace::remove(file, error));
     EXPECT_NE(error.find("no offset space"), std::string::npos) << error;
 }
+
+TEST_F(SpaceFile, AShortOrRemovedSpaceIsALostSimulatorUntilAWholeOneIsBack)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace link(file);
+    ASSERT_TRUE(link.open());
+    std::uint32_t word = 0x5A5A5A5A;
+    ASSERT_TRUE(link.write(0x0100, 4, &word) && link.write(0xFFFC, 4, &word) && link.process());
+
+    // Cut under the open link: the exchange fails, whether its range is past
+    // the new end or not, and nothing is copied.
+    for (std::uintmax_t size : {0u, 4096u, 0xFFFFu}) {
+        fs::resize_file(file, size);
+        std::uint32_t low = 3, high = 3;
+        EXPECT_TRUE(link.read(0x0100, 4, &low) && link.read(0xFFFC, 4, &high));
+        EXPECT_FALSE(link.process()) << "a space of " << size << " bytes";
+        EXPECT_EQ(low, 3u);
+        EXPECT_EQ(high, 3u);
+        EXPECT_TRUE(link.write(0x0100, 4, &word));
+        EXPECT_FALSE(link.process()) << "a space of " << size << " bytes";
+        EXPECT_TRUE(link.isOpen()) << "the program keeps trying";
+    }
+    EXPECT_LE(fs::file_size(file), 0xFFFFu) << "a failed write does not grow the file";
+
+    // Whole again: the same link resumes.
+    fs::resize_file(file, 0x10000);
+    std::uint32_t low = 3, high = 3;
+    ASSERT_TRUE(link.write(0x0200, 4, &word) && link.read(0x0100, 4, &low) &&
+                link.read(0x0200, 4, &high) && link.process());
+    EXPECT_EQ(low, 0u) << "cut to nothing and grown back";
+    EXPECT_EQ(high, 0x5A5A5A5Au);
+
+    // Removed, then made anew by the host: the link reaches the new space.
+    ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
+    EXPECT_TRUE(link.read(0x0200, 4, &low));
+    EXPECT_FALSE(link.process());
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    low = 3;
+    ASSERT_TRUE(link.read(0x0200, 4, &low) && link.process());
+    EXPECT_EQ(low, 0u) << "read from the new, empty space";
+}
