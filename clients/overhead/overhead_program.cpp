@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QSpacerItem>
 #include <QWheelEvent>
+#include <algorithm>
+#include <vector>
 
 namespace overhead {
 
@@ -14,6 +18,26 @@ namespace {
 
 // A window's size when its layout record holds none.
 constexpr int kDefaultWidth = 1567, kDefaultHeight = 900;
+// The options window's fixed client area.
+constexpr int kOptionsWidth = 305, kOptionsHeight = 156;
+
+// Gives the boxes one font size at which the widest fits `width`: a face wider
+// than the one the window was drawn for would otherwise cut its text.
+void fitToWidth(const std::vector<QCheckBox*>& boxes, int width)
+{
+    QFont font = boxes.front()->font();
+    const auto widest = [&boxes] {
+        int w = 0;
+        for (const QCheckBox* b : boxes)
+            w = std::max(w, b->sizeHint().width());
+        return w;
+    };
+    while (widest() > width && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        for (QCheckBox* b : boxes)
+            b->setFont(font);
+    }
+}
 
 void restoreWindow(QWidget& window, const ui::WindowLayout& r)
 {
@@ -72,6 +96,12 @@ OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
     engineStartBox_ = new QCheckBox("Show ENG Start on upper OVHD");
     linkWindow_.addControl(autobrakeBox_);
     linkWindow_.addControl(engineStartBox_);
+    // The controls stay at the top of the fixed area.
+    linkWindow_.layout()->addItem(
+        new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    const QMargins margins = linkWindow_.layout()->contentsMargins();
+    fitToWidth({autobrakeBox_, engineStartBox_}, kOptionsWidth - margins.left() - margins.right());
+    linkWindow_.setFixedSize(kOptionsWidth, kOptionsHeight);
     QObject::connect(autobrakeBox_, &QCheckBox::toggled, [this](bool on) {
         upperWindow_.setGroupVisible(ControlGroup::Autobrake, on);
     });

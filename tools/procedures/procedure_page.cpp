@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,6 +45,13 @@ KindWords wordsOf(ProcedureKind kind)
         return {"APPR", "APPR VIA"};
     }
     return {"", ""};
+}
+
+// The row of the selected item, -1 when none is selected.
+int selectedRowOf(const QAbstractItemView& view)
+{
+    const QModelIndexList rows = view.selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.front().row();
 }
 
 QString words(const char* verb, const char* what)
@@ -107,7 +115,12 @@ void ProcedurePage::build(QWidget& page)
                                   QStringLiteral("OVFY"), QStringLiteral("Lat"),
                                   QStringLiteral("Lon"), QStringLiteral("SPD CSTR"),
                                   QStringLiteral("ALT CSTR")});
-    pointTable_->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+    // Styling the items drops the style's selection colours: the selected
+    // row takes the palette's highlight back, with or without focus.
+    pointTable_->setStyleSheet(
+        QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"
+                       "QTreeView::item:selected { background-color: palette(highlight);"
+                       " color: palette(highlighted-text); }"));
     const int widths[] = {75, 75, 50, 100, 100, 70, 70};
     for (int c = 0; c < 7; ++c)
         pointTable_->setColumnWidth(c, widths[c]);
@@ -126,11 +139,15 @@ void ProcedurePage::build(QWidget& page)
 
 void ProcedurePage::connectControls()
 {
-    connect(procedureList_, &QListWidget::currentRowChanged, this,
-            [this](int row) { act("procedure list", [&] { tab_.selectProcedure(row); }); });
-    connect(pointTable_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        tab_.selectRow(item ? pointTable_->indexOfTopLevelItem(item) : -1);
+    // The selections follow what the user selects, never the current item
+    // alone: a view that gains focus from the keyboard or a tab switch makes
+    // its first row current without selecting it.
+    connect(procedureList_, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRowOf(*procedureList_);
+        act("procedure list", [&] { tab_.selectProcedure(row); });
     });
+    connect(pointTable_, &QTreeWidget::itemSelectionChanged, this,
+            [this] { tab_.selectRow(selectedRowOf(*pointTable_)); });
     connect(pointTable_, &QTreeWidget::itemDoubleClicked, this,
             [this] { text::guarded("point edit", [this] { editSelectedPoint(); }); });
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
@@ -300,6 +301,24 @@ TEST_F(OverheadWindows, OptionsDisableBothWindowsUntilClosed)
     program.upperWindow().hide();
     showUpper->trigger();
     EXPECT_TRUE(program.upperWindow().isVisible());
+}
+
+TEST_F(OverheadWindows, OptionsWindowHasItsClientAreaAndShowsBothBoxesWhole)
+{
+    clientlink::LinkWindow& options = program.linkWindow();
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    EXPECT_EQ(options.size(), QSize(305, 156));
+    EXPECT_EQ(options.minimumSize(), options.maximumSize());
+    for (QCheckBox* box : {&program.autobrakeBox(), &program.engineStartBox()}) {
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(options.rect().contains(box->geometry()));
+        // The whole text: the box is as wide as it asks to be.
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_GE(box->height(), box->sizeHint().height());
+    }
+    EXPECT_EQ(program.autobrakeBox().text(), "Show Auto-Brake && A/Skid controls on upper OVHD");
 }
 
 TEST_F(OverheadWindows, TheBatteryLabelsUseThePanelFace)

@@ -923,6 +923,128 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
 
 namespace {
 
+void clickTableRow(QTreeWidget& table, int row)
+{
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualItemRect(table.topLevelItem(row)).center());
+}
+
+} // namespace
+
+// A procedure tab of LFMN in an active window, as a user reaches it: the
+// airport clicked on the Airports tab, then the tab's own page.
+class ProcedureTabWindowTest : public ProcedureManagerWindowTest
+{
+protected:
+    ProcedurePage& open(ProcedureManagerWindow& w, Tab which)
+    {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+        clickRow(w.airportList(), "LFMN");
+        w.tabs().setCurrentWidget(&w.tab(which));
+        return which == Tab::Sids ? w.sidsTab() : which == Tab::Stars ? w.starsTab() : w.apprTab();
+    }
+};
+
+TEST_F(ProcedureTabWindowTest, AnotherProcedureClickedLeavesNoRowForTheButtons)
+{
+    struct Case
+    {
+        Tab tab;
+        const char* file;
+        const char* first;
+        int row;
+        const char* second;
+        const char* pointLine; // the second procedure's point at the same row
+    };
+    for (const Case& c :
+         {Case{Tab::Sids, "LFMN.SID.txt", "NIZ1N 04L", 2, "KOLON1S 22R",
+               "\r\nKOLON|OVFY|0|43.721944|6.953333|CSTR|ALT|5000|MIN|\r\nTRANS|AGEVU|"},
+          Case{Tab::Stars, "LFMN.STAR.txt", "NIZ1A", 2, "MUS1A",
+               "\r\nMN224|OVFY|0|43.502333|7.166472|CSTR|SPD|220|MAX|ALT|3000|MIN|\r\nTRANS|STP|"},
+          Case{Tab::Appr, "LFMN.APPR.txt", "ILS04L", 2, "NDB04R",
+               "\r\nRW04R|RWY|OVFY|1|43.646585|7.20258|\r\n"}}) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        copySample();
+        ProcedureManagerWindow w(folder);
+        ProcedurePage& t = open(w, c.tab);
+        QListWidget& list = t.procedureList();
+        QTreeWidget& table = t.pointTable();
+        // The list takes the focus with the page, and still nothing is selected.
+        EXPECT_EQ(QApplication::focusWidget(), &list);
+        EXPECT_TRUE(list.selectedItems().isEmpty());
+        EXPECT_EQ(t.model().selectedProcedure(), -1);
+        EXPECT_EQ(table.topLevelItemCount(), 0);
+
+        clickRow(list, c.first);
+        clickTableRow(table, c.row);
+        EXPECT_EQ(t.model().selectedRow(), c.row);
+        clickRow(list, c.second);
+        EXPECT_EQ(t.model().selectedRow(), -1);
+        EXPECT_TRUE(table.selectedItems().isEmpty());
+        EXPECT_EQ(table.currentItem(), nullptr);
+
+        const std::string before = bytes(c.file);
+        ASSERT_NE(before.find(c.pointLine), std::string::npos);
+        t.deletePointButton().click();
+        EXPECT_EQ(messages(w), QStringList{"Select a point first."});
+        for (QPushButton* b : {&t.upButton(), &t.downButton(), &t.deleteTransitionButton()})
+            b->click();
+        EXPECT_EQ(bytes(c.file), before);
+    }
+}
+
+TEST_F(ProcedureTabWindowTest, SelectedRowReadsAsSelectedWithOrWithoutFocus)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    ProcedurePage& t = open(w, Tab::Sids);
+    clickRow(t.procedureList(), "NIZ1N 04L");
+    QTreeWidget& table = t.pointTable();
+    clickTableRow(table, 2);
+    ASSERT_EQ(table.selectedItems().size(), 1);
+
+    const QPalette palette = table.palette();
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
+    ASSERT_NE(highlight, text);
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <
+               60;
+    };
+    for (QWidget* focus :
+         {static_cast<QWidget*>(&table), static_cast<QWidget*>(&t.procedureList())}) {
+        SCOPED_TRACE(focus == &table ? "table focused" : "list focused");
+        focus->setFocus();
+        const QImage image = table.viewport()->grab().toImage();
+        // The name cell of the selected row: its fill, and its text drawn in
+        // the highlighted-text colour on it.
+        const QRect cell = table.visualRect(table.model()->index(2, 0)).adjusted(2, 2, -2, -2);
+        int fill = 0, letters = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                fill += near(c, highlight);
+                letters += near(c, text);
+            }
+        const int area = cell.width() * cell.height();
+        EXPECT_GT(fill, area / 2);
+        EXPECT_GT(letters, 5);
+    }
+    // A row that is not selected keeps the base colour.
+    const QImage image = table.viewport()->grab().toImage();
+    const QRect other = table.visualRect(table.model()->index(1, 0));
+    EXPECT_EQ(image.pixelColor(other.center() + QPoint(other.width() / 3, 0)),
+              table.palette().color(QPalette::Base));
+}
+
+namespace {
+
 std::size_t countLines(const PreviewDrawing& d, PreviewLayer layer)
 {
     std::size_t n = 0;

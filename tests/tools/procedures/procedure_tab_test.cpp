@@ -6,7 +6,9 @@
 #include "server/navdb/procedure_files.h"
 #include "tools/procedures/model/procedure_tab.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,7 @@ TEST_F(ProcedureTabTest, EditedAndAddedAreReadByTheServerInTheirNewOrder)
     tab->moveUp(); // CGN before the runway heading leg
     ASSERT_TRUE(tab->canAddTransition());
     tab->addTransition(true, "LGL");
+    tab->selectRow(0);
     const auto target = tab->editTarget();
     ASSERT_TRUE(target);
     PointEntries e;
@@ -461,3 +464,91 @@ TEST_F(ApprTabTest, RunwayPointAndViaAreReadByTheServer)
     ASSERT_EQ(a.Vias[1].Points.size(), 1u);
     EXPECT_EQ(a.Vias[1].Points[0].Ident, "NEW");
 }
+
+namespace {
+
+struct KindLines
+{
+    ProcedureKind kind;
+    const std::vector<std::string>* lines;
+};
+
+} // namespace
+
+// Each way the table is filled with other rows leaves no row selected, so the
+// row buttons cannot act on a point the user did not choose.
+class NewTableTest : public TabFixture, public ::testing::WithParamInterface<KindLines>
+{
+protected:
+    // The procedure files, by name.
+    std::map<std::string, std::string> files() const
+    {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (const std::string name = e.path().filename().string(); name.starts_with("LF"))
+                out[name] = fileBytes(e.path());
+        return out;
+    }
+};
+
+TEST_P(NewTableTest, LeavesNoRowSelected)
+{
+    const ProcedureKind kind = GetParam().kind;
+    const auto otherAirport = [this, kind] {
+        write("LFMN" + std::string(fileSuffix(kind)), *GetParam().lines);
+        if (kind != ProcedureKind::Sid) write("LFMN.SID.txt", {});
+        manager->reloadAirportList();
+        ASSERT_EQ(manager->Airports.size(), 2u);
+        ASSERT_EQ(manager->Airports[1].Icao, "LFPG");
+        // The same airport again keeps the row.
+        manager->selectAirport(1, [this] { tab->show(); });
+        ASSERT_EQ(tab->selectedRow(), 0);
+        manager->selectAirport(0, [this] { tab->show(); });
+        EXPECT_EQ(tab->selectedProcedure(), 0);
+    };
+    struct Refill
+    {
+        const char* what;
+        std::function<void()> run;
+    };
+    for (const Refill& r :
+         {Refill{"another procedure clicked", [this] { tab->selectProcedure(1); }},
+          Refill{"a new procedure", [this] { tab->addProcedure(true, "NEW1A", "27R"); }},
+          Refill{"a new transition", [this] { tab->addTransition(true, "LGL"); }},
+          Refill{"a deleted procedure", [this] { tab->deleteProcedure(); }},
+          Refill{"another airport", otherAirport}}) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        shown.clear();
+        start(kind, *GetParam().lines);
+        tab->selectRow(0);
+        r.run();
+        EXPECT_EQ(tab->selectedRow(), -1);
+        ASSERT_GE(tab->selectedProcedure(), 0);
+
+        const auto before = files();
+        tab->deletePoint();
+        EXPECT_EQ(shown, std::vector<std::string>{SelectPointFirstMessage});
+        for (auto op :
+             {&ProcedureTab::moveUp, &ProcedureTab::moveDown, &ProcedureTab::deleteTransition})
+            (tab.get()->*op)();
+        EXPECT_EQ(files(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, NewTableTest,
+                         ::testing::Values(KindLines{ProcedureKind::Sid, &SidLines},
+                                           KindLines{ProcedureKind::Star, &StarLines},
+                                           KindLines{ProcedureKind::Appr, &ApprLines}),
+                         [](const auto& info) {
+                             switch (info.param.kind) {
+                             case ProcedureKind::Sid:
+                                 return std::string("Sid");
+                             case ProcedureKind::Star:
+                                 return std::string("Star");
+                             case ProcedureKind::Appr:
+                                 break;
+                             }
+                             return std::string("Appr");
+                         });

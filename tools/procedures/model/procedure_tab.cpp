@@ -99,13 +99,17 @@ std::string ProcedureTab::itemText(int index) const
 void ProcedureTab::show()
 {
     const int rememberedProcedure = procedure_;
-    const int rememberedRow = row_;
+    int rememberedRow = row_;
     bool& allPending = manager_.previewAllPending(kind_);
     const std::vector<bool> before = allPending ? std::vector<bool>{} : previewFlags();
 
     items_.clear();
     procedure_ = -1;
-    if (const Tapt* apt = manager_.selectedAirport()) {
+    const Tapt* apt = manager_.selectedAirport();
+    // Another airport's rows are other points: no row of the last one carries over.
+    if (!apt || apt->Icao != shownAirport_) rememberedRow = -1;
+    shownAirport_ = apt ? apt->Icao : std::string();
+    if (apt) {
         if (const auto& failure = manager_.Procedures.read(kind_, *apt)) {
             std::string where = apt->Icao + std::string(fileSuffix(kind_));
             if (failure->lineNumber) where += ", line " + std::to_string(failure->lineNumber);
@@ -147,6 +151,8 @@ void ProcedureTab::selectProcedure(int index)
 {
     if (index < 0 || index >= static_cast<int>(items_.size()) || !route(index)) return;
     procedure_ = index;
+    // A new table: the row chosen in the last one would name another point.
+    row_ = -1;
     refreshRows();
 }
 
@@ -180,6 +186,7 @@ void ProcedureTab::addProcedure(bool accepted, const std::string& name, const st
 {
     if (!canAddProcedure()) return;
     if (accepted) {
+        row_ = -1;
         AirportProcedures& p = manager_.Procedures;
         switch (kind_) {
         case ProcedureKind::Sid:
@@ -200,6 +207,8 @@ void ProcedureTab::addProcedure(bool accepted, const std::string& name, const st
 void ProcedureTab::deleteProcedure()
 {
     if (!selectedRoute()) return;
+    // The next procedure moves into its place: its rows are other points.
+    row_ = -1;
     AirportProcedures& p = manager_.Procedures;
     const auto at = static_cast<std::ptrdiff_t>(procedure_);
     switch (kind_) {
@@ -241,7 +250,11 @@ void ProcedureTab::addTransition(bool accepted, const std::string& name)
 {
     auto r = selectedRoute();
     if (!r) return;
-    if (accepted) procedures::addTransition(*r, name);
+    if (accepted) {
+        // The new block takes the place of "NO TRANS" or follows the others.
+        row_ = -1;
+        procedures::addTransition(*r, name);
+    }
     save();
 }
 

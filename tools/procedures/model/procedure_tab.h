@@ -34,10 +34,12 @@ public:
     bool previewTicked() const { return previewTicked_; }
 
     // Reads the selected airport's file again and shows it, keeping the
-    // selections that still exist and the Preview flags by position (all set
-    // while the kind's flag asks for it).
+    // selections that still exist (the row only for the airport shown last)
+    // and the Preview flags by position (all set while the kind's flag asks
+    // for it).
     void show();
-    // A click in the procedure list; out of range selects nothing.
+    // A click in the procedure list: its table with no row selected. Out of
+    // range selects nothing and keeps the table.
     void selectProcedure(int index);
     // A row of the point table, -1 for none.
     void selectRow(int row) { row_ = row; }
@@ -55,9 +57,11 @@ public:
     // Adds a procedure after its naming dialog (OK with a name and, for a SID
     // or an approach, a runway of the airport), holding one point "NEW", last
     // in the list and not selected; a Cancel saves too. Nothing without an
-    // airport, so the dialog is opened only when canAddProcedure().
+    // airport, so the dialog is opened only when canAddProcedure(). A new
+    // procedure or transition leaves no row selected.
     bool canAddProcedure() const;
     void addProcedure(bool accepted, const std::string& name = {}, const std::string& runway = {});
+    // The procedure that takes its place shows with no row selected.
     void deleteProcedure();
 
     void addPoint();
@@ -99,6 +103,7 @@ private:
     std::function<void(const std::string&)> showMessage_;
     int procedure_ = -1;
     int row_ = -1;
+    std::string shownAirport_; // code of the airport last shown, empty for none
     std::vector<std::string> items_;
     std::vector<PointRow> rows_;
     bool previewTicked_ = false;
