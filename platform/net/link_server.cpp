@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace net {
 
@@ -27,6 +28,9 @@ LinkServer::LinkServer(std::vector<QByteArray> keywords) : keywords_(std::move(k
 {
     clock_.start();
     QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
+    owedFlush_.setSingleShot(true);
+    owedFlush_.setInterval(kOwedFlushMs);
+    QObject::connect(&owedFlush_, &QTimer::timeout, &server_, [this] { flush(); });
 }
 
 LinkServer::~LinkServer()
@@ -49,6 +53,7 @@ quint16 LinkServer::port() const
 void LinkServer::close()
 {
     server_.close();
+    owedFlush_.stop();
     auto connections = std::move(connections_);
     connections_.clear();
     for (auto& c : connections) {
@@ -109,24 +114,42 @@ void LinkServer::readFrom(Connection& connection)
 
 void LinkServer::sendToAll(const QByteArray& text)
 {
-    writeToAll(text, kBacklogCap, true);
+    oweToAll(text, kBacklogCap, true);
+    flush();
 }
 
-void LinkServer::writeToAll(const QByteArray& text, qint64 cap, bool frame)
+LinkServer::Connection* LinkServer::find(ConnectionId id)
 {
-    // A handler run by a write may drop connections: hold the sockets weakly.
-    std::vector<std::pair<QPointer<QTcpSocket>, ConnectionId>> sockets;
-    sockets.reserve(connections_.size());
-    for (const auto& c : connections_)
-        sockets.emplace_back(c->socket, c->id);
-    for (const auto& [s, id] : sockets) {
-        if (!s || s->state() != QAbstractSocket::ConnectedState || writeCapped(*s, text, cap))
+    const auto it = std::find_if(connections_.begin(), connections_.end(),
+                                 [id](const auto& c) { return c->id == id; });
+    return it == connections_.end() ? nullptr : it->get();
+}
+
+void LinkServer::oweToAll(const QByteArray& text, qint64 cap, bool frame)
+{
+    for (const auto& c : connections_) {
+        if (!c->socket || c->socket->state() != QAbstractSocket::ConnectedState) continue;
+        // Nothing pending takes any text whole.
+        const qint64 pending = c->socket->bytesToWrite() + c->owed.size();
+        if (pending > 0 && pending + text.size() > cap) {
+            ++skipped_;
+            if (frame) ++c->skippedFrames;
             continue;
-        ++skipped_;
-        if (!frame) continue;
-        for (auto& c : connections_)
-            if (c->id == id) ++c->skippedFrames;
+        }
+        c->owed += text;
     }
+}
+
+void LinkServer::flush()
+{
+    owedFlush_.stop();
+    // A handler run by a write may drop connections: hold the sockets weakly.
+    std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> writes;
+    writes.reserve(connections_.size());
+    for (const auto& c : connections_)
+        if (!c->owed.isEmpty()) writes.emplace_back(c->socket, std::exchange(c->owed, {}));
+    for (const auto& [s, owed] : writes)
+        if (s && s->state() == QAbstractSocket::ConnectedState) s->write(owed);
 }
 
 bool LinkServer::takeRelayBudget(Connection& sender, qint64 bytes)
@@ -154,12 +177,35 @@ bool LinkServer::takeRelayBudget(Connection& sender, qint64 bytes)
 
 void LinkServer::relayFrom(ConnectionId from, const QByteArray& text)
 {
-    const auto sender = std::find_if(connections_.begin(), connections_.end(),
-                                     [from](const auto& c) { return c->id == from; });
+    Connection* sender = find(from);
     // A record from a connection already gone has no one to charge: it goes
     // nowhere.
-    if (sender == connections_.end() || !takeRelayBudget(**sender, text.size())) return;
-    writeToAll(text, kRelayBacklogShare, false);
+    if (!sender || !takeRelayBudget(*sender, text.size())) return;
+    oweToAll(text, kRelayBacklogShare, false);
+    if (!owedFlush_.isActive()) owedFlush_.start();
+}
+
+bool LinkServer::takeKeyBudget(ConnectionId from)
+{
+    Connection* c = find(from);
+    if (!c) return false;
+    const qint64 pass = clock_.elapsed() / kPassMs;
+    if (pass != c->keyPass) {
+        c->keyPass = pass;
+        c->keysLeft = kKeyRecordsPerPass;
+    }
+    if (c->keysLeft > 0) {
+        --c->keysLeft;
+        return true;
+    }
+    ++c->droppedKeys;
+    if (!c->overKeyBudgetLogged) {
+        c->overKeyBudgetLogged = true;
+        qWarning("client connection %llu sends more than %d key records in %d ms; the keys over "
+                 "that are not handled",
+                 static_cast<unsigned long long>(c->id), kKeyRecordsPerPass, kPassMs);
+    }
+    return false;
 }
 
 void LinkServer::setRelayBudget(qint64 bytesPerSecond, qint64 burstBytes)
@@ -179,7 +225,7 @@ const LinkServer::Connection* LinkServer::at(int index) const
 qint64 LinkServer::backlog(int index) const
 {
     const Connection* c = at(index);
-    return c && c->socket ? c->socket->bytesToWrite() : 0;
+    return c && c->socket ? c->socket->bytesToWrite() + c->owed.size() : 0;
 }
 
 quint64 LinkServer::skippedFrames(int index) const
@@ -192,6 +238,12 @@ quint64 LinkServer::droppedRelays(int index) const
 {
     const Connection* c = at(index);
     return c ? c->droppedRelays : 0;
+}
+
+quint64 LinkServer::droppedKeys(int index) const
+{
+    const Connection* c = at(index);
+    return c ? c->droppedKeys : 0;
 }
 
 } // namespace net

@@ -4,14 +4,24 @@
 // connection. A connection that goes away (closed, aborted or reset by its
 // peer) is dropped without a word; other socket errors are logged.
 //
-// A connection whose unsent backlog would pass kBacklogCap skips whole sends
-// (a frame, a relayed record) until it has caught up, so a client that stops
-// reading costs bounded memory and never gets half a frame.
+// What a connection is owed in a pass (the records relayed to it, then its
+// frame) is gathered and handed to the system with one write when the frame
+// goes out, or kOwedFlushMs after the first of it when no frame comes (no
+// simulator, no cycle): a write per record per connection cost more than the
+// records.
+//
+// A connection whose unsent backlog (gathered or handed over) would pass
+// kBacklogCap skips whole sends (a frame, a relayed record) until it has
+// caught up, so a client that stops reading costs bounded memory and never
+// gets half a frame.
 //
 // Frames come first. Relayed records go out to a connection only while its
 // backlog is under kRelayBacklogShare, so relays never take the room frames
 // need; and each sender has a relay budget (bytes a second, with a burst):
 // a sender over it loses its own relays, logged once, never anyone's frames.
+// Key records have a budget too, kKeyRecordsPerPass per connection in each
+// kPassMs: the excess costs its sender those keys, logged once, never another
+// display its frame.
 
 #include "platform/net/framing.h"
 
@@ -20,6 +30,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +42,12 @@ inline constexpr qint64 kRelayBacklogShare = kBacklogCap / 4;
 // Far above what a panel sends (a few short records a second).
 inline constexpr qint64 kRelayBytesPerSecond = 64 * 1024;
 inline constexpr qint64 kRelayBurstBytes = 64 * 1024;
+// The server's pass, and how long gathered records wait for a frame that
+// does not come.
+inline constexpr int kPassMs = 50;
+inline constexpr int kOwedFlushMs = kPassMs * 3 / 2;
+// Far above what hands on a panel or a keyboard send in one pass.
+inline constexpr int kKeyRecordsPerPass = 16;
 
 class LinkServer
 {
@@ -61,11 +78,17 @@ public:
     // A connection went away (not called by close()).
     void setOnClosed(Closed onClosed) { onClosed_ = std::move(onClosed); }
 
-    // Sends a frame to every connection, in the order they connected.
+    // Sends a frame to every connection, in the order they connected, each
+    // with what it was owed before it, in one write.
     void sendToAll(const QByteArray& text);
-    // Sends a record connection `from` sent to every connection (the sender
-    // included), within the sender's relay budget and each receiver's share.
+    // Gathers a record connection `from` sent for every connection (the
+    // sender included), within the sender's relay budget and each receiver's
+    // share.
     void relayFrom(ConnectionId from, const QByteArray& text);
+    // Whether connection `from` may have one more key record handled in this
+    // pass; false (counted against it, logged once) when over its budget or
+    // gone.
+    bool takeKeyBudget(ConnectionId from);
     // The relay budget of every sender; the clock is the link server's own.
     void setRelayBudget(qint64 bytesPerSecond, qint64 burstBytes);
 
@@ -78,6 +101,8 @@ public:
     quint64 skippedFrames(int index) const;
     // Records connection `index` sent over its relay budget, not relayed.
     quint64 droppedRelays(int index) const;
+    // Key records connection `index` sent over its key budget, not handled.
+    quint64 droppedKeys(int index) const;
 
 private:
     struct Connection
@@ -90,12 +115,21 @@ private:
         bool overBudgetLogged = false;
         quint64 skippedFrames = 0;
         quint64 droppedRelays = 0;
+        // Gathered for the next write.
+        QByteArray owed = {};
+        qint64 keyPass = -1;
+        int keysLeft = 0;
+        bool overKeyBudgetLogged = false;
+        quint64 droppedKeys = 0;
     };
     const Connection* at(int index) const;
     bool takeRelayBudget(Connection& sender, qint64 bytes);
-    // Writes `text` to every connected socket within `cap`; a skip is counted,
-    // and also against its connection when `text` is a frame.
-    void writeToAll(const QByteArray& text, qint64 cap, bool frame);
+    Connection* find(ConnectionId id);
+    // Gathers `text` for every connected socket within `cap`; a skip is
+    // counted, and also against its connection when `text` is a frame.
+    void oweToAll(const QByteArray& text, qint64 cap, bool frame);
+    // Hands every connection what it is owed, one write each.
+    void flush();
     void accept();
     void drop(QTcpSocket* socket);
     void readFrom(Connection& connection);
@@ -109,6 +143,7 @@ private:
     ConnectionId nextId_ = 1;
     quint64 skipped_ = 0;
     QElapsedTimer clock_;
+    QTimer owedFlush_;
     qint64 relayBytesPerSecond_ = kRelayBytesPerSecond;
     qint64 relayBurstBytes_ = kRelayBurstBytes;
 };

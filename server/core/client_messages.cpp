@@ -115,6 +115,8 @@ void ClientMessages::handlePart(ConnectionId from, std::string_view part)
 {
     for (const RecordRow& r : kRecords) {
         if (!part.starts_with(r.keyword)) continue;
+        const bool key = r.record == Record::FcuKey || r.record == Record::McduKey;
+        if (key && keyBudget_ && !keyBudget_(from)) return;
         switch (r.record) {
         case Record::TerrainAlerts:
             terrainAlerts(part);

@@ -10,6 +10,8 @@
 // next; each connection counts on its own from 0, from when it opens. A field
 // that does not convert ends the handling of its own record with a log line:
 // what that record stored before it stays, and the records after it act.
+// A key record its connection's key budget refuses is dropped unread, as if
+// never sent.
 
 #include "platform/timing/timer.h"
 #include "server/core/key_presses.h"
@@ -40,6 +42,8 @@ public:
     using ConnectionId = std::uint64_t;
     // Sends a part connection `from` sent, whole, to every connection.
     using Relay = std::function<void(ConnectionId from, std::string_view part)>;
+    // Whether connection `from` may have one more key record handled now.
+    using KeyBudget = std::function<bool(ConnectionId from)>;
 
     ClientMessages(model::Fmgs& fmgs, ApuEngineTimers& timers, const KeyPresses& keys,
                    Relay relay = {});
@@ -51,6 +55,8 @@ public:
 
     // Where the relayed parts go: every connection of the link server.
     void setRelay(Relay relay) { relay_ = std::move(relay); }
+    // Unset, every key record is handled.
+    void setKeyBudget(KeyBudget budget) { keyBudget_ = std::move(budget); }
 
 private:
     void handlePart(ConnectionId from, std::string_view part);
@@ -63,6 +69,7 @@ private:
     ApuEngineTimers& timers_;
     const KeyPresses& keys_;
     Relay relay_;
+    KeyBudget keyBudget_;
     std::vector<std::string_view> parts_; // reused from read to read
 };
 

@@ -41,6 +41,8 @@ FcuWindow::FcuWindow(model::Fmgs& fmgs, cycle::FcuPanel& panel)
     : DisplayWindow(CloseAction::Hide), fmgs_(fmgs), panel_(panel)
 {
     setWindowTitle(QStringLiteral("FCU"));
+    litIcon_ = style()->standardIcon(QStyle::SP_DialogOkButton);
+    unlitIcon_ = style()->standardIcon(QStyle::SP_DialogCancelButton);
     auto* grid = new QGridLayout(this);
     using P = cycle::FcuPanel;
     auto& p = panel_;
@@ -188,8 +190,14 @@ void FcuWindow::run(const std::function<void()>& action)
     refresh();
 }
 
+void FcuWindow::refreshIfChanged()
+{
+    if (changed_) refresh();
+}
+
 void FcuWindow::refresh()
 {
+    changed_ = false;
     const cycle::State& c = fmgs_.cycle;
     baro_->setText(text::fromLatin1(c.FcuBaroText));
     speed_->setText(text::fromLatin1(c.FcuSpeedText));
@@ -206,8 +214,9 @@ void FcuWindow::refresh()
     const bool lit[] = {l.fd, l.ils, l.athr, l.loc, l.appr, l.ap1};
     const char* captions[] = {"FD", "ILS", "A/THR", "LOC", "APPR", "AP1"};
     for (std::size_t i = 0; i < lamps_.size(); ++i) {
-        lamps_[i]->setIcon(style()->standardIcon(lit[i] ? QStyle::SP_DialogOkButton
-                                                        : QStyle::SP_DialogCancelButton));
+        if (lampShown_[i] == int(lit[i])) continue;
+        lampShown_[i] = int(lit[i]);
+        lamps_[i]->setIcon(lit[i] ? litIcon_ : unlitIcon_);
         lamps_[i]->setText(QString::fromLatin1(captions[i]));
     }
     for (std::size_t i = 0; i < ndModes_.size(); ++i)

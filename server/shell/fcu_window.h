@@ -1,14 +1,17 @@
 #pragma once
 // The server's FCU window: a display window without a pop-up menu, showing
 // the FCU panel's windows, dots and lamps and handing every control to the
-// panel. It holds no state of its own: it mirrors the panel after each action
-// and ten times a second while shown.
+// panel. It holds no state of its own: it mirrors the panel after each of its
+// own actions and ten times a second while shown; a key from elsewhere (a
+// client, panel hardware) only marks it, and it is mirrored once a pass
+// however many keys came.
 
 #include "platform/ui/display_window.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/model/fmgs.h"
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -25,6 +28,10 @@ public:
 
     // Brings every widget in line with the panel.
     void refresh();
+    // The panel changed behind the window's back.
+    void markChanged() { changed_ = true; }
+    // Refreshes once when marked since the last refresh.
+    void refreshIfChanged();
 
 private:
     QAbstractButton* button(const QString& caption, std::function<void()> action);
@@ -33,6 +40,12 @@ private:
     model::Fmgs& fmgs_;
     cycle::FcuPanel& panel_;
     QTimer refreshTimer_;
+    bool changed_ = false;
+    // The lamps' two glyphs, looked up once: each lookup goes to the theme's files.
+    QIcon litIcon_;
+    QIcon unlitIcon_;
+    // What each lamp shows, so an unchanged lamp is left alone.
+    std::array<int, 6> lampShown_{-1, -1, -1, -1, -1, -1};
     QLabel* baro_ = nullptr;
     QLabel* speed_ = nullptr;
     QLabel* heading_ = nullptr;

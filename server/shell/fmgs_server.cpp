@@ -98,12 +98,14 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     });
     ndWindow_ = std::make_unique<NdWindow>(fmgs, showMain);
     fcuWindow_ = std::make_unique<FcuWindow>(fmgs, core_.fcuPanel());
-    core_.setFcuKeyShown([this] { fcuWindow_->refresh(); });
+    core_.setFcuKeyShown([this] { fcuWindow_->markChanged(); });
     mcduWindow_ = std::make_unique<McduWindow>(
         fmgs, core_.mcdu(), McduWindow::Actions{[this] { arrangeMcdu(*this); }, showMain});
     core_.setMcduKeyShown([this] { mcduWindow_->viewer().update(); });
-    // The PFD, ND and E/WD pictures show what each pass drew.
+    // The PFD, ND and E/WD pictures show what each pass drew; the FCU window
+    // the keys of the pass.
     core_.setPassDrawn([this] {
+        fcuWindow_->refreshIfChanged();
         if (pfdWindow_->isVisible()) pfdWindow_->viewer().update();
         if (ndWindow_->isVisible()) ndWindow_->viewer().update();
         if (ewdWindow_ && ewdWindow_->isVisible()) ewdWindow_->viewer().update();

@@ -245,6 +245,41 @@ TEST_F(Loopback, ASenderOverItsRelayBudgetLosesOnlyItsOwnRelays)
     EXPECT_TRUE(gLog[0].contains("relays more than")) << gLog[0].toStdString();
 }
 
+TEST_F(Loopback, RelaysGoOutWithTheNextFrameInOrderOrAloneWhenNoFrameComes)
+{
+    QByteArray received;
+    server.setOnReceivedFrom([&](LinkServer::ConnectionId from, const QByteArray& r) {
+        received += r;
+        server.relayFrom(from, r);
+    });
+    LinkClient panel, display;
+    QByteArray atPanel, atDisplay;
+    panel.setOnReceived([&](const QByteArray& r) { atPanel += r; });
+    display.setOnReceived([&](const QByteArray& r) { atDisplay += r; });
+    panel.open("127.0.0.1", server.port());
+    ASSERT_TRUE(waitFor([&] { return panel.isConnected() && server.connectionCount() == 1; }));
+    display.open("127.0.0.1", server.port());
+    ASSERT_TRUE(waitFor([&] { return display.isConnected() && server.connectionCount() == 2; }));
+
+    // Relayed in the pass, then the frame that ends it: one text, in order.
+    const QByteArray relays = "#OVHDsd1@1@fin##OVHDsd2@2@fin##OVHDewd@-1@fin#";
+    EXPECT_TRUE(panel.send(relays));
+    ASSERT_TRUE(waitFor([&] { return received == relays; }));
+    const QByteArray frame = "#FCU@250@090@fin##CONNECTED#fin#";
+    server.sendToAll(frame);
+    ASSERT_TRUE(waitFor([&] { return atDisplay.size() == relays.size() + frame.size(); }));
+    EXPECT_EQ(atDisplay, relays + frame);
+    ASSERT_TRUE(waitFor([&] { return atPanel == atDisplay; }));
+
+    // No simulator, no frame: the relays still go out.
+    atPanel.clear();
+    atDisplay.clear();
+    EXPECT_TRUE(panel.send("#OVHDelec@-1@2@-1@fin#"));
+    ASSERT_TRUE(waitFor([&] { return atDisplay == "#OVHDelec@-1@2@-1@fin#"; })) << atDisplay.data();
+    ASSERT_TRUE(waitFor([&] { return atPanel == atDisplay; }));
+    EXPECT_TRUE(gLog.isEmpty()) << gLog.join('\n').toStdString();
+}
+
 TEST_F(Loopback, RelaysLeaveAStalledConnectionRoomForFrames)
 {
     LinkServer::ConnectionId sender = 0;

@@ -158,6 +158,46 @@ TEST_F(ClientMessagesLoopback, KeyNumbersCountPerConnectionFromWhenItOpens)
     EXPECT_EQ(p.pressed.fcu, std::vector<FcuKey>{K::AP1});
 }
 
+TEST_F(ClientMessagesLoopback, AKeyBurstCostsItsSenderTheKeysOverItsBudgetAndNothingElse)
+{
+    auto flooder = connect();
+    auto panel = connect();
+    QStringList log;
+    static QStringList* gLog = nullptr;
+    gLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { *gLog << m; });
+
+    // 40 FCU and 40 MCDU keys in one send share one budget; the terrain
+    // record after them is no key.
+    constexpr int kKeys = 80;
+    QByteArray burst;
+    for (int i = 0; i < kKeys / 2; ++i)
+        burst += "#FCUkey@" + QByteArray::number(i) + "@HDG+@fin##MCDUkey@" +
+                 QByteArray::number(i) + "@LSK1#";
+    flooder->send(burst + "#EGPWS@1@0@0@fin#");
+    ASSERT_TRUE(flooder->sync());
+    const auto handled = int(p.pressed.fcu.size() + p.pressed.mcdu.size());
+    // One read takes one budget; a read cut across two passes, two.
+    EXPECT_GE(handled, net::kKeyRecordsPerPass);
+    EXPECT_LE(handled, 2 * net::kKeyRecordsPerPass);
+    EXPECT_EQ(server.droppedKeys(0), quint64(kKeys - handled));
+    EXPECT_TRUE(p.fmgs.core.TerrainWarning);
+
+    // The other panel's keys in the same pass are its own.
+    p.pressed.clear();
+    panel->send("#FCUkey@0@ALT+@fin#");
+    ASSERT_TRUE(panel->sync());
+    EXPECT_EQ(p.pressed.fcu, std::vector<FcuKey>{FcuKey::ALTplus});
+    EXPECT_EQ(server.droppedKeys(1), 0u);
+
+    // Logged once, however often the flooder goes over.
+    flooder->send(burst);
+    ASSERT_TRUE(flooder->sync());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(log.filter("key records").size(), 1) << log.join('\n').toStdString();
+}
+
 TEST_F(ClientMessagesLoopback, ARecordCutByAReadBoundaryIsPressedWhole)
 {
     auto fcuPanel = connect();

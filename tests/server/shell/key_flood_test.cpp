@@ -1,0 +1,224 @@
+// fmgs-server in this process, on the real clock, its simulator a memory
+// link so that the cycles run: one client floods FCU key records while
+// another reads every frame. The flood costs its sender the keys over its
+// budget, never the reader a frame: its frames never come more than two
+// passes apart.
+//
+// The server, its clients and the test share this thread, so a gap is timed
+// on the thread's own clock (the time it ran): a loaded machine that leaves
+// the process waiting is not the flood's cost. The wall-clock gaps are
+// printed beside.
+
+#include "platform/audio/recording_sample_library.h"
+#include "platform/net/link_server.h"
+#include "platform/simlink/memory_link.h"
+#include "platform/timing/qt_clock.h"
+#include "server/shell/fmgs_server.h"
+#include "tests/support/qt_wait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::waitFor;
+
+constexpr qint64 kWorstGapMs = 2 * net::kPassMs;
+constexpr QByteArrayView kFrameEnd = "#CONNECTED#fin#";
+
+qint64 threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Reads every frame and times the gaps between them.
+struct Display
+{
+    QTcpSocket socket;
+    QByteArray pending;
+    int frames = 0;
+    qint64 lastThreadMs = -1;
+    QElapsedTimer sinceLast;
+    qint64 worstGapMs = 0;
+    qint64 worstWallGapMs = 0;
+
+    void take()
+    {
+        pending += socket.readAll();
+        for (qsizetype end; (end = pending.indexOf(kFrameEnd)) >= 0;) {
+            noteGap();
+            lastThreadMs = threadMs();
+            sinceLast.start();
+            ++frames;
+            pending.remove(0, end + kFrameEnd.size());
+        }
+    }
+    // Counts the gap since the last frame into the worst ones.
+    void noteGap()
+    {
+        if (lastThreadMs < 0) return;
+        worstGapMs = std::max(worstGapMs, threadMs() - lastThreadMs);
+        worstWallGapMs = std::max(worstWallGapMs, sinceLast.elapsed());
+    }
+    void resetGaps() { worstGapMs = worstWallGapMs = 0; }
+};
+
+QByteArray fcuKeys(int& seq, int count)
+{
+    QByteArray records;
+    for (int i = 0; i < count; ++i)
+        records += "#FCUkey@" + QByteArray::number(seq++) + "@HDG+@fin#";
+    return records;
+}
+
+// The FCU window's texts, where the heading window shows.
+QStringList fcuTexts(shell::FcuWindow& w)
+{
+    QStringList texts;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        texts << l->text();
+    return texts;
+}
+
+class KeyFlood : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "key_flood_test";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const std::filesystem::path home = dir.path().toStdString();
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        std::ofstream(home / "network.cfg") << "Port=" << port << "\r\n";
+        auto clock = std::make_unique<timing::QtClock>();
+        auto samples = std::make_unique<audio::RecordingSampleLibrary>(*clock);
+        server = std::make_unique<shell::FmgsServer>(
+            home, std::move(clock), std::make_unique<simlink::MemoryLink>(), std::move(samples));
+
+        QObject::connect(&display.socket, &QTcpSocket::readyRead, &display.socket,
+                         [this] { display.take(); });
+        QObject::connect(&flooder, &QTcpSocket::readyRead, &flooder, [this] { flooder.readAll(); });
+        net::LinkServer& link = server->serverWindow().linkServer();
+        display.socket.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(waitFor([&] { return link.connectionCount() == 1; }));
+        flooder.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(waitFor([&] { return link.connectionCount() == 2; }));
+        // The link is open, the cycles run and the start-up warnings are out.
+        ASSERT_TRUE(waitFor(
+            [&] { return display.frames >= 5 && !server->startupWarningTimer().enabled(); }));
+        const int settled = display.frames + 5;
+        ASSERT_TRUE(waitFor([&] { return display.frames >= settled; }));
+    }
+
+    void TearDown() override
+    {
+        if (server) server->serverWindow().close();
+    }
+
+    // Runs the loop for `ms`; a frame that has not come by then counts too.
+    void watch(int ms)
+    {
+        waitFor([] { return false; }, ms);
+        display.noteGap();
+    }
+    void report(const char* what, int flooderIndex = 1)
+    {
+        std::printf("%s: worst frame gap %lld ms of this thread's time (%lld ms on the wall); "
+                    "%llu keys dropped\n",
+                    what, static_cast<long long>(display.worstGapMs),
+                    static_cast<long long>(display.worstWallGapMs),
+                    static_cast<unsigned long long>(
+                        server->serverWindow().linkServer().droppedKeys(flooderIndex)));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<shell::FmgsServer> server;
+    Display display;
+    QTcpSocket flooder;
+    int seq = 0;
+};
+
+} // namespace
+
+TEST_F(KeyFlood, TwoThousandKeysInOneSendCostNoDisplayAFrame)
+{
+    const cycle::State& c = server->fmgs().cycle;
+    const std::string headingBefore = c.FcuHeadingText;
+    display.resetGaps();
+    flooder.write(fcuKeys(seq, 2000));
+    flooder.flush();
+    watch(1500);
+    report("2000 keys in one send");
+    EXPECT_LE(display.worstGapMs, kWorstGapMs);
+    // The keys within the budget moved the heading, and the window shows it.
+    EXPECT_NE(c.FcuHeadingText, headingBefore);
+    EXPECT_TRUE(fcuTexts(server->fcuWindow()).contains(QString::fromLatin1(c.FcuHeadingText)))
+        << c.FcuHeadingText;
+    EXPECT_GT(server->serverWindow().linkServer().droppedKeys(1), 0u);
+    EXPECT_EQ(server->serverWindow().linkServer().droppedKeys(0), 0u);
+}
+
+TEST_F(KeyFlood, AKeyFloodForSecondsCostsNoDisplayAFrame)
+{
+    // Another program's flood: its own thread, a blocking socket written as
+    // fast as the server reads.
+    const quint16 port = server->serverWindow().linkServer().port();
+    std::atomic<bool> stop = false;
+    std::atomic<long> sent = 0;
+    std::thread flood([&] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            int n = 0;
+            while (!stop) {
+                const QByteArray keys = fcuKeys(n, 1000);
+                if (::send(fd, keys.constData(), std::size_t(keys.size()), MSG_NOSIGNAL) < 0) break;
+                sent += 1000;
+            }
+        }
+        ::close(fd);
+    });
+    net::LinkServer& link = server->serverWindow().linkServer();
+    ASSERT_TRUE(waitFor([&] { return link.connectionCount() == 3 && sent > 0; }));
+    display.resetGaps();
+    watch(3000);
+    stop = true;
+    flood.join();
+    report((std::to_string(sent) + " keys over 3 s").c_str(), 2);
+    EXPECT_LE(display.worstGapMs, kWorstGapMs);
+    EXPECT_GT(link.droppedKeys(2), 0u);
+    EXPECT_EQ(link.droppedKeys(0), 0u);
+}
