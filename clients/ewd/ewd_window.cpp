@@ -76,7 +76,8 @@ void EwdDisplayWindow::connectSimulator()
 void EwdDisplayWindow::runCycle()
 {
     cycle_.run();
-    viewer_->update();
+    // Painted again only when the pass changed the picture.
+    if (picture_.DummyEWD->scene().takeChanged()) viewer_->update();
 }
 
 void EwdDisplayWindow::centre()

@@ -88,7 +88,9 @@ bool McduWindow::readPart(std::string_view part)
 
 void McduWindow::redraw()
 {
-    viewer_->update();
+    // Every frame asks; a screen the frame left as it was is not painted again
+    // (at the highest anti-aliasing that paint was the terminal's main cost).
+    if (scene_.takeChanged()) viewer_->update();
 }
 
 void McduWindow::resizeEvent(QResizeEvent* event)

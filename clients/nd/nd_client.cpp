@@ -33,14 +33,18 @@ void NdClient::pollSimulator()
 
 void NdClient::runDisplayCycle()
 {
-    // The picture shows whatever the tick got to, also when a step threw.
+    // The picture shows whatever the tick got to, also when a step threw; an
+    // unchanged picture is not painted again.
+    const auto repaint = [this] {
+        if (onRedrawn_ && scene.scene.takeChanged()) onRedrawn_();
+    };
     try {
         displayCycle_.tick(state, FirstOfficerMode, sendToServer, StartMapThread);
     } catch (...) {
-        if (onRedrawn_) onRedrawn_();
+        repaint();
         throw;
     }
-    if (onRedrawn_) onRedrawn_();
+    repaint();
 }
 
 } // namespace ndclient

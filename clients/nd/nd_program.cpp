@@ -15,7 +15,10 @@ NdProgram::NdProgram(timing::Clock& clock, simlink::Link& simulator,
 {
     link.connection().setPartReader(
         [this](std::string_view part) { return client.reader.readPart(part); });
-    link.connection().setOnRedraw([this] { window.viewer().update(); });
+    // A frame that left the picture as it was is not painted again.
+    link.connection().setOnRedraw([this] {
+        if (client.scene.scene.takeChanged()) window.viewer().update();
+    });
     client.sendToServer = [this](std::string_view record) {
         return link.connection().send(record);
     };

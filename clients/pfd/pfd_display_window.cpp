@@ -19,7 +19,10 @@ PfdDisplayWindow::PfdDisplayWindow(PfdClient& client)
     addDragSource(viewer_);
     setRotationRoot(root, AngleRange::Unbounded, [this] { fitPicture(); });
     addRotateItems();
-    client.setOnRedrawn([this] { viewer_->update(); });
+    // Painted again only when the pass changed the picture.
+    client.setOnRedrawn([this] {
+        if (client_.scene().takeChanged()) viewer_->update();
+    });
     resize(kDesignWidth, kDesignHeight);
 }
 

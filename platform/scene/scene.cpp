@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace scene {
 
@@ -36,6 +37,119 @@ void Scene::unindex(Node& node)
     auto& list = it->second;
     list.erase(std::remove(list.begin(), list.end(), &node), list.end());
     if (list.empty()) names_.erase(it);
+}
+
+namespace {
+
+// A 64-bit digest, one word at a time. Each step is a bijection of the
+// running value, so a change in any single word always shows.
+class Digest
+{
+public:
+    void word(std::uint64_t v)
+    {
+        h_ = (h_ ^ v) * 0x9E3779B97F4A7C15ull;
+        h_ ^= h_ >> 29;
+    }
+    void bytes(const void* data, std::size_t size)
+    {
+        word(size);
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; size >= 8; p += 8, size -= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            word(v);
+        }
+        if (size > 0) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, p, size);
+            word(v);
+        }
+    }
+    template <class T> void value(const T& v) { bytes(&v, sizeof v); }
+    std::uint64_t result() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+void digestImage(Digest& d, const Image* image)
+{
+    d.value(image);
+    if (!image) return;
+    // The pointer alone could come back for another image; a sparse sample of
+    // the pixels tells those apart without reading a whole terrain picture.
+    d.word(static_cast<std::uint64_t>(image->width()) << 32 |
+           static_cast<std::uint32_t>(image->height()));
+    for (int k = 0; k < 64; ++k)
+        d.word(image->pixel(image->width() * k / 64, image->height() * ((k * 37) % 64) / 64));
+}
+
+void digestNode(Digest& d, const Node& n)
+{
+    d.word(static_cast<std::uint64_t>(n.kind()) << 1 | (n.visible ? 1 : 0));
+    if (!n.visible) return;
+    d.value(n.position);
+    d.value(n.scale);
+    d.value(n.direction());
+    d.value(n.up());
+    d.value(n.material.emission);
+    d.word(n.material.textureEnabled);
+    if (n.material.textureEnabled) digestImage(d, n.material.texture.get());
+    switch (n.kind()) {
+    case Kind::Group:
+        break;
+    case Kind::Lines: {
+        const auto& l = *n.as<Lines>();
+        d.bytes(l.nodes.data(), l.nodes.size() * sizeof(Vec3f));
+        d.value(l.lineColor);
+        d.value(l.lineWidth);
+        break;
+    }
+    case Kind::Plane: {
+        const auto& p = *n.as<Plane>();
+        d.value(p.width);
+        d.value(p.height);
+        break;
+    }
+    case Kind::Disk: {
+        const auto& k = *n.as<Disk>();
+        d.value(k.innerRadius);
+        d.value(k.outerRadius);
+        d.value(k.startAngle);
+        d.value(k.sweepAngle);
+        break;
+    }
+    case Kind::Polygon: {
+        const auto& p = *n.as<Polygon>();
+        d.bytes(p.nodes.data(), p.nodes.size() * sizeof(Vec3f));
+        break;
+    }
+    case Kind::Text: {
+        const auto& t = *n.as<Text>();
+        d.bytes(t.text.data(), t.text.size());
+        d.bytes(t.fontName.data(), t.fontName.size());
+        d.word(static_cast<std::uint64_t>(t.bold) | static_cast<std::uint64_t>(t.hAlign) << 8 |
+               static_cast<std::uint64_t>(t.vAlign) << 16);
+        d.value(t.textHeight);
+        break;
+    }
+    }
+    d.word(n.childCount());
+    for (std::size_t i = 0; i < n.childCount(); ++i)
+        digestNode(d, n.child(i));
+}
+
+} // namespace
+
+bool Scene::takeChanged()
+{
+    Digest d;
+    digestNode(d, *root_);
+    const bool changed = marked_ || d.result() != drawnDigest_;
+    drawnDigest_ = d.result();
+    marked_ = false;
+    return changed;
 }
 
 } // namespace scene

@@ -5,6 +5,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/objects.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,16 @@ public:
     // Every node with this name, earliest first (empty for an empty name).
     const std::vector<Node*>& named(std::string_view name) const;
 
+    // The changed flag a display tick repaints on: set by any change of what
+    // a shown node draws (place, angle, visibility, text, colour, shape,
+    // texture, the tree itself) since the flag was last taken, or by
+    // markChanged(); taking it clears it. Nodes are plain data written from
+    // everywhere, so the scene finds their changes itself: it keeps a digest
+    // of what its shown nodes draw and compares it when the flag is taken
+    // (a walk costs far less than a paint; hidden subtrees are not entered).
+    bool takeChanged();
+    void markChanged() { marked_ = true; }
+
 private:
     friend class Node;
     struct NameHash
@@ -52,6 +63,8 @@ private:
     // Declared before the root: nodes leave the index as they are destroyed.
     std::unordered_map<std::string, std::vector<Node*>, NameHash, std::equal_to<>> names_;
     std::unique_ptr<Node> root_;
+    std::uint64_t drawnDigest_ = 0;
+    bool marked_ = true;
 };
 
 } // namespace scene

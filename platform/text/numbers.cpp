@@ -1,6 +1,7 @@
 #include "platform/text/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -80,20 +81,89 @@ struct Digits
     std::string_view view() const { return {buf, count}; }
 };
 
+namespace {
+
+// 10^k for k in [-13, 47]: exact from 10^0 to 10^27, the rest near enough
+// for roundedThroughDouble's margin.
+long double powerOfTen(int k)
+{
+    static const auto table = [] {
+        std::array<long double, 61> t{};
+        long double p = 1;
+        for (int i = 13; i < 61; ++i, p *= 10)
+            t[static_cast<std::size_t>(i)] = p;
+        p = 1;
+        for (int i = 12; i >= 0; --i)
+            t[static_cast<std::size_t>(i)] = (p /= 10);
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k + 13)];
+}
+
+// The 15 digits of `value` taken from its nearest double `asDouble`, when no
+// rounding boundary of the 15th digit can lie between the two: the double's
+// 18 digits say how far it stands from the nearest halfway point, in units
+// of the 18th digit, and the gap to `value` must be clearly less. False when
+// that cannot be told (the long-double conversion decides then).
+bool roundedThroughDouble(long double value, double asDouble, Digits& d)
+{
+    if (asDouble == 0 || !std::isfinite(asDouble)) return false;
+    char buf[64];
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 17);
+    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    d.negative = sci.front() == '-';
+    if (d.negative) sci.remove_prefix(1);
+    const auto ePos = sci.find('e');
+    std::from_chars(sci.data() + ePos + (sci[ePos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
+                    d.exponent);
+    if (d.exponent < -30 || d.exponent > 30) return false;
+    char all[18];
+    std::size_t count = 0;
+    for (char c : sci.substr(0, ePos))
+        if (isDigit(c)) all[count++] = c;
+    const int tail = (all[15] - '0') * 100 + (all[16] - '0') * 10 + (all[17] - '0');
+    const long double gap =
+        std::fabs(value - static_cast<long double>(asDouble)) * powerOfTen(17 - d.exponent);
+    // Two units spare: the 18 digits are themselves rounded.
+    if (!(gap + 2 < static_cast<long double>(std::abs(tail - 500)))) return false;
+    std::copy(all, all + 15, d.buf);
+    d.count = 15;
+    if (tail > 500) {
+        std::size_t k = 15;
+        while (k > 0 && d.buf[k - 1] == '9')
+            d.buf[--k] = '0';
+        if (k == 0) {
+            d.buf[0] = '1';
+            ++d.exponent;
+        } else {
+            ++d.buf[k - 1];
+        }
+    }
+    while (d.count > 1 && d.buf[d.count - 1] == '0')
+        --d.count;
+    return true;
+}
+
+} // namespace
+
 Digits significantDigits(long double value)
 {
     // "d.ddddddddddddddde+XX". A value that a double holds exactly rounds to
     // the same digits through the much faster double conversion (scene
-    // floats, whole numbers).
+    // floats, whole numbers); most others round alike through their nearest
+    // double.
+    Digits d;
     char sciBuf[64];
     const double asDouble = static_cast<double>(value);
-    const auto res = static_cast<long double>(asDouble) == value
-                         ? std::to_chars(sciBuf, sciBuf + sizeof sciBuf, asDouble,
-                                         std::chars_format::scientific, 14)
-                         : std::to_chars(sciBuf, sciBuf + sizeof sciBuf, value,
-                                         std::chars_format::scientific, 14);
+    const bool exact = static_cast<long double>(asDouble) == value;
+    if (!exact && roundedThroughDouble(value, asDouble, d)) return d;
+    d = Digits{};
+    const auto res = exact ? std::to_chars(sciBuf, sciBuf + sizeof sciBuf, asDouble,
+                                           std::chars_format::scientific, 14)
+                           : std::to_chars(sciBuf, sciBuf + sizeof sciBuf, value,
+                                           std::chars_format::scientific, 14);
     std::string_view sci(sciBuf, static_cast<std::size_t>(res.ptr - sciBuf));
-    Digits d;
     d.negative = sci.front() == '-';
     if (d.negative) sci.remove_prefix(1);
     auto ePos = sci.find('e');
@@ -199,8 +269,67 @@ std::string formatTruncated(long double value, int decimals, char separator)
     return out;
 }
 
+namespace {
+
+// A well-formed text of at most 19 significant digits whose power of ten
+// stays within 10^27: the digits and the power are exact long doubles, so one
+// multiply or divide rounds once, to the value from_chars gives. False for
+// anything else (tryParseFloat's full reading decides then).
+bool parseShortDecimal(std::string_view t, char separator, long double& out)
+{
+    std::size_t i = 0, n = t.size();
+    while (i < n && isBlank(t[i]))
+        ++i;
+    while (n > i && isBlank(t[n - 1]))
+        --n;
+    bool negative = false;
+    if (i < n && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int significant = 0, power = 0, digits = 0;
+    const auto digit = [&](char c, bool fraction) {
+        ++digits;
+        if (mantissa == 0 && c == '0') {
+            if (fraction) --power;
+            return true;
+        }
+        if (++significant > 19) return false;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (fraction) --power;
+        return true;
+    };
+    for (; i < n && isDigit(t[i]); ++i)
+        if (!digit(t[i], false)) return false;
+    if (i < n && t[i] == separator)
+        for (++i; i < n && isDigit(t[i]); ++i)
+            if (!digit(t[i], true)) return false;
+    if (digits == 0) return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        bool negativePower = false;
+        if (i < n && (t[i] == '+' || t[i] == '-')) negativePower = t[i++] == '-';
+        int e = 0, expDigits = 0;
+        for (; i < n && isDigit(t[i]); ++i, ++expDigits)
+            e = std::min(e * 10 + (t[i] - '0'), 100000);
+        if (expDigits == 0) return false;
+        power += negativePower ? -e : e;
+    }
+    if (i != n || power < -27 || power > 27) return false;
+    if (mantissa == 0) {
+        out = negative ? -0.0L : 0.0L;
+        return true;
+    }
+    const long double scale = powerOfTen(power < 0 ? -power : power);
+    const auto m = static_cast<long double>(mantissa);
+    const long double v = power < 0 ? m / scale : m * scale;
+    out = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
 std::optional<long double> tryParseFloat(std::string_view t, char separator)
 {
+    if (long double v; parseShortDecimal(t, separator, v)) return v;
     std::size_t i = 0, n = t.size();
     while (i < n && isBlank(t[i]))
         ++i;

@@ -1,6 +1,7 @@
 // Airway expansion and airport reads happen per MCDU key press; both run on
 // the window thread against world-size files.
 
+#include "bench/support/scratch_folder.h"
 #include "server/navdb/airports.h"
 #include "server/navdb/airways.h"
 
@@ -18,14 +19,14 @@ namespace {
 
 struct World
 {
-    fs::path folder = fs::temp_directory_path() / "a320-navdb-airways-bench";
+    benchsupport::ScratchFolder scratch{"navdb-airways"};
+    fs::path folder = scratch.path();
     std::vector<std::string> airways; // with their first and last fix
     std::vector<std::pair<std::string, std::string>> ends;
     std::vector<std::string> icaos;
 
     World()
     {
-        fs::create_directories(folder);
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> lat(-60, 70), lon(-180, 180);
         auto ident = [&](int length) {

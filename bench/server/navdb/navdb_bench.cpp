@@ -1,3 +1,4 @@
+#include "bench/support/scratch_folder.h"
 #include "server/navdb/ident_lookup.h"
 #include "world_navdata.h"
 
@@ -10,7 +11,8 @@ namespace {
 
 struct World
 {
-    fs::path folder = fs::temp_directory_path() / "a320-navdb-bench";
+    benchsupport::ScratchFolder scratch{"navdb"};
+    fs::path folder = scratch.path();
     navdb::bench::WorldNavdata idents = navdb::bench::writeWorldNavdata(folder);
 };
 
@@ -26,8 +28,8 @@ void BM_NavdataLoad(benchmark::State& state)
     const World& w = world();
     for (auto _ : state) {
         navdb::NavdataIndex db(w.folder);
-        benchmark::DoNotOptimize(db.navaidLines(w.idents.navaidIdents.front()));
-        benchmark::DoNotOptimize(db.fixLines(w.idents.fixIdents.front()));
+        benchmark::DoNotOptimize(db.navaidMatches(w.idents.navaidIdents.front()));
+        benchmark::DoNotOptimize(db.fixMatches(w.idents.fixIdents.front()));
     }
 }
 BENCHMARK(BM_NavdataLoad)->Unit(benchmark::kMillisecond);
@@ -44,6 +46,9 @@ void BM_LookupIdent(benchmark::State& state)
     std::vector<plan::TFPLN> pilot(20);
     for (std::size_t i = 0; i < pilot.size(); ++i)
         pilot[i].Ident = "LL" + std::to_string(i + 10);
+    // Both files indexed before timing: the first lookup reads them.
+    navdb::LookupIdent(db, w.idents.navaidIdents.front(), 45, 5, pilot);
+    navdb::LookupIdent(db, w.idents.fixIdents.front(), 45, 5, pilot);
     std::size_t i = 0, matches = 0;
     for (auto _ : state) {
         const auto& idents = i % 2 ? w.idents.fixIdents : w.idents.navaidIdents;

@@ -4,6 +4,7 @@
 // (every keystroke in a search box).
 
 #include "bench/server/navdb/world_navdata.h"
+#include "bench/support/scratch_folder.h"
 #include "tools/procedures/model/navaid_search.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,8 @@ namespace {
 
 struct World
 {
-    fs::path folder = fs::temp_directory_path() / "a320-procedures-navaid-bench";
+    benchsupport::ScratchFolder scratch{"procedures-navaid"};
+    fs::path folder = scratch.path();
     navdb::bench::WorldNavdata idents = navdb::bench::writeWorldNavdata(folder, 12000, 120000);
 };
 

@@ -6,7 +6,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace scene;
 
@@ -343,4 +346,70 @@ TEST(SceneCamera, AimsAtTheOriginOnceItsTargetIsDeleted)
     EXPECT_NEAR(cam.distance(), 10, 1e-9);
     scene.root().deleteChildren();
     EXPECT_NEAR(cam.distance(), 5, 1e-9);
+}
+
+// The changed flag a display repaints on: each drawn value of a shown node
+// raises it once, a write of the same value does not, and a hidden subtree's
+// contents count only when it shows again.
+TEST(SceneChanged, EachDrawnChangeRaisesTheFlagOnce)
+{
+    Scene scene;
+    Node& group = scene.root().addChild<Node>();
+    Text& label = group.addChild<Text>();
+    Lines& line = group.addChild<Lines>();
+    Disk& arc = group.addChild<Disk>();
+    Plane& picture = group.addChild<Plane>();
+    EXPECT_TRUE(scene.takeChanged()); // a new scene is painted once
+    EXPECT_FALSE(scene.takeChanged());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"place",
+         [&] {
+             label.position = {0, 1, 0};
+         }},
+        {"angle", [&] { group.setPitchAngle(90); }},
+        {"visibility (a blink)", [&] { label.visible = false; }},
+        {"and back", [&] { label.visible = true; }},
+        {"text", [&] { label.text = "ALT"; }},
+        {"colour",
+         [&] {
+             label.material.emission = {0, 1, 0, 1};
+         }},
+        {"line colour",
+         [&] {
+             line.lineColor = {1, 0, 1, 1};
+         }},
+        {"line points",
+         [&] {
+             line.nodes.push_back({1, 2, 3});
+         }},
+        {"sweep", [&] { arc.sweepAngle = 90; }},
+        {"texture",
+         [&] {
+             picture.material.texture = std::make_shared<const Image>(4, 4);
+             picture.material.textureEnabled = true;
+         }},
+        {"a new node", [&] { group.addChild<Text>(); }},
+        {"a deleted node", [&] { group.deleteChild(arc); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(scene.takeChanged()) << what;
+        EXPECT_FALSE(scene.takeChanged()) << what;
+    }
+
+    label.text = "ALT"; // the same value again
+    group.setPitchAngle(90);
+    EXPECT_FALSE(scene.takeChanged());
+
+    group.visible = false;
+    EXPECT_TRUE(scene.takeChanged());
+    label.text = "NAV"; // not drawn while hidden
+    EXPECT_FALSE(scene.takeChanged());
+    group.visible = true;
+    EXPECT_TRUE(scene.takeChanged());
+
+    scene.markChanged();
+    EXPECT_TRUE(scene.takeChanged());
+    EXPECT_FALSE(scene.takeChanged());
 }

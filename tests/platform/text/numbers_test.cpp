@@ -2,8 +2,12 @@
 #include "platform/text/numbers.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace text;
 
@@ -184,4 +188,59 @@ TEST(FormatTruncated, CutsFromTheFifteenDigitText)
             << static_cast<double>(c.value) << " to " << c.decimals;
     EXPECT_EQ(formatTruncated(std::numeric_limits<long double>::quiet_NaN(), 1, '.'), "NAN");
     EXPECT_EQ(formatTruncated(-std::numeric_limits<long double>::infinity(), 1, '.'), "-INF");
+}
+
+// Reals a double cannot hold, many of them a few long-double steps from a
+// point halfway between two 15-digit texts, where reading the digits off the
+// nearest double would round the other way. The oracle is the C library's
+// own 15-digit rounding of the long double, written back and read again: a
+// text that lies on the 15-digit grid formats unambiguously.
+TEST(FormatFloat, RoundsLongDoublesAsTheirOwnFifteenDigitsEvenNearHalfway)
+{
+    std::mt19937_64 rng(92);
+    std::vector<long double> values;
+    for (int i = 0; i < 4000; ++i) {
+        const long double v = std::ldexp(static_cast<long double>(rng()), -60) *
+                              std::pow(10.0L, static_cast<int>(rng() % 24) - 8);
+        values.push_back(i % 2 ? v : -v);
+        // Its 15-digit text with a 5 after it: a halfway point, then the
+        // long doubles around it.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14Le", v);
+        std::string half(buf);
+        half.insert(half.find('e'), "5");
+        long double h = std::strtold(half.c_str(), nullptr);
+        for (int step = -3; step <= 3; ++step) {
+            long double w = h;
+            for (int k = 0; k < std::abs(step); ++k)
+                w = std::nextafter(w, step < 0 ? -INFINITY : INFINITY);
+            values.push_back(w);
+        }
+    }
+    for (const long double v : values) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14Le", v);
+        const std::string expected = text::formatFloat(std::strtold(buf, nullptr));
+        ASSERT_EQ(text::formatFloat(v), expected) << buf;
+    }
+}
+
+// Every text the short path reads must give the value of the full reading
+// (the C library's own, correctly rounded), and long or far texts still read.
+TEST(ParseFloat, ReadsTheCorrectlyRoundedValueOfShortAndLongTexts)
+{
+    std::mt19937_64 rng(92);
+    for (int i = 0; i < 4000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 21);
+        std::string t = i % 3 == 0 ? "-" : "";
+        for (int k = 0; k < digits; ++k)
+            t += static_cast<char>('0' + rng() % 10);
+        if (i % 4 != 0) t.insert(t.size() - static_cast<std::size_t>(rng() % digits), ".");
+        if (i % 5 == 0) t += "E" + std::to_string(static_cast<int>(rng() % 70) - 35);
+        const long double expected = std::strtold(t.c_str(), nullptr);
+        const long double read = text::parseFloat(t, '.');
+        ASSERT_TRUE(read == expected && std::signbit(read) == std::signbit(expected)) << t;
+    }
+    EXPECT_EQ(text::parseFloat(" 45,5 ", ','), 45.5L);
+    EXPECT_TRUE(std::signbit(text::parseFloat("-0.000", '.')));
 }

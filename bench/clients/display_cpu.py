@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Measures the CPU share of the display programs on a parked, powered suite.
+
+For each build folder given it lays out private homes (a free port, a
+private offset space), loads the parked-at-gate scenario, starts
+fmgs-server, overhead-panel, mcdu-terminal, ewd-display, pfd-display and
+nd-display, powers the aircraft through the overhead panel's key byte
+(EXT PWR, then BUS TIE), waits for the pictures to settle and reads each
+program's CPU time over the measuring period: the share of one core. The
+suites of several build folders run at the same time on the same display,
+so a before and an after are measured side by side under the same load.
+Goal: each display with an unchanged picture, and mcdu-terminal, under 1.5 %.
+
+Needs a display (run under xvfb-run -a on a headless machine).
+Usage: display_cpu.py [--seconds=N] [--settle=N] BUILD_DIR [BUILD_DIR...]
+"""
+
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def program(build, name):
+    for root, _, files in os.walk(build):
+        if name in files and os.access(os.path.join(root, name), os.X_OK):
+            return os.path.join(root, name)
+    sys.exit("display_cpu: %s is not built in %s" % (name, build))
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+class Suite:
+    def __init__(self, build):
+        self.build = os.path.abspath(build)
+        self.root = tempfile.mkdtemp(prefix="a320-display-cpu-")
+        self.env = dict(os.environ, A320_SIM_SPACE=os.path.join(self.root, "space"))
+        self.port = free_port()
+        self.procs = {}
+
+    def sim(self, *args):
+        return subprocess.run([program(self.build, "sim-offsets"), *args], env=self.env,
+                              check=True, capture_output=True, text=True).stdout.strip()
+
+    def home(self, name, server=False):
+        h = os.path.join(self.root, name)
+        os.makedirs(h)
+        text = "Port=%d\r\n" % self.port if server else "IP=127.0.0.1\r\nPort=%d\r\n" % self.port
+        with open(os.path.join(h, "network.cfg"), "w", newline="") as f:
+            f.write(text)
+        return h
+
+    def start(self, name, home):
+        log = open(os.path.join(home, "console.log"), "w")
+        self.procs[name] = subprocess.Popen([program(self.build, name), "--home", home],
+                                            env=self.env, stdout=log, stderr=subprocess.STDOUT)
+
+    def launch(self):
+        data = os.path.join(SOURCE, "data", "sample")
+        self.sim("create")
+        self.sim("load", os.path.join(data, "sim", "parked-at-gate.txt"))
+        h = self.home("fmgs-server", server=True)
+        shutil.copytree(os.path.join(data, "navdata"), os.path.join(h, "navdata"))
+        shutil.copytree(os.path.join(SOURCE, "assets", "Sounds"), os.path.join(h, "Sounds"))
+        for f in ("AIRCRAFT.cfg", "throttle.cfg"):
+            shutil.copy(os.path.join(data, f), h)
+        os.symlink(os.path.join(data, "EGPWS data"), os.path.join(h, "EGPWS data"))
+        self.start("fmgs-server", h)
+        time.sleep(1)
+        self.start("mcdu-terminal", self.home("mcdu-terminal"))
+        self.start("ewd-display", self.home("ewd-display"))
+        h = self.home("nd-display")
+        shutil.copytree(os.path.join(data, "navdata"), os.path.join(h, "navdata"))
+        os.symlink(os.path.join(data, "EGPWS data"), os.path.join(h, "EGPWS data"))
+        self.start("nd-display", h)
+        self.start("pfd-display", self.home("pfd-display"))
+        h = self.home("overhead-panel")
+        for n in (1, 2, 3):
+            shutil.copy(os.path.join(SOURCE, "assets", "panel", "Starter%d.bmp" % n), h)
+        self.sim("set", "0x66D3", "u16", "0")
+        self.start("overhead-panel", h)
+
+    def wait_for(self, offset, kind, done, seconds=30):
+        end = time.time() + seconds
+        while time.time() < end:
+            if done(self.sim("get", offset, kind)):
+                return True
+            time.sleep(0.1)
+        return False
+
+    def power(self):
+        # The panel takes a key code only once it has read the simulator.
+        if not self.wait_for("0x66D3", "u16", lambda v: v != "0"):
+            return False
+        time.sleep(1)
+        for code in ("78", "79"):  # EXT PWR, BUS TIE
+            if not self.wait_for("0x66D2", "u8", lambda v: v == "0"):
+                return False
+            self.sim("set", "0x66D2", "u8", code)
+        return self.wait_for("0x66D2", "u8", lambda v: v == "0")
+
+    def stop(self):
+        for p in self.procs.values():
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+        for p in self.procs.values():
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def main(argv):
+    seconds, settle, builds = 30.0, 15.0, []
+    for a in argv:
+        if a.startswith("--seconds="):
+            seconds = float(a.split("=", 1)[1])
+        elif a.startswith("--settle="):
+            settle = float(a.split("=", 1)[1])
+        else:
+            builds.append(a)
+    if not builds:
+        sys.exit(__doc__)
+    if not os.environ.get("DISPLAY"):
+        sys.exit("display_cpu: no display (run under xvfb-run -a)")
+    suites = [Suite(b) for b in builds]
+    try:
+        for s in suites:
+            s.launch()
+        for s in suites:
+            if not s.power():
+                print("display_cpu: %s: the overhead panel took no key code" % s.build)
+        time.sleep(settle)
+        start = {(i, n): cpu_seconds(s.procs[n].pid) for i, s in enumerate(suites) for n in MEASURED}
+        t0 = time.time()
+        time.sleep(seconds)
+        elapsed = time.time() - t0
+        shares = {(i, n): 100 * (cpu_seconds(s.procs[n].pid) - start[(i, n)]) / elapsed
+                  for i, s in enumerate(suites) for n in MEASURED}
+    finally:
+        for s in suites:
+            s.stop()
+    print("%% of one core over %.0f s, load average %.1f" % (elapsed, os.getloadavg()[0]))
+    for i, b in enumerate(builds):
+        print("[%d] %s" % (i + 1, os.path.abspath(b)))
+    print("%-14s" % "program" + "".join("%14s" % ("[%d]" % (i + 1)) for i in range(len(builds))))
+    for n in MEASURED:
+        print("%-14s" % n + "".join("%13.2f%%" % shares[(i, n)] for i in range(len(suites))))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
