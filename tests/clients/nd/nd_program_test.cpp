@@ -148,6 +148,26 @@ TEST_F(NdProgramTest, RestoreTurnsBothPicturesAndTheLevelComesFromRecordZero)
     EXPECT_FLOAT_EQ(p->window.sceneScale(), 630 * 1.5f / 525);
 }
 
+// Each seat's first show, at the restore, places the display by its own
+// record of its file.
+TEST_F(NdProgramTest, TheFirstShowPlacesEachSeatByItsOwnRecord)
+{
+    const std::vector layout{record(1, 2, 0, 0, 0), record(10, 20, 525, 525, 0),
+                             record(30, 40, 525, 525, 0)};
+    ui::writeLayoutFile(home() / "configND.cfg", layout);
+    ui::writeLayoutFile(home() / "configFOND.cfg", layout);
+    struct Case
+    {
+        const char* name;
+        QPoint place;
+    };
+    for (const Case& c : {Case{"nd-display", {20, 10}}, Case{"nd-display-fo", {40, 30}}}) {
+        auto p = start(c.name); // the restore shows it
+        ASSERT_TRUE(p->window.isVisible()) << c.name;
+        EXPECT_EQ(p->window.pos(), c.place) << c.name;
+    }
+}
+
 TEST_F(NdProgramTest, FirstOfficerWritesItsOwnFileAtClose)
 {
     const std::vector captain{record(1, 2, 0, 0, 4), record(10, 20, 640, 480, 4),
