@@ -148,8 +148,8 @@ TEST_F(NdProgramTest, RestoreTurnsBothPicturesAndTheLevelComesFromRecordZero)
     EXPECT_FLOAT_EQ(p->window.sceneScale(), 630 * 1.5f / 525);
 }
 
-// Each seat's first show, at the restore, places the display by its own
-// record of its file.
+// Each seat's first show places the display by its own record of its file,
+// where the restore that follows puts it too.
 TEST_F(NdProgramTest, TheFirstShowPlacesEachSeatByItsOwnRecord)
 {
     const std::vector layout{record(1, 2, 0, 0, 0), record(10, 20, 525, 525, 0),
@@ -162,8 +162,11 @@ TEST_F(NdProgramTest, TheFirstShowPlacesEachSeatByItsOwnRecord)
         QPoint place;
     };
     for (const Case& c : {Case{"nd-display", {20, 10}}, Case{"nd-display-fo", {40, 30}}}) {
-        auto p = start(c.name); // the restore shows it
-        ASSERT_TRUE(p->window.isVisible()) << c.name;
+        // As the program starts: shown at once, restored 10 ms later.
+        auto p = std::make_unique<NdProgram>(clock, sim, home(), c.name);
+        p->show();
+        EXPECT_EQ(p->window.pos(), c.place) << c.name;
+        clock.advance(10ms);
         EXPECT_EQ(p->window.pos(), c.place) << c.name;
     }
 }
