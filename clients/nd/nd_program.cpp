@@ -24,7 +24,7 @@ NdProgram::NdProgram(timing::Clock& clock, simlink::Link& simulator,
     };
     link.antiAliasing()->setOnApply([this](int level) { window.viewer().setAntiAliasing(level); });
     link.setOnRestore([this] { restore(); });
-    clientlink::placeOnFirstShow(window, link.layout()[1]);
+    clientlink::placeOnFirstShow(window, link.layout()[ownDisplayRecord(link.FirstOfficerMode)]);
     window.addMenuItem("Show options", [this] { linkWindow.showOptions({&window}); });
     window.addCloseItem();
     window.setOnClose([this] { close(); });

@@ -28,7 +28,7 @@ public:
     NdProgram& operator=(const NdProgram&) = delete;
 
     // The display centred on the screen, then shown; its first show moves it
-    // to record 1's place.
+    // to its own record's place (ownDisplayRecord).
     void show();
 
     clientlink::ClientLink link;

@@ -32,6 +32,12 @@ CabinPressure::CabinPressure(timing::Clock& clock, OverheadState& state)
 {
 }
 
+void CabinPressure::start()
+{
+    if (state_.OnGround) state_.CabinAlt = state_.Altitude;
+    state_.LastTickMs = clock_.tickCount();
+}
+
 void CabinPressure::update(bool paused)
 {
     OverheadState& s = state_;

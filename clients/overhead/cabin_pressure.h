@@ -24,6 +24,10 @@ public:
     CabinPressure(const CabinPressure&) = delete;
     CabinPressure& operator=(const CabinPressure&) = delete;
 
+    // Before the first step, with the simulator's first values: the cabin
+    // at the aircraft's altitude on the ground, else at its start (ground)
+    // level, and no time counted before now.
+    void start();
     // The cycle's step, at the clock's tick count.
     void update(bool paused);
 

@@ -117,6 +117,13 @@ void SystemsCycle::writeHardwareByte()
 
 void SystemsCycle::runPressurisation()
 {
+    // Without a simulator the outside pressure reads 0 and the safety valve
+    // would lift the cabin towards 12,500 ft; it starts at the first values.
+    if (!cabinStarted_) {
+        if (!readOk_) return;
+        cabinStarted_ = true;
+        cabin_.start();
+    }
     cabin_.update(inputs_.paused());
 }
 

@@ -103,7 +103,8 @@ private:
     // The A/SKID bit of the last hardware byte written; -1 before the first.
     int antiSkidBitWritten_ = -1;
     SimInputs inputs_;
-    bool readOk_ = false; // this tick's reads went through
+    bool readOk_ = false;       // this tick's reads went through
+    bool cabinStarted_ = false; // the cabin has taken the simulator's first values
     PanelPictures pictures_;
     std::string frame_;
     timing::Timer cycleTimer_;

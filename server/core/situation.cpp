@@ -278,6 +278,9 @@ void restoreSituation(const Situation& s, model::Fmgs& fmgs, cycle::FcuPanel& fc
     c.ManagedSpeed = f.ManagedSpeed;
     c.AltConstraintTarget = text::roundHalfEven32(f.CstrAltLimit);
 
+    // Mode and range go out to the switch bytes too, or the panel bridge's
+    // next pass would take the old positions back.
+    fcuPanel.checkNdMode(f.NdMode);
     c.NdMode = f.NdMode;
     // The selectors' flags are their positions: moved as a user would move
     // them, so a new position runs the selector's handler.
@@ -287,6 +290,7 @@ void restoreSituation(const Situation& s, model::Fmgs& fmgs, cycle::FcuPanel& fc
     if (std::ranges::any_of(f.NavSelector2, std::identity{}))
         fcuPanel.setSelectorPosition(2, cycle::checkedPosition(f.NavSelector2));
 
+    fcuPanel.checkNdRange(f.NdRange);
     c.NdRange = f.NdRange;
     k.AthrMachHold = f.AthrMachHold;
     k.AthrSpeedHold = f.AthrSpeedHold;
@@ -311,6 +315,8 @@ void restoreSituation(const Situation& s, model::Fmgs& fmgs, cycle::FcuPanel& fc
     p.ActiveFromAirport = d.ActiveFromAirport;
 
     c.FlightPhase = f.FlightPhase;
+    // The FCU words carry the loaded windows: the next pass reads them back.
+    fcuPanel.showWindows();
 }
 
 // --- Radios -------------------------------------------------------------------

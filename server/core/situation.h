@@ -47,7 +47,9 @@ struct SituationResult
 Situation captureSituation(const model::Fmgs& fmgs,
                            const std::array<std::uint8_t, RadioBytesSize>& radios);
 // Restores in the fixed order; the VOR/ADF selectors move through the FCU
-// panel (a new position runs its handler). The cursor is brought inside the
+// panel (a new position runs its handler), and the ND mode and range and the
+// FCU windows are written to the panel bytes and words the next pass reads.
+// The cursor is brought inside the
 // plan, and hold flags or indexes naming no loaded hold are cleared.
 void restoreSituation(const Situation& s, model::Fmgs& fmgs, cycle::FcuPanel& fcuPanel);
 

@@ -114,6 +114,10 @@ public:
     // hardware (values, or step codes that press the knobs), redraws the
     // window texts and dots, and writes the shown values back.
     void UpdateFcuPanel();
+    // Its second half: the texts and dots, and the four words written with
+    // what the windows show. Run after the windows are set from outside the
+    // panel (a loaded situation), so the next pass reads them back as set.
+    void showWindows();
 
 private:
     void speedTimeout();

@@ -111,7 +111,11 @@ long double wrappedHeading(std::int32_t degrees)
 void FcuPanel::UpdateFcuPanel()
 {
     takeHardwareWords();
+    showWindows();
+}
 
+void FcuPanel::showWindows()
+{
     State& c = fmgs_.cycle;
     const core::State& s = fmgs_.core;
     const Shown speed = speedShown(c, speedTimer_.enabled());

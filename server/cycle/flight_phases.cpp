@@ -26,6 +26,8 @@ constexpr long double TakeoffGroundSpeed = 90; // kt
 constexpr long double CruiseLevelBand = 1000;  // ft
 constexpr long double AlongTrackTolerance = 1; // NM
 constexpr long double PointCapture = 5;        // NM
+constexpr std::uint16_t NoSpeedWord = 999;     // dashes: no value for the FCU block
+constexpr std::int32_t MaxFcuAltitude = 50000; // ft, the most the altitude word takes
 
 // The guidance test of the top-of-descent and deceleration points: the
 // aircraft flies to the element just after the point, and is both abeam the
@@ -72,6 +74,25 @@ void selectPresentHeading(model::Fmgs& fmgs, simlink::Link& link)
                            static_cast<std::int16_t>(text::roundHalfEven32(shown)));
 }
 
+// The speed and altitude windows the start's knob pulls select: the present
+// speed and Mach, and in the air the present altitude to 100 ft, so the
+// autopilot holds what the aircraft is doing instead of the start values.
+void selectPresentSpeedAndAltitude(model::Fmgs& fmgs, simlink::Link& link)
+{
+    State& c = fmgs.cycle;
+    const core::State& s = fmgs.core;
+    c.FcuSpeedWindow = static_cast<long double>(text::roundHalfEven(s.Ias));
+    c.FcuMachWindow = static_cast<long double>(text::roundHalfEven(s.Mach * 100)) / 100;
+    // The unit the window shows may still change before this pass's FCU
+    // block: the word carries no value into it, and the block then writes
+    // the window in force.
+    writeNow<std::uint16_t>(link, model::FcuSpeedWordOffset, NoSpeedWord);
+    if (s.LocApprArmInhibit) return; // on the ground the start altitude stays
+    const std::int32_t hundreds = text::roundHalfEven32(s.Altitude / 100);
+    c.FcuAltWindow = std::clamp(hundreds * 100, 0, MaxFcuAltitude);
+    writeNow<std::uint16_t>(link, model::FcuAltitudeWordOffset, low16(c.FcuAltWindow));
+}
+
 } // namespace
 
 long double alongTrackDistance(geo::TLatLon aircraft, geo::TLatLon from, geo::TLatLon to)
@@ -87,6 +108,7 @@ void toyModeGate(model::Fmgs& fmgs, simlink::Link& link)
     if (phase.empty() || (phase == phase::Preflight && !fmgs.core.LocApprArmInhibit)) {
         phase = phase::ToyMode;
         selectPresentHeading(fmgs, link);
+        selectPresentSpeedAndAltitude(fmgs, link);
         model::Hooks::call(fmgs.hooks.pullSpeedKnob);
         model::Hooks::call(fmgs.hooks.pullHeadingKnob);
         model::Hooks::call(fmgs.hooks.pullAltitudeKnob);

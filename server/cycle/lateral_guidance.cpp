@@ -147,7 +147,7 @@ void interceptDirectToRadial(model::Fmgs& fmgs)
     // outbound radial, the intercept point for an inbound one.
     const std::optional<fpln::RadialIntercept> intercept =
         fpln::interceptRadial({aircraft, core.Heading, fmgs.cycle.DriftAngle, core.MagVar,
-                               positionOf(dirTo.ChosenPoint), radial},
+                               positionOf(dirTo.InsertedPoint), radial},
                               outbound ? fpln::AheadFrom::Aircraft : fpln::AheadFrom::Intercept);
     // Flying along the radial's own great circle: no single intercept point.
     if (!intercept) return;

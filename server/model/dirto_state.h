@@ -1,6 +1,7 @@
 #pragma once
-// State of the DIR TO page. The guidance reads the chosen point and the radial
-// in force of a RADIAL IN or RADIAL OUT leg after its insertion.
+// State of the DIR TO page. The guidance reads the point and the radial of the
+// RADIAL IN or RADIAL OUT leg inserted last; the page's pending choice stays
+// apart from them until INSERT*.
 
 #include "common/plan/records.h"
 
@@ -25,7 +26,8 @@ struct TMCDUdirto
     std::int32_t ListTop = 0;
     std::int32_t SelectedIndex = 0;
     std::vector<plan::TFPLpoint> Candidates;
-    plan::TFPLpoint ChosenPoint;
+    plan::TFPLpoint ChosenPoint;   // the page's pending choice
+    plan::TFPLpoint InsertedPoint; // of the leg inserted last, as flown
 };
 
 } // namespace model

@@ -13,7 +13,7 @@ struct McduListIndexes
     std::int32_t RwyTop = 0;       // DEPARTURERWY
     std::int32_t SidTop = 0;       // DEPARTURESID
     std::int32_t SidSel = 0;       // index into SidList
-    std::int32_t RwySel = 0;       // index into the origin's runways
+    std::int32_t RwySel = -1;      // index into the origin's runways
     std::int32_t ApprTop = 0;      // APPR
     std::int32_t ApprSel = 0;      // index into ApprList
     std::int32_t StarTop = 0;      // STAR
@@ -25,7 +25,7 @@ struct McduListIndexes
     std::int32_t StarTransTop = 0; // STAR
     std::int32_t StarTransSel = 0; // transition of the selected STAR
     std::int32_t SecSidSel = 0;
-    std::int32_t SecRwySel = 0;
+    std::int32_t SecRwySel = -1;
     std::int32_t SecApprSel = 0;
     std::int32_t SecStarSel = 0;
     std::int32_t SecViaSel = 0;

@@ -1,6 +1,6 @@
-// APPR VIAS page: the VIAs of the chosen approach, four at a time; choosing
-// one goes back to the STAR page. While the secondary plan is edited the page
-// lists the STARs instead, under the plan's transition.
+// APPR VIAS page: the VIAs of the edited plan's chosen approach, four at a
+// time; choosing one goes back to the STAR page. Both plans draw the list the
+// line keys choose from.
 
 #include "server/fpln/pages/arrival_screen.h"
 #include "server/fpln/pages/list_entry.h"
@@ -45,14 +45,6 @@ void drawApprViasPage(McduScreen& screen, model::Fmgs& fmgs)
     drawArrivalFrame(screen, {"APPROACH VIAS", "", ""});
     drawArrivalChoices(screen, fmgs);
     auto& lines = screen.lines;
-
-    if (st.EditingSecondary) {
-        const std::string& trans = editedPlan(st).Arrival.TransName;
-        put(*lines[1].labelRight, "TRANS", McduWhite);
-        put(*lines[1].dataRight, trans.empty() ? "------" : trans, McduWhite);
-        drawStarRows(screen, fmgs);
-        return;
-    }
     put(*lines[1].labelLeft, "APPR VIAS", McduWhite);
     const model::ListSelections sel = editedSelections(fmgs.fpln);
     const model::TAPPR* appr = listEntry(fmgs.navdb.ApprList, sel.ApprSel);

@@ -280,6 +280,7 @@ void radialOut(Insertion& in)
     if (in.a < 1 || in.a >= in.length()) return;
     in.s.McduPage = page::Fpln;
     in.d.InsertedRadial = in.d.Radial;
+    in.d.InsertedPoint = in.d.ChosenPoint;
     clearChoice(in.d);
     const Wide n = in.a;
     in.insert(n, newDiscontinuity());
@@ -314,6 +315,7 @@ void radialIn(Insertion& in)
     if (!j || *j < 3) return;
     in.s.McduPage = page::Fpln;
     in.d.InsertedRadial = in.d.Radial;
+    in.d.InsertedPoint = in.d.ChosenPoint;
     clearChoice(in.d);
     const Wide to = *j - 1;
     in.s.ActiveFplnCursor.toIndex = static_cast<std::int32_t>(to);

@@ -80,6 +80,9 @@ void fromTo(McduContext& ctx, bool secondary)
     // A cursor kept from the emptied plan would skip the legs inserted next.
     plan.FplnCursor.toIndex = 0;
     plan.FplnCursor.firstLine = -1;
+    // A runway index of the old origin names no runway of the new one.
+    model::McduListIndexes& x = s.McduListIndexes;
+    (secondary ? x.SecRwySel : x.RwySel) = -1;
     recomputeLegDistances(ctx);
     s.Scratchpad.clear();
     if (secondary) {

@@ -12,6 +12,7 @@
 #include "server/fpln/pages/page_screen.h"
 #include "server/fpln/pages/perf_pages.h"
 #include "server/model/autopilot_offsets.h"
+#include "server/model/fcu_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/mcdu_screen_objects.h"
 
@@ -51,6 +52,12 @@ void v2(McduContext& ctx, model::McduPerf& perf)
     c.FcuSpeedWindow = perf.v2;
     // Fire and forget: a failed write is not reported.
     simlink::writeNow<std::uint16_t>(ctx.link, model::ApSpeedOffset, simlink::low16(perf.v2));
+    // The FCU speed word carries the window too, or the next pass would read
+    // the old speed back from it. In Mach it carries the Mach number, which
+    // V2 does not change.
+    if (!c.MachMode)
+        simlink::writeNow<std::uint16_t>(ctx.link, model::FcuSpeedWordOffset,
+                                         simlink::low16(perf.v2));
 }
 
 } // namespace

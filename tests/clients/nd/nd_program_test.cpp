@@ -148,6 +148,29 @@ TEST_F(NdProgramTest, RestoreTurnsBothPicturesAndTheLevelComesFromRecordZero)
     EXPECT_FLOAT_EQ(p->window.sceneScale(), 630 * 1.5f / 525);
 }
 
+// Each seat's first show places the display by its own record of its file,
+// where the restore that follows puts it too.
+TEST_F(NdProgramTest, TheFirstShowPlacesEachSeatByItsOwnRecord)
+{
+    const std::vector layout{record(1, 2, 0, 0, 0), record(10, 20, 525, 525, 0),
+                             record(30, 40, 525, 525, 0)};
+    ui::writeLayoutFile(home() / "configND.cfg", layout);
+    ui::writeLayoutFile(home() / "configFOND.cfg", layout);
+    struct Case
+    {
+        const char* name;
+        QPoint place;
+    };
+    for (const Case& c : {Case{"nd-display", {20, 10}}, Case{"nd-display-fo", {40, 30}}}) {
+        // As the program starts: shown at once, restored 10 ms later.
+        auto p = std::make_unique<NdProgram>(clock, sim, home(), c.name);
+        p->show();
+        EXPECT_EQ(p->window.pos(), c.place) << c.name;
+        clock.advance(10ms);
+        EXPECT_EQ(p->window.pos(), c.place) << c.name;
+    }
+}
+
 TEST_F(NdProgramTest, FirstOfficerWritesItsOwnFileAtClose)
 {
     const std::vector captain{record(1, 2, 0, 0, 4), record(10, 20, 640, 480, 4),

@@ -77,11 +77,30 @@ TEST_F(CycleFixture, SendsTheStartStateOnEveryTickWithoutASimulator)
     expected.Bat1State = expected.Bat2State = 2;
     expected.GalleyShed = true;
     expected.PtuState = 1;
-    // No outside pressure yet: the safety valve lifts the cabin.
-    expected.CabinAlt = 6500.0 * 55 / 60000;
+    // No outside pressure yet: the cabin waits for the simulator.
     EXPECT_EQ(sent[0], BuildOverheadFrame(expected));
     EXPECT_TRUE(sent.back().ends_with("#OVHDelec@0@0@0@fin#")) << sent.back();
     EXPECT_EQ(sim.exchangeCount(), 0);
+}
+
+// Started minutes before the simulator, the overhead keeps the cabin where
+// it is, then starts it at the field's elevation from the first values read.
+TEST_F(CycleFixture, TheCabinStartsFromTheSimulatorsFirstValues)
+{
+    sim.setOpenFails(true);
+    clock.advance(180s);
+    EXPECT_EQ(state.CabinAlt, 0);
+
+    sim.set<std::int16_t>(kOnGroundOffset, 1);
+    sim.set<std::int32_t>(kAltitudeOffset, 392);
+    sim.set<double>(kAmbientPressureOffset, 2088.5); // 14.5 psi
+    sim.setOpenFails(false);
+    clock.advance(1s);
+    ASSERT_TRUE(sim.isOpen());
+    clock.advance(30s);
+    EXPECT_EQ(state.CabinAlt, 392);
+    EXPECT_EQ(state.CabinVs, 0);
+    EXPECT_LT(state.DeltaP, 0.5);
 }
 
 TEST_F(CycleFixture, ValuesAppearOnTheTickAfterTheLinkOpens)

@@ -79,18 +79,19 @@ struct Flight : test_support::ClosedLoop
     }
 
     // Restarted in the air, AP1 on with the levers in CL, the FCU altitude
-    // at `fcuAltitudeFt`; the simulator's V/S word as a restart leaves it.
+    // set to `fcuAltitudeFt` after the start pass (which selects the present
+    // altitude); the simulator's V/S word as a restart leaves it.
     void restartedInTheAir(double altitudeFt, std::int32_t fcuAltitudeFt, double headingTrue = 90)
     {
         inTheAir(altitudeFt, 250, headingTrue);
-        link.set<std::uint16_t>(model::FcuAltitudeWordOffset,
-                                static_cast<std::uint16_t>(fcuAltitudeFt));
-        fmgs.cycle.FcuAltWindow = fcuAltitudeFt;
-        fmgs.cycle.FcuAltTarget = fcuAltitudeFt;
         link.set<std::int16_t>(model::ApVsOffset, 0);
         link.set<std::int32_t>(model::AthrArmOffset, 1);
         setThrottleAxis(kClAxis);
         step();
+        link.set<std::uint16_t>(model::FcuAltitudeWordOffset,
+                                static_cast<std::uint16_t>(fcuAltitudeFt));
+        fmgs.cycle.FcuAltWindow = fcuAltitudeFt;
+        fmgs.cycle.FcuAltTarget = fcuAltitudeFt;
         fmgs.cycle.Ap1Engaged = true;
     }
 
@@ -246,6 +247,32 @@ TEST(ClosedLoopFlight, AirborneStartKeepsItsHeadingWhenAp1Engages)
     EXPECT_EQ(f.fmgs.cycle.FlightPhase, phase::ToyMode);
     EXPECT_EQ(f.fmgs.cycle.FmaLateralActive, mode::Hdg);
     EXPECT_LT(worst, 3);
+}
+
+// A start in the air at FL350 and M0.78: the start's knob pulls select the
+// present Mach and altitude, so the simulator's autopilot, the FCU and the
+// frame keep M0.78 and FL350 instead of the start windows' Mach and 5,000 ft.
+TEST(ClosedLoopFlight, AirborneStartKeepsItsMachAndAltitude)
+{
+    Flight f;
+    f.inTheAir(35000, 270, 90);
+    f.link.set<std::uint16_t>(model::MachOffset, static_cast<std::uint16_t>(0.78 * 20480));
+    f.link.set<std::uint32_t>(model::ApMachOffset, 51118); // M0.78, as the scenario loads it
+    f.link.set<std::int32_t>(model::AthrArmOffset, 1);
+    f.setThrottleAxis(Flight::kClAxis);
+    f.fly(2);
+    const auto& c = f.fmgs.cycle;
+    EXPECT_EQ(c.FlightPhase, phase::ToyMode);
+    EXPECT_TRUE(c.MachMode);
+    EXPECT_EQ(f.link.get<std::uint32_t>(model::ApMachOffset), 51118u);
+    EXPECT_EQ(f.link.get<std::uint16_t>(model::FcuSpeedWordOffset), 78);
+    EXPECT_EQ(c.FcuSpeedText, "0.78");
+    EXPECT_EQ(c.FcuAltWindow, 35000);
+    EXPECT_EQ(c.FcuAltTarget, 35000);
+    EXPECT_EQ(f.link.get<std::uint16_t>(model::FcuAltitudeWordOffset), 35000);
+    EXPECT_NE(f.main.lastFrame().find("#FCU@0.78@"), std::string::npos);
+    EXPECT_NE(f.main.lastFrame().find("@35000@"), std::string::npos);
+    EXPECT_NEAR(f.aircraft.s.altitudeFt, 35000, 100);
 }
 
 // An ILS approach (chosen, of the ILS kind) captures the localiser first,

@@ -17,6 +17,8 @@
 #include "server/model/radio_offsets.h"
 #include "tests/support/scratch_path.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -302,9 +304,12 @@ TEST_F(SituationFiles, AFreshServerLoadsWhatWasSavedAndTheRadiosGoBackInOrder)
     EXPECT_TRUE(b.s.ActiveFpln[4].HoldExit);
 
     // The radios, written in their order in one exchange.
+    std::vector<std::uint32_t> radioOffsets;
+    for (const RadioWord& r : kRadios)
+        radioOffsets.push_back(r.offset);
     std::vector<Call> writes;
     for (const Call& call : b.link.calls())
-        if (call.kind == Call::Kind::Write && call.offset != model::NavSelectorOffset)
+        if (call.kind == Call::Kind::Write && std::ranges::count(radioOffsets, call.offset) > 0)
             writes.push_back(call);
     ASSERT_EQ(writes.size(), kRadios.size());
     for (std::size_t i = 0; i < kRadios.size(); ++i) {
@@ -322,6 +327,53 @@ TEST_F(SituationFiles, AFreshServerLoadsWhatWasSavedAndTheRadiosGoBackInOrder)
     for (const Call& call : b.link.calls())
         headingWritten |= call.kind == Call::Kind::Write && call.offset == model::ApHeadingOffset;
     EXPECT_TRUE(headingWritten);
+}
+
+// The main cycle and the panel bridge take the loaded ND switches and FCU
+// windows on their next passes instead of the ones the link held before.
+TEST_F(SituationFiles, ALoadedSituationKeepsItsNdSwitchesAndFcuWindows)
+{
+    Core a;
+    a.server.fcuPanel().checkNdMode(5);
+    a.server.fcuPanel().checkNdRange(320);
+    a.c.FcuSpeedWindow = 250;
+    a.server.fcuPanel().pullSpeedKnob();
+    a.c.FcuAltWindow = 12000;
+    a.c.FlightPhase = "CRZ";
+    ASSERT_TRUE(core::saveSituation(home, a.fmgs, a.link).ok());
+
+    // NAV, 10 NM, a selected speed of 180 and 5000 ft, as the passes hold them.
+    Core b;
+    b.link.set<std::uint8_t>(model::NdModeOffset, 2);
+    const auto passes = [&b](int n) {
+        for (int i = 0; i < n; ++i) {
+            b.clock.advance(std::chrono::milliseconds(50));
+            b.server.ioCycle().pass();
+            b.server.mainCycle().pass();
+        }
+    };
+    passes(2); // the start
+    b.server.fcuPanel().pullSpeedKnob();
+    // The FCU knobs turned to 180 kt and 5,000 ft.
+    b.link.set<std::uint16_t>(model::FcuSpeedWordOffset, 180);
+    b.link.set<std::uint16_t>(model::FcuAltitudeWordOffset, 5000);
+    passes(2);
+    ASSERT_EQ(b.c.NdMode, 3);
+    ASSERT_EQ(b.c.NdRange, 10);
+    ASSERT_EQ(b.c.FcuSpeedWindow, 180);
+    ASSERT_EQ(b.c.FcuAltWindow, 5000);
+
+    ASSERT_TRUE(b.load(home).ok());
+    passes(2);
+    EXPECT_EQ(b.c.NdMode, 5);
+    EXPECT_EQ(b.c.NdRange, 320);
+    EXPECT_EQ(b.c.FcuSpeedWindow, 250);
+    EXPECT_EQ(b.c.SpeedTarget, 250);
+    EXPECT_EQ(b.c.FcuAltWindow, 12000);
+    EXPECT_EQ(b.link.get<std::uint8_t>(model::NdModeOffset), 4);
+    EXPECT_EQ(b.link.get<std::uint8_t>(model::NdRangeOffset), 5);
+    EXPECT_EQ(b.link.get<std::uint16_t>(model::FcuSpeedWordOffset), 250);
+    EXPECT_EQ(b.link.get<std::uint16_t>(model::FcuAltitudeWordOffset), 12000);
 }
 
 TEST_F(SituationFiles, EdgeCasesOfTheFiles)

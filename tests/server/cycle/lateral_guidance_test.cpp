@@ -387,7 +387,7 @@ protected:
                                           waypoint(inbound ? "IN-BND" : "MANUAL", 0, 0)};
         elements.push_back(inbound ? waypoint("WPT", Base.lat, Base.lon) : discontinuity());
         setPlan(std::move(elements), 2);
-        fmgs.fpln.DirToState.ChosenPoint = waypoint("WPT", Base.lat, Base.lon);
+        fmgs.fpln.DirToState.InsertedPoint = waypoint("WPT", Base.lat, Base.lon);
         fmgs.fpln.DirToState.InsertedRadial = 90;
     }
 };

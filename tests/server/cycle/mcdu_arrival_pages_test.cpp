@@ -190,18 +190,23 @@ TEST_F(ArrivalPages, SecondaryPlanTitlesAndVias)
                   {"DATA2R", "T1", "green"}});
     EXPECT_EQ(lines({"Label2L", "DATA2L"}), Texts(2, ""));
 
-    // APPR VIAS lists the STARs on the secondary plan.
+    // APPR VIAS lists the VIAs of the secondary approach, and the line key
+    // beside a row chooses the VIA that row shows.
     s.McduPage = fpln::page::ApprVias;
     x.SecStarSel = 1;
+    x.SecViaSel = 0;
     pass();
     expectScreen({{"TitleLine", "APPROACH VIAS", "white"},
                   {"TitleRight", "", "green"},
-                  {"Label1R", "", "white"},
-                  {"DATA1R", "S2", "turq"},
-                  {"LABEL2R", "TRANS", "white"},
-                  {"DATA2R", "T1", "white"}});
-    EXPECT_EQ(lines(starRows), (Texts{"<-S1", "S2", "<-S3"}));
-    EXPECT_EQ(lines({"Label2L", "DATA2L"}), Texts(2, ""));
+                  {"Label2L", "APPR VIAS", "white"},
+                  {"DATA1R", "S2", "turq"}});
+    const std::vector<const char*> viaRows{"DATA2L", "DATA3L", "DATA4L", "DATA5L"};
+    EXPECT_EQ(lines(viaRows), (Texts{"NO VIA", "<-V1", "", ""}));
+    EXPECT_EQ(lines({"LABEL2R", "DATA2R"}), Texts(2, ""));
+    fpln::pressMcduKey(ctx, fpln::McduKey::LSK3);
+    EXPECT_EQ(x.SecViaSel, 1);
+    EXPECT_EQ(x.ViaSel, 0) << "the active plan's VIA";
+    EXPECT_EQ(s.McduPage, fpln::page::Star);
 }
 
 TEST_F(ArrivalPages, ViasPageOfTheChosenApproach)

@@ -182,4 +182,46 @@ TEST_F(DirToPage, TheGuidanceAgreesWithTheInsertionUnderVariation)
     }
 }
 
+// The leg flown stays where INSERT* put it while the page chooses another
+// waypoint: the pending choice counts only at the next INSERT*.
+TEST_F(DirToPage, AChoiceWithoutInsertLeavesTheFlownRadialAlone)
+{
+    // The guidance flies a plan whose first element is a waypoint.
+    s.ActiveFpln = {fpln::newPoint("Q0", 43, 3),       fpln::newPoint("Q1", 43.5L, 3.5L),
+                    fpln::newPoint("P0", 44, 4),       fpln::newPoint("P1", 44.5L, 4.5L),
+                    fpln::newPoint("P2", 44.8L, 4.8L), fpln::newPoint("W", 45, 5),
+                    fpln::newPoint("P4", 46, 6)};
+    s.ActiveFplnCursor.toIndex = 3;
+    // 30 NM out on the radial 090, 10 NM to its north, heading south.
+    const geo::TLatLon abeam = geo::DestinationPoint(45, 5, 90, 30 * 1.00178L, 0);
+    const geo::TLatLon p = geo::DestinationPoint(abeam.lat, abeam.lon, 0, 10, 0);
+    ctx.aircraft = {};
+    ctx.aircraft.AircraftLat = p.lat;
+    ctx.aircraft.AircraftLon = p.lon;
+    ctx.aircraft.Heading = fmgs.core.Heading = 180;
+    fmgs.core.RawLatitude = p.lat * 65536 * 65536;
+    fmgs.core.RawLongitude = p.lon * 65536 * 65536 * 65536 / 360;
+    press({McduKey::DIRTO, McduKey::LSK3}); // W
+    s.Scratchpad = "90";
+    press({McduKey::RSK4, McduKey::RSK6});
+    ASSERT_EQ(s.ActiveFpln.at(4).Ident, "IN-BND");
+    s.Scratchpad.clear();
+    pass();
+    const plan::TFPLN flown = s.ActiveFpln.at(4);
+    EXPECT_NEAR(flown.Lat, abeam.lat, 0.01L);
+
+    // EVX, far to the north-west, chosen from the database without INSERT*.
+    press({McduKey::DIRTO});
+    enter("EVX");
+    press({McduKey::LSK1});
+    ASSERT_EQ(s.DirToState.ChosenIdent, "EVX");
+    pass();
+    pass();
+    EXPECT_EQ(s.ActiveFpln.at(4).Ident, "IN-BND");
+    EXPECT_NEAR(s.ActiveFpln.at(4).Lat, flown.Lat, 1e-9L);
+    EXPECT_NEAR(s.ActiveFpln.at(4).Lon, flown.Lon, 1e-9L);
+    EXPECT_EQ(s.Scratchpad, "");
+    EXPECT_TRUE(fmgs.cycle.RadialInterceptable);
+}
+
 } // namespace

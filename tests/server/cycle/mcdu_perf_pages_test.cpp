@@ -138,6 +138,36 @@ TEST_F(PerfScreen, TakeOffValuesTurnGreenAfterTakeOffAndShowTheChosenRunway)
     expectScreen({{"DATA1R", "---", "white"}});
 }
 
+// No runway before one is chosen, and none again after a new FROM/TO of the
+// same plan; the other plan's choice stays.
+TEST_F(PerfScreen, TheTakeOffRunwayIsNoneUntilChosenAndAfterANewFromTo)
+{
+    for (const bool secondary : {false, true}) {
+        SCOPED_TRACE(secondary ? "secondary" : "active");
+        s.EditingSecondary = secondary;
+        s.McduPage = secondary ? page::SecInitA : page::InitA;
+        enter("LFPG/LFMN");
+        press({McduKey::RSK1});
+        ASSERT_EQ(s.Scratchpad, "");
+        show(page::PerfTo);
+        expectScreen({{"DATA1R", "---", "white"}});
+
+        model::McduListIndexes& x = s.McduListIndexes;
+        (secondary ? x.SecRwySel : x.RwySel) = 1;
+        pass();
+        EXPECT_EQ(colour("DATA1R"), "green");
+
+        std::int32_t& other = secondary ? x.RwySel : x.SecRwySel;
+        other = 0;
+        s.McduPage = secondary ? page::SecInitA : page::InitA;
+        enter("LFMN/LFPG");
+        press({McduKey::RSK1});
+        show(page::PerfTo);
+        expectScreen({{"DATA1R", "---", "white"}});
+        EXPECT_EQ(other, 0) << "the other plan's runway";
+    }
+}
+
 TEST_F(PerfScreen, TheSecondaryTakeOffPageShowsBracketsInsteadOfBoxes)
 {
     s.EditingSecondary = true;
