@@ -6,6 +6,7 @@
 #include "common/nd/nd_colours.h"
 #include "common/nd/nd_publish.h"
 #include "common/nd/nd_scene.h"
+#include "common/nd/projection.h"
 #include "common/plan/kinds.h"
 #include "platform/scene/scene.h"
 
@@ -435,6 +436,17 @@ TEST_F(Publish, PlanModePlacesTheAircraftFromTheCentrePoint)
     EXPECT_NEAR(p.x, 1, 0.01);
     EXPECT_NEAR(p.y, 0, 0.01);
     EXPECT_EQ(objects.planAircraft->pitchAngle(), -90);
+
+    // A range of 0 counts as 1 NM, as in the projector: 10 NM east is 40
+    // units, never an infinite place.
+    fields.Range = 0;
+    publish();
+    EXPECT_NEAR(objects.planAircraft->position.x, 40, 0.3);
+    EXPECT_NEAR(objects.planAircraft->position.y, 0, 0.3);
+    const NdXY projected =
+        NdProjector(5, 0, {45, 5}, 0, 0, geo::TLatLon{active[1].Lat, active[1].Lon})({45, 5});
+    EXPECT_NEAR(objects.planAircraft->position.x, -projected.y, 1e-3);
+    EXPECT_NEAR(objects.planAircraft->position.y, projected.x, 1e-3);
 
     fields.PlanCentre = 7; // no longer inside the plan: no centre
     publish();
