@@ -44,6 +44,7 @@ NdTerrainThread::NdTerrainThread(NdClientState& state, NdClientScene& scene, wor
     : state_(state), workers_(workers), home_(std::move(home)),
       DummyEGPWS(need<scene::Node>(scene.GLDummyCube2, nd::TerrainGroupName)),
       GLPlane11(need<scene::Plane>(scene.GLDummyCube2, nd::TerrainPlaneName)),
+      AvionPlan(need<scene::Node>(scene.GLDummyCube2, nd::PlanAircraftName)),
       terrainTimer_(
           clock, kTerrainTimerMs, [this] { showTerrain(); }, "terrainTimer")
 {
@@ -73,6 +74,7 @@ bool NdTerrainThread::StartTerrainThread()
 terrain::TerrainTarget NdTerrainThread::target()
 {
     terrain::TerrainTarget t{&TerrainBitmap, &GLPlane11, state_.NdMode};
+    t.PlanAircraft = &AvionPlan;
     // A run that ends after terrain was deselected leaves the flags cleared.
     if (state_.TerrainOnNd) {
         t.TerrainWarning = &state_.TerrainWarning;

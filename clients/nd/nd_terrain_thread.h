@@ -50,6 +50,7 @@ private:
     std::filesystem::path home_;
     scene::Node& DummyEGPWS;
     scene::Plane& GLPlane11;
+    const scene::Node& AvionPlan; // the PLAN aircraft symbol the picture follows
     timing::Timer terrainTimer_;
 };
 

@@ -74,13 +74,36 @@ std::int32_t constrained(const plan::TFPLpoint& p, std::int64_t descentFt)
     return p.PassAltitude;
 }
 
-// Length of the leg into every element, 0 for element 0 and for the legs that
-// end in a hold leg.
+// The element before `index` that is no discontinuity; nullopt when there is
+// none. A discontinuity has no position: the route goes on from the point
+// before it.
+std::optional<std::size_t> pointBefore(const Plan& plan, std::size_t index)
+{
+    while (index > 0)
+        if (!plan::isDiscontinuity(plan[--index])) return index;
+    return std::nullopt;
+}
+
+// The element after `index` that is no discontinuity (the plan's size when
+// there is none).
+std::size_t pointAfter(const Plan& plan, std::size_t index)
+{
+    while (++index < plan.size() && plan::isDiscontinuity(plan[index])) {
+    }
+    return index;
+}
+
+// Length of the leg into every element, 0 for element 0, for the legs that
+// end in a hold leg and for discontinuities; the leg after a discontinuity
+// runs from the point before it.
 std::vector<long double> legsSkippingHolds(const Plan& plan)
 {
     std::vector<long double> legs(plan.size(), 0);
-    for (std::size_t j = 1; j < plan.size(); ++j)
-        if (!plan::isHoldLeg(plan[j])) legs[j] = distance(plan[j - 1], plan[j]);
+    for (std::size_t j = 1; j < plan.size(); ++j) {
+        if (plan::isHoldLeg(plan[j]) || plan::isDiscontinuity(plan[j])) continue;
+        if (const std::optional<std::size_t> from = pointBefore(plan, j))
+            legs[j] = distance(plan[*from], plan[j]);
+    }
     return legs;
 }
 
@@ -106,10 +129,12 @@ void placeDecelPoint(MapRun& run)
     for (std::size_t i = 1; i < plan.size(); ++i) {
         const long double left = remainingOf(legs, i);
         if (left > DecelDistanceNm) continue;
-        // On the leg into element i, 15 NM before the end of the plan.
+        // On the leg into element i, 15 NM before the end of the plan; the
+        // leg after a discontinuity comes from the point before it.
+        const plan::TFPLN& from = plan[pointBefore(plan, i).value_or(i - 1)];
         const geo::TLatLon at = geo::SafeDestinationPoint(
             plan[i].Lat, plan[i].Lon,
-            geo::InitialBearing(plan[i].Lat, plan[i].Lon, plan[i - 1].Lat, plan[i - 1].Lon),
+            geo::InitialBearing(plan[i].Lat, plan[i].Lon, from.Lat, from.Lon),
             DecelDistanceNm - left, 0);
         decel = {at.lat, at.lon, true, static_cast<std::int32_t>(i)};
         const NdXY xy = projectOnRun(run.fields, run.state, at);
@@ -136,29 +161,39 @@ void placeLastPoint(const MapRun& run, plan::TFPLN& last)
 // Walks back from the second-to-last element, inserting the FL100 point on
 // the leg where the descent passes 10,000 ft. Returns the index where the
 // predicted altitude reached the cruise level, or nullopt when element 0 was
-// reached below it.
+// reached below it. A discontinuity is stepped over: the leg across it runs
+// between the points on either side, and it gets no altitude of its own.
 std::optional<std::size_t> walkBack(Plan& plan, std::int32_t cruiseFl)
 {
     const long double cruiseFt = static_cast<long double>(cruiseFl) * 100;
     std::size_t i = plan.size() - 2;
     for (;;) {
+        if (plan::isDiscontinuity(plan[i])) {
+            if (i == 0) return std::nullopt;
+            --i;
+            continue;
+        }
+        std::size_t n = pointAfter(plan, i);
         long double angle = ShallowDeg;
         const std::int64_t idx = static_cast<std::int64_t>(i);
-        const long double below = plan[i + 1].PassAltitude;
+        const long double below = plan[n].PassAltitude;
         if (below >= Fl100Ft && CheckFplnLegFlags(idx, plan)) {
             angle = SteepDeg;
         } else if (below < Fl100Ft && CheckFplnLegFlags(idx, plan) &&
-                   below + heightOver(distance(plan[i], plan[i + 1]), ShallowDeg) >= Fl100Ft) {
+                   below + heightOver(distance(plan[i], plan[n]), ShallowDeg) >= Fl100Ft) {
             plan::TFPLN fl100 = pseudoPoint(
-                Fl100PseudoIdent, backAlongLeg(plan[i + 1], plan[i], Fl100Ft - below, ShallowDeg));
+                Fl100PseudoIdent, backAlongLeg(plan[n], plan[i], Fl100Ft - below, ShallowDeg));
             fl100.AltCstr = static_cast<std::int32_t>(Fl100Ft);
             fl100.AltCstrKind = "EXACT";
-            plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(fl100));
-            ++i; // the walk goes on from the FL100 point
+            // Just before n, past any discontinuity: the point lies on the
+            // leg that ends at n.
+            plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(n), std::move(fl100));
+            i = n; // the walk goes on from the FL100 point
+            n = i + 1;
         }
         const std::int64_t descent =
-            text::roundHalfEven(heightOver(distance(plan[i], plan[i + 1]), angle)) +
-            plan[i + 1].PassAltitude;
+            text::roundHalfEven(heightOver(distance(plan[i], plan[n]), angle)) +
+            plan[n].PassAltitude;
         plan[i].PassAltitude = constrained(plan[i], descent);
         if (plan[i].PassAltitude >= cruiseFt) return i;
         if (i == 0) return std::nullopt;
@@ -203,23 +238,26 @@ void placeDescentProfile(MapRun& run)
     std::erase_if(plan, [](const plan::TFPLN& e) { return isPseudoPoint(e); });
     placeLastPoint(run, plan.back());
 
+    // A plan without a top of descent shows none: nothing is kept from an
+    // earlier plan.
+    geo::TLatLon todAt{0, 0};
     const std::int32_t cruiseFl = run.fields.CruiseFl;
     if (cruiseFl > 0) {
         if (const std::optional<std::size_t> top = walkBack(plan, cruiseFl)) {
             const std::size_t i = *top;
+            const std::size_t n = pointAfter(plan, i);
             const long double cruiseFt = static_cast<long double>(cruiseFl) * 100;
             const geo::TLatLon at =
-                backAlongLeg(plan[i + 1], plan[i], cruiseFt - plan[i + 1].PassAltitude, SteepDeg);
-            plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                backAlongLeg(plan[n], plan[i], cruiseFt - plan[n].PassAltitude, SteepDeg);
+            plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(n),
                         pseudoPoint(TodPseudoIdent, at));
-            plan[0].computed.topOfDescent.lat = at.lat;
-            plan[0].computed.topOfDescent.lon = at.lon;
+            todAt = at;
         }
     }
 
     plan::ProfilePoint& tod = plan[0].computed.topOfDescent;
+    tod = {0, todAt.lat, todAt.lon, plan::Unset};
     plan::ProfilePoint& fl100 = plan[0].computed.fl100;
-    tod.index = plan::Unset;
     fl100.index = plan::Unset;
     if (const auto at =
             std::find_if(plan.begin(), plan.end(),

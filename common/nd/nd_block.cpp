@@ -86,6 +86,13 @@ bool lateralModeHoldsTrackLine(std::string_view mode)
     return mode == "NAV" || mode == "LOC" || mode == "LOC*" || mode == "APP NAV";
 }
 
+// The track comes from the drift, which needs a ground speed: without one
+// there is no track to mark.
+bool trackValid(const NdBlockInput& in)
+{
+    return in.GroundSpeed > 0 && std::isfinite(in.DriftAngle);
+}
+
 void roseModes(const NdBlockObjects& o, const NdBlockInput& in)
 {
     show(o.rose, true);
@@ -101,7 +108,7 @@ void roseModes(const NdBlockObjects& o, const NdBlockInput& in)
     }
     show(o.selectedHeadingRose, in.NdMode != IlsMode);
     show(o.trackRose, true);
-    show(o.trackLineRose, !lateralModeHoldsTrackLine(in.FmaLateralActive));
+    show(o.trackLineRose, !lateralModeHoldsTrackLine(in.FmaLateralActive) && trackValid(in));
     show(o.whiteArrows, true);
     show(o.selectedHeadingArc, false);
     show(o.trackArc, false);
@@ -253,7 +260,7 @@ void arcMode(const NdBlockObjects& o, const NdBlockInput& in)
     o.trackArc->setPitchAngle(deg(-in.DriftAngle));
     o.trackLineArc->setPitchAngle(deg(-in.DriftAngle));
     show(o.trackRose, false);
-    show(o.trackLineArc, in.FmaLateralActive != "NAV");
+    show(o.trackLineArc, in.FmaLateralActive != "NAV" && trackValid(in));
     setText(o.navType, "");
     toWaypointTexts(o, in, elementAt(in.active, in.active.toIndex), true, false);
     setText(o.courseLabel, "");

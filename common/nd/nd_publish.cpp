@@ -332,8 +332,11 @@ void placePlanAircraft(NdPublishObjects& o, const MapWorkerFields& f, const Publ
     long double d = 0;
     long double b = 0;
     if (c) {
+        // A range of 0 (a range byte outside the table) is taken as 1, as
+        // the projector does.
+        const long double range = f.Range == 0 ? 1 : f.Range;
         d = geo::GreatCircleDistance(c->lat, c->lon, live.AircraftLat, live.AircraftLon) * 8 /
-            f.Range;
+            range;
         b = geo::InitialBearing(c->lat, c->lon, live.AircraftLat, live.AircraftLon) *
             (-geo::Pi / 180);
         if (std::isnan(d) || std::isnan(b)) d = b = 0;
@@ -456,7 +459,7 @@ NdPublishObjects bindPublishObjects(scene::Node& root)
     o.decelPoint = &need<scene::Disk>(root, "DECELpt");
     o.circle = &need<scene::Disk>(root, "cercledisk");
     o.tcasFlag = &need<Text>(root, "TCASflagND");
-    o.planAircraft = &need<Lines>(root, "AvionPlan");
+    o.planAircraft = &need<Lines>(root, PlanAircraftName);
     o.taSample = &need<scene::Plane>(root, TaTemplateName);
     o.raSample = &need<scene::Disk>(root, RaTemplateName);
     return o;

@@ -27,6 +27,9 @@ constexpr float MaskDepth = -0.03f;
 constexpr float TerrainDepth = -0.1f;
 constexpr float FaultDepth = 0.01f;
 constexpr float ArcReference = -2;
+// Inner end of the track line on the rose (radius 2); the arc's is 2 further
+// out (radius 4).
+constexpr float TrackLineFrom = 1.8f;
 
 constexpr float TextHeight = 0.17f;
 constexpr float SmallTextHeight = 0.15f;
@@ -323,7 +326,9 @@ void buildRoseObjects(Node& root, const SceneVariant& variant)
 
     line(root, "trackND", Frame::Clockwise, {},
          {{0, 2.0f}, {0.05f, 2.07f}, {0, 2.14f}, {-0.05f, 2.07f}, {0, 2.0f}}, Green);
-    line(root, "LineTK", Frame::Clockwise, {}, {{0, 0.3f}, {0, 1.95f}}, Green);
+    // The track line is a short mark inside the scale under the diamond:
+    // drawn from the aircraft it crossed the whole map.
+    line(root, "LineTK", Frame::Clockwise, {}, {{0, TrackLineFrom}, {0, 1.95f}}, Green);
     line(root, "avionRose", Frame::Facing, {},
          {{0, 0.25f},
           {0, 0},
@@ -377,7 +382,7 @@ void buildRoseObjects(Node& root, const SceneVariant& variant)
     // and turns by its pitch.
     Node& plan = group(root, "DummyPlanND", {}, true);
     plan.visible = false;
-    Lines& aircraft = innerLine(plan, "AvionPlan", {}, {}, Yellow, 3);
+    Lines& aircraft = innerLine(plan, PlanAircraftName, {}, {}, Yellow, 3);
     aircraft.setDirection({1, 0, 0});
     aircraft.nodes = shape(Frame::CounterClockwise, {{0, 0.2f},
                                                      {0, -0.3f},
@@ -451,8 +456,9 @@ void buildArcObjects(Node& root, const SceneVariant& variant)
     line(root, "TrackNDarc", Frame::Clockwise, reference,
          {{0, 4.0f}, {0.05f, 4.07f}, {0, 4.14f}, {-0.05f, 4.07f}, {0, 4.0f}}, Green)
         .visible = false;
-    line(root, "lineTKarc", Frame::Clockwise, reference, {{0, 0.3f}, {0, 3.95f}}, Green).visible =
-        false;
+    line(root, "lineTKarc", Frame::Clockwise, reference, {{0, TrackLineFrom + 2}, {0, 3.95f}},
+         Green)
+        .visible = false;
 
     pointer(root, "ARCpointerNAV1", "GLLines35", reference, false, 3.0f, 3.95f, -0.9f, -0.4f);
     pointer(root, "ARCpointerNAV2", "GLLines50", reference, true, 3.0f, 3.95f, -0.9f, -0.4f);

@@ -41,6 +41,7 @@ inline constexpr const char* CourseDeviationBarName = "VOR1devline";
 inline constexpr const char* ApproachTextName = "APPtext";
 inline constexpr const char* TerrainGroupName = "DummyEGPWS";
 inline constexpr const char* TerrainPlaneName = "GLPlane11";
+inline constexpr const char* PlanAircraftName = "AvionPlan";
 inline constexpr const char* ClimbArrowTemplateName = "TCASvsUPsample";
 inline constexpr const char* DescentArrowTemplateName = "TCASvsDWNsample";
 inline constexpr const char* TrafficTextTemplateName = "TcasTxtsample";

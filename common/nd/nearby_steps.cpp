@@ -5,7 +5,10 @@
 #include "common/nd/nearby_symbols.h"
 #include "common/nd/run_projection.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 namespace nd {
 
@@ -42,6 +45,35 @@ void readList(MapRun& run, ListReader read, const NavFile& file, NavFile& report
     reportSkipped(file, reported, fileName, skipped);
 }
 
+std::string_view withoutTrailingBlanks(std::string_view s)
+{
+    const std::size_t end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
+}
+
+// The same point to well under a tenth of a mile.
+constexpr long double SamePlaceDeg = 0.001L;
+
+bool isPlanPoint(const TlistNavaids& n, const std::vector<plan::TFPLN>& plan)
+{
+    const std::string_view ident = withoutTrailingBlanks(n.ident);
+    return std::any_of(plan.begin(), plan.end(), [&](const plan::TFPLN& e) {
+        return withoutTrailingBlanks(e.Ident) == ident && std::fabs(e.Lat - n.lat) < SamePlaceDeg &&
+               std::fabs(e.Lon - n.lon) < SamePlaceDeg;
+    });
+}
+
+// The plan draws its own points: the filter's symbol and label would draw
+// them a second time.
+void leaveOutPlanPoints(MapRun& run)
+{
+    MapWorkerState& s = run.state;
+    std::erase_if(s.NearbyNavaids, [&](const TlistNavaids& n) {
+        return isPlanPoint(n, s.MapActivePlan) ||
+               (run.fields.EditingSec && isPlanPoint(n, s.MapSecondaryPlan));
+    });
+}
+
 } // namespace
 
 void findNearestAirportOnSlowRun(MapRun& run)
@@ -59,6 +91,7 @@ void loadNearbySymbols(MapRun& run)
     switch (run.fields.Filter) {
     case FilterWaypoints:
         readList(run, LoadNearbyFixes, run.files.fixes, reported.fixes, "wpNavFIX.txt");
+        leaveOutPlanPoints(run);
         break;
     case FilterNdbs:
         readList(run, LoadNearbyNdbs, run.files.navaids, reported.ndbs, "wpNavAID.txt");

@@ -43,7 +43,7 @@ void writeBackPlanPoints(std::vector<plan::TFPLN>& live, const std::vector<plan:
         to.levelOff.lon = from.levelOff.lon;
     }
     if (!state.MapProfileComputed) return;
-    if (from.topOfDescent.index != plan::Unset) to.topOfDescent = from.topOfDescent;
+    to.topOfDescent = from.topOfDescent;
     to.fl100 = from.fl100;
 }
 

@@ -23,8 +23,8 @@ void writeBackLegs(std::vector<plan::TFPLN>& live, const std::vector<plan::TFPLN
                    const std::vector<bool>& computed, bool profile);
 
 // Element 0's level-off values as far as computed, and, when the descent
-// profile ran, its FL100 fields and its TOD fields (those only when the
-// profile placed a top of descent). Same length and matching element 0 only.
+// profile ran, its FL100 and TOD fields (cleared when the profile placed no
+// top of descent). Same length and matching element 0 only.
 void writeBackPlanPoints(std::vector<plan::TFPLN>& live, const std::vector<plan::TFPLN>& copy,
                          const MapWorkerState& state);
 

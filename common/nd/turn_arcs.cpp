@@ -19,13 +19,6 @@ geo::TLatLon along(const geo::TPlace& from, long double courseTrueDeg, long doub
                                      geo::DistanceArc(distanceNm));
 }
 
-// [0, 360)
-long double wrap360(long double deg)
-{
-    const long double w = std::fmod(deg, 360.0L);
-    return w < 0 ? w + 360 : w;
-}
-
 struct StoredTurn
 {
     bool computed = false;
@@ -103,23 +96,31 @@ TurnArc overflyTurn(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon n
     const geo::TPlace centre = geo::PlaceOf(along(pw, right ? in + 90 : in - 90, r));
     const DrawnCircle c(centre, r);
     const long double d = geo::GreatCircleDistance(pn, centre);
-    const long double bn = geo::InitialBearing(pn, centre);
-    const long double off = geo::radToDeg(std::asin(r / d));
-    // The root of the sum of the squares, as the turn has always been drawn;
-    // only the bearing of this point from the centre is used.
-    const geo::TLatLon end = along(pn, right ? bn + off : bn - off, std::sqrt(r * r + d * d));
-
-    // Bearings from the centre grow along a right turn and shrink along a
-    // left one, across north as well.
     const long double bw = geo::InitialBearing(centre, pw);
-    const long double bt = geo::InitialBearing(centre, geo::PlaceOf(end));
-    const long double sweep = right ? wrap360(bt - bw) : -wrap360(bw - bt);
+    const long double off = geo::radToDeg(std::asin(r / d));
 
     TurnArc p{};
     p[0] = waypoint;
+    long double bt = 0;
+    if (std::isnan(off)) {
+        // The next point lies inside the turn circle: no tangent leads to
+        // it, so the turn ends there.
+        bt = geo::InitialBearing(centre, pn);
+        p[20] = next;
+    } else {
+        const long double bn = geo::InitialBearing(pn, centre);
+        // The root of the sum of the squares, as the turn has always been
+        // drawn; only the bearing of this point from the centre is used.
+        const geo::TLatLon end = along(pn, right ? bn + off : bn - off, std::sqrt(r * r + d * d));
+        bt = geo::InitialBearing(centre, geo::PlaceOf(end));
+    }
+
+    // The shorter way from the waypoint to the end, across north as well: a
+    // turn swept the long way round draws a loop at the waypoint.
+    const long double sweep = std::remainder(bt - bw, 360.0L);
     for (int k = 1; k <= 19; ++k)
         p[k] = c.at(bw + sweep * k / 20);
-    p[20] = p[19];
+    if (!std::isnan(off)) p[20] = p[19];
     return p;
 }
 

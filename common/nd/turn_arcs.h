@@ -37,8 +37,10 @@ std::optional<FlyByArc> flyByArc(geo::TLatLon previous, geo::TLatLon waypoint, g
                                  long double r, TurnDirection& lastDirection);
 
 // The turn after flying over `waypoint`: point 0 the waypoint, 1-19 on the
-// circle of radius r, swept in the turn direction (right when the courses are
-// equal), 20 a copy of 19. Updates `lastDirection`.
+// circle of radius r (on the side of the turn direction, right when the
+// courses are equal), swept the shorter way to where the aircraft leaves it
+// for `next`, 20 a copy of 19. When `next` lies inside the circle the sweep
+// ends at its bearing and point 20 is `next`. Updates `lastDirection`.
 TurnArc overflyTurn(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon next, long double r,
                     TurnDirection& lastDirection);
 

@@ -333,19 +333,41 @@ TerrainPicture ExecuteTerrainRun(const TEGPWS& fields, TerrainWorkerState& state
     return picture;
 }
 
+namespace {
+
+// Blackens the cells outside the circle the picture's square is drawn around:
+// on the rose that circle is the compass ring.
+void clipToRing(scene::Image& image)
+{
+    constexpr long double centre = (PictureSize - 1) / 2.0L;
+    constexpr long double radius = PictureSize / 2.0L;
+    for (int y = 0; y < PictureSize; ++y)
+        for (int x = 0; x < PictureSize; ++x)
+            if (std::hypot(x - centre, y - centre) > radius) image.setPixel(x, y, TerrainBlack);
+}
+
+} // namespace
+
 void PublishTerrain(const TEGPWS& fields, const TerrainPicture& picture,
                     const TerrainTarget& target)
 {
     if (fields.ShowTerrain && target.TerrainBitmap) {
         *target.TerrainBitmap = picture.TerrainWorkBitmap;
+        const bool arc = target.NdMode == NdModeArc;
+        const bool plan = target.NdMode == NdModePlan;
+        if (!arc && !plan) clipToRing(*target.TerrainBitmap);
         if (scene::Plane* plane = target.GLPlane11) {
             // A new image each time: the texture is shared with the renderer,
             // which redraws when it changes.
             plane->material.texture = std::make_shared<const scene::Image>(*target.TerrainBitmap);
             plane->material.textureEnabled = true;
             plane->setRollAngle(static_cast<float>(fields.PicHeading));
-            const bool arc = target.NdMode == NdModeArc;
-            plane->position.y = arc ? -2.0f : 0.0f;
+            // The map is centred on the plan point in PLAN, the picture on
+            // the aircraft: it goes where the aircraft symbol stands.
+            const scene::Vec3f under =
+                plan && target.PlanAircraft ? target.PlanAircraft->position : scene::Vec3f{0, 0, 0};
+            plane->position.y = arc ? -2.0f : under.y;
+            plane->position.z = -under.x;
             plane->width = plane->height = arc ? 8.0f : 4.0f;
         }
     }

@@ -195,12 +195,17 @@ struct TerrainTarget
     bool* TerrainWarning = nullptr;
     bool* TerrainCaution = nullptr;
     bool* TooLowTerrain = nullptr;
+    // The PLAN aircraft symbol (`AvionPlan`, placed in the display plane: x
+    // right, y up); in PLAN the picture lies under it. Null: at the centre.
+    const scene::Node* PlanAircraft = nullptr;
 };
 
 // The publish, on the window thread: with ShowTerrain the picture is copied
 // into TerrainBitmap and becomes the plane's texture, turned by PicHeading,
-// 8 x 8 units 2 below the centre in ARC and 4 x 4 at the centre otherwise;
-// then the three flags are written.
+// 8 x 8 units 2 below the centre in ARC, 4 x 4 under the PLAN aircraft
+// symbol in PLAN and 4 x 4 at the centre otherwise, there clipped to the
+// compass ring (the cells outside the inscribed circle black); then the
+// three flags are written.
 void PublishTerrain(const TEGPWS& fields, const TerrainPicture& picture,
                     const TerrainTarget& target);
 

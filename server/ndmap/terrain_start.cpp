@@ -34,7 +34,8 @@ terrain::TerrainTarget terrainTarget(model::Fmgs& fmgs)
             fmgs.cycle.NdMode,
             &sim.TerrainWarning,
             &sim.TerrainCaution,
-            &sim.TooLowTerrain};
+            &sim.TooLowTerrain,
+            fmgs.scene.find<scene::Node>(nd::PlanAircraftName)};
 }
 
 bool StartEGPWS(model::Fmgs& fmgs, work::Workers& workers, const std::filesystem::path& home)

@@ -17,7 +17,8 @@ namespace ndmap {
 terrain::TEGPWS egpwsFields(const model::Fmgs& fmgs, const std::filesystem::path& home);
 
 // Where a run publishes: TerrainBitmap, the ND's `GLPlane11`, the ND mode now
-// and the three terrain flags of core::State.
+// and the three terrain flags of core::State; in PLAN the picture follows the
+// aircraft symbol `AvionPlan`.
 terrain::TerrainTarget terrainTarget(model::Fmgs& fmgs);
 
 // Starts a run on `workers` unless one runs (TerrainThreadDone clear) or the

@@ -233,6 +233,7 @@ TEST_F(DescentProfile, TopOfDescentWhereTheWalkReachesTheCruiseLevel)
     EXPECT_EQ(state.MapTodY, xy.y);
 }
 
+// A plan that loses its top of descent keeps none from the plan before.
 TEST_F(DescentProfile, NoTopOfDescentBelowTheCruiseLevelOrWithoutOne)
 {
     for (const std::int32_t cruiseFl : {0, 600}) {
@@ -246,8 +247,9 @@ TEST_F(DescentProfile, NoTopOfDescentBelowTheCruiseLevelOrWithoutOne)
         ASSERT_EQ(plan().size(), 4u);
         const plan::ProfilePoint& tod = plan()[0].computed.topOfDescent;
         EXPECT_EQ(tod.index, plan::Unset) << cruiseFl;
-        EXPECT_EQ(tod.distanceNm, 5) << cruiseFl;
-        EXPECT_EQ(tod.lat, 1) << cruiseFl;
+        EXPECT_EQ(tod.distanceNm, 0) << cruiseFl;
+        EXPECT_EQ(tod.lat, 0) << cruiseFl;
+        EXPECT_EQ(tod.lon, 0) << cruiseFl;
         EXPECT_EQ(plan()[3].PassAltitude, 3000);
         if (cruiseFl == 0) {
             // No walk at all.
@@ -257,6 +259,55 @@ TEST_F(DescentProfile, NoTopOfDescentBelowTheCruiseLevelOrWithoutOne)
             EXPECT_EQ(plan()[0].computed.fl100.index, 3);
             EXPECT_GT(plan()[0].PassAltitude, plan()[1].PassAltitude);
         }
+    }
+}
+
+// An arrival inserted after a discontinuity: the walk goes over it from B to
+// X as if the two were one leg, and never uses the discontinuity's zero
+// position. Down from FL250 the top of descent lies on that leg.
+TEST_F(DescentProfile, WalkStepsOverADiscontinuity)
+{
+    fields.CruiseFl = 250;
+    const std::vector<plan::TFPLN> joined{point("A", 0), point("X", 40), point("B", 60, true),
+                                          constrained(point("C", 100, true), "EXACT", 3000)};
+    plan() = joined;
+    run();
+    const std::vector<plan::TFPLN> expected = plan();
+    const plan::ComputedBlock want = plan()[0].computed;
+    ASSERT_EQ(want.topOfDescent.index, 2); // on X-B
+    ASSERT_EQ(want.fl100.index, 3);
+
+    plan::TFPLN gap;
+    gap.Ident = std::string(plan::DiscontinuityIdent);
+    gap.PassAltitude = 0;
+    for (const std::size_t before : {2u, 3u}) { // before B (on the TOD's leg), before C
+        plan() = joined;
+        plan().insert(plan().begin() + static_cast<std::ptrdiff_t>(before), gap);
+        run();
+        ASSERT_EQ(plan().size(), 5u) << before;
+        EXPECT_EQ(plan()[before].PassAltitude, 0) << before;
+        plan().erase(plan().begin() + static_cast<std::ptrdiff_t>(before));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(plan()[i].PassAltitude, expected[i].PassAltitude) << before << i;
+        const plan::ComputedBlock& got = plan()[0].computed;
+        // The same places and distances; the indices count the discontinuity
+        // when it stands before the point.
+        const auto shifted = [&](std::int32_t index) {
+            return index + (index >= static_cast<std::int32_t>(before) ? 1 : 0);
+        };
+        EXPECT_EQ(got.topOfDescent.lat, want.topOfDescent.lat) << before;
+        EXPECT_EQ(got.topOfDescent.lon, want.topOfDescent.lon) << before;
+        EXPECT_NEAR(got.topOfDescent.distanceNm, want.topOfDescent.distanceNm, 1e-9L) << before;
+        EXPECT_EQ(got.topOfDescent.index, shifted(want.topOfDescent.index)) << before;
+        EXPECT_EQ(got.fl100.lat, want.fl100.lat) << before;
+        EXPECT_NEAR(got.fl100.distanceNm, want.fl100.distanceNm, 1e-9L) << before;
+        EXPECT_EQ(got.fl100.index, shifted(want.fl100.index)) << before;
+        EXPECT_EQ(got.decel.lat, want.decel.lat) << before;
+        EXPECT_EQ(got.decel.index, shifted(want.decel.index)) << before;
+        const NdXY xy =
+            projectOnRunFixedCentre(fields, state, {want.topOfDescent.lat, want.topOfDescent.lon});
+        EXPECT_EQ(state.MapTodX, xy.x) << before;
+        EXPECT_EQ(state.MapTodY, xy.y) << before;
     }
 }
 

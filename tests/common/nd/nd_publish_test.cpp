@@ -2,9 +2,11 @@
 // by hand: what is drawn, in which colours and texts, what reaches the TCAS
 // values, and what goes back into the live plans and holds.
 
+#include "common/nd/descent_profile.h"
 #include "common/nd/nd_colours.h"
 #include "common/nd/nd_publish.h"
 #include "common/nd/nd_scene.h"
+#include "common/nd/projection.h"
 #include "common/plan/kinds.h"
 #include "platform/scene/scene.h"
 
@@ -435,9 +437,55 @@ TEST_F(Publish, PlanModePlacesTheAircraftFromTheCentrePoint)
     EXPECT_NEAR(p.y, 0, 0.01);
     EXPECT_EQ(objects.planAircraft->pitchAngle(), -90);
 
+    // A range of 0 counts as 1 NM, as in the projector: 10 NM east is 40
+    // units, never an infinite place.
+    fields.Range = 0;
+    publish();
+    EXPECT_NEAR(objects.planAircraft->position.x, 40, 0.3);
+    EXPECT_NEAR(objects.planAircraft->position.y, 0, 0.3);
+    const NdXY projected =
+        NdProjector(5, 0, {45, 5}, 0, 0, geo::TLatLon{active[1].Lat, active[1].Lon})({45, 5});
+    EXPECT_NEAR(objects.planAircraft->position.x, -projected.y, 1e-3);
+    EXPECT_NEAR(objects.planAircraft->position.y, projected.x, 1e-3);
+
     fields.PlanCentre = 7; // no longer inside the plan: no centre
     publish();
     EXPECT_EQ(objects.planAircraft->position, (scene::Vec3f{0, 0, 0}));
+}
+
+// The slow run's profile, then the publish: the live plan's top of descent
+// and its symbol go with the last computed plan, also when it has none.
+TEST_F(Publish, APlanThatLosesItsTopOfDescentShowsNone)
+{
+    std::vector<plan::TFPLN> route{element("A", 45), element("X", 45 + 40 / 60.0L),
+                                   element("B", 46), element("C", 45 + 100 / 60.0L)};
+    route[2].ApprPoint = route[3].ApprPoint = true;
+    route[3].AltCstrKind = "EXACT";
+    route[3].AltCstr = 3000;
+    plan(route);
+    fields.RunCounter = 15;
+    fields.DestLat = route[3].Lat;
+    fields.DestLon = 5;
+    const auto slowRun = [&](std::int32_t cruiseFl) {
+        fields.CruiseFl = cruiseFl;
+        state.MapActivePlan = active; // as the snapshot takes it
+        MapRun r{fields, state};
+        placeDescentProfile(r);
+        ASSERT_TRUE(state.MapProfileComputed);
+        publish();
+    };
+    slowRun(250);
+    const plan::ProfilePoint& tod = active[0].computed.topOfDescent;
+    EXPECT_EQ(tod.index, 2);
+    EXPECT_GT(tod.distanceNm, 0);
+    EXPECT_TRUE(objects.todLine->visible);
+
+    slowRun(600); // above anything the walk reaches
+    EXPECT_EQ(tod.index, plan::Unset);
+    EXPECT_EQ(tod.distanceNm, 0);
+    EXPECT_EQ(tod.lat, 0);
+    EXPECT_EQ(tod.lon, 0);
+    EXPECT_FALSE(objects.todLine->visible);
 }
 
 // Warnings of the ND's category, counted while a test runs.

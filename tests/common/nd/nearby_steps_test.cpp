@@ -78,6 +78,43 @@ TEST_F(StepRun, TheFilterChoosesTheListAndEachSymbolIsPlacedInListOrder)
     EXPECT_TRUE(state.NearbyNavaids.empty()) << "no fix file";
 }
 
+// The plan draws its own points: with the WPT filter a fix of the plan (same
+// ident, same place) is left out of the list, a namesake elsewhere is not.
+TEST_F(StepRun, TheWaypointFilterLeavesOutThePlansOwnPoints)
+{
+    run.files.fixes =
+        placedFile(fixLine("OKTET", 45, 6) + "\n" + fixLine("BODRU", 45.2L, 6.1L) + "\n" +
+                       fixLine("PERUS", 44.8L, 5.7L) + "\n" + fixLine("AGEVU", 44.7L, 5.8L) + "\n",
+                   navdata::fixPosition);
+    const auto point = [](const char* ident, long double lat, long double lon) {
+        plan::TFPLN e;
+        e.Ident = ident;
+        e.Lat = lat;
+        e.Lon = lon;
+        return e;
+    };
+    state.MapActivePlan = {point("OKTET", 45, 6), point("BODRU", 45.5L, 6.1L)};
+    state.MapSecondaryPlan = {point("PERUS", 44.8L, 5.7L)};
+    run.fields.Filter = 1;
+    struct Case
+    {
+        bool editingSecondary;
+        std::vector<std::string> shown;
+    } const cases[] = {
+        {false, {"BODRU", "PERUS", "AGEVU"}}, // BODRU of the plan lies elsewhere
+        {true, {"BODRU", "AGEVU"}},           // the secondary plan is drawn too
+    };
+    for (const Case& c : cases) {
+        run.fields.EditingSec = c.editingSecondary;
+        runNearby();
+        std::vector<std::string> shown;
+        for (const nd::TlistNavaids& n : state.NearbyNavaids)
+            shown.push_back(n.ident.substr(0, n.ident.find_last_not_of(' ') + 1));
+        EXPECT_EQ(shown, c.shown) << c.editingSecondary;
+        EXPECT_EQ(state.MapNavaidX.size(), shown.size());
+    }
+}
+
 TEST_F(StepRun, ABadLineIsReportedOncePerFileVersionAndTheRunGoesOn)
 {
     run.fields.Filter = 3;

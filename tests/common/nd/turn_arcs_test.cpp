@@ -134,40 +134,81 @@ TEST(TurnArc, NoArcWhenTheTangentReachesTheEndOfALeg)
     }
 }
 
-// The turn after an overfly point sweeps in the turn direction, also when the
-// bearings from its centre lie on both sides of north.
-TEST(TurnArc, OverflyTurnSweepsInTheTurnDirection)
+// The turn after an overfly point lies on the side of the turn direction and
+// sweeps the shorter way to where it leaves for the next point, also when the
+// bearings from its centre lie on both sides of north. Swept the turn
+// direction's way, a straight-on overfly and the runway of the sample ILS04L
+// at 460 kt drew near-full circles (+352 and +321 degrees).
+TEST(TurnArc, OverflyTurnSweepsTheShorterWay)
 {
-    const TLatLon w{0, 0};
-    const TLatLon prev{-0.5L, 0};
-    const long double r = TurnRadius(250);
+    const TLatLon w{45, 5};
+    const TLatLon south{44.5L, 5};
+    // RW04L of the sample ILS04L, overflown from the final, then on along the
+    // runway (1 degree to the right) for 5 NM.
+    const TLatLon rw04l{43.651712L, 7.203957L};
+    const TLatLon final = along(rw04l, 224, 4);
+    const TLatLon ahead = along(rw04l, bearing(final, rw04l) + 1, 5);
     struct Case
     {
-        long double outCourse;
+        const char* what;
+        TLatLon previous, waypoint, next;
+        long double gs;
         TurnDirection direction;
+        long double swept; // degrees around the centre, + clockwise
+        long double within;
     } const cases[] = {
-        {150, TurnDirection::Right},                             // 270 round north to about 60
-        {40, TurnDirection::Right},  {210, TurnDirection::Left}, // 90 round north to about 300
-        {320, TurnDirection::Left},  {0, TurnDirection::Right},  // straight on: right
+        {"straight on", south, w, along(w, 0, 12), 250, TurnDirection::Right, -7.7L, 0.1L},
+        {"RW04L at 460 kt", final, rw04l, ahead, 460, TurnDirection::Right, -38.2L, 0.1L},
+        // About the change of course; the first two cross north.
+        {"right to 150", south, w, along(w, 150, 12), 250, TurnDirection::Right, 150, 10},
+        {"left to 210", south, w, along(w, 210, 12), 250, TurnDirection::Left, -150, 10},
+        {"right to 40", south, w, along(w, 40, 12), 250, TurnDirection::Right, 40, 10},
+        {"left to 320", south, w, along(w, 320, 12), 250, TurnDirection::Left, -40, 10},
     };
     for (const Case& c : cases) {
         TurnDirection last = TurnDirection::Unknown;
-        const auto p = overflyTurn(prev, w, along(w, c.outCourse, 12), r, last);
-        EXPECT_EQ(last, c.direction) << c.outCourse;
+        const long double r = TurnRadius(c.gs);
+        const auto p = overflyTurn(c.previous, c.waypoint, c.next, r, last);
+        EXPECT_EQ(last, c.direction) << c.what;
         const bool right = c.direction == TurnDirection::Right;
-        const TLatLon centre = along(w, right ? 90 : 270, r);
-        EXPECT_EQ(p[0].lat, w.lat);
-        EXPECT_EQ(p[20].lat, p[19].lat);
+        const long double in = bearing(c.previous, c.waypoint);
+        const TLatLon centre = along(c.waypoint, right ? in + 90 : in - 90, r);
+        EXPECT_EQ(p[0].lat, c.waypoint.lat) << c.what;
+        EXPECT_EQ(p[20].lat, p[19].lat) << c.what;
+        // Equal steps of one sign: no loop.
+        const long double first = step(bearing(centre, p[0]), bearing(centre, p[1]));
         long double swept = 0;
         for (int k = 1; k <= 19; ++k) {
-            EXPECT_NEAR(distance(centre, p[k]), r * Short, 0.002L) << c.outCourse << " " << k;
+            EXPECT_NEAR(distance(centre, p[k]), r * Short, 0.002L) << c.what << " " << k;
             const long double d = step(bearing(centre, p[k - 1]), bearing(centre, p[k]));
-            EXPECT_TRUE(right ? d > 0 : d < 0) << c.outCourse << " " << k << " " << d;
+            EXPECT_NEAR(d, first, 0.01L) << c.what << " " << k;
             swept += d;
         }
-        // The sweep ends near where the aircraft heads for the next point.
-        EXPECT_GT(std::fabs(swept), std::fabs(std::remainder(c.outCourse, 360.0L)) / 2)
-            << c.outCourse;
+        swept = swept * 20 / 19; // point 19 stands one step before the end
+        EXPECT_NEAR(swept, c.swept, c.within) << c.what;
+    }
+}
+
+// The next point inside the turn circle: no tangent leads to it, and the
+// turn ends at it instead of turning toward 0 N 0 E.
+TEST(TurnArc, OverflyTurnEndsAtANextPointInsideItsCircle)
+{
+    const TLatLon w{45, 5};
+    const long double r = TurnRadius(250);
+    const TLatLon next = along(w, 60, 1); // inside the right turn's circle
+    TurnDirection last = TurnDirection::Unknown;
+    const auto p = overflyTurn({44.5L, 5}, w, next, r, last);
+    EXPECT_EQ(last, TurnDirection::Right);
+    const TLatLon centre = along(w, 90, r);
+    ASSERT_LT(distance(centre, next), r * Short);
+    EXPECT_EQ(p[20].lat, next.lat);
+    EXPECT_EQ(p[20].lon, next.lon);
+    // Point 19 one step before the next point's bearing from the centre.
+    const long double last18 = step(bearing(centre, p[18]), bearing(centre, p[19]));
+    EXPECT_NEAR(step(bearing(centre, p[19]), bearing(centre, next)), last18, 0.01L);
+    for (int k = 1; k <= 19; ++k) {
+        EXPECT_NEAR(distance(centre, p[k]), r * Short, 0.002L) << k;
+        EXPECT_LT(distance(w, p[k]), 2 * r) << k;
     }
 }
 

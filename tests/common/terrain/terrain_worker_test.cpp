@@ -499,4 +499,66 @@ TEST(TerrainPublish, ThePictureGoesOnThePlaneSizedByTheModeNow)
     EXPECT_EQ(plane.position.y, 0);
 }
 
+// In PLAN the map is centred on the plan point and the picture on the
+// aircraft: the picture goes under the PLAN aircraft symbol (right is -Z),
+// north up. The other modes keep it at their centre.
+TEST(TerrainPublish, InPlanThePictureLiesUnderTheAircraftSymbol)
+{
+    scene::Scene s;
+    auto& plane = s.root().addChild<scene::Plane>("GLPlane11");
+    auto& aircraft = s.root().addChild<scene::Node>("AvionPlan");
+    aircraft.position = {1.5f, -0.75f, 0}; // right, up
+    scene::Image bitmap(PictureSize, PictureSize);
+    TerrainPicture p;
+    TEGPWS f;
+    f.ShowTerrain = true;
+    TerrainTarget target{&bitmap, &plane, NdModePlan};
+    target.PlanAircraft = &aircraft;
+    PublishTerrain(f, p, target);
+    EXPECT_EQ(plane.position.y, -0.75f);
+    EXPECT_EQ(plane.position.z, -1.5f);
+    EXPECT_EQ(plane.width, 4);
+    EXPECT_EQ(plane.rollAngle(), 0);
+
+    for (const std::int32_t mode : {3, NdModeArc}) {
+        target.NdMode = mode;
+        PublishTerrain(f, p, target);
+        EXPECT_EQ(plane.position.y, mode == NdModeArc ? -2 : 0) << mode;
+        EXPECT_EQ(plane.position.z, 0) << mode;
+    }
+}
+
+// The rose's picture is the square around the compass ring: the cells outside
+// the ring are blackened, the picture the worker made is left as it was.
+TEST(TerrainPublish, TheRosePictureIsClippedToTheCompassRing)
+{
+    scene::Scene s;
+    auto& plane = s.root().addChild<scene::Plane>("GLPlane11");
+    scene::Image bitmap(PictureSize, PictureSize);
+    TerrainPicture p;
+    p.TerrainWorkBitmap = scene::Image(PictureSize, PictureSize, TerrainAmber);
+    TEGPWS f;
+    f.ShowTerrain = true;
+    struct Case
+    {
+        int x, y;
+        bool insideRing;
+    } const cells[] = {
+        {0, 0, false},  {149, 149, false}, {10, 10, false}, {21, 21, false}, // corners
+        {75, 0, true},  {0, 75, true},     {149, 75, true}, {75, 75, true},  // edge middles
+        {24, 24, true},
+    };
+    for (const std::int32_t mode : {1, 2, 3, NdModeArc, NdModePlan}) {
+        TerrainTarget target{&bitmap, &plane, mode};
+        PublishTerrain(f, p, target);
+        const bool clipped = mode != NdModeArc && mode != NdModePlan;
+        for (const Case& c : cells) {
+            const std::uint32_t want = c.insideRing || !clipped ? TerrainAmber : TerrainBlack;
+            EXPECT_EQ(plane.material.texture->pixel(c.x, c.y), want) << mode << " " << c.x;
+            EXPECT_EQ(bitmap.pixel(c.x, c.y), want) << mode << " " << c.x;
+        }
+    }
+    EXPECT_EQ(p.TerrainWorkBitmap.pixel(0, 0), TerrainAmber);
+}
+
 } // namespace

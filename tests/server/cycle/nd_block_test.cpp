@@ -445,4 +445,31 @@ TEST_F(NdBlockTest, TrackAndHeadingMarksTurnWithTheAircraft)
     EXPECT_FALSE(visible("LineTK")); // NAV holds the track line
 }
 
+// The track line is a short mark inside the scale (it once crossed the whole
+// map from the aircraft), shown outside the modes that hold it and only with
+// a ground speed to take the track from.
+TEST_F(NdBlockTest, TrackLineIsAShortMarkOnTheScaleWithAValidTrack)
+{
+    core::State& s = fmgs.core;
+    fmgs.cycle.FmaLateralActive = "HDG";
+    struct Case
+    {
+        FcuKey mode;
+        const char* line;
+        float scale;
+    } const cases[] = {{FcuKey::NAVmode, "LineTK", 2}, {FcuKey::ARCmode, "lineTKarc", 4}};
+    for (const Case& c : cases) {
+        s.GroundSpeed = 0; // no track: the unset track of a start on the ground
+        press(c.mode);
+        EXPECT_FALSE(visible(c.line)) << c.line;
+        s.GroundSpeed = 250;
+        press(c.mode);
+        EXPECT_TRUE(visible(c.line)) << c.line;
+        for (const scene::Vec3f& n : object<scene::Lines>(c.line).nodes) {
+            EXPECT_GT(n.y, c.scale - 0.25f) << c.line;
+            EXPECT_LT(n.y, c.scale) << c.line;
+        }
+    }
+}
+
 } // namespace
