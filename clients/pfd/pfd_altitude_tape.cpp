@@ -1,6 +1,7 @@
 #include "clients/pfd/pfd_altitude_tape.h"
 
 #include "common/pfd/pfd_altitude_text.h"
+#include "common/pfd/pfd_steps.h"
 #include "common/pfd/pfd_vertical_speed.h"
 #include "platform/text/numbers.h"
 
@@ -119,8 +120,7 @@ bool drawBaroAndRadioAltitude(const PfdHandles& o, const PfdFrameValues& frame,
 
     o.radioAltitudeText->text = std::to_string(text::roundHalfEven(sim.RadioAltitude));
     o.radioAltitudeText->visible = sim.RadioAltitude < 2500;
-    o.groundLine->position.y = static_cast<float>(std::clamp(
-        (sim.GroundElevation / 100 - sim.Altitude / 100) * UnitsPerHundredFt, -1.7, -0.26));
+    placeGroundLine(*o.groundLine, sim.GroundElevation, sim.Altitude);
     return blink;
 }
 

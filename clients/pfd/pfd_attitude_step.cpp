@@ -55,7 +55,8 @@ void drawFlightPath(const PfdHandles& objects, const PfdSimValues& sim, const Pf
     scene::Node& fpd = *objects.flightPathDirector;
     fpd.visible = frame.FdOn && !frame.HdgVsMode;
     fpd.position.x = fpv.position.x;
-    fpd.position.y = static_cast<float>(-(sim.FdPitch + sim.AngleOfAttack) / 10);
+    // The server's formula, so both PFDs put it in the same place.
+    fpd.position.y = flightPathDirectorHeight(sim.FdPitch, sim.AngleOfAttack);
     fpd.setRollAngle(static_cast<float>(sim.FdBank));
 }
 

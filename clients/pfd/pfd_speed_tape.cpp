@@ -1,6 +1,7 @@
 #include "clients/pfd/pfd_speed_tape.h"
 
 #include "common/pfd/pfd_shapes.h"
+#include "common/pfd/pfd_steps.h"
 #include "platform/text/numbers.h"
 
 #include <algorithm>
@@ -164,6 +165,7 @@ void drawMaxSpeedBand(const PfdHandles& o, const PfdFrameValues& frame, const Pf
         std::max(heightOf(state.SmoothedMaxSpeed, tapeSpeed(sim.Ias)), -BandHeight / 2);
     o.maxSpeedBand->nodes[0].y = static_cast<float>(lower);
     o.maxSpeedBand->nodes[1].y = static_cast<float>(lower + BandHeight);
+    placeBandSquares(*o.maxSpeedBand);
 }
 
 void drawSpeedLimitBands(const PfdHandles& o, const PfdFrameValues& frame, const PfdSimValues& sim,
@@ -185,6 +187,7 @@ void drawSpeedLimitBands(const PfdHandles& o, const PfdFrameValues& frame, const
         const double upper = std::min(heightOf(kt, tape), BandHeight / 2);
         band.nodes[0].y = static_cast<float>(upper);
         band.nodes[1].y = static_cast<float>(upper - BandHeight);
+        placeBandSquares(band);
         band.visible = !sim.OnGround;
     };
     place(*o.stallBand, low);

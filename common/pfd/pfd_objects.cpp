@@ -16,6 +16,8 @@ namespace {
 using namespace shapes;
 
 constexpr float FrontTextDepth = 4.0f;
+// The attitude sphere's sides; the side masks stand beyond them.
+constexpr float SphereHalfWidth = 1.95f;
 
 Point onCircle(float radius, float degreesFromTop)
 {
@@ -78,7 +80,7 @@ void buildAttitudeMasks(scene::Node& root)
 {
     constexpr float depth = 1.17f;
     constexpr float radius = 2.75f;
-    constexpr float side = 1.95f;
+    constexpr float side = SphereHalfWidth;
     auto& upper = disk(root, "GLDisk1", {depth, 0, 0}, radius, 30, Black);
     upper.startAngle = -90;
     upper.sweepAngle = 180;
@@ -105,12 +107,16 @@ void buildRollScale(scene::Node& root)
             lines(root, ticks[n++], {depth, 0, 0},
                   {onCircle(r, sign * a), onCircle(r + length, sign * a)}, White, 2);
         }
+    // The bank limits' "=" lies beyond the sphere's sides at the arc's radius:
+    // each stroke runs along its angle and ends on the sphere's side.
     const char* limits[] = {"GLLines95", "GLLines96", "GLLines97", "GLLines98"};
     n = 0;
     for (const float sign : {-1.0f, 1.0f})
-        for (const float a : {65.5f, 68.5f})
+        for (const float a : {65.5f, 68.5f}) {
+            const float edge = SphereHalfWidth / std::sin(a * std::numbers::pi_v<float> / 180);
             lines(root, limits[n++], {depth, 0, 0},
-                  {onCircle(r - 0.05f, sign * a), onCircle(r + 0.08f, sign * a)}, Green, 2);
+                  {onCircle(edge - 0.13f, sign * a), onCircle(edge, sign * a)}, Green, 2);
+        }
     polygon(root, "FlecheFixeRoll", {depth, 0, 0}, {{-0.1f, 2.72f}, {0.1f, 2.72f}, {0, 2.52f}},
             Yellow);
 
@@ -207,18 +213,24 @@ void placeTexts(scene::Node& root)
     constexpr auto left = scene::HAlign::Left;
     constexpr auto centre = scene::HAlign::Center;
     place(root.find<scene::Text>(IlsIdentTextName), {FrontTextDepth, -2.5f, 3.3f}, Magenta, left);
-    place(root.find<scene::Text>(IlsFrequencyTextName), {FrontTextDepth, -2.72f, 3.3f}, Magenta,
-          left);
-    place(root.find<scene::Text>(IlsDmeTextName), {FrontTextDepth, -2.94f, 3.3f}, Magenta, left);
+    // Beneath the ident, in its frame (already facing the camera).
+    for (const auto& [name, below] :
+         {std::pair{IlsFrequencyTextName, 0.22f}, std::pair{IlsDmeTextName, 0.44f}})
+        if (auto* t = root.find<scene::Text>(name)) {
+            place(t, {0, -below, 0}, Magenta, left);
+            t->setDirection({0, 0, 1});
+        }
 
-    const float lineY[] = {2.6f, 2.35f, 2.1f};
+    // Above the roll scale and its index (2.72), clear of the sphere.
+    const float lineY[] = {3.45f, 3.2f, 2.95f};
     const float columnZ[] = {2.2f, 1.6f, 0.45f, -0.7f, -2.2f};
     for (std::size_t line = 0; line < FmaTextNames.size(); ++line)
         for (std::size_t col = 0; col < FmaTextNames[line].size(); ++col)
             place(root.find<scene::Text>(FmaTextNames[line][col]),
                   {FrontTextDepth, lineY[line], columnZ[col]}, Green, centre);
-    place(root.find<scene::Text>(FmaCommonTextName), {FrontTextDepth, 2.6f, 1.025f}, Green, centre);
-    place(root.find<scene::Text>(FmaVsValueName), {FrontTextDepth, 2.6f, 1.05f}, Cyan, left);
+    place(root.find<scene::Text>(FmaCommonTextName), {FrontTextDepth, lineY[0], 1.025f}, Green,
+          centre);
+    place(root.find<scene::Text>(FmaVsValueName), {FrontTextDepth, lineY[0], 1.05f}, Cyan, left);
     if (auto* minimum = root.find<scene::Text>(FmaMinimumValueName)) {
         place(minimum, {0, 0, 0}, Cyan, left);
         minimum->setDirection({0, 0, 1}); // its line already faces the camera
@@ -244,7 +256,7 @@ void placeTexts(scene::Node& root)
     const auto separator = [&](scene::Lines& l, float z) {
         face(l, Facing::Turn);
         l.position = {FrontTextDepth, 0, z};
-        l.nodes = {{0, 2.0f, 0}, {0, 2.72f, 0}};
+        l.nodes = {{0, lineY[2] - 0.1f, 0}, {0, lineY[0] + 0.12f, 0}};
         l.lineColor = White;
         l.lineWidth = 1;
     };

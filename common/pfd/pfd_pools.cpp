@@ -173,9 +173,13 @@ void buildSpeedScaleTicks(scene::Node& pfd, PfdPools& pools)
 void buildPitchLadderHalf(scene::Node& sky, PfdPools& pools, float sign)
 {
     constexpr float depth = 1.1f;
+    // The figures stand beside the ends of the 10 degree lines, level with
+    // them: the pool's text left of the line, its twin (a child) right of it.
+    constexpr float figureGap = 0.08f;
+    constexpr float halfLine = 0.7f;
     TextLook look;
     look.textHeight = 0.17f;
-    look.vAlign = scene::VAlign::Baseline;
+    look.hAlign = scene::HAlign::Right;
     look.turnToCamera = false;
     const auto line = [&](float degrees, float width, float lineWidth) {
         const float y = sign * degrees / 10;
@@ -189,9 +193,12 @@ void buildPitchLadderHalf(scene::Node& sky, PfdPools& pools, float sign)
         line(base + 7.5f, 0.2f, 1);
         line(base + 10.0f, 1.4f, 2);
         const std::string value = std::to_string(10 * tens);
-        pools.PitchLadder.push_back(&addText(sky, value + std::string(23, ' ') + value,
-                                             {0, sign * static_cast<float>(tens) - 0.08f, depth},
-                                             look));
+        scene::Text& left = addText(
+            sky, value, {-halfLine - figureGap, sign * static_cast<float>(tens), depth}, look);
+        TextLook right = look;
+        right.hAlign = scene::HAlign::Left;
+        addText(left, value, {2 * (halfLine + figureGap), 0, 0}, right);
+        pools.PitchLadder.push_back(&left);
     }
 }
 

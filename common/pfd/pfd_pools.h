@@ -36,8 +36,9 @@
 //                       the upper half then the lower half; for each 10 degrees
 //                       outwards: the 2.5, 5 and 7.5 degree lines (0.2, 0.6, 0.2
 //                       wide, width 1), the 10 degree line (1.4 wide) and its text
-//                       (the value, 23 blanks, the value; height 0.17, centred
-//                       across only, baseline 0.08 below the line).
+//                       (the value, height 0.17, level with the line, ending
+//                       0.08 left of it; its child, the same value, begins
+//                       0.08 right of it).
 
 #include "common/pfd/pfd_objects.h"
 #include "platform/scene/objects.h"

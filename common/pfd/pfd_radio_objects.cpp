@@ -6,9 +6,9 @@ namespace pfd {
 
 void buildPfdRadioObjects(scene::Node& pfdRoot)
 {
-    pfdRoot.addChild<scene::Text>(IlsFrequencyTextName);
-    pfdRoot.addChild<scene::Text>(IlsIdentTextName);
-    pfdRoot.addChild<scene::Text>(IlsDmeTextName).visible = false;
+    auto& ident = pfdRoot.addChild<scene::Text>(IlsIdentTextName);
+    ident.addChild<scene::Text>(IlsFrequencyTextName);
+    ident.addChild<scene::Text>(IlsDmeTextName).visible = false;
 }
 
 } // namespace pfd

@@ -11,7 +11,8 @@ inline constexpr const char* IlsFrequencyTextName = "ILSfreq";
 inline constexpr const char* IlsIdentTextName = "ILSID";
 inline constexpr const char* IlsDmeTextName = "ILSDME";
 
-// Adds the three texts under the PFD root, empty, the DME text hidden.
+// Adds the ident under the PFD root with the frequency and DME texts beneath
+// it, hidden with it; all empty, the DME text hidden.
 void buildPfdRadioObjects(scene::Node& pfdRoot);
 
 } // namespace pfd

@@ -5,6 +5,8 @@
 #include "common/pfd/pfd_objects.h"
 #include "common/pfd/pfd_shapes.h"
 
+#include <string>
+
 namespace pfd {
 
 namespace {
@@ -17,6 +19,9 @@ constexpr float TapeDepth = 2.0f;
 constexpr float TapeMarkDepth = 1.15f; // in a tape's frame: x 3.15
 constexpr float MaskDepth = 3.2f;
 constexpr float MarkDepth = 3.25f;
+// The speed marks scroll past the tape's ends: behind its end masks, in front
+// of its labels.
+constexpr float SpeedMarkDepth = 3.17f;
 constexpr float TextDepth = 4.0f;
 constexpr float TapeTop = 1.75f;
 
@@ -28,6 +33,25 @@ void endMask(scene::Node& root, const char* name, float edge, float z, float wid
 {
     constexpr float height = 20;
     plane(root, name, {MaskDepth, edge + above * height / 2, z}, width, height, Black);
+}
+
+// `count` squares `width` wide along a band at `x`, one every 3.5 / count from
+// the band's node 0 toward its tape end (`toward` +1 up, -1 down), each `fill`
+// of its step high. placeBandSquares keeps them at node 0.
+void bandSquares(scene::Node& holder, int firstNumber, int count, float x, float width, float fill,
+                 float toward, scene::Rgba colour)
+{
+    const float step = 3.5f / static_cast<float>(count);
+    for (int k = 0; k < count; ++k) {
+        const float from = toward * step * static_cast<float>(k);
+        const float to = from + toward * step * fill;
+        polygon(holder, "GLPolygon" + std::to_string(firstNumber + k), {0, 0, 0.01f},
+                {{x - width / 2, from},
+                 {x + width / 2, from},
+                 {x + width / 2, to},
+                 {x - width / 2, to}},
+                colour, Facing::AsParent);
+    }
 }
 
 void buildSpeedTape(scene::Node& root, const PfdSceneVariant& variant)
@@ -51,22 +75,29 @@ void buildSpeedTape(scene::Node& root, const PfdSceneVariant& variant)
     lines(tape, "spdtrend2", {0, 0, TapeMarkDepth}, {{0.42f, 0}, {0.42f, 0}}, Red, 2, inTape)
         .visible = false;
     // Bands along the right edge: node 0 is the speed end, node 1 the tape end.
-    lines(tape, variant.maxSpeedBandName, {0, 0, TapeMarkDepth},
-          {{0.34f, TapeTop}, {0.34f, TapeTop}}, Red, 6, inTape);
+    // Their squares make the maximum speed red and black and the alpha
+    // protection amber and black; the stall band's keep it solid red.
+    auto& maxSpeed = lines(tape, variant.maxSpeedBandName, {0, 0, TapeMarkDepth},
+                           {{0.34f, TapeTop}, {0.34f, TapeTop}}, Red, 6, inTape);
+    bandSquares(group(maxSpeed, {}, {0, TapeTop, 0}), 2, 20, 0.34f, 0.08f, 0.5f, 1, Black);
     auto& stall = lines(tape, variant.stallSpeedBandName, {0, 0, TapeMarkDepth},
                         {{0.34f, -TapeTop}, {0.34f, -TapeTop}}, Red, 6, inTape);
     stall.visible = false;
-    group(stall, variant.stallSquaresName); // holds the band's squares in the picture
+    bandSquares(group(stall, variant.stallSquaresName, {0, -TapeTop, 0}), 22, 18, 0.34f, 0.08f, 1,
+                -1, Red);
     auto& alphaProt = lines(tape, "AlphaProtLine", {0, 0, TapeMarkDepth},
                             {{0.3f, -TapeTop}, {0.3f, -TapeTop}}, Amber, 6, inTape);
     alphaProt.visible = false;
-    group(alphaProt, "GLDummyCube3");
+    bandSquares(group(alphaProt, "GLDummyCube3", {0, -TapeTop, 0}), 40, 18, 0.3f, 0.08f, 0.5f, -1,
+                Black);
     lines(tape, "VLSline", {0, 0, TapeMarkDepth}, {{0.37f, -TapeTop}, {0.37f, -TapeTop}}, Amber, 4,
           inTape)
         .visible = false;
 
-    endMask(root, "masquespeedtape1", TapeTop, z, 1.0f, 1);
-    endMask(root, "masquespeedtape2", -TapeTop, z, 1.0f, -1);
+    // From the attitude sphere's edge (1.95) to past the tape's left side, so
+    // they cover the marks right of the tape too.
+    endMask(root, "masquespeedtape1", TapeTop, 2.475f, 1.05f, 1);
+    endMask(root, "masquespeedtape2", -TapeTop, 2.475f, 1.05f, -1);
     lines(
         root, "tourSpeedtape", {MaskDepth, 0, z},
         {{-0.4f, -TapeTop}, {-0.4f, TapeTop}, {0.4f, TapeTop}, {0.4f, -TapeTop}, {-0.4f, -TapeTop}},
@@ -79,20 +110,20 @@ void buildSpeedTape(scene::Node& root, const PfdSceneVariant& variant)
     plane(root, variant.speedIndexRightName, {MarkDepth - 0.01f, 0, 2.05f}, 0.1f, 0.03f, Yellow);
     plane(root, "GLPlane5", {MarkDepth - 0.02f, 0, z}, 0.8f, 0.02f, Yellow);
 
-    disk(root, VrMarkName, {MarkDepth, 0, 2.02f}, 0, 0.045f, Magenta);
+    disk(root, VrMarkName, {SpeedMarkDepth, 0, 2.02f}, 0, 0.045f, Magenta);
     TextLook v1;
     v1.colour = V1Colour;
-    text(root, V1MarkName, {MarkDepth, 0, 1.98f}, "1", v1);
-    polygon(root, SelectedSpeedName, {MarkDepth, 0, 2.1f},
+    text(root, V1MarkName, {SpeedMarkDepth, 0, 1.98f}, "1", v1);
+    polygon(root, SelectedSpeedName, {SpeedMarkDepth, 0, 2.1f},
             {{0, 0}, {0.16f, 0.08f}, {0.16f, -0.08f}}, Cyan)
         .visible = false;
-    polygon(root, ManagedSpeedHighName, {MarkDepth, 0, 2.1f}, {{0, 0}, {0.16f, 0.08f}, {0.16f, 0}},
-            Magenta)
+    polygon(root, ManagedSpeedHighName, {SpeedMarkDepth, 0, 2.1f},
+            {{0, 0}, {0.16f, 0.08f}, {0.16f, 0}}, Magenta)
         .visible = false;
-    polygon(root, ManagedSpeedLowName, {MarkDepth, 0, 2.1f}, {{0, 0}, {0.16f, 0}, {0.16f, -0.08f}},
-            Magenta)
+    polygon(root, ManagedSpeedLowName, {SpeedMarkDepth, 0, 2.1f},
+            {{0, 0}, {0.16f, 0}, {0.16f, -0.08f}}, Magenta)
         .visible = false;
-    disk(root, GreenDotName, {MarkDepth, 0, 2.02f}, 0.03f, 0.055f, Green);
+    disk(root, GreenDotName, {SpeedMarkDepth, 0, 2.02f}, 0.03f, 0.055f, Green);
 
     TextLook cyan;
     cyan.colour = Cyan;
@@ -104,13 +135,13 @@ void buildSpeedTape(scene::Node& root, const PfdSceneVariant& variant)
     text(root, MachTextName, {TextDepth, -2.22f, z}, "", green).visible = false;
     green.height = 0.17f;
     for (const auto& [name, mark] : {std::pair{"FlapsF", "F"}, {"SlatsS", "S"}}) {
-        auto& t = text(root, name, {MarkDepth, 0, 1.95f}, mark, green);
+        auto& t = text(root, name, {SpeedMarkDepth, 0, 1.95f}, mark, green);
         t.visible = false;
         lines(t, {}, {}, {{-0.12f, 0}, {-0.05f, 0}}, Green, 2, Facing::AsParent);
     }
     TextLook amber;
     amber.colour = Amber;
-    text(root, "VFEnext", {MarkDepth, 0, 1.98f}, "=", amber).visible = false;
+    text(root, "VFEnext", {SpeedMarkDepth, 0, 1.98f}, "=", amber).visible = false;
 }
 
 void buildAltitudeTape(scene::Node& root)
@@ -122,7 +153,8 @@ void buildAltitudeTape(scene::Node& root)
           Facing::AsParent);
     lines(tape, "GLLines21", {0, 0, TapeMarkDepth}, {{-0.3f, -top}, {-0.3f, top}}, White, 2,
           Facing::AsParent);
-    lines(tape, GroundLineName, {0, -top, TapeMarkDepth}, {{-0.3f, 0}, {0.3f, 0}}, Red, 5,
+    // A ribbon up the right of the tape from its foot to the ground.
+    lines(tape, GroundLineName, {0, 0, TapeMarkDepth}, {{0.25f, -1.7f}, {0.25f, -1.7f}}, Red, 5,
           Facing::AsParent);
     lines(root, "atliTapeTour", {MaskDepth, 0, z},
           {{-0.3f, -top}, {-0.3f, top}, {0.3f, top}, {0.3f, -top}, {-0.3f, -top}}, White, 2);
@@ -178,9 +210,9 @@ void buildVerticalSpeed(scene::Node& root)
         for (const float sign : {1.0f, -1.0f})
             lines(root, ticks[n++], {2.05f, sign * y, 0}, {{3.0f, 0}, {3.08f, 0}}, White, 2);
     polygon(root, TcasGreenSectorName, {2.08f, 0, 0},
-            {{3.0f, 0}, {3.4f, 0}, {3.4f, -1}, {3.0f, -2}}, DarkGreen)
+            {{3.4f, 0}, {3.0f, 0}, {3.0f, -1}, {3.4f, -2}}, DarkGreen)
         .visible = false;
-    polygon(root, TcasRedSectorName, {2.08f, 0, 0}, {{3.0f, 0}, {3.4f, 0}, {3.4f, 1}, {3.0f, 2}},
+    polygon(root, TcasRedSectorName, {2.08f, 0, 0}, {{3.4f, 0}, {3.0f, 0}, {3.0f, 1}, {3.4f, 2}},
             Red)
         .visible = false;
     lines(root, VsNeedleName, {2.1f, 0, 0}, {{3.05f, 0}, {3.4f, 0}}, Green, 4);

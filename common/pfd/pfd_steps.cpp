@@ -3,6 +3,7 @@
 #include "common/pfd/pfd_pools.h"
 #include "platform/text/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -43,6 +44,23 @@ void placeAttitude(const AttitudeNodes& nodes, long double bankDeg, long double 
     nodes.rollPointer.setPitchAngle(bank);
     nodes.sky.position.y = static_cast<float>(pitchDeg / 10);
     nodes.slip.position.z = -static_cast<float>(slipBall) / 127 * 0.5f;
+}
+
+float flightPathDirectorHeight(long double fdPitchDeg, long double pathOffsetDeg)
+{
+    return static_cast<float>(-(fdPitchDeg - pathOffsetDeg) / 10);
+}
+
+void placeBandSquares(scene::Lines& band)
+{
+    if (band.childCount() > 0 && !band.nodes.empty()) band.child(0).position.y = band.nodes[0].y;
+}
+
+void placeGroundLine(scene::Lines& groundLine, long double groundElevationFt,
+                     long double altitudeFt)
+{
+    const long double top = (groundElevationFt / 100 - altitudeFt / 100) * 1.5L / 5;
+    groundLine.nodes[1].y = static_cast<float>(std::clamp(top, -1.7L, -0.26L));
 }
 
 } // namespace pfd

@@ -1,6 +1,7 @@
 #pragma once
 // Redraw arithmetic that the server's PFD and pfd-display do alike: the
-// heading scales, the drift angle, the ILS DME text and the attitude sphere.
+// heading scales, the drift angle, the ILS DME text, the attitude sphere, the
+// flight path director's height, the speed bands' squares and the ground line.
 
 #include "platform/scene/objects.h"
 
@@ -38,5 +39,19 @@ struct AttitudeNodes
 };
 void placeAttitude(const AttitudeNodes& nodes, long double bankDeg, long double pitchDeg,
                    long double slipBall);
+
+// Height on the sky plane of the flight path director for the director's
+// pitch and the flight path offset (degrees): -(pitch - offset) / 10.
+float flightPathDirectorHeight(long double fdPitchDeg, long double pathOffsetDeg);
+
+// Keeps a speed band's squares (the holder made with it) at its node 0, the
+// speed end, after the band was moved.
+void placeBandSquares(scene::Lines& band);
+
+// The ground line's upper end at the ground's height on the altitude scale,
+// held within -1.7 and -0.26; its lower end stays at the tape's foot (-1.7),
+// so high above the ground it has no length.
+void placeGroundLine(scene::Lines& groundLine, long double groundElevationFt,
+                     long double altitudeFt);
 
 } // namespace pfd

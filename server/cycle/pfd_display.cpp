@@ -79,7 +79,7 @@ PfdDisplay::PfdDisplay(model::Fmgs& fmgs, timing::Clock& clock)
             need(sc, SelectedAltitudeBackName),
             need<scene::Text>(sc, SelectedAltitudeEndTextName),
             need<scene::Text>(sc, RadioAltitudeTextName),
-            need(sc, GroundLineName),
+            need<scene::Lines>(sc, GroundLineName),
             need<scene::Lines>(sc, VsNeedleName),
             need<scene::Text>(sc, VsTextName),
             need(sc, VsTextBackName),
@@ -120,9 +120,10 @@ PfdDisplay::PfdDisplay(model::Fmgs& fmgs, timing::Clock& clock)
         altitudeTickHeights_.push_back(tick->position.y - centre);
     for (const scene::Text* digit : c.AltitudeDrumLabels)
         drumHeights_.push_back(digit->position.y);
-    if (alt_.vsNeedle->nodes.size() < 2 || alt_.tcasGreen->nodes.size() < 4 ||
-        alt_.tcasRed->nodes.size() < 4 || speed_.trend->nodes.size() < 2 ||
-        speed_.maxBand->nodes.empty() || speed_.stallBand->nodes.empty())
+    if (alt_.vsNeedle->nodes.size() < 2 || alt_.groundLine->nodes.size() < 2 ||
+        alt_.tcasGreen->nodes.size() < 4 || alt_.tcasRed->nodes.size() < 4 ||
+        speed_.trend->nodes.size() < 2 || speed_.maxBand->nodes.empty() ||
+        speed_.stallBand->nodes.empty())
         throw std::logic_error("PFD lines lack their nodes");
 
     blinkTimer_.start();
@@ -243,11 +244,13 @@ void PfdDisplay::speedSymbols()
     speed_.vr->position.y = static_cast<float>(height(perf.vr));
     speed_.v1->position.y = limited(height(perf.v1), -1.6L, 1.6L);
     speed_.maxBand->nodes[0].y = static_cast<float>(std::min(height(s.MaxSpeed), 1.7L));
+    pfd::placeBandSquares(*speed_.maxBand);
     const long double greenDot = height(s.DesignSpeedB);
     speed_.greenDot->position.y = static_cast<float>(greenDot);
     speed_.greenDot->visible = std::fabs(greenDot) <= 1.7L;
     const long double stall = height(s.StallSpeedChoice ? s.StallSpeed : s.DesignSpeedA);
     speed_.stallBand->nodes[0].y = static_cast<float>(std::max(stall, -1.7L));
+    pfd::placeBandSquares(*speed_.stallBand);
     speed_.stallBand->visible = !s.LocApprArmInhibit;
 
     speed_.mach->text = "." + std::to_string(text::truncToInt(s.Mach * 1000));
@@ -307,7 +310,7 @@ void PfdDisplay::flightPath()
     fpv.setRollAngle(static_cast<float>(s.BankAngle));
     scene::Node& fpd = *att_.flightPathDirector;
     fpd.position.x = fpv.position.x;
-    fpd.position.y = static_cast<float>(-(c.FdPitchFiltered - s.AngleOfAttack) / 10);
+    fpd.position.y = pfd::flightPathDirectorHeight(c.FdPitchFiltered, s.AngleOfAttack);
     fpd.setRollAngle(static_cast<float>(c.FdBankFiltered));
     fpd.visible = c.FdOn && !c.HdgVsMode;
 }

@@ -86,7 +86,7 @@ private:
         scene::Node* selectedBack;
         scene::Text* selectedEndText;
         scene::Text* radioAltitude;
-        scene::Node* groundLine;
+        scene::Lines* groundLine;
         scene::Lines* vsNeedle;
         scene::Text* vsText;
         scene::Node* vsTextBack;

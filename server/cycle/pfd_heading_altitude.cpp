@@ -127,8 +127,7 @@ void PfdDisplay::altitudeScale()
 
     alt_.radioAltitude->text = std::to_string(text::roundHalfEven(s.RadioAltitude));
     alt_.radioAltitude->visible = s.RadioAltitude < 2500;
-    alt_.groundLine->position.y = static_cast<float>(
-        std::min(std::max((s.GroundElevation - altitude) * 0.003L, -1.7L), -0.26L));
+    pfd::placeGroundLine(*alt_.groundLine, s.GroundElevation, altitude);
 }
 
 void PfdDisplay::verticalSpeed()

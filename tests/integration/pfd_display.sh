@@ -106,9 +106,9 @@ headings = count(white, 30, range(cx - round(2 * unit), cx + round(2 * unit)),
 if headings < 100:
     failures.append("%d white heading label pixels on the compass tape" % headings)
 # Column 5 of the annunciator (2.2 units right of the centre, its three lines
-# 2.1 to 2.6 units up), clear of the roll scale and the altitude tape.
+# 2.95 to 3.45 units up), above the roll scale and the altitude tape.
 engagement = count(white, 30, range(cx + round(1.9 * unit), cx + round(2.6 * unit)),
-                   range(cy - round(2.75 * unit), cy - round(1.95 * unit)))
+                   range(cy - round(3.6 * unit), cy - round(2.8 * unit)))
 if engagement < 20:
     failures.append("%d white pixels in the annunciator's column 5" % engagement)
 if failures:

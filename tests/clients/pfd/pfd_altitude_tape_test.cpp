@@ -196,13 +196,17 @@ TEST_F(AltitudeTape, BaroTextsRadioAltitudeAndGroundLine)
     sim.Altitude = 1050;
     sim.GroundElevation = 1000;
     drawBaroAndRadioAltitude(o, frame, sim, false);
-    EXPECT_FLOAT_EQ(o.groundLine->position.y, -0.26f) << "not -0.15";
+    // The upper end moves; the lower end stays at the tape's foot.
+    const auto& ends = o.groundLine->nodes;
+    EXPECT_FLOAT_EQ(ends[1].y, -0.26f) << "not -0.15";
     sim.GroundElevation = 900;
     drawBaroAndRadioAltitude(o, frame, sim, false);
-    EXPECT_NEAR(o.groundLine->position.y, -0.45f, 1e-6);
+    EXPECT_NEAR(ends[1].y, -0.45f, 1e-6);
+    EXPECT_FLOAT_EQ(ends[0].y, -1.7f);
     sim.Altitude = 3000;
     drawBaroAndRadioAltitude(o, frame, sim, false);
-    EXPECT_FLOAT_EQ(o.groundLine->position.y, -1.7f);
+    EXPECT_FLOAT_EQ(ends[1].y, -1.7f);
+    EXPECT_FLOAT_EQ(ends[0].y, -1.7f);
 }
 
 TEST(BaroBlink, ByTransitionAltitudeOrLevel)

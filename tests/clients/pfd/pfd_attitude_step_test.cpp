@@ -116,7 +116,7 @@ TEST_F(AttitudeStep, TrackFpaShowsFlightPathSymbolsInsteadOfBars)
     EXPECT_FLOAT_EQ(o.flightPathVector->position.y, 0.2f);
     EXPECT_FLOAT_EQ(o.flightPathVector->rollAngle(), 10);
     EXPECT_FLOAT_EQ(o.flightPathDirector->position.x, x);
-    EXPECT_FLOAT_EQ(o.flightPathDirector->position.y, -0.3f);
+    EXPECT_FLOAT_EQ(o.flightPathDirector->position.y, -0.1f); // -(2 - 1) / 10, as the server
     EXPECT_FLOAT_EQ(o.flightPathDirector->rollAngle(), -15);
 
     frame.HdgVsMode = true;

@@ -152,7 +152,7 @@ TEST_F(PfdPicture, SpeedLabelsStandSevenTenthsApartUncentred)
     }
 }
 
-TEST_F(PfdPicture, PitchTextsStandBelowTheirLinesWithTheFigureAtBothEnds)
+TEST_F(PfdPicture, PitchFiguresStandBesideBothEndsOfTheirLines)
 {
     const auto& ladder = s.pools.PitchLadder;
     ASSERT_EQ(ladder.size(), 90u); // 72 lines and 18 texts
@@ -165,10 +165,19 @@ TEST_F(PfdPicture, PitchTextsStandBelowTheirLinesWithTheFigureAtBothEnds)
         ASSERT_NE(line, nullptr);
         const int tens = static_cast<int>(std::lround(std::abs(line->position.y)));
         const std::string figure = std::to_string(10 * tens);
-        EXPECT_EQ(t->text, figure + std::string(23, ' ') + figure);
-        EXPECT_NEAR(t->position.y, line->position.y - 0.08f, 1e-5);
-        EXPECT_EQ(t->hAlign, scene::HAlign::Center);
-        EXPECT_NE(t->vAlign, scene::VAlign::Center);
+        // Level with the line, ending 0.08 left of it; the twin begins 0.08
+        // right of it.
+        EXPECT_EQ(t->text, figure);
+        EXPECT_NEAR(t->position.y, line->position.y, 1e-5);
+        EXPECT_NEAR(t->position.x, line->nodes.front().x - 0.08f, 1e-5);
+        EXPECT_EQ(t->hAlign, scene::HAlign::Right);
+        EXPECT_EQ(t->vAlign, scene::VAlign::Center);
+        ASSERT_EQ(t->childCount(), 1u);
+        const auto* twin = t->child(0).as<scene::Text>();
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(twin->text, figure);
+        EXPECT_EQ(twin->hAlign, scene::HAlign::Left);
+        EXPECT_NEAR(t->position.x + twin->position.x, line->nodes.back().x + 0.08f, 1e-5);
         EXPECT_NEAR(line->nodes.back().x - line->nodes.front().x, 1.4f, 1e-5);
         EXPECT_EQ(t->parent(), s.objects.sky);
     }

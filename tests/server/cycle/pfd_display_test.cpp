@@ -134,6 +134,9 @@ TEST_F(PfdTest, SpeedMarksAndBandsKeepToTheTape)
     s.Mach = 0.785L;
     pfd.draw();
     EXPECT_FLOAT_EQ(object<scene::Lines>("vitesseMax").nodes[0].y, 1.7f);
+    // The bands' squares go with their speed ends.
+    EXPECT_FLOAT_EQ(object("GLPolygon2").parent()->position.y, 1.7f);
+    EXPECT_FLOAT_EQ(object("GLPolygon22").parent()->position.y, -1.7f);
     EXPECT_NEAR(y("finessemax"), -1.4, 1e-5);
     EXPECT_TRUE(visible("finessemax"));
     EXPECT_FLOAT_EQ(object<scene::Lines>("Vstall").nodes[0].y, -1.7f);
@@ -149,6 +152,9 @@ TEST_F(PfdTest, SpeedMarksAndBandsKeepToTheTape)
     pfd.draw();
     EXPECT_FALSE(visible("finessemax"));
     EXPECT_FALSE(visible("Vstall"));
+    s.MaxSpeed = 280; // 1.05 above
+    pfd.draw();
+    EXPECT_NEAR(object("GLPolygon2").parent()->position.y, 1.05, 1e-5);
     EXPECT_FALSE(visible("machtxt"));
 }
 
@@ -383,12 +389,20 @@ TEST_F(PfdTest, AltitudeLabelsSelectedAltitudeAndGroundLine)
     EXPECT_TRUE(visible("apselaltitxt2"));
     EXPECT_EQ(text("apselaltitxt2"), "10000");
     EXPECT_FLOAT_EQ(y("apselaltitxt2"), 1.85f);
-    EXPECT_FLOAT_EQ(y("lignesol"), -0.26f);
+    // The ground line's upper end, held at -0.26; its lower end at the foot.
+    const auto& ground = object<scene::Lines>("lignesol").nodes;
+    EXPECT_FLOAT_EQ(ground[1].y, -0.26f);
+    EXPECT_FLOAT_EQ(ground[0].y, -1.7f);
     EXPECT_EQ(text("radioAltiTxt"), "2500");
     EXPECT_TRUE(visible("radioAltiTxt"));
 
     s.ApAltitudeTarget = 55;
     s.RadioAltitude = 2500;
+    s.Altitude = 35000; // at cruise the line has no length
+    pfd.draw();
+    EXPECT_FLOAT_EQ(ground[1].y, -1.7f);
+    EXPECT_FLOAT_EQ(ground[0].y, -1.7f);
+    s.Altitude = 5300;
     pfd.draw();
     EXPECT_TRUE(visible("APselALTI"));
     EXPECT_FALSE(visible("apselaltitxt2"));
@@ -466,6 +480,15 @@ TEST_F(PfdTest, IlsDeviationsCourseAndDme)
     EXPECT_FALSE(visible("GP"));
     EXPECT_FALSE(visible("GLDisk4"));
     EXPECT_TRUE(visible("ILSID")) << "the ident follows the receiver, not the LS button";
+
+    // A DME received without an ILS: its text and the frequency go with the
+    // hidden ident.
+    s.Nav1CodeBit7 = 0;
+    object("ILSDME").visible = true;
+    pfd.draw();
+    EXPECT_FALSE(visible("ILSID"));
+    EXPECT_FALSE(object("ILSDME").shown());
+    EXPECT_FALSE(object("ILSfreq").shown());
 }
 
 TEST_F(PfdTest, BaroTextsInHectopascalsInchesAndStd)

@@ -308,10 +308,12 @@ TEST(StartPools, PfdPoolsStartWithTheirTextsAndPlaces)
     EXPECT_EQ(c.PitchLadder[1]->as<scene::Lines>()->lineWidth, 1);
     const auto* text = c.PitchLadder[4]->as<scene::Text>();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text, "10" + std::string(23, ' ') + "10");
-    at(text, 0, 0.92f, 1.1f, "10 degrees up text");
+    EXPECT_EQ(text->text, "10"); // left of the line's end, its twin right of it
+    at(text, -0.78f, 1, 1.1f, "10 degrees up text");
+    ASSERT_EQ(text->childCount(), 1u);
+    EXPECT_EQ(text->child(0).as<scene::Text>()->text, "10");
     const auto* lowest = c.PitchLadder[89]->as<scene::Text>();
     ASSERT_NE(lowest, nullptr);
-    EXPECT_EQ(lowest->text, "90" + std::string(23, ' ') + "90");
-    EXPECT_NEAR(lowest->position.y, -9.08f, Tol);
+    EXPECT_EQ(lowest->text, "90");
+    EXPECT_NEAR(lowest->position.y, -9, Tol);
 }
