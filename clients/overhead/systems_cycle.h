@@ -103,7 +103,8 @@ private:
     // The A/SKID bit of the last hardware byte written; -1 before the first.
     int antiSkidBitWritten_ = -1;
     SimInputs inputs_;
-    bool readOk_ = false; // this tick's reads went through
+    bool readOk_ = false;      // this tick's reads went through
+    bool networkRead_ = false; // the network has run on the simulator's values
     PanelPictures pictures_;
     std::string frame_;
     timing::Timer cycleTimer_;
