@@ -5,8 +5,10 @@
 #include "platform/ui/stop_signals.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QThread>
@@ -15,7 +17,8 @@
 namespace clientlink {
 
 LinkWindow::LinkWindow(ClientLink& link)
-    : link_(link), layout_(new QVBoxLayout(this)), connectionLabel_(new QLabel(this))
+    : link_(link), layout_(new QVBoxLayout(this)), connectionLabel_(new QLabel(this)),
+      closeButton_(new QPushButton(QStringLiteral("Close"), this))
 {
     setWindowTitle(text::fromLatin1(link.params().caption));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -46,11 +49,14 @@ LinkWindow::LinkWindow(ClientLink& link)
     };
     connection.setOnConnectionText(showText);
     showText();
+
+    layout_->addWidget(closeButton_, 0, Qt::AlignRight);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void LinkWindow::addControl(QWidget* control)
 {
-    layout_->addWidget(control);
+    layout_->insertWidget(layout_->indexOf(closeButton_), control);
 }
 
 void LinkWindow::mirrorAntiAliasing()
@@ -69,6 +75,7 @@ void LinkWindow::showOptions(std::vector<QWidget*> windows)
     }
     show();
     raise();
+    activateWindow();
 }
 
 void LinkWindow::closeEvent(QCloseEvent* event)
@@ -77,6 +84,14 @@ void LinkWindow::closeEvent(QCloseEvent* event)
         w->setEnabled(true);
     disabled_.clear();
     QWidget::closeEvent(event);
+}
+
+void LinkWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void LinkWindow::fillLayoutRecord(ui::WindowLayout& record) const

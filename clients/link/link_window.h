@@ -1,8 +1,10 @@
 #pragma once
 // The link window of a client program: the connection text (red), the
 // anti-aliasing selector and its text in the displays, and room for a
-// program's own controls. Hidden at start; "Show options" of a display
-// window shows it and disables that display until it is closed again.
+// program's own controls, and a Close button. Hidden at start; "Show options"
+// of a display window shows it and disables that display until it is closed
+// again. Escape closes it too: a cockpit without a window manager has no
+// title bar to close it by.
 
 #include "clients/link/client_link.h"
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QSlider;
 class QVBoxLayout;
 
@@ -24,7 +27,7 @@ public:
 
     // Shows this window and disables `windows` until it closes.
     void showOptions(std::vector<QWidget*> windows);
-    // Adds a program's own control below the link's.
+    // Adds a program's own control below the link's, above Close.
     void addControl(QWidget* control);
 
     // Record 0 of the layout: this window's place and whether it is shown,
@@ -48,9 +51,11 @@ public:
     QLabel* connectionLabel() const { return connectionLabel_; }
     QLabel* antiAliasingLabel() const { return antiAliasingLabel_; }
     QSlider* antiAliasingSlider() const { return antiAliasingSlider_; }
+    QPushButton* closeButton() const { return closeButton_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void mirrorAntiAliasing();
@@ -60,6 +65,7 @@ private:
     QLabel* connectionLabel_;
     QLabel* antiAliasingLabel_ = nullptr;
     QSlider* antiAliasingSlider_ = nullptr;
+    QPushButton* closeButton_;
     std::vector<QWidget*> disabled_;
 };
 

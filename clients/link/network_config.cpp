@@ -77,12 +77,13 @@ LinkSettings readNetworkConfig(const std::filesystem::path& folder)
 
     const std::string_view line2 = lines->size() < 2 ? std::string_view{} : (*lines)[1];
     const std::string_view portText = chars(line2, 6, 6);
-    const auto port = text::IsInteger(portText) ? text::tryParseInt(portText) : std::nullopt;
-    if (!startsWithNoCase(line2, "PORT=") || !port || *port < 1 || *port > 65535) {
+    // 0 stands for a missing or unreadable port: it is out of range too.
+    const int port = text::IsInteger(portText) ? text::tryParseInt(portText).value_or(0) : 0;
+    if (!startsWithNoCase(line2, "PORT=") || port < 1 || port > 65535) {
         rewrite(file, settings);
         return settings;
     }
-    settings.port = static_cast<std::uint16_t>(*port);
+    settings.port = static_cast<std::uint16_t>(port);
     settings.openAtOnce = true;
     return settings;
 }

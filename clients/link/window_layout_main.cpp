@@ -13,16 +13,19 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage = "usage: window-layout PROGRAM HOME LEFT TOP [WIDTH HEIGHT]\n"
-                     "  Writes PROGRAM's layout file in HOME with its main window shown at\n"
-                     "  LEFT,TOP (screen pixels), and sized WIDTH x HEIGHT when given, when\n"
-                     "  HOME has none yet.\n"
-                     "PROGRAM: fmgs-server or a client program with a layout file.\n";
+const char* kUsage =
+    "usage: window-layout PROGRAM HOME LEFT TOP [WIDTH HEIGHT [LEFT TOP WIDTH HEIGHT]...]\n"
+    "  Writes PROGRAM's layout file in HOME with its main window shown at\n"
+    "  LEFT,TOP (screen pixels), and sized WIDTH x HEIGHT when given, when\n"
+    "  HOME has none yet. Each further group places the program's next window\n"
+    "  (the upper overhead panel), hidden until the user shows it.\n"
+    "PROGRAM: fmgs-server or a client program with a layout file.\n";
 
 // The server's layout: six records, the first its own window.
 constexpr std::string_view kServerLayoutFile = "configA320.cfg";
@@ -55,7 +58,7 @@ int fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5 && argc != 7) {
+    if (argc != 5 && (argc < 7 || (argc - 7) % 4 != 0)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -64,11 +67,26 @@ int main(int argc, char** argv)
     const auto left = parseInt(argv[3]), top = parseInt(argv[4]);
     if (!left || !top) return fail("bad place '" + std::string(argv[3]) + "," + argv[4] + "'");
     std::optional<int> width = 0, height = 0;
-    if (argc == 7) {
+    if (argc >= 7) {
         width = parseInt(argv[5]);
         height = parseInt(argv[6]);
         if (!width || !height || *width <= 0 || *height <= 0)
             return fail("bad size '" + std::string(argv[5]) + "x" + argv[6] + "'");
+    }
+    // The further windows' places, checked before anything is written.
+    std::vector<ui::WindowLayout> further;
+    for (int a = 7; a + 3 < argc; a += 4) {
+        const auto l = parseInt(argv[a]), t = parseInt(argv[a + 1]);
+        const auto w = parseInt(argv[a + 2]), h = parseInt(argv[a + 3]);
+        if (!l || !t || !w || !h || *w <= 0 || *h <= 0)
+            return fail("bad window '" + std::string(argv[a]) + "," + argv[a + 1] + " " +
+                        argv[a + 2] + "x" + argv[a + 3] + "'");
+        ui::WindowLayout r;
+        r.Left = *l;
+        r.Top = *t;
+        r.Width = *w;
+        r.Height = *h;
+        further.push_back(r);
     }
     std::error_code ec;
     if (!fs::is_directory(home, ec)) return fail("no home folder " + home.string());
@@ -85,6 +103,8 @@ int main(int argc, char** argv)
         records = params.layoutRecords;
         mainRecord = 1;
     }
+    if (mainRecord + 1 + further.size() > static_cast<std::size_t>(records))
+        return fail(std::string(program) + " has no window for every place given");
     clientlink::LayoutTable table(home, file, records);
     if (fs::exists(table.file(), ec)) return 0;
     // A client's record 0, its link window, stays hidden, as a close leaves it.
@@ -95,5 +115,13 @@ int main(int argc, char** argv)
     r.Width = *width;
     r.Height = *height;
     r.Shown = 1;
+    for (std::size_t i = 0; i < further.size(); ++i) {
+        auto& next = table.records()[mainRecord + 1 + i];
+        next.Left = further[i].Left;
+        next.Top = further[i].Top;
+        next.Width = further[i].Width;
+        next.Height = further[i].Height;
+        next.Shown = 0;
+    }
     return table.write() ? 0 : fail("cannot write " + table.file().string());
 }

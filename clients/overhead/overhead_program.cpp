@@ -128,9 +128,8 @@ OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
         upperWindow_.show();
         upperWindow_.raise();
     });
-    lowerWindow_.addMenuItem("Options", [this] {
-        linkWindow_.showOptions({&lowerWindow_, &upperWindow_});
-    });
+    // The panels stay live while the options are open.
+    lowerWindow_.addMenuItem("Options", [this] { linkWindow_.showOptions({}); });
     lowerWindow_.addCloseItem();
     upperWindow_.addCloseItem();
     // The link closes first, then the font goes and the simulator closes.

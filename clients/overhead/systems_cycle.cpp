@@ -137,8 +137,12 @@ void SystemsCycle::runBleedAir()
 
 void SystemsCycle::runElectricalNetwork()
 {
-    deployRat(state_);
+    // Until the network has run once on the simulator's values the buses
+    // hold the start state's dead ones: a panel started in flight would drop
+    // the RAT on its first read.
+    if (networkRead_) deployRat(state_);
     overhead::runElectricalNetwork(state_);
+    networkRead_ = networkRead_ || readOk_;
 }
 
 void SystemsCycle::runBatteriesAndGuardPictures()

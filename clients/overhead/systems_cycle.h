@@ -105,6 +105,7 @@ private:
     SimInputs inputs_;
     bool readOk_ = false;       // this tick's reads went through
     bool cabinStarted_ = false; // the cabin has taken the simulator's first values
+    bool networkRead_ = false;  // the network has run on the simulator's values
     PanelPictures pictures_;
     std::string frame_;
     timing::Timer cycleTimer_;

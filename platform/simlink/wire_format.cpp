@@ -29,8 +29,9 @@ std::string hex(std::uint32_t value)
 
 void putHeader(std::vector<std::uint8_t>& out, Type type, std::uint32_t length)
 {
-    out.insert(out.end(), {kMagic0, kMagic1, kVersion, type});
-    putU32(out, length);
+    std::uint8_t bytes[kHeaderSize] = {kMagic0, kMagic1, kVersion, type};
+    encodeLE(length, bytes + 4);
+    out.insert(out.end(), bytes, bytes + kHeaderSize);
 }
 
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error)
@@ -64,6 +65,7 @@ bool encodeRequest(const Batch& batch, std::vector<std::uint8_t>& out)
     for (const auto& r : batch.requests())
         body += kOperationHeaderSize + (r.dest ? 0 : r.size);
     if (body > kMaxRequestBody || readBytes(batch) > kMaxReplyBody) return false;
+    out.reserve(kHeaderSize + body);
     putHeader(out, kExchange, static_cast<std::uint32_t>(body));
     for (const auto& r : batch.requests()) {
         out.push_back(r.dest ? kRead : kWrite);

@@ -8,5 +8,5 @@ cp -rn data/sample/navdata/. "$h/navdata/"
 cp -rn assets/Sounds/. "$h/Sounds/"
 cp -n data/sample/AIRCRAFT.cfg data/sample/throttle.cfg "$h/"
 [ -e "$h/EGPWS data" ] || ln -sfn "$root/data/sample/EGPWS data" "$h/EGPWS data"
-first_layout fmgs-server "$h" 1480 0
+first_layout fmgs-server "$h" 1544 0
 start fmgs-server "$h"

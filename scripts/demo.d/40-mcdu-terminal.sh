@@ -1,4 +1,4 @@
 # mcdu-terminal: below the FCU on the left.
 h=$(make_home mcdu-terminal)
-first_layout mcdu-terminal "$h" 0 360
+first_layout mcdu-terminal "$h" 0 316
 start mcdu-terminal "$h"

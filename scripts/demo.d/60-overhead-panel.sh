@@ -1,14 +1,19 @@
-# overhead-panel: its lower window at the bottom right, small enough to leave
-# the others uncovered (its pictures scale with the window); the engine start
-# pictures in its home. Once it runs, the crew's first actions go through its
-# hardware key byte (0x66D2, one code at a time, taken when it reads 0 again):
-# EXT PWR then BUS TIE power the parked aircraft; in the cruise scenario the
-# six fuel pumps are switched on too, or the engines starve. The first code
-# waits for the panel's lamp word (0x66D3): a code taken before the panel has
-# read the simulator finds no external power available and is lost.
+# overhead-panel: its lower window below the PFD and ND, large enough to read
+# (its pictures scale with the window); the upper window, shown from the
+# lower one's menu, over the lower one, clear of every display. The engine
+# start pictures in its home. Once it runs, the crew's first actions go
+# through its hardware key byte (0x66D2, one code at a time, taken when it
+# reads 0 again): EXT PWR then BUS TIE power the parked aircraft; in the
+# cruise scenario the crew finds the batteries, packs, bleeds, engine pumps
+# and the six fuel pumps on (the panel starts with them off; without the
+# pumps the engines starve), the generators on as the scenario sets them,
+# and the lights and signs set for cruise (the panel starts with all on).
+# The first code waits for the panel's lamp word (0x66D3): a code taken
+# before the panel has read the simulator finds no external power available
+# and is lost.
 h=$(make_home overhead-panel)
 cp -n assets/panel/Starter1.bmp assets/panel/Starter2.bmp assets/panel/Starter3.bmp "$h/"
-first_layout overhead-panel "$h" 1530 600 380 218
+first_layout overhead-panel "$h" 679 716 634 364 679 716 800 361
 # A lamp word left by an earlier run would pass for this panel's first one.
 sim set 0x66D3 u16 0
 start overhead-panel "$h"
@@ -16,8 +21,11 @@ overhead_codes="78 79"
 overhead_done="EXT PWR and BUS TIE"
 case "${A320_DEMO_SCENARIO:-}" in
   *cruise*)
-    overhead_codes="$overhead_codes 89 90 91 92 94 95"
-    overhead_done="$overhead_done, and the six fuel pumps on"
+    # BAT 1 and 2, BUS TIE, PACK 1 and 2, ENG 1 and 2 BLEED, the engine
+    # pumps, the fuel pumps; wing, runway turn-off and nose lights off, the
+    # landing lights retracted, SEAT BELTS off and NO SMOKING on AUTO.
+    overhead_codes="81 82 79 46 47 48 49 83 84 89 90 91 92 94 95 10 14 17 20 23 34 37"
+    overhead_done="batteries, BUS TIE, packs, bleeds, engine and fuel pumps on, cruise lights and signs"
     ;;
 esac
 # Waits up to 30 s for the key byte to read 0 (the panel took the last code).
@@ -53,6 +61,6 @@ press_overhead() {
     echo "demo: pressed on the overhead panel: $done"
   else
     echo "demo: the overhead panel took no key code; press EXT PWR and BUS TIE on it" >&2
+    return 1
   fi
 }
-start_helper press_overhead "$(bin sim-offsets)" "$overhead_done" $overhead_codes

@@ -62,12 +62,8 @@ void MainCycle::pass()
     guidance();
     broadcastFrame();
     lastPassDuration_ = clock_.preciseTime() - start;
-    if (lastPassDuration_ > Budget) {
-        ++overruns_;
-        qWarning("main cycle pass took %lld us (overrun %llu)",
-                 static_cast<long long>(lastPassDuration_.count()),
-                 static_cast<unsigned long long>(overruns_));
-    }
+    if (const auto line = passLog_.record(lastPassDuration_, clock_.preciseTime()))
+        qWarning("%s", line->c_str());
 }
 
 void MainCycle::radioAltitudeCallout()

@@ -3,9 +3,9 @@
 // runs every block of cockpit logic in a fixed order, draws the displays into
 // the scene and ends with the broadcast frame. Each block sees what the blocks
 // before it wrote in the same pass; none returns early. The pass is timed on
-// the clock the cycle is given, and a pass longer than its budget is logged:
-// the 50 ms period also carries the input/output pass, the sockets and the
-// windows' drawing, so one pass may take 1 ms of it.
+// the clock the cycle is given: the 50 ms period also carries the
+// input/output pass, the sockets and the windows' drawing, so one pass may
+// take 1 ms of it; what the log says of slower passes is PassLog's.
 
 #include "common/ewd/ewd_picture.h"
 #include "platform/simlink/link.h"
@@ -14,6 +14,7 @@
 #include "server/cycle/flight_mode_annunciator.h"
 #include "server/cycle/mcdu_screen.h"
 #include "server/cycle/nd_display.h"
+#include "server/cycle/pass_log.h"
 #include "server/cycle/pfd_display.h"
 #include "server/model/fmgs.h"
 
@@ -31,7 +32,7 @@ class FcuPanel;
 class MainCycle
 {
 public:
-    static constexpr std::chrono::microseconds Budget{1'000};
+    static constexpr std::chrono::microseconds Budget = PassLog::Budget;
 
     MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock);
     MainCycle(const MainCycle&) = delete;
@@ -41,7 +42,8 @@ public:
     void pass();
     // How long the last pass took on the cycle's clock.
     std::chrono::microseconds lastPassDuration() const { return lastPassDuration_; }
-    std::uint64_t overruns() const { return overruns_; }
+    // Passes over the 1 ms budget since the start.
+    std::uint64_t overruns() const { return passLog_.slowPasses(); }
     // The FCU panel whose words and texts the FCU block keeps; none: the
     // block does nothing.
     void setFcuPanel(FcuPanel* panel) { fcuPanel_ = panel; }
@@ -107,7 +109,7 @@ private:
     PfdDisplay pfd_;
     NdDisplay nd_;
     std::chrono::microseconds lastPassDuration_{0};
-    std::uint64_t overruns_ = 0;
+    PassLog passLog_;
     FcuPanel* fcuPanel_ = nullptr;
     AuralScheduler* aural_ = nullptr;
     std::string frame_;

@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -115,6 +116,14 @@ void ThrottleSetupWindow::showEvent(QShowEvent* event)
     for (std::size_t i = 0; i < staging_.size(); ++i)
         showValue(i);
     QWidget::showEvent(event);
+}
+
+void ThrottleSetupWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        cancel();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void ThrottleSetupWindow::capture(core::ThrottleLimit limit)

@@ -52,6 +52,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape is Cancel: the window has no title bar to close it by.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showValue(std::size_t index);

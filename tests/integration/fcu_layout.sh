@@ -9,6 +9,8 @@ home=$(mktemp -d)
 pid=
 trap 'kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/private_link.sh"
+private_link "$home" client
 
 # Two records: the about window, then the panel (top, left, width, height, shown).
 python3 - "$home/configFCU.cfg" <<'PY'

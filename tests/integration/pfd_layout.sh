@@ -9,16 +9,18 @@ home=$(mktemp -d)
 pid=
 trap 'kill -9 $pid 2>/dev/null; rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/private_link.sh"
 
 run() { # $1 the name to start under, $2 the file it must write
   local dir=$home/$1
   mkdir -p "$dir"
   ln -s "$program" "$dir/$1"
+  private_link "$dir" client
   "$dir/$1" --home "$dir" &
   pid=$!
-  # Started once it has written its missing network.cfg.
+  # Started once it has written its font.
   for _ in $(seq 300); do
-    [ -f "$dir/network.cfg" ] && break
+    [ -f "$dir/Quartz.ttf" ] && break
     kill -0 "$pid" 2>/dev/null || fail "$1 ended early"
     sleep 0.05
   done

@@ -21,13 +21,12 @@ wait_for() {
 expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
 # A port of its own in the home's network.cfg ($port), so that other servers
 # on this computer do not answer.
-own_port() {
-  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
-}
+. "$(dirname "${BASH_SOURCE[0]}")/private_link.sh"
+own_port() { [ -f "$home/network.cfg" ] || private_link "$home" server; }
 # Starts the server on the space made and waits for its start words: the link
 # is open.
 start_linked_server() {
+  own_port
   "$program" --home "$home" &
   pid=$!
   wait_for 0x66C4 u16 5000 10000
@@ -47,6 +46,7 @@ send_fcu_key() {
 # Starts the server in the scratch home and returns once it is up (its font
 # written early in the start), however long a loaded machine takes.
 start_server() {
+  own_port
   "$program" --home "$home" &
   pid=$!
   for _ in $(seq 300); do

@@ -5,6 +5,11 @@ set -u
 program=$1
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+. "$(dirname "$0")/private_link.sh"
+case "$(basename "$program")" in
+  fmgs-server) private_link "$home" server ;;
+  *) private_link "$home" client ;;
+esac
 "$program" --home "$home" &
 pid=$!
 sleep 2

@@ -10,6 +10,8 @@ size=$3
 . "$(dirname "$0")/private_display.sh"
 home=$scratch/home
 mkdir "$home"
+. "$(dirname "$0")/private_link.sh"
+private_link "$home" client
 left=345 top=267
 
 # Starts the program and sets $window to its first visible window.

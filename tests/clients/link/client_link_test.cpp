@@ -6,7 +6,9 @@
 #include "platform/timing/manual_clock.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -236,6 +238,16 @@ TEST_F(Home, LinkWindowMirrorsTheModelAndDisablesTheDisplayWhileShown)
     window.close();
     EXPECT_TRUE(display.isEnabled());
     EXPECT_FALSE(window.isVisible());
+    // Without a title bar: Escape and the window's own button close it too.
+    window.showOptions({&display});
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(display.isEnabled());
+    window.showOptions({&display});
+    window.closeButton()->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(display.isEnabled());
 
     // Without a layout file the display goes to the corner when first shown.
     QWidget nd;

@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
@@ -282,7 +283,7 @@ TEST_F(OverheadWindows, AMissingStartPictureLeavesItsFrameEmpty)
     EXPECT_TRUE(pictures[2].isNull());
 }
 
-TEST_F(OverheadWindows, OptionsDisableBothWindowsUntilClosed)
+TEST_F(OverheadWindows, OptionsLeaveThePanelsLiveAndCloseByEscapeOrTheirButton)
 {
     program.lowerWindow().show();
     program.upperWindow().show();
@@ -290,11 +291,14 @@ TEST_F(OverheadWindows, OptionsDisableBothWindowsUntilClosed)
     ASSERT_NE(options, nullptr);
     options->trigger();
     EXPECT_TRUE(program.linkWindow().isVisible());
-    EXPECT_FALSE(program.lowerWindow().isEnabled());
-    EXPECT_FALSE(program.upperWindow().isEnabled());
-    program.linkWindow().close();
     EXPECT_TRUE(program.lowerWindow().isEnabled());
     EXPECT_TRUE(program.upperWindow().isEnabled());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&program.linkWindow(), &escape);
+    EXPECT_FALSE(program.linkWindow().isVisible());
+    options->trigger();
+    program.linkWindow().closeButton()->click();
+    EXPECT_FALSE(program.linkWindow().isVisible());
 
     QAction* showUpper = program.lowerWindow().menuItem("Show upper OVHD");
     ASSERT_NE(showUpper, nullptr);

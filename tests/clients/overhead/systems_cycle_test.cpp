@@ -132,6 +132,20 @@ TEST_F(CycleFixture, ValuesAppearOnTheTickAfterTheLinkOpens)
     EXPECT_TRUE(sent.back().ends_with("#OVHDelec@-1@1@-1@fin#"));
 }
 
+TEST_F(CycleFixture, APanelStartedInCruiseKeepsTheRatStowedUnlessPowerIsLost)
+{
+    cruise();
+    clock.advance(2s);
+    ASSERT_TRUE(sim.isOpen());
+    EXPECT_TRUE(state.AcBus1Powered && state.AcBus2Powered);
+    EXPECT_FALSE(state.RatDeployed) << "the generators were on from the first read";
+
+    sim.set<std::int32_t>(kGen1Offset, 0);
+    sim.set<std::int32_t>(kGen2Offset, 0);
+    clock.advance(200ms);
+    EXPECT_TRUE(state.RatDeployed);
+}
+
 TEST_F(CycleFixture, AFailedBatchKeepsTheLastGoodStateAndStillSends)
 {
     cruise();

@@ -154,3 +154,30 @@ TEST_F(Driver, ThePassIsTimedOnTheCyclesClockAndAPassOverItsBudgetCounted)
 }
 
 } // namespace
+
+TEST(PassLog, ALatePassIsLoggedAtOnceASlowOneOnlyInAMinutesSummary)
+{
+    using std::chrono::microseconds;
+    using std::chrono::seconds;
+    cycle::PassLog log;
+    microseconds now{0};
+    EXPECT_FALSE(log.record(microseconds(900), now)) << "within the budget";
+
+    // Slow passes over ten minutes, one a second, give ten lines.
+    int lines = 0;
+    std::string last;
+    for (int i = 0; i <= 600; ++i) {
+        now += seconds(1);
+        if (const auto line = log.record(microseconds(1'500 + i), now)) {
+            ++lines;
+            last = *line;
+        }
+    }
+    EXPECT_EQ(lines, 10);
+    EXPECT_EQ(last, "main cycle: 60 passes over 1000 us in the last minute, the slowest 2100 us");
+
+    const auto late = log.record(microseconds(63'000), now + seconds(1));
+    ASSERT_TRUE(late);
+    EXPECT_EQ(*late, "main cycle pass took 63000 us, late for its 50 ms period");
+    EXPECT_EQ(log.slowPasses(), 602u);
+}

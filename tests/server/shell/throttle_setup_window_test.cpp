@@ -10,6 +10,7 @@
 #include "server/shell/fmgs_server.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
@@ -130,6 +131,10 @@ TEST_F(ThrottleSetupWindowTest, OkSavesWhatTheLabelsShowAndCancelKeepsCapturesSt
     w.captureButton(ThrottleLimit::ClLower)->click();
     w.cancelButton()->click();
     EXPECT_FALSE(w.isVisible());
+    w.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &escape);
+    EXPECT_FALSE(w.isVisible()) << "Escape is Cancel";
     EXPECT_EQ(server->fmgs().core.CurrentThrottleCalibration, saved);
     EXPECT_EQ(core::readThrottleCalibration(home), saved);
 

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The demo's first layout on a 1920x1080 virtual display: the demo's own
+# fragments (scripts/demo.d) start every program on a fresh run folder, with
+# a free port in every home's network.cfg and a private offset space. Checks
+# each shown window with xwininfo: whole on screen, none over another, the
+# PFD and ND the same size side by side, the lower overhead at least 600 px
+# wide (its labels 9 pt), and the upper overhead's hidden place on screen and
+# clear of every display. Then waits for the demo's IRS alignment and keeps
+# a picture of the whole screen when asked.
+# Usage: first_layout.sh BUILD_DIR SOURCE_DIR [SCENARIO] [SCREEN.png]
+set -u
+build=$1 root=$2 scenario=${3:-parked-at-gate} keep=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/private_display.sh"
+. "$here/private_link.sh"
+pids=()
+trap 'kill -9 "${pids[@]}" 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
+
+run=$scratch/run
+mkdir -p "$run"
+port=$(free_port)
+export A320_SIM_SPACE=$scratch/space A320_DEMO_SCENARIO=$scenario
+unset A320_DEMO_EDITOR
+
+# The helpers scripts/demo gives its fragments, each home on the private port.
+bin() { find "$build" -type f -name "$1" -perm -u+x | head -n 1; }
+make_home() {
+  mkdir -p "$run/$1"
+  if [ "$1" = fmgs-server ]; then
+    printf 'Port=%s\r\n' "$port" >"$run/$1/network.cfg"
+  else
+    printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$run/$1/network.cfg"
+  fi
+  echo "$run/$1"
+}
+first_layout() { "$(bin window-layout)" "$@" || fail "window-layout $*"; }
+start() {
+  local program=$1 home=$2
+  shift 2
+  "$(bin "$program")" --home "$home" "$@" >"$home/console.log" 2>&1 &
+  pids+=($!)
+  names+=("$program")
+  programs=$((programs + 1))
+}
+start_helper() {
+  "$@" >>"$run/helpers.log" 2>&1 &
+  pids+=($!)
+  names+=("")
+}
+sim() { "$(bin sim-offsets)" "$@"; }
+names=() programs=0
+
+cd "$root" || fail "no source folder $root"
+for fragment in scripts/demo.d/*.sh; do
+  . "$fragment"
+done
+
+# Every program's shown windows: "name x y width height" lines, once each
+# program shows one and the places stay put for two looks in a row.
+windows() {
+  local i w
+  for i in "${!pids[@]}"; do
+    [ -n "${names[$i]:-}" ] || continue
+    for w in $(xdotool search --onlyvisible --pid "${pids[$i]}" 2>/dev/null); do
+      xwininfo -id "$w" | awk -v n="${names[$i]}" '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF}
+        END {print n, x, y, w, h}'
+    done
+  done
+}
+last= now=
+for _ in $(seq 240); do
+  sleep 0.5
+  now=$(windows | sort)
+  shown=$(echo "$now" | awk 'NF' | cut -d' ' -f1 | sort -u | wc -l)
+  [ "$shown" -eq "$programs" ] && [ "$now" = "$last" ] && break
+  last=$now
+done
+echo "$now"
+[ "$shown" -eq "$programs" ] || fail "$shown of $programs programs show a window"
+python3 - "$run/overhead-panel/configOVHD.cfg" <<PY || exit 1
+import struct, sys
+wins = [l.split() for l in """$now""".splitlines() if l.strip()]
+wins = [(n, int(x), int(y), int(w), int(h)) for n, x, y, w, h in wins]
+fail = []
+def overlap(a, b):
+    return a[1] < b[1] + b[3] and b[1] < a[1] + a[3] and a[2] < b[2] + b[4] and b[2] < a[2] + a[4]
+for n, x, y, w, h in wins:
+    if x < 0 or y < 0 or x + w > 1920 or y + h > 1080:
+        fail.append("%s at %d,%d %dx%d is not whole on screen" % (n, x, y, w, h))
+for i, a in enumerate(wins):
+    for b in wins[i + 1:]:
+        if overlap(a, b):
+            fail.append("%s over %s" % (a[0], b[0]))
+by = {}
+for win in wins:
+    by.setdefault(win[0], []).append(win)
+if any(len(v) != 1 for v in by.values()):
+    fail.append("a program shows more than one window: %s" % by)
+pfd, nd = by.get("pfd-display", [None])[0], by.get("nd-display", [None])[0]
+if not pfd or not nd or pfd[3:] != nd[3:] or pfd[2] != nd[2] or pfd[1] + pfd[3] != nd[1]:
+    fail.append("PFD %s and ND %s not the same size side by side" % (pfd, nd))
+lower = by.get("overhead-panel", [None])[0]
+if not lower or lower[3] < 600:
+    fail.append("lower overhead %s narrower than 600 px" % (lower,))
+# The upper overhead's place: record 2 of the layout file, hidden.
+data = open(sys.argv[1], "rb").read()
+top, left, width, height, shown = struct.unpack_from("<5i", data, 2 * 48)
+upper = ("upper overhead", left, top, width, height)
+if shown == 1 or width < 600 or left < 0 or top < 0 or left + width > 1920 or top + height > 1080:
+    fail.append("upper overhead %s shown=%d" % (upper, shown))
+for n in ("pfd-display", "nd-display", "ewd-display", "mcdu-terminal"):
+    for d in by.get(n, []):
+        if overlap(upper, d):
+            fail.append("the upper overhead would cover %s" % n)
+if fail:
+    print("FAIL: " + "; ".join(fail))
+    sys.exit(1)
+print("%d windows whole on screen, none over another; PFD and ND %dx%d side by side; "
+      "lower overhead %dx%d; upper overhead at %d,%d %dx%d, hidden, clear of the displays"
+      % (len(wins), pfd[3], pfd[4], lower[3], lower[4], left, top, width, height))
+PY
+
+# The demo's crew actions end with the IRS aligned.
+for _ in $(seq 180); do
+  grep -q "IRS aligned" "$run/helpers.log" 2>/dev/null && break
+  sleep 0.5
+done
+cat "$run/helpers.log"
+grep -q "IRS aligned" "$run/helpers.log" || fail "the IRS was not aligned"
+# The displays redraw once more without their flags before the picture.
+[ -n "$keep" ] && sleep 3 && import -window root "$keep"
+for i in "${!pids[@]}"; do
+  [ -z "${names[$i]:-}" ] || kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} ended"
+done
+echo ok
