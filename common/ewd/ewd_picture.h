@@ -34,6 +34,11 @@ inline constexpr long double n1Angle(long double percent)
 {
     return 135 - 1.8L * percent;
 }
+// The N1 (%) a needle or mark at `angle` stands for: n1Angle undone.
+inline constexpr long double n1AtAngle(long double angle)
+{
+    return (135 - angle) * 100 / 180;
+}
 inline constexpr long double egtAngle(long double degreesC)
 {
     return 90 - degreesC / 7.03L;

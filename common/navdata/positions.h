@@ -4,6 +4,7 @@
 // for the columns read, or a column that does not convert, throws
 // text::ConversionError. Degrees, north and east positive.
 
+#include "common/navdata/columns.h"
 #include "common/navdata/keyed_lines.h"
 
 #include <cstddef>
@@ -12,8 +13,6 @@
 
 namespace navdata {
 
-// Columns first..last (1-based) of the line, clipped to it.
-std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
 // A ";" line of any of the files.
 bool isComment(std::string_view line);
 

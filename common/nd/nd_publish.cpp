@@ -8,6 +8,7 @@
 #include "common/nd/projection.h"
 #include "common/nd/traffic_classes.h"
 #include "common/plan/kinds.h"
+#include "common/wire/traffic_words.h"
 #include "platform/text/numbers.h"
 
 #include <algorithm>
@@ -279,13 +280,13 @@ void drawTraffic(const NdPools& p, const MapWorkerState& s, const PublishLive& l
     for (std::size_t i = 0; i < TrafficSlotCount; ++i) {
         const std::string& c = s.MapTrafficClass[i];
         scene::Node* symbol = nullptr;
-        if (c == Other)
+        if (c == wire::kTrafficOther)
             symbol = p.TcasOtherSymbols[i];
-        else if (c == Prox)
+        else if (c == wire::kTrafficProx)
             symbol = p.TcasProxSymbols[i];
-        else if (c == Ta)
+        else if (c == wire::kTrafficTa)
             symbol = p.TcasTaSymbols[i];
-        else if (c == Ra)
+        else if (c == wire::kTrafficRa)
             symbol = p.TcasRaSymbols[i];
         hideSlot(p, i);
         if (!live.TrafficUsed[i] || !symbol) continue;
@@ -294,17 +295,17 @@ void drawTraffic(const NdPools& p, const MapWorkerState& s, const PublishLive& l
         const long double y = s.MapTrafficY[i];
         symbol->position = mapPlace(x, y);
         symbol->visible = true;
-        if (c == Ta) tcas.TaActive = true;
-        if (c == Ra) {
+        if (c == wire::kTrafficTa) tcas.TaActive = true;
+        if (c == wire::kTrafficRa) {
             tcas.RaTarget = s.MapRaTargetVs;
             tcas.RaUp = s.MapRaIntruderAbove;
             tcas.RaActive = true;
         }
 
         const Rgba colour =
-            c == Other ? p.TcasOtherSymbols[i]->lineColor : symbol->material.emission;
+            c == wire::kTrafficOther ? p.TcasOtherSymbols[i]->lineColor : symbol->material.emission;
         Text& alt = *p.TcasAltTexts[i];
-        if (c == Other)
+        if (c == wire::kTrafficOther)
             alt.material.emission = colour;
         else
             alt.material = symbol->material;

@@ -4,6 +4,8 @@
 #include "common/navdata/positions.h"
 
 #include <cmath>
+#include <cstdint>
+#include <ranges>
 #include <string>
 
 namespace nd {
@@ -18,7 +20,25 @@ constexpr long double LonWindowDeg = 7;
 constexpr long double NoAirportNm = 9999;
 
 using navdata::columns;
-using navdata::isComment;
+
+// The placed lines of `file` at `indexes` (into its placedLines()) that
+// `wanted` accepts, in that order: `add(line, place)` for each good one; the
+// bad ones go to `skipped`.
+template <typename Indexes, typename Wanted, typename Add>
+void forEachPlaced(const KeyedLines& file, const Indexes& indexes, SkippedLines* skipped,
+                   Wanted wanted, Add add)
+{
+    for (const std::uint32_t i : indexes) {
+        const KeyedLines::PlacedLine& p = file.placedLines()[i];
+        const std::string_view line = file.lineText(p.number);
+        if (!wanted(line)) continue;
+        if (p.error) {
+            if (skipped) skipped->push_back({p.number, file.errorOf(p)});
+            continue;
+        }
+        add(line, p.place);
+    }
+}
 
 // The lines of `file` that `wanted` accepts, placed, within the window:
 // `add(line, place)` for each in file order; the bad ones go to `skipped`.
@@ -27,17 +47,12 @@ void forEachNearby(const KeyedLines* file, long double lat, long double lon, lon
                    long double lonWindow, SkippedLines* skipped, Wanted wanted, Add add)
 {
     if (!file) return;
-    for (const std::uint32_t i : file->placedNear(lat, latWindow)) {
-        const KeyedLines::PlacedLine& p = file->placedLines()[i];
-        const std::string_view line = file->lineText(p.number);
-        if (isComment(line) || !wanted(line)) continue;
-        if (p.error) {
-            if (skipped) skipped->push_back({p.number, file->errorOf(p)});
-            continue;
-        }
-        if (std::fabs(p.place.lat - lat) < latWindow && std::fabs(p.place.lon - lon) < lonWindow)
-            add(line, p.place);
-    }
+    forEachPlaced(*file, file->placedNear(lat, latWindow), skipped, wanted,
+                  [&](std::string_view line, KeyedLines::Place place) {
+                      if (std::fabs(place.lat - lat) < latWindow &&
+                          std::fabs(place.lon - lon) < lonWindow)
+                          add(line, place);
+                  });
 }
 
 bool anyLine(std::string_view)
@@ -98,20 +113,18 @@ TNearestApt FindNearestAirport(const KeyedLines* airports, long double lat, long
     TNearestApt nearest;
     if (!airports) return nearest;
     long double best = NoAirportNm;
-    for (const KeyedLines::PlacedLine& p : airports->placedLines()) {
-        const std::string_view line = airports->lineText(p.number);
-        if (isComment(line)) continue;
-        if (p.error) {
-            if (skipped) skipped->push_back({p.number, airports->errorOf(p)});
-            continue;
-        }
-        if (std::fabs(p.place.lat - lat) * 60 > best) continue;
-        const long double d = geo::GreatCircleDistance(lat, lon, p.place.lat, p.place.lon);
-        if (d < best) {
-            best = d;
-            nearest = {d, p.place.lat, p.place.lon, std::string(columns(line, 1, 4))};
-        }
-    }
+    const auto everyLine = std::views::iota(
+        std::uint32_t{0}, static_cast<std::uint32_t>(airports->placedLines().size()));
+    forEachPlaced(*airports, everyLine, skipped, anyLine,
+                  [&](std::string_view line, KeyedLines::Place place) {
+                      if (std::fabs(place.lat - lat) * 60 > best) return;
+                      const long double d =
+                          geo::GreatCircleDistance(lat, lon, place.lat, place.lon);
+                      if (d < best) {
+                          best = d;
+                          nearest = {d, place.lat, place.lon, std::string(columns(line, 1, 4))};
+                      }
+                  });
     return nearest;
 }
 

@@ -6,6 +6,7 @@
 #include "common/nd/map_run.h"
 #include "common/nd/projection.h"
 #include "common/nd/run_projection.h"
+#include "common/wire/traffic_words.h"
 
 #include <algorithm>
 #include <array>
@@ -159,7 +160,7 @@ void classifyTraffic(MapRun& run)
     for (std::size_t i = 0; i < TrafficSlotCount; ++i) {
         std::string& cls = s.MapTrafficClass[i];
         if (!run.live.TrafficUsed[i]) {
-            cls = Hide;
+            cls = wire::kTrafficHide;
             continue;
         }
         if (f.NdMode != NdModePlan) {
@@ -174,12 +175,12 @@ void classifyTraffic(MapRun& run)
             s.MapTrafficHeading[i], s.MapTrafficGs[i], s.MapTrafficVs[i], f.Variation);
         if (r.Tau != NoThreat) {
             if (r.IsRa) {
-                cls = Ra;
+                cls = wire::kTrafficRa;
                 s.MapRaPresent = true;
                 s.MapRaTargetVs = r.RaTargetVs;
                 s.MapRaIntruderAbove = r.RaIntruderAbove;
             } else {
-                cls = Ta;
+                cls = wire::kTrafficTa;
                 s.MapTaPresent = true;
             }
         } else {
@@ -187,29 +188,30 @@ void classifyTraffic(MapRun& run)
                 aircraft, geo::PlaceOf(s.MapTrafficLat[i], s.MapTrafficLon[i]));
             const long double h = std::fabs(s.MapTrafficAlt[i] - ownAlt);
             if (d <= ProxRangeNm && h <= ProxHeightFt)
-                cls = Prox;
+                cls = wire::kTrafficProx;
             else if (d <= OtherRangeNm && h <= OtherHeightFt)
-                cls = Other;
+                cls = wire::kTrafficOther;
             else
-                cls = Hide;
+                cls = wire::kTrafficHide;
         }
 
         // The TCAS panel's filters, in this order.
         const long double dh = s.MapTrafficAlt[i] - ownAlt;
-        if (f.TcasStandby) cls = Hide;
-        if (f.TaOnly && cls == Ra) {
-            cls = Ta;
+        if (f.TcasStandby) cls = wire::kTrafficHide;
+        if (f.TaOnly && cls == wire::kTrafficRa) {
+            cls = wire::kTrafficTa;
             s.MapRaPresent = false;
         }
         if (f.BandThreat) {
             const bool advisory = s.MapTaPresent || s.MapRaPresent;
-            if (!advisory && (cls == Other || cls == Prox)) cls = Hide;
-            if (advisory && std::fabs(dh) > ThreatBandFt) cls = Hide;
+            if (!advisory && (cls == wire::kTrafficOther || cls == wire::kTrafficProx))
+                cls = wire::kTrafficHide;
+            if (advisory && std::fabs(dh) > ThreatBandFt) cls = wire::kTrafficHide;
         }
-        if (f.BandAll && std::fabs(dh) > ThreatBandFt) cls = Hide;
-        if (f.BandAbove && (dh > FarBandFt || dh < -ThreatBandFt)) cls = Hide;
-        if (f.BandBelow && (dh < -FarBandFt || dh > ThreatBandFt)) cls = Hide;
-        if (!f.TrafficShown) cls = Hide;
+        if (f.BandAll && std::fabs(dh) > ThreatBandFt) cls = wire::kTrafficHide;
+        if (f.BandAbove && (dh > FarBandFt || dh < -ThreatBandFt)) cls = wire::kTrafficHide;
+        if (f.BandBelow && (dh < -FarBandFt || dh > ThreatBandFt)) cls = wire::kTrafficHide;
+        if (!f.TrafficShown) cls = wire::kTrafficHide;
     }
 }
 

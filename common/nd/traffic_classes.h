@@ -6,13 +6,6 @@ namespace nd {
 
 inline constexpr long double NoThreat = -999;
 
-// The class texts a traffic slot holds (`MapTrafficClass`).
-inline constexpr const char* Ra = "RA";
-inline constexpr const char* Ta = "TA";
-inline constexpr const char* Prox = "PROX";
-inline constexpr const char* Other = "OTHER";
-inline constexpr const char* Hide = "HIDE";
-
 struct TThreatResult
 {
     long double Tau = NoThreat; // s to the closest approach; NoThreat without an advisory

@@ -14,6 +14,7 @@
 // std::string to read (the `Text` parameter of the structs).
 
 #include "common/plan/records.h"
+#include "common/wire/traffic_words.h"
 #include "common/wire/walk.h"
 
 #include <array>
@@ -45,24 +46,6 @@ inline constexpr CountedList kActivePlanList{"#FPLN@", "#PT@", false};
 inline constexpr CountedList kSecondaryPlanList{"#SECFPLN@", "#PTsec@", false};
 inline constexpr CountedList kActiveHoldList{"#HOLDlength@", "#HOLD@", true};
 inline constexpr CountedList kSecondaryHoldList{"#SECHOLDlength@", "#secHOLD@", true};
-
-// Traffic class words; the first four are followed by the symbol's across (Z)
-// and up (Y) scene position.
-inline constexpr std::string_view kTrafficProx = "PROX";
-inline constexpr std::string_view kTrafficOther = "OTHER";
-inline constexpr std::string_view kTrafficRa = "RA";
-inline constexpr std::string_view kTrafficTa = "TA";
-inline constexpr std::string_view kTrafficHide = "HIDE";
-// Trend words.
-inline constexpr std::string_view kTrendUp = "UP";
-inline constexpr std::string_view kTrendDown = "DN";
-inline constexpr std::string_view kTrendSteady = "STEADY";
-
-inline bool trafficClassHasPosition(std::string_view word)
-{
-    return word == kTrafficProx || word == kTrafficOther || word == kTrafficRa ||
-           word == kTrafficTa;
-}
 
 // "#modeND@" group, 28 pairs.
 template <class Text> struct ModeNdFields

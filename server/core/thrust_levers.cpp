@@ -193,7 +193,7 @@ void thrustGauges(model::Fmgs& fmgs, IoScene& io)
         scene::Disk* arc = io.ewd.n1[k].transient;
         const scene::Node* mark = io.ewd.n1[k].marker;
         if (!arc->visible) continue;
-        const long double markN1 = (135 - static_cast<long double>(mark->rollAngle())) * 100 / 180;
+        const long double markN1 = ewd::n1AtAngle(mark->rollAngle());
         arc->startAngle = static_cast<float>(-ewd::n1Angle(n1[k]));
         arc->sweepAngle = static_cast<float>(-((-markN1 + n1[k]) / 100 * 180));
     }

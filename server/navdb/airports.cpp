@@ -1,12 +1,17 @@
 #include "server/navdb/airports.h"
 
+#include "common/navdata/columns.h"
 #include "common/navdata/positions.h"
 #include "platform/text/numbers.h"
-#include "server/navdb/columns.h"
 
 #include <optional>
 
 namespace navdb {
+
+using navdata::columns;
+using navdata::coordinateAt;
+using navdata::fieldAt;
+using navdata::numberAt;
 
 namespace {
 

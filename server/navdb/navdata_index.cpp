@@ -1,12 +1,16 @@
 #include "server/navdb/navdata_index.h"
 
+#include "common/navdata/columns.h"
 #include "common/navdata/positions.h"
-#include "server/navdb/columns.h"
 
 #include <optional>
 #include <string>
 
 namespace navdb {
+
+using navdata::columns;
+using navdata::coordinateAt;
+using navdata::numberAt;
 
 namespace {
 

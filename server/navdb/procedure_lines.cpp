@@ -2,6 +2,7 @@
 
 #include "common/geo/geodesy.h"
 #include "common/geo/magnetic.h"
+#include "common/navdata/procedure_fields.h"
 #include "common/text/number_text.h"
 #include "platform/text/files.h"
 #include "platform/text/numbers.h"
@@ -38,23 +39,10 @@ bool startsWith(std::string_view line, std::string_view head)
 namespace {
 
 using model::TSIDPoints;
-
-long double decimal(std::string_view field)
-{
-    return text::parseFloat(field, '.');
-}
-
-std::int32_t integer(std::string_view field)
-{
-    return text::parseInt(field);
-}
-
-// "1" sets the flag, "0" clears it, any other text leaves it.
-void readOverflyFlag(std::string_view field, bool& overfly)
-{
-    if (field == "1") overfly = true;
-    if (field == "0") overfly = false;
-}
+using navdata::decimalField;
+using navdata::integerField;
+using navdata::readConstraintKind;
+using navdata::readOverflyFlag;
 
 // The optional "OVFY" pair after a leg's fields.
 void readOverflyPart(FieldCursor& f, bool& overfly)
@@ -64,26 +52,19 @@ void readOverflyPart(FieldCursor& f, bool& overfly)
     readOverflyFlag(f.next(), overfly);
 }
 
-void readKindWord(std::string_view word, bool& min, bool& max, bool& exact)
-{
-    if (word == "MIN") min = true;
-    if (word == "MAX") max = true;
-    if (word == "EXACT") exact = true;
-}
-
 // "CSTR", then optionally "SPD" speed kind, then optionally "ALT" altitude kind.
 void readConstraintPart(FieldCursor& f, TSIDPoints& p, bool altitudeAllowed)
 {
     if (f.next() != "CSTR") return;
     std::string_view field = f.next();
     if (field == "SPD") {
-        p.SpeedCstr = integer(f.next());
-        readKindWord(f.next(), p.SpeedMin, p.SpeedMax, p.SpeedExact);
+        p.SpeedCstr = integerField(f.next());
+        readConstraintKind(f.next(), p.SpeedMin, p.SpeedMax, p.SpeedExact);
         field = f.next();
     }
     if (altitudeAllowed && field == "ALT") {
-        p.AltCstr = integer(f.next());
-        readKindWord(f.next(), p.AltMin, p.AltMax, p.AltExact);
+        p.AltCstr = integerField(f.next());
+        readConstraintKind(f.next(), p.AltMin, p.AltMax, p.AltExact);
     }
 }
 
@@ -91,8 +72,8 @@ void readLatLonPoint(FieldCursor& f, TSIDPoints& p)
 {
     p.IsLatLon = true;
     readOverflyFlag(f.next(), p.Overfly);
-    p.Lat = decimal(f.next());
-    p.Lon = decimal(f.next());
+    p.Lat = decimalField(f.next());
+    p.Lon = decimalField(f.next());
     readConstraintPart(f, p, true);
 }
 
@@ -100,7 +81,7 @@ void readRunwayHeading(FieldCursor& f, TSIDPoints& p)
 {
     p.IsRwyHdg = true;
     p.Overfly = true;
-    p.AltCstr = integer(f.next());
+    p.AltCstr = integerField(f.next());
     p.AltMin = true;
     readOverflyPart(f, p.Overfly);
     readConstraintPart(f, p, false);
@@ -109,10 +90,10 @@ void readRunwayHeading(FieldCursor& f, TSIDPoints& p)
 void readRadialDistance(FieldCursor& f, TSIDPoints& p)
 {
     p.IsRdlDme = true;
-    const std::int32_t radial = integer(f.next());
-    const long double distance = decimal(f.next());
-    const long double refLat = decimal(f.next());
-    const long double refLon = decimal(f.next());
+    const std::int32_t radial = integerField(f.next());
+    const long double distance = decimalField(f.next());
+    const long double refLat = decimalField(f.next());
+    const long double refLon = decimalField(f.next());
     // The radial is magnetic at the reference.
     const geo::TLatLon at = geo::DestinationPoint(refLat, refLon, radial, distance,
                                                   geo::MagneticVariation(refLat, refLon));
@@ -125,10 +106,10 @@ void readRadialDistance(FieldCursor& f, TSIDPoints& p)
 void readIntercept(FieldCursor& f, TSIDPoints& p)
 {
     p.IsIntcpt = true;
-    p.Radial = integer(f.next());
-    p.CourseBefore = integer(f.next());
-    p.Lat = decimal(f.next());
-    p.Lon = decimal(f.next());
+    p.Radial = integerField(f.next());
+    p.CourseBefore = integerField(f.next());
+    p.Lat = decimalField(f.next());
+    p.Lon = decimalField(f.next());
     readOverflyPart(f, p.Overfly);
     readConstraintPart(f, p, true);
 }
@@ -136,10 +117,10 @@ void readIntercept(FieldCursor& f, TSIDPoints& p)
 void readDmeIntercept(FieldCursor& f, TSIDPoints& p)
 {
     p.IsDmeIntcpt = true;
-    p.DmeDistance = decimal(f.next());
-    p.CourseBefore = integer(f.next());
-    p.Lat = decimal(f.next());
-    p.Lon = decimal(f.next());
+    p.DmeDistance = decimalField(f.next());
+    p.CourseBefore = integerField(f.next());
+    p.Lat = decimalField(f.next());
+    p.Lon = decimalField(f.next());
     readOverflyPart(f, p.Overfly);
     readConstraintPart(f, p, true);
 }
@@ -149,8 +130,8 @@ void readRunwayPoint(FieldCursor& f, TSIDPoints& p)
     p.IsRwy = true;
     f.next(); // holds "OVFY"; not read
     readOverflyFlag(f.next(), p.Overfly);
-    p.Lat = decimal(f.next());
-    p.Lon = decimal(f.next());
+    p.Lat = decimalField(f.next());
+    p.Lon = decimalField(f.next());
 }
 
 struct HoldFields
@@ -165,7 +146,7 @@ HoldFields readHold(FieldCursor& f)
 {
     HoldFields h;
     h.turn = std::string(f.next());
-    h.inbound = integer(f.next());
+    h.inbound = integerField(f.next());
     const std::string_view unit = f.next();
     h.legIsDistance = unit.size() == 1 && (unit[0] == 'D' || unit[0] == 'd');
     h.leg = text::StrToFloatAnySep(f.next());

@@ -1,5 +1,6 @@
 #include "tools/procedures/model/reader.h"
 
+#include "common/navdata/procedure_fields.h"
 #include "common/text/number_text.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
@@ -14,21 +15,10 @@ namespace procedures {
 
 namespace {
 
-long double real(std::string_view field)
-{
-    return text::parseFloat(field, '.');
-}
-std::int32_t integer(std::string_view field)
-{
-    return text::parseInt(field);
-}
-
-// "1" sets the flag, "0" clears it, any other text leaves it.
-void readOverflyFlag(std::string_view field, bool& overfly)
-{
-    if (field == "1") overfly = true;
-    if (field == "0") overfly = false;
-}
+using navdata::decimalField;
+using navdata::integerField;
+using navdata::readConstraintKind;
+using navdata::readOverflyFlag;
 
 // The optional "OVFY" pair after a leg's own fields.
 void readOverflyPair(LineFields& f, bool& overfly)
@@ -36,13 +26,6 @@ void readOverflyPair(LineFields& f, bool& overfly)
     if (f.take() != "OVFY") return;
     f.drop();
     readOverflyFlag(f.next(), overfly);
-}
-
-void readTypeWord(std::string_view word, bool& min, bool& max, bool& exact)
-{
-    if (word == "MAX") max = true;
-    if (word == "MIN") min = true;
-    if (word == "EXACT") exact = true;
 }
 
 // "CSTR", an optional speed group, then an optional altitude group. The field
@@ -55,14 +38,14 @@ void readConstraints(LineFields& f, TSIDPoints& p, bool runwayHeading)
     f.drop();
     if (f.take() == "SPD") {
         f.drop();
-        p.Speed = integer(f.next());
-        readTypeWord(f.take(), p.SpdMin, p.SpdMax, p.SpdExact);
+        p.Speed = integerField(f.next());
+        readConstraintKind(f.take(), p.SpdMin, p.SpdMax, p.SpdExact);
         if (!runwayHeading) f.drop();
     }
     if (f.take() == "ALT") {
         f.drop();
-        p.Altitude = integer(f.next());
-        readTypeWord(f.take(), p.AltMin, p.AltMax, p.AltExact);
+        p.Altitude = integerField(f.next());
+        readConstraintKind(f.take(), p.AltMin, p.AltMax, p.AltExact);
     }
 }
 
@@ -71,15 +54,15 @@ void readRunwayPoint(LineFields& f, TSIDPoints& p)
     p.KindRwy = true;
     f.drop(); // "OVFY", not looked at
     readOverflyFlag(f.next(), p.Overfly);
-    p.Lat = real(f.next());
-    p.Lon = real(f.next());
+    p.Lat = decimalField(f.next());
+    p.Lon = decimalField(f.next());
 }
 
 void readHold(LineFields& f, TSIDPoints& p)
 {
     p.HasHold = true;
     p.HoldTurn = std::string(f.next());
-    p.HoldInbound = integer(f.next());
+    p.HoldInbound = integerField(f.next());
     const std::string_view unit = f.next();
     p.HoldByDistance = unit == "D" || unit == "d";
     p.HoldLeg = text::StrToFloatAnySep(f.next());
@@ -90,7 +73,7 @@ void readRunwayHeading(LineFields& f, TSIDPoints& p)
     p.KindRwyHdg = true;
     p.Overfly = true;
     p.AltMin = true;
-    p.Altitude = integer(f.next());
+    p.Altitude = integerField(f.next());
     readOverflyPair(f, p.Overfly);
     readConstraints(f, p, true);
 }
@@ -99,8 +82,8 @@ void readRunwayHeading(LineFields& f, TSIDPoints& p)
 // radial/distance and the radial intercept.
 void readReferenceTail(LineFields& f, TSIDPoints& p)
 {
-    p.Lat = real(f.next());
-    p.Lon = real(f.next());
+    p.Lat = decimalField(f.next());
+    p.Lon = decimalField(f.next());
     readOverflyPair(f, p.Overfly);
     readConstraints(f, p, false);
 }
@@ -108,8 +91,8 @@ void readReferenceTail(LineFields& f, TSIDPoints& p)
 void readDmeIntercept(LineFields& f, TSIDPoints& p)
 {
     p.KindDmeIntcpt = true;
-    p.Distance = real(f.next());
-    p.CourseBefore = integer(f.next());
+    p.Distance = decimalField(f.next());
+    p.CourseBefore = integerField(f.next());
     readReferenceTail(f, p);
 }
 
@@ -117,24 +100,24 @@ void readLatLon(LineFields& f, TSIDPoints& p)
 {
     p.KindLatLon = true;
     readOverflyFlag(f.next(), p.Overfly);
-    p.Lat = real(f.next());
-    p.Lon = real(f.next());
+    p.Lat = decimalField(f.next());
+    p.Lon = decimalField(f.next());
     readConstraints(f, p, false);
 }
 
 void readRadialDistance(LineFields& f, TSIDPoints& p)
 {
     p.KindRdlDme = true;
-    p.Radial = integer(f.next());
-    p.Distance = real(f.next());
+    p.Radial = integerField(f.next());
+    p.Distance = decimalField(f.next());
     readReferenceTail(f, p);
 }
 
 void readRadialIntercept(LineFields& f, TSIDPoints& p)
 {
     p.KindIntcpt = true;
-    p.Radial = integer(f.next());
-    p.CourseBefore = integer(f.next());
+    p.Radial = integerField(f.next());
+    p.CourseBefore = integerField(f.next());
     readReferenceTail(f, p);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// Fixed-column fields of the navigation text files. Columns are 1-based and
-// count bytes. A text field past the end of a line is cut short or empty; a
-// number needs all its columns on the line, so a cut line is a bad line and
-// never a number read from what is left of it.
+// Fixed-column fields of the navigation text files, one reading for every
+// program that reads them. Columns are 1-based and count bytes. A text field past the end of a line
+// is cut short or empty; a number needs all its columns on the line, so a cut line is a bad line
+// and never a number read from what is left of it.
 
 #include <cstddef>
 #include <string_view>
 
-namespace navdb {
+namespace navdata {
 
 // Columns first..last of the line, clipped to the line.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
@@ -25,4 +25,4 @@ long double numberAt(std::string_view line, std::size_t first, std::size_t last)
 long double coordinateAt(std::string_view line, std::size_t degFirst, std::size_t degLast,
                          std::size_t millFirst, std::size_t millLast);
 
-} // namespace navdb
+} // namespace navdata

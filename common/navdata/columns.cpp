@@ -1,11 +1,11 @@
-#include "server/navdb/columns.h"
+#include "common/navdata/columns.h"
 
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
 
 #include <string>
 
-namespace navdb {
+namespace navdata {
 
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last)
 {
@@ -35,4 +35,4 @@ long double coordinateAt(std::string_view line, std::size_t degFirst, std::size_
     return degrees + (south ? -1 : 1) * millionths / 1000000;
 }
 
-} // namespace navdb
+} // namespace navdata

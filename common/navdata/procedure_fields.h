@@ -1,0 +1,41 @@
+#pragma once
+// The small field readers of the procedure files' grammar ("|"-separated
+// lines), shared by the server's reader and the procedure editor's. Each
+// reader keeps its own rules for where a field is looked for; where the two
+// read a line differently (the editor's runway-heading leg looks for the
+// altitude group at the speed's kind word), those rules stay in the reader.
+
+#include "platform/text/numbers.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace navdata {
+
+// "1" sets the overfly flag, "0" clears it, any other text leaves it.
+inline void readOverflyFlag(std::string_view field, bool& overfly)
+{
+    if (field == "1") overfly = true;
+    if (field == "0") overfly = false;
+}
+
+// A constraint's kind word: "MIN", "MAX" or "EXACT" sets its flag; any other
+// word leaves all three.
+inline void readConstraintKind(std::string_view word, bool& min, bool& max, bool& exact)
+{
+    if (word == "MIN") min = true;
+    if (word == "MAX") max = true;
+    if (word == "EXACT") exact = true;
+}
+
+// Number fields, "." the separator. Throw text::ConversionError.
+inline long double decimalField(std::string_view field)
+{
+    return text::parseFloat(field, '.');
+}
+inline std::int32_t integerField(std::string_view field)
+{
+    return text::parseInt(field);
+}
+
+} // namespace navdata
