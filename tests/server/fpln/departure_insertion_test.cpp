@@ -154,6 +154,7 @@ TEST_F(DepartureInsertion, ElementsCarryTheirPointsFlagsAndTheJoinKeepsTheRest)
     s.ActiveFpln = {fpln::newPoint("W", 46, 6), fpln::newPoint("X", 47, 7)};
     s.ActiveFpln[0].AltCstrKind = "MIN";
     s.ActiveFpln[0].PassAltitude = 7000;
+    s.McduListIndexes.RwySel = 0;
     s.McduListIndexes.SidSel = 0;
     s.McduListIndexes.SidTransSel = 1;
     s.McduPage = fpln::page::DepartureSid;

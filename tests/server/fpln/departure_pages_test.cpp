@@ -227,7 +227,7 @@ TEST_F(DeparturePages, RunwaySidAndTransitionChoices)
              EXPECT_EQ(x.SecSidTransSel, 1);
              EXPECT_EQ(x.SidTransTop, 0);
              EXPECT_EQ(sidNames(), (Names{"SEC1"}));
-             EXPECT_EQ(x.RwySel, 0);
+             EXPECT_EQ(x.RwySel, -1);
              EXPECT_EQ(x.SidSel, 7);
              EXPECT_EQ(x.SidTransSel, 7);
              EXPECT_TRUE(s.ActiveDeparture.Runway.empty());
