@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -84,6 +85,42 @@ qint64 residentKiB(qint64 pid)
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
     return -1;
+}
+
+// The bytes waiting in the kernel on the loopback connection from
+// `localPort` to `remotePort`, as /proc/net shows them: sent and not yet
+// taken by the peer (tx), received and not yet read (rx); nullopt when there
+// is no such connection.
+struct Queues
+{
+    qint64 tx = 0, rx = 0;
+};
+std::optional<Queues> tcpQueues(quint16 localPort, quint16 remotePort)
+{
+    const auto port = [](const QByteArray& address) {
+        return address.mid(address.lastIndexOf(':') + 1).toUInt(nullptr, 16);
+    };
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        // sl local_address rem_address st tx_queue:rx_queue ...
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() < 5 || port(f[1]) != localPort || port(f[2]) != remotePort) continue;
+            const QList<QByteArray> q = f[4].split(':');
+            if (q.size() != 2) continue;
+            return Queues{q[0].toLongLong(nullptr, 16), q[1].toLongLong(nullptr, 16)};
+        }
+    }
+    return std::nullopt;
+}
+
+quint16 localPortOf(int fd)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return 0;
+    return ntohs(address.sin_port);
 }
 
 class ParkedServer : public ::testing::Test
@@ -170,7 +207,13 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     QByteArray burst;
     for (int i = 0; i < 30; ++i)
         burst += record;
-    waitFor([] { return false; }, 500);
+    // The baseline once the server holds both: frames reach the pump and wait
+    // in the kernel for the connection that never reads.
+    const quint16 stalledPort = localPortOf(stalled);
+    ASSERT_TRUE(waitFor([&] {
+        const auto toStalled = tcpQueues(server.port, stalledPort);
+        return pump->frames.size() >= 2 && toStalled && toStalled->tx > 0;
+    }));
     const qint64 baseline = residentKiB(server.process.processId());
     ASSERT_GT(baseline, 0);
     qint64 peak = baseline;
@@ -178,10 +221,17 @@ TEST_F(ParkedServer, AConnectionThatNeverReadsCostsNoMoreThanItsCap)
     while (sent < 48 * 1024 * 1024) {
         pump->send(burst);
         sent += burst.size();
+        // The next burst once the server has read all but 1 MiB: what it has
+        // not read would otherwise pile up in the kernel buffers (tens of MiB
+        // on loopback) while a loaded machine holds the server back, and come
+        // in as one read.
         ASSERT_TRUE(waitFor([&] {
             pump->pending.clear(); // what comes back is only counted
             pump->frames.clear();
-            return pump->socket.bytesToWrite() == 0;
+            if (pump->socket.bytesToWrite() != 0) return false;
+            const auto out = tcpQueues(pump->socket.localPort(), server.port);
+            const auto in = tcpQueues(server.port, pump->socket.localPort());
+            return out && in && out->tx + in->rx <= 1024 * 1024;
         }));
         peak = std::max(peak, residentKiB(server.process.processId()));
     }
