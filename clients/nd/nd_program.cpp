@@ -15,10 +15,9 @@ NdProgram::NdProgram(timing::Clock& clock, simlink::Link& simulator,
 {
     link.connection().setPartReader(
         [this](std::string_view part) { return client.reader.readPart(part); });
-    // A frame that left the picture as it was is not painted again.
-    link.connection().setOnRedraw([this] {
-        if (client.scene.scene.takeChanged()) window.viewer().update();
-    });
+    // What a frame changes is painted by the next display tick, which asks
+    // the scene's changed flag; a paint for every frame would paint an
+    // unchanged picture.
     client.sendToServer = [this](std::string_view record) {
         return link.connection().send(record);
     };

@@ -42,19 +42,28 @@ void Scene::unindex(Node& node)
 namespace {
 
 // A 64-bit digest, one word at a time. Each step is a bijection of the
-// running value, so a change in any single word always shows.
+// running value, so a change in any single word always shows. Long runs of
+// bytes (the points of a map's lines) go through four independent lanes, so
+// their multiplies overlap.
 class Digest
 {
 public:
-    void word(std::uint64_t v)
-    {
-        h_ = (h_ ^ v) * 0x9E3779B97F4A7C15ull;
-        h_ ^= h_ >> 29;
-    }
+    void word(std::uint64_t v) { h_ = mix(h_, v); }
     void bytes(const void* data, std::size_t size)
     {
         word(size);
         const auto* p = static_cast<const unsigned char*>(data);
+        if (size >= 64) {
+            std::uint64_t lane[4] = {h_, h_ + 1, h_ + 2, h_ + 3};
+            for (; size >= 32; p += 32, size -= 32)
+                for (int k = 0; k < 4; ++k) {
+                    std::uint64_t v;
+                    std::memcpy(&v, p + 8 * k, 8);
+                    lane[k] = mix(lane[k], v);
+                }
+            for (std::uint64_t l : lane)
+                word(l);
+        }
         for (; size >= 8; p += 8, size -= 8) {
             std::uint64_t v;
             std::memcpy(&v, p, 8);
@@ -70,6 +79,11 @@ public:
     std::uint64_t result() const { return h_; }
 
 private:
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t v)
+    {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
     std::uint64_t h_ = 0xCBF29CE484222325ull;
 };
 
@@ -85,7 +99,8 @@ void digestImage(Digest& d, const Image* image)
         d.word(image->pixel(image->width() * k / 64, image->height() * ((k * 37) % 64) / 64));
 }
 
-void digestNode(Digest& d, const Node& n)
+// What `n` itself draws, without its children.
+void digestOwn(Digest& d, const Node& n)
 {
     d.word(static_cast<std::uint64_t>(n.kind()) << 1 | (n.visible ? 1 : 0));
     if (!n.visible) return;
@@ -135,6 +150,12 @@ void digestNode(Digest& d, const Node& n)
         break;
     }
     }
+}
+
+void digestNode(Digest& d, const Node& n)
+{
+    digestOwn(d, n);
+    if (!n.visible) return;
     d.word(n.childCount());
     for (std::size_t i = 0; i < n.childCount(); ++i)
         digestNode(d, n.child(i));
