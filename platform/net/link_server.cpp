@@ -71,6 +71,7 @@ void LinkServer::accept()
             Connection{socket, ServerBoundFraming(keywords_), nextId_++});
         connection->relayBytes = relayBurstBytes_;
         connection->refilledAtMs = clock_.elapsed();
+        connection->keysRefilledAtMs = connection->refilledAtMs;
         Connection* c = connection.get();
         connections_.push_back(std::move(connection));
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, c] { readFrom(*c); });
@@ -189,10 +190,11 @@ bool LinkServer::takeKeyBudget(ConnectionId from)
 {
     Connection* c = find(from);
     if (!c) return false;
-    const qint64 pass = clock_.elapsed() / kPassMs;
-    if (pass != c->keyPass) {
-        c->keyPass = pass;
-        c->keysLeft = kKeyRecordsPerPass;
+    const qint64 passes = (clock_.elapsed() - c->keysRefilledAtMs) / kPassMs;
+    if (passes > 0) {
+        c->keysLeft =
+            int(std::min<qint64>(kKeyRecordsBurst, c->keysLeft + passes * kKeyRecordsPerPass));
+        c->keysRefilledAtMs += passes * kPassMs;
     }
     if (c->keysLeft > 0) {
         --c->keysLeft;
@@ -201,9 +203,10 @@ bool LinkServer::takeKeyBudget(ConnectionId from)
     ++c->droppedKeys;
     if (!c->overKeyBudgetLogged) {
         c->overKeyBudgetLogged = true;
-        qWarning("client connection %llu sends more than %d key records in %d ms; the keys over "
-                 "that are not handled",
-                 static_cast<unsigned long long>(c->id), kKeyRecordsPerPass, kPassMs);
+        qWarning("client connection %llu sends more than %d key records in %d ms (%d at once); "
+                 "the keys over that are not handled",
+                 static_cast<unsigned long long>(c->id), kKeyRecordsPerPass, kPassMs,
+                 kKeyRecordsBurst);
     }
     return false;
 }

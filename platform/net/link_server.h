@@ -20,8 +20,9 @@
 // need; and each sender has a relay budget (bytes a second, with a burst):
 // a sender over it loses its own relays, logged once, never anyone's frames.
 // Key records have a budget too, kKeyRecordsPerPass per connection in each
-// kPassMs: the excess costs its sender those keys, logged once, never another
-// display its frame.
+// kPassMs with a burst of kKeyRecordsBurst (a script typing a flight plan):
+// the excess costs its sender those keys, logged once, never another display
+// its frame.
 
 #include "platform/net/framing.h"
 
@@ -46,8 +47,9 @@ inline constexpr qint64 kRelayBurstBytes = 64 * 1024;
 // does not come.
 inline constexpr int kPassMs = 50;
 inline constexpr int kOwedFlushMs = kPassMs * 3 / 2;
-// Far above what hands on a panel or a keyboard send in one pass.
+// Far above what hands on a panel or a keyboard send.
 inline constexpr int kKeyRecordsPerPass = 16;
+inline constexpr int kKeyRecordsBurst = 64;
 
 class LinkServer
 {
@@ -117,8 +119,8 @@ private:
         quint64 droppedRelays = 0;
         // Gathered for the next write.
         QByteArray owed = {};
-        qint64 keyPass = -1;
-        int keysLeft = 0;
+        int keysLeft = kKeyRecordsBurst;
+        qint64 keysRefilledAtMs = 0;
         bool overKeyBudgetLogged = false;
         quint64 droppedKeys = 0;
     };

@@ -168,9 +168,9 @@ TEST_F(ClientMessagesLoopback, AKeyBurstCostsItsSenderTheKeysOverItsBudgetAndNot
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& m) { *gLog << m; });
 
-    // 40 FCU and 40 MCDU keys in one send share one budget; the terrain
+    // 100 FCU and 100 MCDU keys in one send share one budget; the terrain
     // record after them is no key.
-    constexpr int kKeys = 80;
+    constexpr int kKeys = 200;
     QByteArray burst;
     for (int i = 0; i < kKeys / 2; ++i)
         burst += "#FCUkey@" + QByteArray::number(i) + "@HDG+@fin##MCDUkey@" +
@@ -178,9 +178,9 @@ TEST_F(ClientMessagesLoopback, AKeyBurstCostsItsSenderTheKeysOverItsBudgetAndNot
     flooder->send(burst + "#EGPWS@1@0@0@fin#");
     ASSERT_TRUE(flooder->sync());
     const auto handled = int(p.pressed.fcu.size() + p.pressed.mcdu.size());
-    // One read takes one budget; a read cut across two passes, two.
-    EXPECT_GE(handled, net::kKeyRecordsPerPass);
-    EXPECT_LE(handled, 2 * net::kKeyRecordsPerPass);
+    // The burst, and what the passes the reads took earned.
+    EXPECT_GE(handled, net::kKeyRecordsBurst);
+    EXPECT_LT(handled, kKeys);
     EXPECT_EQ(server.droppedKeys(0), quint64(kKeys - handled));
     EXPECT_TRUE(p.fmgs.core.TerrainWarning);
 
