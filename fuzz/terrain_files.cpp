@@ -17,11 +17,6 @@ namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-// A header of more cells than this is left out: a header larger than its tile
-// file can hold still allocates the whole grid (being mended apart), and the
-// fuzzer would find only that.
-constexpr std::int64_t kMaxCells = 1 << 20;
-
 std::string lower(std::string s)
 {
     for (char& c : s)
@@ -62,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto headerFile = terrain::findHeaderFile(program, at);
     const auto read = headerFile ? terrain::readTileHeader(*headerFile) : std::nullopt;
-    if (read && std::int64_t(read->rows) * read->columns > kMaxCells) return 0;
 
     terrain::TerrainTileSlots tiles(terrain::TerrainTileCount);
     terrain::TerrainTileFlags loaded(terrain::TerrainTileCount, false);

@@ -9,8 +9,10 @@
 #   - resized to 1050 pixels high the arc stands twice as far out (scale 3.0);
 #   - one "Rotate clockwise" turns the picture, four bring it back;
 #   - a copy started under another name is the first officer's "FO ND".
+# Each picture is taken once the window shows what the step waits for and
+# has settled, however long a loaded machine takes.
 # A320_ND_PICTURES=<folder> keeps the pictures (arc10.png, arc80.png,
-# arc80-1050.png, turned.png, turned4.png).
+# arc80-1050.png, arc80-again.png, turned.png to turned4.png).
 set -u
 program=$1 # fmgs-server
 nd=$(realpath "$2")
@@ -47,17 +49,34 @@ layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
 "$offsets" load "$scenario" || fail "sim-offsets load failed"
 "$program" --home "$home" &
 pid=$!
-wait_for 0x66C4 u16 5000 20000 # the start words: the server's link is open
+wait_for 0x66C4 u16 5000 60000 # the start words: the server's link is open
 "$nd" --home "$ndhome" &
 ndpid=$!
+# Waits until the command $2... succeeds, at most 60 s; else fails with $1.
+until_true() {
+  local what=$1 since
+  since=$(now_ms)
+  shift
+  until "$@"; do
+    [ $(($(now_ms) - since)) -lt 60000 ] || fail "$what"
+    sleep 0.1
+  done
+}
 window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --pid "$ndpid" --name '^ND$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no ND window"
-sleep 3 # connected, and the layout restored
+nd_window() {
+  window=$(xdotool search --onlyvisible --pid "$ndpid" --name '^ND$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+until_true "no ND window" nd_window
+# The layout restored, and the ND connected: the server takes connections in
+# their order, so the ND gets every record relayed from the one opened next.
+geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+restored() { [ "$(geometry)" = 525x525 ]; }
+until_true "the ND window never took its 525 x 525 layout" restored
+connected() {
+  ss -tnpH state established "( dport = :$port )" 2>/dev/null | grep -q "pid=$ndpid,"
+}
+until_true "nd-display never connected to the server" connected
 
 # Records as a raw client sends them: each key source counts its own
 # sequence numbers.
@@ -82,12 +101,14 @@ send("#FCUkey@0@ARCmode@fin#")
 time.sleep(1)
 s.close()
 PY
+# Takes pictures of the ND as $scratch/$1.ppm until one holds the condition
+# $2 (over the readers of nd_pixels.py) and the window has settled.
 shoot() {
-  sleep "${2:-1}"
-  import -window "$window" "$scratch/$1.png" || fail "no picture taken"
-  [ -z "$keep" ] || cp "$scratch/$1.png" "$keep/$1.png"
+  python3 "$tests/nd_pixels.py" "$scratch" "$window" "$1" "$2" ||
+    fail "$1: no settled picture where $2 in 90 s"
+  [ -z "$keep" ] || convert "$scratch/$1.ppm" "$keep/$1.png"
 }
-shoot arc10 2
+shoot arc10 'arc_at("arc10", 90.7) >= 4' # in ARC: the last key taken
 python3 - "$port" <<'PY' || fail "cannot send"
 import socket, sys, time
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
@@ -95,24 +116,29 @@ s.sendall(b"#FCUkey@1@NDscale80@fin#")
 time.sleep(1)
 s.close()
 PY
-shoot arc80 2
+shoot arc80 'labels("arc80") != labels("arc10") and all(len(l) >= 8 for l in labels("arc80"))'
 
-xdotool windowsize --sync "$window" 1050 1050 2>/dev/null || xdotool windowsize "$window" 1050 1050
-shoot arc80-1050 2
+xdotool windowsize "$window" 1050 1050
+shoot arc80-1050 'size("arc80-1050") == (1050, 1050) and arc_at("arc80-1050", 181.4) >= 4'
 xdotool windowsize "$window" 525 525
-sleep 1
-shoot arc80-again
-# Picks of "Rotate clockwise": the pop-up menu on a right click, its first item.
+shoot arc80-again 'size("arc80-again") == (525, 525) and arc_at("arc80-again", 90.7) >= 4'
+# Picks of "Rotate clockwise": the pop-up menu on a right click, its first
+# item; then the picture taken as $1 once it has turned from picture $2.
+windows() { xdotool search --onlyvisible --pid "$ndpid" '' 2>/dev/null | wc -l; }
+menu_open() { [ "$(windows)" -gt "$shown" ]; }
+menu_closed() { [ "$(windows)" -eq "$shown" ]; }
 rotate() {
+  shown=$(windows)
   xdotool mousemove --window "$window" 60 60 click 3
-  sleep 0.5
+  until_true "no pop-up menu" menu_open
   xdotool key Down Return
-  sleep 0.5
+  until_true "the pop-up menu stays open" menu_closed
+  shoot "$1" "differing(\"$2\", \"$1\") >= 0.01"
 }
-rotate
-shoot turned
-rotate; rotate; rotate
-shoot turned4
+rotate turned arc80-again
+rotate turned2 turned
+rotate turned3 turned2
+rotate turned4 turned3
 
 fo=$home/fo
 mkdir -p "$fo"
@@ -120,70 +146,22 @@ printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$fo/network.cfg"
 ln -s "$nd" "$fo/nd-display-fo"
 "$fo/nd-display-fo" --home "$fo" &
 fopid=$!
-fowindow=
-for _ in $(seq 300); do
-  fowindow=$(xdotool search --onlyvisible --pid "$fopid" --name '^FO ND$' 2>/dev/null | head -n 1) || true
-  [ -n "$fowindow" ] && break
-  sleep 0.1
-done
-[ -n "$fowindow" ] || fail "no FO ND window"
+fo_window() { xdotool search --onlyvisible --pid "$fopid" --name '^FO ND$' >/dev/null 2>&1; }
+until_true "no FO ND window" fo_window
 
-for f in arc10 arc80 arc80-1050 arc80-again turned turned4; do
-  convert "$scratch/$f.png" -depth 8 "$scratch/$f.ppm" || fail "cannot convert $f"
-done
-python3 - "$scratch" <<'PY'
-import math, sys
-folder = sys.argv[1]
-def read(name):
-    data = open(folder + "/" + name + ".ppm", 'rb').read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace(): pos += 1
-        end = pos
-        while not data[end:end + 1].isspace(): end += 1
-        fields.append(data[pos:end]); pos = end
-    pos += 1
-    width, height = int(fields[1]), int(fields[2])
-    def pixel(x, y):
-        if not (0 <= x < width and 0 <= y < height): return (0, 0, 0)
-        i = pos + 3 * (y * width + x)
-        return tuple(data[i:i + 3])
-    return width, height, pixel
-white = lambda p: min(p) > 150
-cyan = lambda p: p[0] < 100 and p[1] > 150 and p[2] > 150
+python3 - "$scratch" "$tests" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+import nd_pixels
+from nd_pixels import arc_at, labels, differing
+nd_pixels.folder = sys.argv[1]
 failures = []
-def arc_at(name, unit):
-    width, height, at = read(name)
-    cx, cy = width / 2, height / 2
-    found = 0
-    for degrees in (-38, -33, 33, 38):
-        a = math.radians(degrees)
-        r = 4 * unit - 5
-        while r <= 4 * unit + 3:
-            if white(at(int(cx + r * math.sin(a)), int(cy + 2 * unit - r * math.cos(a)))):
-                found += 1
-                break
-            r += 0.5
-    return found
 if arc_at("arc80", 90.7) < 4: failures.append("no arc at 525 pixels")
 if arc_at("arc80-1050", 181.4) < 4: failures.append("no arc twice as far out at 1050 pixels")
 if arc_at("arc80-1050", 90.7) > 1: failures.append("the arc kept its size at 1050 pixels")
-def labels(name):
-    width, height, at = read(name)
-    cx, cy, unit = width / 2, height / 2, 90.7
-    out = []
-    for right, up in ((2.45, -0.35), (1.6, -0.9), (-2.45, -0.35), (-1.6, -0.9)):
-        x0, y0 = int(cx + right * unit), int(cy - up * unit)
-        out.append(sorted((x, y) for x in range(x0 - 30, x0 + 31) for y in range(y0 - 12, y0 + 13)
-                          if cyan(at(x, y))))
-    return out
 before, after = labels("arc10"), labels("arc80")
 if any(len(l) < 8 for l in after): failures.append("range labels missing at 80 NM")
 if before == after: failures.append("range labels unchanged by the range key")
-def differing(a, b):
-    w, h, pa = read(a)
-    _, _, pb = read(b)
-    return sum(1 for y in range(0, h, 3) for x in range(0, w, 3) if pa(x, y) != pb(x, y)) / ((w // 3) * (h // 3))
 turned = differing("arc80-again", "turned")
 back = differing("arc80-again", "turned4")
 if turned < 0.01: failures.append("one quarter turn changed %.4f of the picture" % turned)
