@@ -135,9 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(replies <= requestsIn(stream));
 
-    // Still serving.
+    // Still serving. The link's own waits are short (250 ms to connect): on a
+    // loaded machine a first try can miss them, so tries go on for as long as
+    // a conversation may take.
     simlink::NetworkLink link("127.0.0.1", host.host.port());
-    FUZZ_CHECK(link.open());
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!link.open()) {
+        FUZZ_CHECK(Clock::now() < deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     std::uint32_t word = 0;
     FUZZ_CHECK(link.write(0x100, 4, "\1\2\3\4") && link.read(0x100, 4, &word) && link.process());
     FUZZ_CHECK(word == 0x04030201);
