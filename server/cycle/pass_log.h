@@ -20,7 +20,8 @@ public:
 
     // A pass that took `took`, ended at `now` (the cycle's clock): the line
     // to log, if any.
-    std::optional<std::string> record(std::chrono::microseconds took, std::chrono::microseconds now);
+    std::optional<std::string> record(std::chrono::microseconds took,
+                                      std::chrono::microseconds now);
     // Passes over the budget since the start (late ones included).
     std::uint64_t slowPasses() const { return slowPasses_; }
 

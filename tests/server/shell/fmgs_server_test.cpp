@@ -625,6 +625,8 @@ TEST_F(FmgsServerTest, FcuKeysPullHooksAndTheMainCycleReachTheFcuPanel)
         // Heading 123 (true, no variation) in the simulator.
         link.set<std::uint32_t>(model::TrueHeadingOffset,
                                 static_cast<std::uint32_t>(123.0 / 360 * 4294967296.0));
+        // In the air at 5,000 ft: the start selects the present altitude.
+        link.set<std::int32_t>(model::AltitudeOffset, 5000);
         clock.advance(540ms); // the link opens, then the first passes run
         ASSERT_TRUE(link.isOpen());
         EXPECT_EQ(c.FcuAltitudeText, "05000");
