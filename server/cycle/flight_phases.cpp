@@ -89,6 +89,9 @@ void selectPresentSpeedAndAltitude(model::Fmgs& fmgs, simlink::Link& link)
     writeNow<std::uint16_t>(link, model::FcuSpeedWordOffset, NoSpeedWord);
     if (s.LocApprArmInhibit) return; // on the ground the start altitude stays
     const std::int32_t hundreds = text::roundHalfEven32(s.Altitude / 100);
+    // No altitude read yet (a simulator that has written nothing): the start
+    // value stays.
+    if (hundreds <= 0) return;
     c.FcuAltWindow = std::clamp(hundreds * 100, 0, MaxFcuAltitude);
     writeNow<std::uint16_t>(link, model::FcuAltitudeWordOffset, low16(c.FcuAltWindow));
 }

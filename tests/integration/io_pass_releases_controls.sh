@@ -14,7 +14,7 @@ start_server
 
 "$offsets" create || fail "sim-offsets create failed"
 made=$(now_ms)
-wait_for 0x66C4 u16 5000 1000 "$made" # the start words: the link is open
+wait_for_start_words 1000 "$made" # the start words: the link is open
 opened=$(now_ms)
 wait_for 0x310A u8 255 1000 "$opened"
 echo "0x310A = 255 $(($(now_ms) - opened)) ms after the link opened"

@@ -11,7 +11,7 @@ start_server
 [ -z "$(get 0x66C4 u16)" ] || fail "an offset space exists before it was made"
 
 "$offsets" create || fail "sim-offsets create failed"
-wait_for 0x66C4 u16 5000 1000 "$(now_ms)" # the start words: the link is open
+wait_for_start_words 1000 "$(now_ms)" # the start words: the link is open
 
 # The speed word is not checked: the first main pass pulls the speed knob
 # (the start with no flight phase), and the word then carries the window.

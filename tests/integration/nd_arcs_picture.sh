@@ -30,7 +30,7 @@ PY
 "$offsets" load "$scenario" || fail "sim-offsets load failed"
 "$program" --home "$home" &
 pid=$!
-wait_for 0x66C4 u16 5000 20000
+wait_for_start_words 20000
 window=
 for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --name '^ND$' 2>/dev/null | head -n 1) || true

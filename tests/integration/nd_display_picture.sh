@@ -49,7 +49,7 @@ layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
 "$offsets" load "$scenario" || fail "sim-offsets load failed"
 "$program" --home "$home" &
 pid=$!
-wait_for 0x66C4 u16 5000 60000 # the start words: the server's link is open
+wait_for_start_words 60000 # the start words: the server's link is open
 "$nd" --home "$ndhome" &
 ndpid=$!
 # Waits until the command $2... succeeds, at most 60 s; else fails with $1.

@@ -28,7 +28,7 @@ PY
 "$offsets" load "$scenario" || fail "sim-offsets load failed"
 "$program" --home "$home" &
 pid=$!
-wait_for 0x66C4 u16 5000 20000 # the start words: the link is open
+wait_for_start_words 20000 # the start words: the link is open
 window=
 for _ in $(seq 300); do
   window=$(xdotool search --onlyvisible --name '^PFD$' 2>/dev/null | head -n 1) || true

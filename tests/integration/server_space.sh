@@ -18,6 +18,17 @@ wait_for() {
     sleep 0.02
   done
 }
+# Waits at most $1 ms (after $2, ms) for the start words: the FCU altitude
+# word shows the start's 5,000 ft, or in cruise the level the start selected.
+wait_for_start_words() {
+  local since=${2:-$(now_ms)} word
+  while :; do
+    word=$(get 0x66C4 u16)
+    [ "$word" = 5000 ] || [ "$word" = 35000 ] && return 0
+    [ $(($(now_ms) - since)) -lt "$1" ] || fail "0x66C4 reads '$word', not the start words, $1 ms on"
+    sleep 0.02
+  done
+}
 expect() { [ "$(get "$1" "$2")" = "$3" ] || fail "$1 reads '$(get "$1" "$2")', not $3"; }
 # A port of its own in the home's network.cfg ($port), so that other servers
 # on this computer do not answer.
@@ -29,7 +40,7 @@ start_linked_server() {
   own_port
   "$program" --home "$home" &
   pid=$!
-  wait_for 0x66C4 u16 5000 10000
+  wait_for_start_words 10000
 }
 # Connects file descriptor 3 to the server's port and sends the FCU key
 # record of key $1 on it.
