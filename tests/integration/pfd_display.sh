@@ -87,8 +87,11 @@ if labels < 100:
 def count(colour, tol, xs, ys):
     return sum(near(pixel(x, y), colour, tol) for x in xs for y in ys)
 green, cyan = (50, 204, 50), (0, 127, 255)
-hundreds = count(green, 40, range(cx + round(2.1 * unit), cx + round(2.62 * unit)),
-                 range(cy - round(0.14 * unit), cy + round(0.14 * unit)))
+window_xs = range(cx + round(2.1 * unit), cx + round(2.62 * unit))
+window_ys = range(cy - round(0.14 * unit), cy + round(0.14 * unit))
+# In cruise the start selected the level flown, so the cyan altitude target
+# stands over the window's hundreds.
+hundreds = count(green, 40, window_xs, window_ys) + count(cyan, 60, window_xs, window_ys)
 if hundreds < 20:
     failures.append("%d green hundreds pixels in the altitude window" % hundreds)
 speed_xs = range(cx - round(2.8 * unit), cx - round(2.25 * unit))
