@@ -18,8 +18,9 @@ run() { # $1 the name to start under, $2 the file it must write
   private_link "$dir" client
   "$dir/$1" --home "$dir" &
   pid=$!
-  # Started once it has written its font.
-  for _ in $(seq 300); do
+  # Started once it has written its font (at most 3 s: a build without the
+  # font file still closes as its user would).
+  for _ in $(seq 60); do
     [ -f "$dir/Quartz.ttf" ] && break
     kill -0 "$pid" 2>/dev/null || fail "$1 ended early"
     sleep 0.05
