@@ -9,6 +9,8 @@ trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$home"' EX
 fail() { echo "FAIL: $*"; exit 1; }
 get() { "$offsets" get "$1" "$2" 2>/dev/null; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# A sanitized server on a loaded machine can take tens of seconds to start.
+start_wait_ms=60000
 # Waits until offset $1 (type $2) reads $3, at most $4 ms after $5 (ms; now
 # when not given).
 wait_for() {
@@ -20,11 +22,13 @@ wait_for() {
 }
 # Waits at most $1 ms (after $2, ms) for the start words: the FCU altitude
 # word shows the start's 5,000 ft, or in cruise the level the start selected.
+# A server that ended fails at once rather than at the deadline.
 wait_for_start_words() {
   local since=${2:-$(now_ms)} word
   while :; do
     word=$(get 0x66C4 u16)
     [ "$word" = 5000 ] || [ "$word" = 35000 ] && return 0
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the server ended before its start words"
     [ $(($(now_ms) - since)) -lt "$1" ] || fail "0x66C4 reads '$word', not the start words, $1 ms on"
     sleep 0.02
   done
@@ -40,7 +44,7 @@ start_linked_server() {
   own_port
   "$program" --home "$home" &
   pid=$!
-  wait_for_start_words 10000
+  wait_for_start_words "$start_wait_ms"
 }
 # Connects file descriptor 3 to the server's port and sends the FCU key
 # record of key $1 on it.

@@ -15,7 +15,7 @@ cp -r "$sounds" "$home/Sounds" || fail "cannot copy the samples"
 "$offsets" set 0x31E4 s32 1997537 || fail "sim-offsets set failed"
 QT_LOGGING_RULES="a320.aural.debug=true" "$program" --home "$home" 2>"$home/server.log" &
 pid=$!
-wait_for_start_words 10000
+wait_for_start_words "$start_wait_ms"
 
 for _ in $(seq 50); do
   exec 3<>/dev/tcp/127.0.0.1/"$port" 2>/dev/null && break
