@@ -3,19 +3,27 @@
 
 For each build folder given it lays out private homes (a free port, a
 private offset space), loads the parked-at-gate scenario, starts
-fmgs-server, overhead-panel, mcdu-terminal, ewd-display, pfd-display and
-nd-display, powers the aircraft through the overhead panel's key byte
-(EXT PWR, then BUS TIE), waits for the pictures to settle and reads each
-program's CPU time over the measuring period: the share of one core. The
+fmgs-server, overhead-panel, mcdu-terminal, ewd-display, pfd-display,
+nd-display and fcu-panel (six clients), powers the aircraft through the
+overhead panel's key byte (EXT PWR, then BUS TIE), waits for the pictures to
+settle and reads each program's CPU time over the measuring period: the
+share of one core. Over the same period it reads fmgs-server's write system
+calls and the bytes they passed (/proc/PID/io syscw and wchar; every write,
+the sockets' and any other file's) and counts the server's connections.
+syscw also counts the writes to the offset space and the event loop's
+wake-ups, so a short strace window afterwards (when strace is installed)
+splits the server's write calls into sockets, wake-ups and files. The
 suites of several build folders run at the same time on the same display,
 so a before and an after are measured side by side under the same load.
 Goal: each display with an unchanged picture, and mcdu-terminal, under 1.5 %.
 
 Needs a display (run under xvfb-run -a on a headless machine).
-Usage: display_cpu.py [--seconds=N] [--settle=N] BUILD_DIR [BUILD_DIR...]
+Usage: display_cpu.py [--seconds=N] [--settle=N] [--trace=N] BUILD_DIR [BUILD_DIR...]
+(--trace=0 skips the strace window; 10 s by default)
 """
 
 import os
+import re
 import shutil
 import signal
 import socket
@@ -40,6 +48,65 @@ def program(build, name):
         if name in files and os.access(os.path.join(root, name), os.X_OK):
             return os.path.join(root, name)
     sys.exit("display_cpu: %s is not built in %s" % (name, build))
+
+
+def write_calls(pid):
+    """fmgs-server's write system calls and the bytes they passed so far."""
+    with open("/proc/%d/io" % pid) as f:
+        io = dict(line.split(": ") for line in f.read().splitlines())
+    return int(io["syscw"]), int(io["wchar"])
+
+
+def connections(port):
+    """Established TCP connections whose local end is the server's port."""
+    count = 0
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                rows = f.read().splitlines()[1:]
+        except OSError:
+            continue
+        for row in rows:
+            fields = row.split()
+            if fields[3] == "01" and int(fields[1].rsplit(":", 1)[1], 16) == port:
+                count += 1
+    return count
+
+
+WRITE_CALL = re.compile(r"^\d+\s+(?:write|writev|pwrite64|sendmsg|sendto)\(\d+<([^>]*)>")
+
+
+def traced_writes(traces, seconds):
+    """For each (pid, log file): the process's write calls per second by kind
+    of file, from strace -y over one window for all (the tracing slows each
+    alike). None when strace is missing or cannot attach."""
+    if not shutil.which("strace"):
+        return None
+    tracers = [subprocess.Popen(["strace", "-f", "-y", "-qq", "-o", log, "-p", str(pid),
+                                 "-e", "trace=write,writev,pwrite64,sendmsg,sendto"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+               for pid, log in traces]
+    time.sleep(seconds)
+    attached = all(t.poll() is None for t in tracers)
+    for t in tracers:
+        if t.poll() is None:
+            t.send_signal(signal.SIGINT)
+        t.wait()
+    if not attached:
+        return None
+    counts = []
+    for _, log in traces:
+        kinds = {"socket": 0, "wake-up": 0, "file": 0}
+        with open(log) as f:
+            for line in f:
+                m = WRITE_CALL.match(line)
+                if m:
+                    what = m.group(1)
+                    kind = ("socket" if what.startswith(("socket:", "TCP", "UNIX"))
+                            else "wake-up" if what.startswith("anon_inode:") else "file")
+                    kinds[kind] += 1
+        counts.append({k: v / seconds for k, v in kinds.items()})
+    return counts
 
 
 def cpu_seconds(pid):
@@ -92,6 +159,7 @@ class Suite:
         os.symlink(os.path.join(data, "EGPWS data"), os.path.join(h, "EGPWS data"))
         self.start("nd-display", h)
         self.start("pfd-display", self.home("pfd-display"))
+        self.start("fcu-panel", self.home("fcu-panel"))
         h = self.home("overhead-panel")
         for n in (1, 2, 3):
             shutil.copy(os.path.join(SOURCE, "assets", "panel", "Starter%d.bmp" % n), h)
@@ -131,12 +199,14 @@ class Suite:
 
 
 def main(argv):
-    seconds, settle, builds = 30.0, 15.0, []
+    seconds, settle, trace, builds = 30.0, 15.0, 10.0, []
     for a in argv:
         if a.startswith("--seconds="):
             seconds = float(a.split("=", 1)[1])
         elif a.startswith("--settle="):
             settle = float(a.split("=", 1)[1])
+        elif a.startswith("--trace="):
+            trace = float(a.split("=", 1)[1])
         else:
             builds.append(a)
     if not builds:
@@ -152,11 +222,19 @@ def main(argv):
                 print("display_cpu: %s: the overhead panel took no key code" % s.build)
         time.sleep(settle)
         start = {(i, n): cpu_seconds(s.procs[n].pid) for i, s in enumerate(suites) for n in MEASURED}
+        writes0 = [write_calls(s.procs["fmgs-server"].pid) for s in suites]
         t0 = time.time()
         time.sleep(seconds)
         elapsed = time.time() - t0
         shares = {(i, n): 100 * (cpu_seconds(s.procs[n].pid) - start[(i, n)]) / elapsed
                   for i, s in enumerate(suites) for n in MEASURED}
+        writes = [[(b - a) / elapsed for a, b in zip(w0, write_calls(s.procs["fmgs-server"].pid))]
+                  for w0, s in zip(writes0, suites)]
+        links = [connections(s.port) for s in suites]
+        traced = None
+        if trace > 0:
+            traced = traced_writes([(s.procs["fmgs-server"].pid, os.path.join(s.root, "strace.log"))
+                                    for s in suites], trace)
     finally:
         for s in suites:
             s.stop()
@@ -166,6 +244,18 @@ def main(argv):
     print("%-14s" % "program" + "".join("%14s" % ("[%d]" % (i + 1)) for i in range(len(builds))))
     for n in MEASURED:
         print("%-14s" % n + "".join("%13.2f%%" % shares[(i, n)] for i in range(len(suites))))
+    print("fmgs-server's writes over the same period")
+    print("%-14s" % "connections" + "".join("%14d" % c for c in links))
+    print("%-14s" % "syscw/s" + "".join("%14.1f" % w[0] for w in writes))
+    print("%-14s" % "wchar B/s" + "".join("%14.0f" % w[1] for w in writes))
+    if traced:
+        print("fmgs-server's write calls/s by file, strace over %.0f s after" % trace)
+        for kind in ("socket", "wake-up", "file"):
+            print("%-14s" % kind + "".join("%14.1f" % t[kind] for t in traced))
+        print("%-14s" % "socket/link" + "".join("%14.1f" % (t["socket"] / max(c, 1))
+                                                 for t, c in zip(traced, links)))
+    elif trace > 0:
+        print("display_cpu: no strace window (strace missing or not allowed)")
 
 
 if __name__ == "__main__":
