@@ -7,6 +7,11 @@
 
 namespace clientlink {
 
+int ownDisplayRecord(bool firstOfficerMode)
+{
+    return firstOfficerMode ? 2 : 1;
+}
+
 LayoutTable::LayoutTable(std::filesystem::path folder, std::string_view fileName, int records)
     : file_(text::resolveFileNoCase(folder, std::string(fileName))),
       records_(static_cast<std::size_t>(records))

@@ -13,6 +13,10 @@
 
 namespace clientlink {
 
+// The display programs that run one copy for each seat (the ND and the PFD)
+// keep the captain's window in record 1 and the first officer's in record 2.
+int ownDisplayRecord(bool firstOfficerMode);
+
 class LayoutTable
 {
 public:

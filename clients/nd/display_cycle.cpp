@@ -5,16 +5,12 @@
 #include "common/text/frequency_text.h"
 #include "platform/text/numbers.h"
 
-#include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace ndclient {
 
 namespace {
 
-// Feet per second to knots.
-constexpr long double kFeetPerSecondToKnots = 0.592483801L;
 // Height of the TO/FROM arrow on the course line.
 constexpr float kToFromHeight = 0.8f;
 
@@ -26,14 +22,6 @@ template <class T> T* need(const scene::Scene& s, const char* name)
 }
 
 } // namespace
-
-long double driftAngle(long double lateralVelocity, long double groundSpeed)
-{
-    if (groundSpeed == 0) return 0;
-    const long double angle = std::asin(lateralVelocity * kFeetPerSecondToKnots / groundSpeed) *
-                              360 / 2 / std::numbers::pi_v<long double>;
-    return std::isnan(angle) ? 0 : angle;
-}
 
 std::string terrainAlertRecord(bool warning, bool caution, bool tooLow)
 {

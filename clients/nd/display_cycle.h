@@ -7,6 +7,7 @@
 
 #include "clients/nd/nd_client_scene.h"
 #include "clients/nd/nd_client_state.h"
+#include "common/geo/drift.h"
 #include "common/nd/nd_block.h"
 
 #include <cstdint>
@@ -22,9 +23,8 @@ inline constexpr std::int32_t kMapLaunchTicks = 3;
 inline constexpr std::int32_t kMapRunCounterWrap = 16;
 
 // The drift angle (degrees) from the lateral speed (feet per second) and the
-// ground speed (knots): 0 without ground speed or when the lateral speed
-// exceeds it.
-long double driftAngle(long double lateralVelocity, long double groundSpeed);
+// ground speed (knots), as the PFD draws it.
+using geo::driftAngle;
 
 // "#EGPWS@w@c@t@fin#", each flag as -1 or 0.
 std::string terrainAlertRecord(bool warning, bool caution, bool tooLow);

@@ -2,9 +2,7 @@
 
 #include "common/nd/nd_scene.h"
 
-#include <QGuiApplication>
 #include <QResizeEvent>
-#include <QScreen>
 
 namespace ndclient {
 
@@ -72,14 +70,6 @@ void NdDisplayWindow::restoreLayout(const ui::WindowLayout& r)
     client_.scene.GLDummyCube2.setPitchAngle(angle);
     client_.scene.NDmodeARC.setPitchAngle(angle);
     viewer_->update();
-}
-
-void NdDisplayWindow::centreOnScreen()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 } // namespace ndclient

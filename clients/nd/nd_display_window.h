@@ -33,8 +33,6 @@ public:
     // The start-up restore from that record: shown or hidden, then top,
     // left, height and width, then the rotation of both roots.
     void restoreLayout(const ui::WindowLayout& record);
-    // Centred on the screen: the place without a layout.
-    void centreOnScreen();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,11 +2,6 @@
 
 namespace ndclient {
 
-int ownDisplayRecord(bool firstOfficerMode)
-{
-    return firstOfficerMode ? 2 : 1;
-}
-
 NdProgram::NdProgram(timing::Clock& clock, simlink::Link& simulator,
                      const std::filesystem::path& home, std::string_view invokedName)
     : link(clock, clientlink::ClientProgram::Nd, home, invokedName),
@@ -23,7 +18,8 @@ NdProgram::NdProgram(timing::Clock& clock, simlink::Link& simulator,
     };
     link.antiAliasing()->setOnApply([this](int level) { window.viewer().setAntiAliasing(level); });
     link.setOnRestore([this] { restore(); });
-    clientlink::placeOnFirstShow(window, link.layout()[ownDisplayRecord(link.FirstOfficerMode)]);
+    clientlink::placeOnFirstShow(
+        window, link.layout()[clientlink::ownDisplayRecord(link.FirstOfficerMode)]);
     window.addMenuItem("Show options", [this] { linkWindow.showOptions({&window}); });
     window.addCloseItem();
     window.setOnClose([this] { close(); });
@@ -39,7 +35,7 @@ void NdProgram::restore()
 {
     const clientlink::LayoutTable& records = link.layout();
     linkWindow.restoreWithAntiAliasing(records[0], records[0].AntiAliasing);
-    window.restoreLayout(records[ownDisplayRecord(client.FirstOfficerMode)]);
+    window.restoreLayout(records[clientlink::ownDisplayRecord(client.FirstOfficerMode)]);
 }
 
 void NdProgram::close()
@@ -47,7 +43,7 @@ void NdProgram::close()
     linkWindow.closeSequence([this] { client.closeSimulator(); },
                              [this](clientlink::LayoutTable& table) {
                                  window.fillLayoutRecord(
-                                     table[ownDisplayRecord(client.FirstOfficerMode)],
+                                     table[clientlink::ownDisplayRecord(client.FirstOfficerMode)],
                                      link.antiAliasing()->position());
                              });
 }

@@ -16,9 +16,6 @@
 
 namespace ndclient {
 
-// Record 1 of the layout for the captain, 2 for the first officer.
-int ownDisplayRecord(bool firstOfficerMode);
-
 class NdProgram
 {
 public:
@@ -28,7 +25,7 @@ public:
     NdProgram& operator=(const NdProgram&) = delete;
 
     // The display centred on the screen, then shown; its first show moves it
-    // to its own record's place (ownDisplayRecord).
+    // to its own record's place (clientlink::ownDisplayRecord).
     void show();
 
     clientlink::ClientLink link;

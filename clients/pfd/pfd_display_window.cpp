@@ -2,9 +2,7 @@
 
 #include "clients/pfd/pfd_layout.h"
 
-#include <QGuiApplication>
 #include <QResizeEvent>
-#include <QScreen>
 
 namespace pfd {
 
@@ -55,14 +53,6 @@ void PfdDisplayWindow::restoreLayout(const ui::WindowLayout& record)
     client_.pfdScene().GLDummyCube1->setPitchAngle(float(record.Rotation));
     // The scale follows the restored rotation even when the size is unchanged.
     fitPicture();
-}
-
-void PfdDisplayWindow::centreOnScreen()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 } // namespace pfd

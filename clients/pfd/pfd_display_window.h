@@ -24,8 +24,6 @@ public:
     void fillLayoutRecord(ui::WindowLayout& record, int antiAliasingLevel) const;
     // The start-up restore from that record.
     void restoreLayout(const ui::WindowLayout& record);
-    // Centred on the screen: the place without a layout.
-    void centreOnScreen();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

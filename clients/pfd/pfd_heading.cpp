@@ -1,5 +1,6 @@
 #include "clients/pfd/pfd_heading.h"
 
+#include "common/geo/drift.h"
 #include "common/pfd/pfd_steps.h"
 #include "platform/text/numbers.h"
 
@@ -89,7 +90,7 @@ void drawIlsDeviations(const PfdHandles& objects, const PfdSimValues& sim)
 
 double drawTrackMark(const PfdHandles& objects, const PfdSimValues& sim)
 {
-    const auto drift = static_cast<double>(driftAngle(sim.SideVelocity, sim.GroundSpeed));
+    const auto drift = static_cast<double>(geo::driftAngle(sim.SideVelocity, sim.GroundSpeed));
     objects.trackMark->position.z = static_cast<float>(drift * HeadingUnitsPerDeg);
     return drift;
 }

@@ -2,11 +2,6 @@
 
 namespace pfd {
 
-int ownDisplayRecord(bool firstOfficerMode)
-{
-    return firstOfficerMode ? 2 : 1;
-}
-
 DisplayPlace restoredPlace(const ui::WindowLayout& record)
 {
     const auto orDefault = [](int stored, int fallback) { return stored != 0 ? stored : fallback; };
@@ -17,8 +12,8 @@ DisplayPlace restoredPlace(const ui::WindowLayout& record)
 void fillDisplayRecords(clientlink::LayoutTable& table, bool firstOfficerMode,
                         const std::function<void(ui::WindowLayout&)>& fillOwn)
 {
-    fillOwn(table[ownDisplayRecord(firstOfficerMode)]);
-    table[ownDisplayRecord(!firstOfficerMode)].Shown = 1;
+    fillOwn(table[clientlink::ownDisplayRecord(firstOfficerMode)]);
+    table[clientlink::ownDisplayRecord(!firstOfficerMode)].Shown = 1;
 }
 
 } // namespace pfd

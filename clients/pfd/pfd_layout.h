@@ -10,9 +10,6 @@
 
 namespace pfd {
 
-// Record 1 for the captain, 2 for the first officer.
-int ownDisplayRecord(bool firstOfficerMode);
-
 // A display window's place and size from its record; a stored 0 becomes 100
 // (top, left), 795 (height) or 830 (width).
 struct DisplayPlace

@@ -32,7 +32,7 @@ void PfdProgram::restore()
     const clientlink::LayoutTable& records = link.layout();
     // Record 0 holds the level, written there by both copies at close.
     linkWindow.restoreWithAntiAliasing(records[0], records[0].AntiAliasing);
-    window.restoreLayout(records[ownDisplayRecord(client.FirstOfficerMode)]);
+    window.restoreLayout(records[clientlink::ownDisplayRecord(client.FirstOfficerMode)]);
 }
 
 void PfdProgram::close()

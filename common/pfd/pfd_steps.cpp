@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace pfd {
 
@@ -21,14 +20,6 @@ void placeHeadingLabels(const std::vector<scene::Text*>& labels, float heading)
         for (std::size_t i = 0; i < HeadingScaleSetSize; ++i)
             labels[set * HeadingScaleSetSize + i]->position.z =
                 HeadingUnitsPerDeg * (heading - static_cast<float>(headingScaleValue(set, i)));
-}
-
-long double driftAngle(long double sideVelocityFtS, long double groundSpeedKt)
-{
-    if (groundSpeedKt == 0) return 0;
-    const long double drift = std::asin(sideVelocityFtS * 0.592483801L / groundSpeedKt) * 180 /
-                              std::numbers::pi_v<long double>;
-    return std::isnan(drift) ? 0 : drift;
 }
 
 std::string dmeText(long double distanceNm)

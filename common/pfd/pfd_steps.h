@@ -1,6 +1,6 @@
 #pragma once
 // Redraw arithmetic that the server's PFD and pfd-display do alike: the
-// heading scales, the drift angle, the ILS DME text, the attitude sphere, the
+// heading scales, the ILS DME text, the attitude sphere, the
 // flight path director's height, the speed bands' squares and the ground line.
 
 #include "platform/scene/objects.h"
@@ -20,10 +20,6 @@ float horizonTickBase(long double heading);
 // Places the 108 heading labels (three sets, pfd_pools.h) by their scene Z
 // for a heading in [0, 360).
 void placeHeadingLabels(const std::vector<scene::Text*>& labels, float heading);
-
-// Degrees between heading and track from the sideways speed (ft/s) and the
-// ground speed (kt); 0 at rest or when the sideways speed is the larger.
-long double driftAngle(long double sideVelocityFtS, long double groundSpeedKt);
 
 // "12.7 NM": the distance cut, not rounded, to one decimal.
 std::string dmeText(long double distanceNm);

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 
 namespace ui {
@@ -70,6 +71,14 @@ void DisplayWindow::fillPlacement(WindowLayout& record) const
     record.Width = width();
     record.Height = height();
     record.Rotation = rotation();
+}
+
+void DisplayWindow::centreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void DisplayWindow::turnBy(float degrees)

@@ -60,6 +60,8 @@ public:
     // The window's place, size and turn into `record`; the rest of it is
     // each window's own.
     void fillPlacement(WindowLayout& record) const;
+    // Centred on the primary screen: a display's place without a layout.
+    void centreOnScreen();
 
     // Runs when the window closes, before it hides or the program ends.
     void setOnClose(std::function<void()> f) { onClose_ = std::move(f); }

@@ -1,5 +1,6 @@
 #include "server/cycle/pfd_display.h"
 
+#include "common/geo/drift.h"
 #include "common/nd/nd_scene.h"
 #include "common/pfd/pfd_attitude.h"
 #include "common/pfd/pfd_radio_objects.h"
@@ -294,7 +295,7 @@ void PfdDisplay::flightDirector()
 void PfdDisplay::computeDriftAngle()
 {
     const core::State& s = fmgs_.core;
-    fmgs_.cycle.DriftAngle = pfd::driftAngle(s.VerticalVelocity, s.GroundSpeed);
+    fmgs_.cycle.DriftAngle = geo::driftAngle(s.VerticalVelocity, s.GroundSpeed);
 }
 
 // The bird and the director stand on the sky plane, whose x runs to the

@@ -11,33 +11,11 @@ program=$1
 offsets=$2
 scenario=$3
 out=$4
-tests=$(cd "$(dirname "$0")" && pwd)
-src=$tests/../..
-. "$tests/server_space.sh"
-. "$tests/private_display.sh"
-trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home" "$scratch"' EXIT
-own_port
+. "$(dirname "$0")/server_picture.sh"
 cp -r "$src/data/sample/navdata" "$home/navdata"
-python3 - "$home/configA320.cfg" <<'PY'
-import struct, sys
-def record(top, left, width, height, shown):
-    return struct.pack('<5i', top, left, width, height, shown) + bytes(28)
-with open(sys.argv[1], 'wb') as f:
-    f.write(record(0, 900, 376, 382, 1) + record(0, 0, 0, 0, 0) + record(0, 0, 525, 525, 1)
-            + record(0, 0, 0, 0, 0) * 3)
-PY
-"$offsets" create || fail "sim-offsets create failed"
-"$offsets" load "$scenario" || fail "sim-offsets load failed"
-"$program" --home "$home" &
-pid=$!
-wait_for_start_words 20000
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^ND$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no ND window"
+layout "$home/configA320.cfg" 0 900 376 382 1  0 0 0 0 0  0 0 525 525 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
+start_picture_server 20000
+wait_window 30 ND
 python3 - "$port" <<'PY' || fail "cannot send"
 import socket, sys, time
 s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)

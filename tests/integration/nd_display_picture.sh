@@ -18,40 +18,21 @@ program=$1 # fmgs-server
 nd=$(realpath "$2")
 offsets=$3
 scenario=$4
-tests=$(cd "$(dirname "$0")" && pwd)
-src=$tests/../..
-. "$tests/server_space.sh"
-. "$tests/private_display.sh"
-ndpid= fopid=
-trap 'kill -TERM $fopid $ndpid 2>/dev/null; wait $fopid $ndpid 2>/dev/null; kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home" "$scratch"' EXIT
+. "$(dirname "$0")/server_picture.sh"
 keep=${A320_ND_PICTURES:-}
 [ -z "$keep" ] || mkdir -p "$keep"
-own_port
 cp -r "$src/data/sample/navdata" "$home/navdata"
-# 48-byte layout records: the server's own window shown at the right, its
-# PFD and ND windows hidden; the client's ND at the top left, 525 x 525.
-layout() { # file, then top left width height shown for each record
-  python3 - "$@" <<'PY'
-import struct, sys
-args = [int(a) for a in sys.argv[2:]]
-with open(sys.argv[1], 'wb') as f:
-    for i in range(0, len(args), 5):
-        f.write(struct.pack('<5i', *args[i:i + 5]) + bytes(28))
-PY
-}
+# The server's own window shown at the right, its PFD and ND windows hidden;
+# the client's ND at the top left, 525 x 525.
 layout "$home/configA320.cfg" 0 1500 376 382 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
 ndhome=$home/nd
-mkdir -p "$ndhome"
-printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$ndhome/network.cfg"
+client_home "$ndhome"
 layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
 
-"$offsets" create || fail "sim-offsets create failed"
-"$offsets" load "$scenario" || fail "sim-offsets load failed"
-"$program" --home "$home" &
-pid=$!
-wait_for_start_words 60000 # the start words: the server's link is open
+start_picture_server 60000
 "$nd" --home "$ndhome" &
 ndpid=$!
+others+=("$ndpid")
 # Waits until the command $2... succeeds, at most 60 s; else fails with $1.
 until_true() {
   local what=$1 since
@@ -62,12 +43,7 @@ until_true() {
     sleep 0.1
   done
 }
-window=
-nd_window() {
-  window=$(xdotool search --onlyvisible --pid "$ndpid" --name '^ND$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
-}
-until_true "no ND window" nd_window
+wait_window 60 ND "$ndpid"
 # The layout restored, and the ND connected: the server takes connections in
 # their order, so the ND gets every record relayed from the one opened next.
 geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
@@ -141,11 +117,11 @@ rotate turned3 turned2
 rotate turned4 turned3
 
 fo=$home/fo
-mkdir -p "$fo"
-printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$fo/network.cfg"
+client_home "$fo"
 ln -s "$nd" "$fo/nd-display-fo"
 "$fo/nd-display-fo" --home "$fo" &
 fopid=$!
+others+=("$fopid")
 fo_window() { xdotool search --onlyvisible --pid "$fopid" --name '^FO ND$' >/dev/null 2>&1; }
 until_true "no FO ND window" fo_window
 

@@ -14,49 +14,24 @@ program=$1 # fmgs-server
 nd=$(realpath "$2")
 offsets=$3
 scenario=$4
-tests=$(cd "$(dirname "$0")" && pwd)
-src=$tests/../..
-. "$tests/server_space.sh"
-. "$tests/private_display.sh"
-ndpid=
-trap 'kill -TERM $ndpid 2>/dev/null; wait $ndpid 2>/dev/null; kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home" "$scratch"' EXIT
+. "$(dirname "$0")/server_picture.sh"
 keep=${A320_ND_PICTURES:-}
 [ -z "$keep" ] || mkdir -p "$keep"
-own_port
 cp -r "$src/data/sample/navdata" "$home/navdata"
-# 48-byte layout records: the server's own window shown at the right, its
-# PFD and ND windows hidden; the client's ND at the top left, 525 x 525.
-layout() { # file, then top left width height shown for each record
-  python3 - "$@" <<'PY'
-import struct, sys
-args = [int(a) for a in sys.argv[2:]]
-with open(sys.argv[1], 'wb') as f:
-    for i in range(0, len(args), 5):
-        f.write(struct.pack('<5i', *args[i:i + 5]) + bytes(28))
-PY
-}
+# The server's own window shown at the right, its PFD and ND windows hidden;
+# the client's ND at the top left, 525 x 525.
 layout "$home/configA320.cfg" 0 1500 376 382 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
 ndhome=$home/nd
-mkdir -p "$ndhome"
+client_home "$ndhome"
 cp -r "$src/data/sample/navdata" "$ndhome/navdata"
 ln -s "$(realpath "$src/data/sample/EGPWS data")" "$ndhome/EGPWS data"
-printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$ndhome/network.cfg"
 layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
 
-"$offsets" create || fail "sim-offsets create failed"
-"$offsets" load "$scenario" || fail "sim-offsets load failed"
-"$program" --home "$home" &
-pid=$!
-wait_for_start_words 20000 # the start words: the server's link is open
+start_picture_server 20000
 "$nd" --home "$ndhome" &
 ndpid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --pid "$ndpid" --name '^ND$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no ND window"
+others+=("$ndpid")
+wait_window 30 ND "$ndpid"
 sleep 3 # connected, and the layout restored
 
 # Records as a raw client sends them: each key source counts its own
@@ -112,20 +87,12 @@ shoot terrain-nav20 7
 for f in path terrain terrain-nav20; do
   convert "$scratch/$f.png" -depth 8 "$scratch/$f.ppm" || fail "cannot convert $f"
 done
-python3 - "$scratch" <<'PY'
+python3 - "$scratch" "$tests" <<'PY'
 import sys
-folder = sys.argv[1]
-def read(name):
-    data = open(folder + "/" + name + ".ppm", 'rb').read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace(): pos += 1
-        end = pos
-        while not data[end:end + 1].isspace(): end += 1
-        fields.append(data[pos:end]); pos = end
-    pos += 1
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, lambda x, y: tuple(data[pos + 3 * (y * width + x):pos + 3 * (y * width + x) + 3])
+sys.path.insert(0, sys.argv[2])
+import nd_pixels
+from nd_pixels import read
+nd_pixels.folder = sys.argv[1]
 green = lambda p: p[1] > 150 and p[0] < 120 and p[2] < 120
 red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
 def count(name, test, x0, y0, x1, y1):

@@ -10,35 +10,12 @@ set -u
 program=$1
 offsets=$2
 scenario=$3
-. "$(dirname "$0")/server_space.sh"
-. "$(dirname "$0")/private_display.sh"
-# One trap for both: the server ends before its display.
-trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; kill "$xvfb" 2>/dev/null; rm -rf "$home" "$scratch"' EXIT
-
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
+. "$(dirname "$0")/server_picture.sh"
 # The server's window, the PFD window hidden, then the ND window at the top
 # left, 525 x 525, shown.
-python3 - "$home/configA320.cfg" <<'PY'
-import struct, sys
-def record(top, left, width, height, shown):
-    return struct.pack('<5i', top, left, width, height, shown) + bytes(28)
-with open(sys.argv[1], 'wb') as f:
-    f.write(record(0, 900, 376, 382, 1) + record(0, 0, 0, 0, 0) + record(0, 0, 525, 525, 1)
-            + record(0, 0, 0, 0, 0) * 3)
-PY
-"$offsets" create || fail "sim-offsets create failed"
-"$offsets" load "$scenario" || fail "sim-offsets load failed"
-"$program" --home "$home" &
-pid=$!
-wait_for_start_words 20000 # the start words: the link is open
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^ND$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no ND window"
+layout "$home/configA320.cfg" 0 900 376 382 1  0 0 0 0 0  0 0 525 525 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
+start_picture_server 20000
+wait_window 30 ND
 
 # Sends the records in $@, one every half second.
 send() {

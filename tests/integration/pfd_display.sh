@@ -23,13 +23,7 @@ start_server pfd "#MCDUkey@0@RSK3##OVHDelec@-1@1@-1@fin##OVHDewd@0@0@0@0@-1@fin#
 "$display" --home "$client" &
 pfd=$!
 others+=($pfd)
-window=""
-for _ in $(seq 600); do
-  window=$(xdotool search --onlyvisible --pid "$pfd" --name '^PFD$' 2>/dev/null | head -n 1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no PFD window shown"
+wait_window 60 PFD "$pfd"
 
 check() {
   import -window "$window" -depth 8 "$scratch/pfd.ppm" 2>/dev/null || return 1

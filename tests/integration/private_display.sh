@@ -25,3 +25,15 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "virtual display takes no clients"
+# Waits at most $1 s for a shown window titled $2 (of process $3 when given)
+# and sets $window to it.
+wait_window() {
+  local tries=$(($1 * 10))
+  window=
+  for _ in $(seq "$tries"); do
+    window=$(xdotool search --onlyvisible ${3:+--pid "$3"} --name "^$2\$" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  fail "no $2 window"
+}

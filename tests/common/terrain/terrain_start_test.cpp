@@ -3,12 +3,10 @@
 // publishes and ends.
 
 #include "common/terrain/terrain_worker.h"
-#include "platform/work/workers.h"
-#include "tests/support/scratch_path.h"
+#include "tests/support/terrain_start.h"
 #include "tests/support/terrain_tiles.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,25 +16,11 @@ using namespace terrain;
 
 namespace {
 
-class TerrainStart : public ::testing::Test
+class TerrainStart : public testsupport::TerrainStartFixture
 {
 protected:
-    static void SetUpTestSuite()
+    TerrainStart() : TerrainStartFixture("terrain-start")
     {
-        static int argc = 1;
-        static char name[] = "terrain_start_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-    TerrainStart()
-    {
-        fs::remove_all(home);
         testsupport::writeFlatTile(home, 46, 16, 1000);
         // East of 20 E the next band folder, whose header is missing.
         testsupport::writeTerrainTile(home, testsupport::tileAtCorner(46, 20), {1000});
@@ -47,11 +31,7 @@ protected:
         fields.ShowTerrain = true;
         fields.AppFolder = (home / "").string();
     }
-    ~TerrainStart() override
-    {
-        workers.stopAll();
-        fs::remove_all(home);
-    }
+    ~TerrainStart() override { workers.stopAll(); }
 
     bool start()
     {
@@ -62,25 +42,16 @@ protected:
     }
     bool waitDone()
     {
-        QElapsedTimer t;
-        t.start();
-        while (!done && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done;
+        return pumpUntil([this] { return done.load(); });
     }
 
-    static QCoreApplication* app_;
-    fs::path home = testsupport::scratchPath("terrain-start");
     TEGPWS fields;
     TerrainWorkerState state;
-    work::Workers workers;
     std::atomic<bool> done{true};
     scene::Image bitmap{PictureSize, PictureSize, 0};
     bool warning = true, caution = true, tooLow = true;
     int publishes = 0;
 };
-
-QCoreApplication* TerrainStart::app_ = nullptr;
 
 TEST_F(TerrainStart, OneRunAtATimePublishesPastAnUnreadableTile)
 {

@@ -1,5 +1,6 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/display_window.h"
+#include "tests/support/qt_application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,25 +13,10 @@ using ui::DisplayWindow;
 
 namespace {
 
-class DisplayWindowTest : public ::testing::Test
+class DisplayWindowTest : public testsupport::QtApplicationTest<QApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "display_window_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-    static QApplication* app_;
 };
-
-QApplication* DisplayWindowTest::app_ = nullptr;
 
 QStringList itemTexts(const QMenu* menu)
 {

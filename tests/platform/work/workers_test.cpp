@@ -1,4 +1,5 @@
 #include "platform/work/workers.h"
+#include "tests/support/qt_application.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,22 +14,9 @@ using work::Workers;
 
 namespace {
 
-class WorkersTest : public ::testing::Test
+class WorkersTest : public testsupport::QtApplicationTest<QCoreApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "workers_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     // Runs the window thread's events until the flag is set (bounded, so a
     // fault fails the test instead of hanging it).
     static bool runUntil(const std::atomic<bool>& flag)
@@ -39,11 +27,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return flag;
     }
-
-    static QCoreApplication* app_;
 };
-
-QCoreApplication* WorkersTest::app_ = nullptr;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "server/cycle/main_cycle.h"
 #include "server/navdb/database.h"
 #include "server/ndmap/map_worker.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
@@ -26,22 +27,9 @@
 
 namespace {
 
-class MapWorkerTest : public ::testing::Test
+class MapWorkerTest : public testsupport::QtApplicationTest<QCoreApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "ndmap_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     void SetUp() override
     {
         fmgs.hooks.launchNdMapWorker = [this] {
@@ -85,7 +73,6 @@ protected:
         mapWorker.setSteps(std::move(steps));
     }
 
-    static QCoreApplication* app_;
     simlink::MemoryLink link;
     timing::ManualClock clock;
     model::Fmgs fmgs;
@@ -95,8 +82,6 @@ protected:
     const nd::MapSteps defaults = mapWorker.steps();
     int launches = 0;
 };
-
-QCoreApplication* MapWorkerTest::app_ = nullptr;
 
 plan::TFPLN point(const char* ident, long double lat, long double lon)
 {

@@ -7,11 +7,10 @@
 #include "common/terrain/terrain_worker.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
-#include "platform/work/workers.h"
 #include "server/cycle/fcu_panel.h"
 #include "server/model/fmgs.h"
 #include "server/ndmap/terrain_start.h"
-#include "tests/support/scratch_path.h"
+#include "tests/support/terrain_start.h"
 #include "tests/support/terrain_tiles.h"
 
 #include <QCoreApplication>
@@ -25,25 +24,11 @@ using cycle::FcuKey;
 
 namespace {
 
-class TerrainStartTest : public ::testing::Test
+class TerrainStartTest : public testsupport::TerrainStartFixture
 {
 protected:
-    static void SetUpTestSuite()
+    TerrainStartTest() : TerrainStartFixture("server-terrain")
     {
-        static int argc = 1;
-        static char name[] = "terrain_start_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-    TerrainStartTest()
-    {
-        fs::remove_all(home);
         // 1,000 m under the aircraft, 2,000 m north of 46 N (30 NM north).
         testsupport::writeFlatTile(home, 46, 4, 1000);
         testsupport::writeFlatTile(home, 48, 4, 2000);
@@ -59,40 +44,27 @@ protected:
         c.NdMode = 3;
         c.NdRange = 20;
     }
-    ~TerrainStartTest() override
-    {
-        workers.stopAll();
-        fs::remove_all(home);
-    }
+    ~TerrainStartTest() override { workers.stopAll(); }
 
     void press(FcuKey key) { panel.pressFcuKey(key); }
     // Pumps the window thread until the run under way has published.
     bool published()
     {
-        QElapsedTimer t;
-        t.start();
-        while (!fmgs.ndmap.TerrainThreadDone && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return fmgs.ndmap.TerrainThreadDone;
+        return pumpUntil([this] { return fmgs.ndmap.TerrainThreadDone.load(); });
     }
     std::uint32_t texturePixel(int x, int y) const
     {
         return plane.material.texture ? plane.material.texture->pixel(x, y) : 0;
     }
 
-    static QCoreApplication* app_;
-    fs::path home = testsupport::scratchPath("server-terrain");
     model::Fmgs fmgs;
     simlink::MemoryLink link;
     timing::ManualClock clock;
     cycle::FcuPanel panel{fmgs, link, clock};
-    work::Workers workers;
     cycle::State& c = fmgs.cycle;
     core::State& sim = fmgs.core;
     scene::Plane& plane = *fmgs.scene.find<scene::Plane>(nd::TerrainPlaneName);
 };
-
-QCoreApplication* TerrainStartTest::app_ = nullptr;
 
 TEST_F(TerrainStartTest, TwoSelectionsInOneEventStartOneRunThatReachesThePlane)
 {

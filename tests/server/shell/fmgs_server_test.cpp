@@ -11,6 +11,7 @@
 #include "server/model/scene_roots.h"
 #include "server/model/traffic_offsets.h"
 #include "server/shell/fmgs_server.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/qt_wait.h"
 
 #include <QAction>
@@ -122,22 +123,9 @@ struct ServerRun
     std::function<void(const Bytes& written)> checkWritten;
 };
 
-class FmgsServerTest : public ::testing::Test
+class FmgsServerTest : public testsupport::QtApplicationTest<QApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "fmgs_server_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     void run(const ServerRun& r)
     {
         QTemporaryDir dir;
@@ -155,11 +143,7 @@ protected:
         server.serverWindow().close();
         if (r.checkWritten) r.checkWritten(readBytes(home / "configA320.cfg"));
     }
-
-    static QApplication* app_;
 };
-
-QApplication* FmgsServerTest::app_ = nullptr;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "server/model/scene_roots.h"
 #include "server/shell/mcdu_window.h"
 #include "server/shell/scene_view.h"
+#include "tests/support/qt_application.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,22 +27,9 @@ using fpln::McduKey;
 
 namespace {
 
-class McduWindowTest : public ::testing::Test
+class McduWindowTest : public testsupport::QtApplicationTest<QApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "mcdu_window_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     void key(QWidget& target, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QKeyEvent press(QEvent::KeyPress, qtKey, mods);
@@ -49,7 +37,6 @@ protected:
     }
     std::string shown() const { return fmgs.scene.find<scene::Text>(model::ScratchTextName)->text; }
 
-    static QApplication* app_;
     model::Fmgs fmgs;
     navdb::Database database{A320_FIXTURES "/navdata"};
     simlink::MemoryLink link;
@@ -57,8 +44,6 @@ protected:
     shell::McduWindow window{fmgs, entry, {}};
     fpln::State& s = fmgs.fpln;
 };
-
-QApplication* McduWindowTest::app_ = nullptr;
 
 TEST_F(McduWindowTest, EachKeyButtonPressesItsKey)
 {

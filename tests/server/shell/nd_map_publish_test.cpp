@@ -23,6 +23,7 @@
 #include "server/navdb/database.h"
 #include "server/ndmap/map_worker.h"
 #include "server/shell/nd_window.h"
+#include "tests/support/qt_application.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,22 +40,9 @@ constexpr int Size = 525;
 constexpr double Centre = Size / 2.0;
 constexpr double PixelsPerUnit = 90.7;
 
-class NdMapPublish : public ::testing::Test
+class NdMapPublish : public testsupport::QtApplicationTest<QApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "nd_map_publish_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     NdMapPublish()
     {
         fpln::startMcdu(fmgs);
@@ -91,7 +79,6 @@ protected:
         }
     }
 
-    static QApplication* app_;
     model::Fmgs fmgs;
     simlink::MemoryLink link;
     timing::ManualClock clock;
@@ -101,8 +88,6 @@ protected:
     navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
     fpln::McduContext ctx{fmgs, database, link};
 };
-
-QApplication* NdMapPublish::app_ = nullptr;
 
 bool green(QRgb p)
 {

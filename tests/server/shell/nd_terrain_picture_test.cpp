@@ -11,6 +11,7 @@
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
 #include "server/shell/fmgs_server.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/terrain_tiles.h"
 
 #include <QApplication>
@@ -35,25 +36,10 @@ constexpr double Centre = Size / 2.0;
 constexpr double PixelsPerUnit = 90.7;
 constexpr double HeadingDeg = 20;
 
-class NdTerrainPicture : public ::testing::Test
+class NdTerrainPicture : public testsupport::QtApplicationTest<QApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "nd_terrain_picture_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-    static QApplication* app_;
 };
-
-QApplication* NdTerrainPicture::app_ = nullptr;
 
 // A point `northNm` north and `eastNm` east of the aircraft, on the ND at
 // 10 NM a unit, heading up, the aircraft `aircraftUp` units above the centre.

@@ -6,6 +6,7 @@
 #include "server/cycle/fcu_panel.h"
 #include "server/cycle/main_cycle.h"
 #include "server/shell/nd_window.h"
+#include "tests/support/qt_application.h"
 
 #include <QApplication>
 #include <QColor>
@@ -20,30 +21,14 @@ constexpr int Size = 525;
 constexpr double Centre = Size / 2.0;
 constexpr double PixelsPerUnit = 90.7;
 
-class NdWindowTest : public ::testing::Test
+class NdWindowTest : public testsupport::QtApplicationTest<QApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "nd_window_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     QImage picture() { return window.viewer().renderToImage(QSize(Size, Size)); }
 
-    static QApplication* app_;
     model::Fmgs fmgs;
     shell::NdWindow window{fmgs, {}};
 };
-
-QApplication* NdWindowTest::app_ = nullptr;
 
 bool white(QRgb p)
 {

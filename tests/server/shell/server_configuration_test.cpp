@@ -8,6 +8,7 @@
 #include "server/shell/aural_samples.h"
 #include "server/shell/fmgs_server.h"
 #include "server/shell/server_configuration.h"
+#include "tests/support/qt_application.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,22 +52,9 @@ int scenarioAxis(const char* scenario)
     return 0;
 }
 
-class ServerConfiguration : public ::testing::Test
+class ServerConfiguration : public testsupport::QtApplicationTest<QApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "server_configuration_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -109,10 +97,7 @@ protected:
     quint16 port = 0;
     timing::ManualClock* clock = nullptr;
     std::unique_ptr<FmgsServer> server;
-    static QApplication* app_;
 };
-
-QApplication* ServerConfiguration::app_ = nullptr;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "server/core/server_files.h"
 #include "server/model/engine_offsets.h"
 #include "server/shell/fmgs_server.h"
+#include "tests/support/qt_application.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,22 +27,9 @@ using core::ThrottleLimit;
 
 namespace {
 
-class ThrottleSetupWindowTest : public ::testing::Test
+class ThrottleSetupWindowTest : public testsupport::QtApplicationTest<QApplication>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "throttle_setup_window_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     ThrottleSetupWindowTest()
     {
         QTcpServer probe; // a port of its own for each server
@@ -78,10 +66,7 @@ protected:
     QTemporaryDir dir;
     fs::path home = dir.path().toStdString();
     simlink::MemoryLink* link_ = nullptr;
-    static QApplication* app_;
 };
-
-QApplication* ThrottleSetupWindowTest::app_ = nullptr;
 
 TEST_F(ThrottleSetupWindowTest, CapturesSavedWithOkAreTheCalibrationOfTheNextStart)
 {

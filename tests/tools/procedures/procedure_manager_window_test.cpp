@@ -4,6 +4,7 @@
 
 #include "platform/scene/scene_viewer.h"
 #include "scratch_folder.h"
+#include "tests/support/qt_application.h"
 #include "tools/procedures/model/add_airport_codes.h"
 #include "tools/procedures/model/airport_list.h"
 #include "tools/procedures/procedure_manager_window.h"
@@ -59,22 +60,10 @@ QStringList messages(const QWidget& parent)
 
 } // namespace
 
-class ProcedureManagerWindowTest : public ScratchFolder
+class ProcedureManagerWindowTest
+    : public testsupport::QtApplicationTest<QApplication, ScratchFolder>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "procedure_manager_window_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
     void copySample(bool withAirportFile = true, bool withNavaids = false)
     {
         for (const auto& e : fs::directory_iterator(sampleNavdata())) {
@@ -88,11 +77,7 @@ protected:
             fs::copy_file(e.path(), folder / name);
         }
     }
-
-    static QApplication* app_;
 };
-
-QApplication* ProcedureManagerWindowTest::app_ = nullptr;
 
 TEST_F(ProcedureManagerWindowTest, ListsTheSampleAirportsAndShowsTheSelectedOnesRunways)
 {
