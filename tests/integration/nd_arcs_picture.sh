@@ -14,7 +14,7 @@ out=$4
 . "$(dirname "$0")/server_picture.sh"
 cp -r "$src/data/sample/navdata" "$home/navdata"
 layout "$home/configA320.cfg" 0 900 376 382 1  0 0 0 0 0  0 0 525 525 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
-start_picture_server 20000
+start_picture_server
 wait_window 30 ND
 python3 - "$port" <<'PY' || fail "cannot send"
 import socket, sys, time

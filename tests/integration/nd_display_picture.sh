@@ -29,7 +29,7 @@ ndhome=$home/nd
 client_home "$ndhome"
 layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
 
-start_picture_server 60000
+start_picture_server
 "$nd" --home "$ndhome" &
 ndpid=$!
 others+=("$ndpid")

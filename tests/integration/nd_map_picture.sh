@@ -27,7 +27,7 @@ cp -r "$src/data/sample/navdata" "$ndhome/navdata"
 ln -s "$(realpath "$src/data/sample/EGPWS data")" "$ndhome/EGPWS data"
 layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
 
-start_picture_server 20000
+start_picture_server
 "$nd" --home "$ndhome" &
 ndpid=$!
 others+=("$ndpid")

@@ -14,7 +14,7 @@ scenario=$3
 # The server's window, the PFD window hidden, then the ND window at the top
 # left, 525 x 525, shown.
 layout "$home/configA320.cfg" 0 900 376 382 1  0 0 0 0 0  0 0 525 525 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
-start_picture_server 20000
+start_picture_server
 wait_window 30 ND
 
 # Sends the records in $@, one every half second.

@@ -12,7 +12,7 @@ scenario=$3
 . "$(dirname "$0")/server_picture.sh"
 # The server's window, then its PFD window at the top left, 822 x 761, shown.
 layout "$home/configA320.cfg" 0 900 376 382 1  0 0 822 761 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
-start_picture_server 20000
+start_picture_server
 wait_window 30 PFD
 
 python3 - "$port" <<'PY' || fail "cannot send the MCDU key"

@@ -31,14 +31,14 @@ with open(sys.argv[1], 'wb') as f:
         f.write(struct.pack('<5i', *args[i:i + 5]) + bytes(28))
 PY
 }
-# Loads the scenario into the space, starts the server and waits at most $1
-# ms for its start words: the server's link is open.
+# Loads the scenario into the space, starts the server and waits for its
+# start words: the server's link is open.
 start_picture_server() {
   "$offsets" create || fail "sim-offsets create failed"
   "$offsets" load "$scenario" || fail "sim-offsets load failed"
   "$program" --home "$home" &
   pid=$!
-  wait_for_start_words "$1"
+  wait_for_start_words "$start_wait_ms"
 }
 # A client's home $1 on the server's port.
 client_home() {
