@@ -102,14 +102,18 @@ void digestImage(Digest& d, const Image* image)
 // What `n` itself draws, without its children.
 void digestOwn(Digest& d, const Node& n)
 {
-    d.word(static_cast<std::uint64_t>(n.kind()) << 1 | (n.visible ? 1 : 0));
+    d.word(static_cast<std::uint64_t>(n.kind()) << 2 | (n.material.textureEnabled ? 2 : 0) |
+           (n.visible ? 1 : 0));
     if (!n.visible) return;
-    d.value(n.position);
-    d.value(n.scale);
-    d.value(n.direction());
-    d.value(n.up());
-    d.value(n.material.emission);
-    d.word(n.material.textureEnabled);
+    // The placement and colour every node has go through the digest's lanes
+    // in one run: the walk costs a display's tick most in these.
+    struct
+    {
+        Vec3f position, scale, direction, up;
+        Rgba emission;
+    } own{n.position, n.scale, n.direction(), n.up(), n.material.emission};
+    static_assert(sizeof own == 64);
+    d.bytes(&own, sizeof own);
     if (n.material.textureEnabled) digestImage(d, n.material.texture.get());
     switch (n.kind()) {
     case Kind::Group:

@@ -1,5 +1,6 @@
 #include "platform/simlink/shared_space.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +143,7 @@ bool SharedSpace::exchange()
     // Nothing is written into a short space (it would grow it), and every
     // read is held back until the whole exchange has gone through.
     if (!isWhole(fd_)) return false;
+    if (!batch_.hasWrites()) return readSpan();
     std::size_t readBytes = 0;
     for (const auto& r : batch_.requests())
         if (r.dest) readBytes += r.size;
@@ -161,6 +163,24 @@ bool SharedSpace::exchange()
         if (r.size > 0) std::memcpy(r.dest, staged_.data() + at, r.size);
         at += r.size;
     }
+    return true;
+}
+
+bool SharedSpace::readSpan()
+{
+    // A display's poll reads dozens of small values: one read of the range
+    // they span costs far less than a system call each.
+    std::uint32_t low = kSpaceSize, high = 0;
+    for (const auto& r : batch_.requests())
+        if (r.size > 0) {
+            low = std::min(low, r.offset);
+            high = std::max(high, r.offset + r.size);
+        }
+    if (low >= high) return true;
+    staged_.resize(high - low);
+    if (!transferAll(::pread, fd_, staged_.data(), high - low, low)) return false;
+    for (const auto& r : batch_.requests())
+        if (r.size > 0) std::memcpy(r.dest, staged_.data() + (r.offset - low), r.size);
     return true;
 }
 

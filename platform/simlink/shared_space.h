@@ -51,6 +51,8 @@ private:
     bool attach();
     // The queue against the file, under its lock.
     bool exchange();
+    // The reads of a batch without writes, taken in one read of their span.
+    bool readSpan();
 
     std::filesystem::path file_;
     int fd_ = -1;

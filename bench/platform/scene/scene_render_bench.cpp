@@ -307,3 +307,18 @@ void pfdMoving(benchmark::State& state)
 BENCHMARK(pfdMoving)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
+
+namespace {
+
+// What a display tick pays to learn that its 2,000-object picture is unchanged.
+void changedStill(benchmark::State& state)
+{
+    Picture pic;
+    pic.scene.takeChanged();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pic.scene.takeChanged());
+    state.counters["objects"] = pic.objects;
+}
+BENCHMARK(changedStill)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+} // namespace
