@@ -22,8 +22,7 @@ double wrapDifference(double d)
 
 void placeAcross(scene::Lines& tick, float x)
 {
-    tick.nodes[0].x = x;
-    tick.nodes[1].x = x;
+    tick.nodes.edit([&](std::vector<scene::Vec3f>& p) { p[0].x = p[1].x = x; });
 }
 
 bool ilsReceived(const PfdSimValues& sim)

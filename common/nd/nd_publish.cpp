@@ -9,6 +9,7 @@
 #include "common/nd/traffic_classes.h"
 #include "common/plan/kinds.h"
 #include "common/wire/traffic_words.h"
+#include "platform/scene/scene.h"
 #include "platform/text/numbers.h"
 
 #include <algorithm>
@@ -488,6 +489,9 @@ void publishMapScene(NdPublishObjects& o, const NdPools& pools, const MapWorkerF
                      const MapWorkerState& s, PublishLive& live, TcasAdvisories& tcas,
                      const PublishOptions& options)
 {
+    // Everything is reset and drawn again: the scene learns at the end whether
+    // the picture changed.
+    const scene::Scene::Rebuild rebuild(o.fplnLine->scene());
     tcas.TaActive = false;
     tcas.RaActive = false;
     clearScene(o, pools);

@@ -223,7 +223,7 @@ void Renderer::describe(const Item& item)
         put(p.width);
         put(p.height);
         put(p.material.emission);
-        const Image* tex = p.material.textureEnabled ? p.material.texture.get() : nullptr;
+        const Image* tex = p.material.textureEnabled ? p.material.texture->get() : nullptr;
         put(tex);
         if (tex) {
             put(tex->width());
@@ -313,7 +313,8 @@ void Renderer::drawLines(const Lines& lines, const Affine& world, const View& vi
 {
     if (lines.nodes.size() < 2 || !projectNodes(lines.nodes, world, view)) return;
     // A cosmetic pen: device pixels, and never thinner than one.
-    const double width = std::isfinite(lines.lineWidth) ? std::max(1.0f, lines.lineWidth) : 1.0;
+    const double width =
+        std::isfinite(lines.lineWidth) ? std::max(1.0f, lines.lineWidth.get()) : 1.0;
     raster_.addStroke(points_.data(), points_.size(), width * pixelRatio_);
     fill(lines.lineColor, FillRule::NonZero);
 }
@@ -325,7 +326,7 @@ void Renderer::drawPlane(const Plane& plane, const Affine& world, const View& vi
     const double w = plane.width;
     const double h = plane.height;
     const Material& m = plane.material;
-    const Image* tex = m.textureEnabled ? m.texture.get() : nullptr;
+    const Image* tex = m.textureEnabled ? m.texture->get() : nullptr;
     if (tex && !tex->isEmpty()) {
         const QImage image(reinterpret_cast<const uchar*>(tex->data()), tex->width(), tex->height(),
                            tex->width() * 4, QImage::Format_ARGB32);

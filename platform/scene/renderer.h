@@ -122,6 +122,7 @@ private:
     bool projectNodes(const std::vector<Vec3f>& nodes, const Affine& world, const View& view);
     const TextShape& textShape(const Text& text);
     template <class T> void put(const T& value);
+    template <class T, bool F> void put(const Drawn<T, F>& value) { put(value.get()); }
 
     std::vector<Item> items_;
     std::vector<QPointF> points_;

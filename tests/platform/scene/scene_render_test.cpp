@@ -363,7 +363,7 @@ TEST_F(SceneRender, AnUnchangedPictureIsReusedAndEveryDrawnValueRedrawsIt)
          [&] {
              plane.material.emission = {0, 0, 0.5f, 1};
          }},
-        {"line node", [&] { line.nodes[1].y = -0.5f; }},
+        {"line node", [&] { line.nodes.edit([](auto& p) { p[1].y = -0.5f; }); }},
         {"line width", [&] { line.lineWidth = 3; }},
         {"hidden", [&] { plane.visible = false; }},
         {"camera", [&] { nd.camera.sceneScale = 1.4f; }},
