@@ -54,29 +54,7 @@ connected() {
 }
 until_true "nd-display never connected to the server" connected
 
-# Records as a raw client sends them: each key source counts its own
-# sequence numbers.
-python3 - "$port" <<'PY' || fail "cannot send"
-import socket, sys, time
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
-seq = 0
-def send(r):
-    s.sendall(r.encode("latin-1")); time.sleep(0.15)
-def key(k):
-    global seq
-    send("#MCDUkey@%d@%s#" % (seq, k)); seq += 1
-def typed(t):
-    global seq
-    for c in t:
-        send("#MCDUkey@%d@KEY@%d@fin#" % (seq, 111 if c == '/' else ord(c))); seq += 1
-send("#OVHDelec@-1@1@-1@fin#")
-key("INIT"); typed("LFPG/LFMN"); key("RSK1"); key("RSK3"); key("FPLN")
-for fix, line in (("TEKOT", "LSK2"), ("OKTET", "LSK3"), ("BODRU", "LSK4"), ("AGEVU", "LSK5"), ("PERUS", "LSK4")):
-    typed(fix); key(line)
-send("#FCUkey@0@ARCmode@fin#")
-time.sleep(1)
-s.close()
-PY
+send_keys power plan ARCmode
 # Takes pictures of the ND as $scratch/$1.ppm until one holds the condition
 # $2 (over the readers of nd_pixels.py) and the window has settled.
 shoot() {
@@ -85,13 +63,7 @@ shoot() {
   [ -z "$keep" ] || convert "$scratch/$1.ppm" "$keep/$1.png"
 }
 shoot arc10 'arc_at("arc10", 90.7) >= 4' # in ARC: the last key taken
-python3 - "$port" <<'PY' || fail "cannot send"
-import socket, sys, time
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
-s.sendall(b"#FCUkey@1@NDscale80@fin#")
-time.sleep(1)
-s.close()
-PY
+send_keys NDscale80
 shoot arc80 'labels("arc80") != labels("arc10") and all(len(l) >= 8 for l in labels("arc80"))'
 
 xdotool windowsize "$window" 1050 1050

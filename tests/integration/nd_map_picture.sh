@@ -34,42 +34,12 @@ others+=("$ndpid")
 wait_window 30 ND "$ndpid"
 sleep 3 # connected, and the layout restored
 
-# Records as a raw client sends them: each key source counts its own
-# sequence numbers.
-keys() { # then FCU keys to send after the plan, or "-" for no plan
-  python3 - "$port" "$@" <<'PY' || fail "cannot send"
-import socket, sys, time
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
-seq = 0
-def send(r):
-    s.sendall(r.encode("latin-1")); time.sleep(0.15)
-def key(k):
-    global seq
-    send("#MCDUkey@%d@%s#" % (seq, k)); seq += 1
-def typed(t):
-    global seq
-    for c in t:
-        send("#MCDUkey@%d@KEY@%d@fin#" % (seq, 111 if c == '/' else ord(c))); seq += 1
-fcu = sys.argv[2:]
-if fcu[:1] == ["-"]:
-    fcu = fcu[1:]
-else:
-    send("#OVHDelec@-1@1@-1@fin#")
-    key("INIT"); typed("LFPG/LFMN"); key("RSK1"); key("RSK3"); key("FPLN")
-    for fix, line in (("TEKOT", "LSK2"), ("OKTET", "LSK3"), ("BODRU", "LSK4"), ("AGEVU", "LSK5"), ("PERUS", "LSK4")):
-        typed(fix); key(line)
-for n, k in enumerate(fcu):
-    send("#FCUkey@%d@%s@fin#" % (n, k))
-time.sleep(1)
-s.close()
-PY
-}
 shoot() {
   sleep "${2:-1}"
   import -window "$window" "$scratch/$1.png" || fail "no picture taken"
   [ -z "$keep" ] || cp "$scratch/$1.png" "$keep/$1.png"
 }
-keys ARCmode NDscale80
+send_keys power plan ARCmode NDscale80
 shoot path 3
 set_offset() { "$offsets" set "$@" || fail "sim-offsets set $* failed"; }
 # Terrain selected as the EFIS button does it: bit 5, the filter bits kept.
@@ -81,7 +51,7 @@ shoot terrain 7 # a terrain run every 2.5 s
 set_offset 0x0560 s64 "$(python3 -c 'print(int(44.0 / 90 * 10001750 * 2**32))')"
 set_offset 0x0568 s64 "$(python3 -c 'print(int(7.2 / 360 * 2**64))')"
 set_offset 0x0580 u32 0
-keys - NAVmode NDscale20
+send_keys NAVmode NDscale20
 shoot terrain-nav20 7
 
 for f in path terrain terrain-nav20; do

@@ -40,6 +40,39 @@ start_picture_server() {
   pid=$!
   wait_for_start_words "$start_wait_ms"
 }
+# Sends records to the server as a raw client does, one every 0.15 s, each key
+# source counting its own sequence numbers, and closes a second after the
+# last. The words, in order: "power" powers the displays through the relay;
+# "plan" types the sample plan from LFPG to LFMN (TEKOT OKTET BODRU PERUS
+# AGEVU) as the MCDU terminal's key records, the IRS aligned on INIT A; any
+# other word is an FCU key.
+send_keys() {
+  python3 - "$port" "$@" <<'PY' || fail "cannot send $*"
+import socket, sys, time
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
+seq = {"MCDU": 0, "FCU": 0}
+def send(r):
+    s.sendall(r.encode("latin-1")); time.sleep(0.15)
+def key(source, body):
+    send("#%skey@%d@%s#" % (source, seq[source], body)); seq[source] += 1
+def typed(t):
+    for c in t:
+        key("MCDU", "KEY@%d@fin" % (111 if c == '/' else ord(c)))
+for word in sys.argv[2:]:
+    if word == "power":
+        send("#OVHDelec@-1@1@-1@fin#")
+    elif word == "plan":
+        key("MCDU", "INIT"); typed("LFPG/LFMN"); key("MCDU", "RSK1"); key("MCDU", "RSK3")
+        key("MCDU", "FPLN")
+        for fix, line in (("TEKOT", "LSK2"), ("OKTET", "LSK3"), ("BODRU", "LSK4"),
+                          ("AGEVU", "LSK5"), ("PERUS", "LSK4")):
+            typed(fix); key("MCDU", line)
+    else:
+        key("FCU", word + "@fin")
+time.sleep(1)
+s.close()
+PY
+}
 # A client's home $1 on the server's port.
 client_home() {
   mkdir -p "$1"
