@@ -56,9 +56,9 @@ until_true "nd-display never connected to the server" connected
 
 send_keys power plan ARCmode
 # Takes pictures of the ND as $scratch/$1.ppm until one holds the condition
-# $2 (over the readers of nd_pixels.py) and the window has settled.
+# $2 (over the readers of pixels.py) and the window has settled.
 shoot() {
-  python3 "$tests/nd_pixels.py" "$scratch" "$window" "$1" "$2" ||
+  python3 "$tests/pixels.py" "$scratch" "$window" "$1" "$2" ||
     fail "$1: no settled picture where $2 in 90 s"
   [ -z "$keep" ] || convert "$scratch/$1.ppm" "$keep/$1.png"
 }
@@ -100,9 +100,9 @@ until_true "no FO ND window" fo_window
 python3 - "$scratch" "$tests" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
-import nd_pixels
-from nd_pixels import arc_at, labels, differing
-nd_pixels.folder = sys.argv[1]
+import pixels
+from pixels import arc_at, labels, differing
+pixels.folder = sys.argv[1]
 failures = []
 if arc_at("arc80", 90.7) < 4: failures.append("no arc at 525 pixels")
 if arc_at("arc80-1050", 181.4) < 4: failures.append("no arc twice as far out at 1050 pixels")

@@ -60,9 +60,9 @@ done
 python3 - "$scratch" "$tests" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
-import nd_pixels
-from nd_pixels import read
-nd_pixels.folder = sys.argv[1]
+import pixels
+from pixels import read
+pixels.folder = sys.argv[1]
 green = lambda p: p[1] > 150 and p[0] < 120 and p[2] < 120
 red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
 def count(name, test, x0, y0, x1, y1):
