@@ -19,20 +19,10 @@ nd=$(realpath "$2")
 offsets=$3
 scenario=$4
 . "$(dirname "$0")/server_picture.sh"
-keep=${A320_ND_PICTURES:-}
-[ -z "$keep" ] || mkdir -p "$keep"
-cp -r "$src/data/sample/navdata" "$home/navdata"
-# The server's own window shown at the right, its PFD and ND windows hidden;
-# the client's ND at the top left, 525 x 525.
-layout "$home/configA320.cfg" 0 1500 376 382 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
-ndhome=$home/nd
-client_home "$ndhome"
-layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
+nd_beside_server
 
 start_picture_server
-"$nd" --home "$ndhome" &
-ndpid=$!
-others+=("$ndpid")
+start_nd
 # Waits until the command $2... succeeds, at most 60 s; else fails with $1.
 until_true() {
   local what=$1 since

@@ -15,22 +15,12 @@ nd=$(realpath "$2")
 offsets=$3
 scenario=$4
 . "$(dirname "$0")/server_picture.sh"
-keep=${A320_ND_PICTURES:-}
-[ -z "$keep" ] || mkdir -p "$keep"
-cp -r "$src/data/sample/navdata" "$home/navdata"
-# The server's own window shown at the right, its PFD and ND windows hidden;
-# the client's ND at the top left, 525 x 525.
-layout "$home/configA320.cfg" 0 1500 376 382 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
-ndhome=$home/nd
-client_home "$ndhome"
+nd_beside_server
 cp -r "$src/data/sample/navdata" "$ndhome/navdata"
 ln -s "$(realpath "$src/data/sample/EGPWS data")" "$ndhome/EGPWS data"
-layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
 
 start_picture_server
-"$nd" --home "$ndhome" &
-ndpid=$!
-others+=("$ndpid")
+start_nd
 wait_window 30 ND "$ndpid"
 sleep 3 # connected, and the layout restored
 

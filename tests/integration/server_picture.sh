@@ -78,3 +78,23 @@ client_home() {
   mkdir -p "$1"
   printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$1/network.cfg"
 }
+# The homes of the scripts that picture nd-display ($nd) beside the server:
+# the server's own window shown at the right, its PFD and ND windows hidden,
+# the sample navigation files in its home; the client's home $ndhome, its ND
+# at the top left, 525 x 525. A320_ND_PICTURES=<folder> ($keep) keeps the
+# pictures.
+nd_beside_server() {
+  keep=${A320_ND_PICTURES:-}
+  [ -z "$keep" ] || mkdir -p "$keep"
+  cp -r "$src/data/sample/navdata" "$home/navdata"
+  layout "$home/configA320.cfg" 0 1500 376 382 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
+  ndhome=$home/nd
+  client_home "$ndhome"
+  layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
+}
+# Starts nd-display on $ndhome, its pid in $ndpid, ended on exit.
+start_nd() {
+  "$nd" --home "$ndhome" &
+  ndpid=$!
+  others+=("$ndpid")
+}
