@@ -9,21 +9,14 @@
 #include "clients/mcdu/mcdu_reader.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "platform/net/framing.h"
 #include "platform/scene/scene.h"
 #include "platform/timing/manual_clock.h"
 
-#include <QtGlobal>
-
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     scene::Scene scene;
     mcdu::McduScreen screen = mcdu::buildMcduScreen(scene.root());
     mcdu::McduReader mcduReader(screen);

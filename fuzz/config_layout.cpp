@@ -6,12 +6,12 @@
 #include "clients/link/network_config.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "fuzz/scratch.h"
 #include "platform/text/errors.h"
 #include "platform/ui/window_layout.h"
 #include "server/core/server_files.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -21,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 std::string readAll(const std::filesystem::path& file)
 {
@@ -34,7 +32,7 @@ std::string readAll(const std::filesystem::path& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     const std::string_view bytes = fuzz::Input(data, std::min<std::size_t>(size, 4096)).rest();
     const auto home = fuzz::scratchFolder() / "home";
     std::filesystem::remove_all(home);

@@ -5,6 +5,7 @@
 
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "platform/simlink/network_link.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
@@ -12,14 +13,11 @@
 #include "server/navdb/place_entry.h"
 #include "server/navdb/position_text.h"
 
-#include <QtGlobal>
 #include <cmath>
 #include <optional>
 #include <string>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 template <typename T, typename Parse> std::optional<T> thrown(Parse parse)
 {
@@ -57,7 +55,7 @@ void numbers(std::string_view t)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     static navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
     const std::string_view t = fuzz::Input(data, std::min<std::size_t>(size, 256)).rest();
     numbers(t);

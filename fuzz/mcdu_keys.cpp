@@ -4,19 +4,17 @@
 #include "server/fpln/mcdu_keys.h"
 
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "platform/simlink/memory_link.h"
 #include "server/cycle/broadcast_frame.h"
 #include "server/cycle/mcdu_screen.h"
 #include "server/model/fmgs.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <iterator>
 #include <string>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // Keyboard keys that type (letters, digits, blank, CLR, / . - +) and a few that
 // do not; the rest of the byte range goes to the keypad.
@@ -26,7 +24,7 @@ constexpr std::uint16_t kTyped[] = {8, 32, 107, 109, 110, 111, 96, 13, 200};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     static navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
     model::Fmgs fmgs;
     simlink::MemoryLink link;

@@ -5,19 +5,17 @@
 // nothing else may go wrong.
 
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "fuzz/scratch.h"
 #include "platform/text/errors.h"
 #include "server/navdb/database.h"
 #include "server/navdb/ident_lookup.h"
 #include "server/navdb/procedure_files.h"
 
-#include <QtGlobal>
 #include <string>
 #include <vector>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 constexpr const char* kIcao = "XXXX";
 
@@ -55,7 +53,7 @@ template <typename F> void reading(F&& f)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     const auto folder = fuzz::scratchFolder() / "navdata";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

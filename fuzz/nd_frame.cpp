@@ -4,40 +4,16 @@
 // Any peer can put records there through the server's relay.
 
 #include "clients/nd/nd_client.h"
-#include "fuzz/input.h"
-#include "fuzz/parts.h"
-#include "platform/simlink/memory_link.h"
-#include "platform/timing/manual_clock.h"
-
-#include <QtGlobal>
-
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
+#include "fuzz/frames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
-    fuzz::Input in(data, size);
-    const std::uint8_t mode = in.byte();
-    timing::ManualClock clock;
-    simlink::MemoryLink link;
-    ndclient::NdClient nd(clock, link, (mode & 1) != 0);
+    fuzz::DisplayInput d(data, size);
+    ndclient::NdClient nd(d.clock, d.link, (d.mode & 1) != 0);
     nd.sendToServer = [](std::string_view) { return true; };
     nd.openSimulatorLink();
 
-    // Read in one or two texts, a display cycle between them, as frames come.
-    const std::string_view text = in.rest();
-    const std::size_t cut = (mode & 2) ? text.size() / 2 : text.size();
-    for (const std::string_view t : {text.substr(0, cut), text.substr(cut)}) {
-        fuzz::readParts(t, [&](std::string_view part) { nd.reader.readPart(part); });
-        for (int i = 0; i < 3; ++i)
-            try {
-                nd.runDisplayCycle();
-            } catch (const text::ConversionError&) {
-            }
-    }
+    d.readFrames([&](std::string_view part) { nd.reader.readPart(part); },
+                 [&] { nd.runDisplayCycle(); });
     return 0;
 }

@@ -8,14 +8,11 @@
 #include "tools/procedures/model/reader.h"
 #include "tools/procedures/model/writer.h"
 
-#include <QtGlobal>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace fuzz {
-
-inline void quietLog(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 inline const procedures::Tapt& sampleAirport()
 {

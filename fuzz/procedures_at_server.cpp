@@ -3,6 +3,7 @@
 
 #include "fuzz/check.h"
 #include "fuzz/procedure_texts.h"
+#include "fuzz/quiet_log.h"
 #include "fuzz/scratch.h"
 #include "platform/text/errors.h"
 #include "server/navdb/procedure_files.h"

@@ -7,6 +7,7 @@
 
 #include "fuzz/check.h"
 #include "fuzz/procedure_texts.h"
+#include "fuzz/quiet_log.h"
 
 #include <cmath>
 #include <limits>

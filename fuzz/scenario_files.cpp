@@ -5,16 +5,13 @@
 
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "fuzz/scratch.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/text/files.h"
 #include "tools/sim-offsets/offset_values.h"
 
-#include <QtGlobal>
-
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // The words of a line as the reader takes them, the comment left out.
 std::vector<std::string_view> wordsOf(std::string_view line)
@@ -32,7 +29,7 @@ std::vector<std::string_view> wordsOf(std::string_view line)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     const auto file = fuzz::scratchFolder() / "scenario.txt";
     fuzz::writeFile(file, fuzz::Input(data, size).rest());
     const auto lines = text::readTextLines(file);

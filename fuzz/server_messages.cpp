@@ -3,21 +3,15 @@
 
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/client_messages.h"
 
-#include <QtGlobal>
 #include <cstddef>
-
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     // One context for the run (making one is slow); what an input could leave
     // behind that steers the handling, the key numbers, is forgotten first.
     struct Context

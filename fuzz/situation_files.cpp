@@ -8,24 +8,18 @@
 // file out.
 
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "fuzz/scratch.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/server_core.h"
 #include "server/core/situation.h"
 
-#include <QtGlobal>
 #include <chrono>
-
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     fuzz::Input in(data, size);
     const std::uint8_t mode = in.byte();
     const std::size_t points = in.byte();

@@ -8,14 +8,12 @@
 #include "common/terrain/tile_store.h"
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "fuzz/quiet_log.h"
 #include "fuzz/scratch.h"
 
-#include <QtGlobal>
 #include <cctype>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 std::string lower(std::string s)
 {
@@ -28,7 +26,7 @@ std::string lower(std::string s)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(fuzz::quietLog);
     fuzz::Input in(data, size);
     const std::uint8_t mode = in.byte();
     terrain::TileAddress at;

@@ -22,13 +22,7 @@ start_display() {
   "$display" --home "$client" &
   ewd=$!
   others+=($ewd)
-  window=""
-  for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --name '^E/WD$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no E/WD window shown"
+  wait_window 60 E/WD "$ewd"
 }
 place() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9,]*\).*/\1/p;s/.*Geometry: //p' | tr '\n' ' '; }
 start_display

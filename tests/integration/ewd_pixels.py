@@ -4,16 +4,13 @@
 # server's picture on cruise). With --client: a 539 x 539 window and green
 # memo text in the memo area. Prints what is wrong and exits 1.
 # Usage: python3 ewd_pixels.py PPM --server|--client
-import math, sys
+import math, os, sys
+import pixels
 
-data = open(sys.argv[1], "rb").read()
-# Binary PPM: "P6", width, height, maximum, then RGB bytes.
-parts = data.split(maxsplit=4)
-w, h = int(parts[1]), int(parts[2])
-pixels = parts[4]
+pixels.folder = os.path.dirname(sys.argv[1]) or "."
+w, h, pixel = pixels.read(os.path.splitext(os.path.basename(sys.argv[1]))[0])
 def px(x, y):
-    i = 3 * (int(round(y)) * w + int(round(x)))
-    return tuple(pixels[i:i + 3])
+    return pixel(int(round(x)), int(round(y)))
 ppu, centre = 37.8, (w / 2, h / 2)
 def at(x, y):  # picture units (x right, y up) to pixels
     return centre[0] + x * ppu, centre[1] - y * ppu

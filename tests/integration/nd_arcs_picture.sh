@@ -16,27 +16,8 @@ cp -r "$src/data/sample/navdata" "$home/navdata"
 layout "$home/configA320.cfg" 0 900 376 382 1  0 0 0 0 0  0 0 525 525 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
 start_picture_server
 wait_window 30 ND
-python3 - "$port" <<'PY' || fail "cannot send"
-import socket, sys, time
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
-seq = 0
-def send(r):
-    s.sendall(r.encode("latin-1")); time.sleep(0.15)
-def key(k):
-    global seq
-    send("#MCDUkey@%d@%s#" % (seq, k)); seq += 1
-def typed(t):
-    global seq
-    for c in t:
-        send("#MCDUkey@%d@KEY@%d@fin#" % (seq, 111 if c == '/' else ord(c))); seq += 1
-key("INIT"); typed("LFPG/LFMN"); key("RSK1"); key("RSK3"); key("FPLN")
-for fix, line in (("TEKOT", "LSK2"), ("OKTET", "LSK3"), ("BODRU", "LSK4"), ("AGEVU", "LSK5"), ("PERUS", "LSK4")):
-    typed(fix); key(line)
-send("#FCUkey@0@ARCmode@fin#")
-send("#FCUkey@1@NDscale80@fin#")
-time.sleep(4)
-s.close()
-PY
+send_keys plan ARCmode NDscale80
+sleep 3
 import -window "$window" "$out" || fail "no picture taken"
 kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended"
 echo ok

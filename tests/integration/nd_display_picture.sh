@@ -19,20 +19,10 @@ nd=$(realpath "$2")
 offsets=$3
 scenario=$4
 . "$(dirname "$0")/server_picture.sh"
-keep=${A320_ND_PICTURES:-}
-[ -z "$keep" ] || mkdir -p "$keep"
-cp -r "$src/data/sample/navdata" "$home/navdata"
-# The server's own window shown at the right, its PFD and ND windows hidden;
-# the client's ND at the top left, 525 x 525.
-layout "$home/configA320.cfg" 0 1500 376 382 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
-ndhome=$home/nd
-client_home "$ndhome"
-layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
+nd_beside_server
 
 start_picture_server
-"$nd" --home "$ndhome" &
-ndpid=$!
-others+=("$ndpid")
+start_nd
 # Waits until the command $2... succeeds, at most 60 s; else fails with $1.
 until_true() {
   local what=$1 since
@@ -54,44 +44,16 @@ connected() {
 }
 until_true "nd-display never connected to the server" connected
 
-# Records as a raw client sends them: each key source counts its own
-# sequence numbers.
-python3 - "$port" <<'PY' || fail "cannot send"
-import socket, sys, time
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
-seq = 0
-def send(r):
-    s.sendall(r.encode("latin-1")); time.sleep(0.15)
-def key(k):
-    global seq
-    send("#MCDUkey@%d@%s#" % (seq, k)); seq += 1
-def typed(t):
-    global seq
-    for c in t:
-        send("#MCDUkey@%d@KEY@%d@fin#" % (seq, 111 if c == '/' else ord(c))); seq += 1
-send("#OVHDelec@-1@1@-1@fin#")
-key("INIT"); typed("LFPG/LFMN"); key("RSK1"); key("RSK3"); key("FPLN")
-for fix, line in (("TEKOT", "LSK2"), ("OKTET", "LSK3"), ("BODRU", "LSK4"), ("AGEVU", "LSK5"), ("PERUS", "LSK4")):
-    typed(fix); key(line)
-send("#FCUkey@0@ARCmode@fin#")
-time.sleep(1)
-s.close()
-PY
+send_keys power plan ARCmode
 # Takes pictures of the ND as $scratch/$1.ppm until one holds the condition
-# $2 (over the readers of nd_pixels.py) and the window has settled.
+# $2 (over the readers of pixels.py) and the window has settled.
 shoot() {
-  python3 "$tests/nd_pixels.py" "$scratch" "$window" "$1" "$2" ||
+  python3 "$tests/pixels.py" "$scratch" "$window" "$1" "$2" ||
     fail "$1: no settled picture where $2 in 90 s"
   [ -z "$keep" ] || convert "$scratch/$1.ppm" "$keep/$1.png"
 }
 shoot arc10 'arc_at("arc10", 90.7) >= 4' # in ARC: the last key taken
-python3 - "$port" <<'PY' || fail "cannot send"
-import socket, sys, time
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
-s.sendall(b"#FCUkey@1@NDscale80@fin#")
-time.sleep(1)
-s.close()
-PY
+send_keys NDscale80
 shoot arc80 'labels("arc80") != labels("arc10") and all(len(l) >= 8 for l in labels("arc80"))'
 
 xdotool windowsize "$window" 1050 1050
@@ -128,9 +90,9 @@ until_true "no FO ND window" fo_window
 python3 - "$scratch" "$tests" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
-import nd_pixels
-from nd_pixels import arc_at, labels, differing
-nd_pixels.folder = sys.argv[1]
+import pixels
+from pixels import arc_at, labels, differing
+pixels.folder = sys.argv[1]
 failures = []
 if arc_at("arc80", 90.7) < 4: failures.append("no arc at 525 pixels")
 if arc_at("arc80-1050", 181.4) < 4: failures.append("no arc twice as far out at 1050 pixels")

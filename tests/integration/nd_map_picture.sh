@@ -15,61 +15,21 @@ nd=$(realpath "$2")
 offsets=$3
 scenario=$4
 . "$(dirname "$0")/server_picture.sh"
-keep=${A320_ND_PICTURES:-}
-[ -z "$keep" ] || mkdir -p "$keep"
-cp -r "$src/data/sample/navdata" "$home/navdata"
-# The server's own window shown at the right, its PFD and ND windows hidden;
-# the client's ND at the top left, 525 x 525.
-layout "$home/configA320.cfg" 0 1500 376 382 1  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0  0 0 0 0 0
-ndhome=$home/nd
-client_home "$ndhome"
+nd_beside_server
 cp -r "$src/data/sample/navdata" "$ndhome/navdata"
 ln -s "$(realpath "$src/data/sample/EGPWS data")" "$ndhome/EGPWS data"
-layout "$ndhome/configND.cfg" 0 0 0 0 0  0 0 525 525 1  0 0 0 0 0
 
 start_picture_server
-"$nd" --home "$ndhome" &
-ndpid=$!
-others+=("$ndpid")
+start_nd
 wait_window 30 ND "$ndpid"
 sleep 3 # connected, and the layout restored
 
-# Records as a raw client sends them: each key source counts its own
-# sequence numbers.
-keys() { # then FCU keys to send after the plan, or "-" for no plan
-  python3 - "$port" "$@" <<'PY' || fail "cannot send"
-import socket, sys, time
-s = socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10)
-seq = 0
-def send(r):
-    s.sendall(r.encode("latin-1")); time.sleep(0.15)
-def key(k):
-    global seq
-    send("#MCDUkey@%d@%s#" % (seq, k)); seq += 1
-def typed(t):
-    global seq
-    for c in t:
-        send("#MCDUkey@%d@KEY@%d@fin#" % (seq, 111 if c == '/' else ord(c))); seq += 1
-fcu = sys.argv[2:]
-if fcu[:1] == ["-"]:
-    fcu = fcu[1:]
-else:
-    send("#OVHDelec@-1@1@-1@fin#")
-    key("INIT"); typed("LFPG/LFMN"); key("RSK1"); key("RSK3"); key("FPLN")
-    for fix, line in (("TEKOT", "LSK2"), ("OKTET", "LSK3"), ("BODRU", "LSK4"), ("AGEVU", "LSK5"), ("PERUS", "LSK4")):
-        typed(fix); key(line)
-for n, k in enumerate(fcu):
-    send("#FCUkey@%d@%s@fin#" % (n, k))
-time.sleep(1)
-s.close()
-PY
-}
 shoot() {
   sleep "${2:-1}"
   import -window "$window" "$scratch/$1.png" || fail "no picture taken"
   [ -z "$keep" ] || cp "$scratch/$1.png" "$keep/$1.png"
 }
-keys ARCmode NDscale80
+send_keys power plan ARCmode NDscale80
 shoot path 3
 set_offset() { "$offsets" set "$@" || fail "sim-offsets set $* failed"; }
 # Terrain selected as the EFIS button does it: bit 5, the filter bits kept.
@@ -81,7 +41,7 @@ shoot terrain 7 # a terrain run every 2.5 s
 set_offset 0x0560 s64 "$(python3 -c 'print(int(44.0 / 90 * 10001750 * 2**32))')"
 set_offset 0x0568 s64 "$(python3 -c 'print(int(7.2 / 360 * 2**64))')"
 set_offset 0x0580 u32 0
-keys - NAVmode NDscale20
+send_keys NAVmode NDscale20
 shoot terrain-nav20 7
 
 for f in path terrain terrain-nav20; do
@@ -90,9 +50,9 @@ done
 python3 - "$scratch" "$tests" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
-import nd_pixels
-from nd_pixels import read
-nd_pixels.folder = sys.argv[1]
+import pixels
+from pixels import read
+pixels.folder = sys.argv[1]
 green = lambda p: p[1] > 150 and p[0] < 120 and p[2] < 120
 red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
 def count(name, test, x0, y0, x1, y1):

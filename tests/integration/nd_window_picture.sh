@@ -37,27 +37,16 @@ shoot arc10
 send '#FCUkey@1@NDscale20@fin#'
 shoot arc20
 import -window "$window" "${A320_ND_PICTURE:-$home/nd.png}" || fail "no picture taken"
-python3 - "$home/arc10.ppm" "$home/arc20.ppm" <<'PY'
+python3 - "$home" "$tests" <<'PY'
 import math, sys
-def read(name):
-    data = open(name, 'rb').read()
-    # Binary PPM: "P6", width, height, maximum, then RGB bytes.
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace(): pos += 1
-        end = pos
-        while not data[end:end + 1].isspace(): end += 1
-        fields.append(data[pos:end]); pos = end
-    pos += 1
-    width, height = int(fields[1]), int(fields[2])
-    def pixel(x, y):
-        i = pos + 3 * (y * width + x)
-        return tuple(data[i:i + 3])
-    return width, height, pixel
+sys.path.insert(0, sys.argv[2])
+import pixels
+from pixels import read
+pixels.folder = sys.argv[1]
 failures = []
 unit = 90.7
-width, height, at10 = read(sys.argv[1])
-_, _, at20 = read(sys.argv[2])
+width, height, at10 = read("arc10")
+_, _, at20 = read("arc20")
 cx, cy = width / 2, height / 2
 white = lambda p: min(p) > 150
 cyan = lambda p: p[0] < 100 and p[1] > 150 and p[2] > 150

@@ -27,21 +27,12 @@ wait_window 60 PFD "$pfd"
 
 check() {
   import -window "$window" -depth 8 "$scratch/pfd.ppm" 2>/dev/null || return 1
-  python3 - "$scratch/pfd.ppm" <<'PY'
+  python3 - "$scratch" "$(dirname "$0")" <<'PY'
 import sys
-data = open(sys.argv[1], 'rb').read()
-# Binary PPM: "P6", width, height, maximum, then RGB bytes.
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace(): pos += 1
-    end = pos
-    while not data[end:end + 1].isspace(): end += 1
-    fields.append(data[pos:end]); pos = end
-pos += 1
-width, height = int(fields[1]), int(fields[2])
-def pixel(x, y):
-    i = pos + 3 * (y * width + x)
-    return tuple(data[i:i + 3])
+sys.path.insert(0, sys.argv[2])
+import pixels
+pixels.folder = sys.argv[1]
+width, height, pixel = pixels.read("pfd")
 def near(p, q, tol):
     return all(abs(a - b) <= tol for a, b in zip(p, q))
 sky, ground, grey, white = (50, 153, 204), (107, 66, 38), (128, 128, 128), (255, 255, 255)

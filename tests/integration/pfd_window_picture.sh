@@ -25,21 +25,12 @@ PY
 picture=${A320_PFD_PICTURE:-$home/pfd.png}
 import -window "$window" "$picture" || fail "no picture taken"
 import -window "$window" -depth 8 "$home/pfd.ppm" || fail "no picture taken"
-python3 - "$home/pfd.ppm" <<'PY'
+python3 - "$home" "$tests" <<'PY'
 import sys
-data = open(sys.argv[1], 'rb').read()
-# Binary PPM: "P6", width, height, maximum, then RGB bytes.
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace(): pos += 1
-    end = pos
-    while not data[end:end + 1].isspace(): end += 1
-    fields.append(data[pos:end]); pos = end
-pos += 1
-width, height = int(fields[1]), int(fields[2])
-def pixel(x, y):
-    i = pos + 3 * (y * width + x)
-    return tuple(data[i:i + 3])
+sys.path.insert(0, sys.argv[2])
+import pixels
+pixels.folder = sys.argv[1]
+width, height, pixel = pixels.read("pfd")
 def near(p, q, tol=40):
     return all(abs(a - b) <= tol for a, b in zip(p, q))
 sky, ground, grey = (50, 153, 204), (107, 66, 38), (128, 128, 128)

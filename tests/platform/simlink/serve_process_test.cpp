@@ -6,16 +6,13 @@
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/values.h"
 #include "platform/simlink/wire_format.h"
+#include "tests/support/raw_client.h"
 #include "tests/support/served_space.h"
 
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace simlink;
 namespace wire = simlink::wire;
@@ -23,49 +20,7 @@ namespace wire = simlink::wire;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A client that speaks bytes, not the protocol.
-class RawClient
-{
-public:
-    explicit RawClient(std::uint16_t port)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~RawClient() { ::close(fd_); }
-    bool connected() const { return connected_; }
-    bool send(const Bytes& bytes)
-    {
-        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-               static_cast<ssize_t>(bytes.size());
-    }
-    // Without blocking: false once the socket's buffers are full.
-    bool sendNow(const Bytes& bytes)
-    {
-        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) > 0;
-    }
-    void shutdownSending() { ::shutdown(fd_, SHUT_WR); }
-    // True once the host has closed the connection (within 20 s).
-    bool closedByHost()
-    {
-        std::uint8_t sink[4096];
-        for (;;) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20000) <= 0) return false;
-            const ssize_t n = ::recv(fd_, sink, sizeof sink, 0);
-            if (n <= 0) return true;
-        }
-    }
-
-private:
-    int fd_ = -1;
-    bool connected_ = false;
-};
+using testsupport::RawClient;
 
 void putU32(Bytes& out, std::uint32_t v)
 {

@@ -4,17 +4,14 @@
 #include "platform/simlink/network_link.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/space_host.h"
+#include "tests/support/raw_client.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace simlink;
 using namespace std::chrono_literals;
@@ -22,33 +19,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // A connection that never says a word.
-class Silent
-{
-public:
-    explicit Silent(std::uint16_t port)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~Silent() { ::close(fd_); }
-    bool connected() const { return connected_; }
-    // True once the host has closed it, waiting up to `wait`.
-    bool closedByHost(std::chrono::milliseconds wait)
-    {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return false;
-        char byte;
-        return ::recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
-    }
-
-private:
-    int fd_ = -1;
-    bool connected_ = false;
-};
+using Silent = testsupport::RawClient;
 
 class ServedOnLoopback : public ::testing::Test
 {

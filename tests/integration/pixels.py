@@ -1,6 +1,7 @@
-# Pixel readers of the ND pictures of nd_display_picture.sh (8-bit binary PPM
-# files NAME.ppm in a folder), imported by its checks. Run as
-#   python3 nd_pixels.py FOLDER WINDOW NAME CONDITION
+# Pixel readers of the pictures the integration scripts take (8-bit binary PPM
+# files NAME.ppm in a folder), imported by their checks: `read` for every
+# picture, the rest for the ND pictures of nd_display_picture.sh. Run as
+#   python3 pixels.py FOLDER WINDOW NAME CONDITION
 # it takes pictures of the X window WINDOW as NAME.ppm until one holds
 # CONDITION (a Python expression over the readers below) and is the same as
 # the one taken before it, so a picture is judged only once the window has
@@ -9,6 +10,8 @@ import functools, math, subprocess, sys, time
 
 folder = "."
 
+# The picture NAME as its width, its height and its pixel at (x, y) as an RGB
+# tuple, black outside the picture.
 @functools.lru_cache(maxsize=None)
 def read(name):
     data = open(folder + "/" + name + ".ppm", 'rb').read()
