@@ -42,6 +42,7 @@ void Scene::unindex(Node& node)
     if (list.empty()) names_.erase(it);
 }
 
+#ifndef NDEBUG
 namespace {
 
 // A 64-bit digest, one word at a time. Each step is a bijection of the
@@ -159,37 +160,6 @@ void digestOwn(Digest& d, const Node& n)
     }
     }
 }
-
-void digestNode(Digest& d, const Node& n)
-{
-    digestOwn(d, n);
-    if (!n.visible) return;
-    d.word(n.childCount());
-    for (std::size_t i = 0; i < n.childCount(); ++i)
-        digestNode(d, n.child(i));
-}
-
-} // namespace
-
-std::uint64_t Scene::digest() const
-{
-    Digest d;
-    digestNode(d, *root_);
-    return d.result();
-}
-
-Scene::Rebuild::Rebuild(Scene& scene)
-    : scene_(scene), marked_(scene.marked_), before_(scene.digest())
-{
-}
-
-Scene::Rebuild::~Rebuild()
-{
-    scene_.marked_ = marked_ || scene_.digest() != before_;
-}
-
-#ifndef NDEBUG
-namespace {
 
 // Each shown node with its own digest (which counts its children), in walk
 // order; a hidden node's subtree is not entered.

@@ -46,24 +46,6 @@ public:
     bool takeChanged();
     void markChanged() { marked_ = true; }
 
-    // For code that resets objects and draws them again (a map publish):
-    // while one lives the writes raise no flag of their own, and at its end
-    // the flag is raised only when the picture left differs from the one
-    // found. Costs a walk of the shown tree at each end.
-    class Rebuild
-    {
-    public:
-        explicit Rebuild(Scene& scene);
-        ~Rebuild();
-        Rebuild(const Rebuild&) = delete;
-        Rebuild& operator=(const Rebuild&) = delete;
-
-    private:
-        Scene& scene_;
-        bool marked_;
-        std::uint64_t before_;
-    };
-
 private:
     friend class Node;
     friend void detail::noteDrawnChange(const Node*, bool);
@@ -77,7 +59,6 @@ private:
     };
 
     Node* first(std::string_view name) const;
-    std::uint64_t digest() const;
     void index(Node& node);
     void unindex(Node& node);
 

@@ -426,35 +426,6 @@ TEST(SceneChanged, EachDrawnChangeRaisesTheFlagOnce)
     EXPECT_FALSE(scene.takeChanged());
 }
 
-// Code that resets objects and draws them again marks the scene only when
-// the picture it leaves differs from the one it found.
-TEST(SceneChanged, ARebuildMarksOnlyAChangedPicture)
-{
-    Scene scene;
-    Text& label = scene.root().addChild<Text>();
-    label.text = "ALT";
-    scene.takeChanged();
-    {
-        const Scene::Rebuild rebuild(scene);
-        label.text.clear();
-        label.visible = false;
-        label.visible = true;
-        label.text = "ALT";
-    }
-    EXPECT_FALSE(scene.takeChanged());
-    {
-        const Scene::Rebuild rebuild(scene);
-        label.text.clear();
-        label.text = "NAV";
-    }
-    EXPECT_TRUE(scene.takeChanged());
-    scene.markChanged(); // a flag raised before a rebuild stays raised
-    {
-        const Scene::Rebuild rebuild(scene);
-    }
-    EXPECT_TRUE(scene.takeChanged());
-}
-
 #ifndef NDEBUG
 // The debug cross-check: a drawn value changed behind the flag's back stops
 // the program, naming the node, instead of leaving a stale picture.
