@@ -87,7 +87,7 @@ struct Workers::Thread
     std::function<void()> job;
     bool quit = false;
     // Set by the window thread when it hands a job over, cleared by the
-    // worker once the job is done: an idle thread takes the next job.
+    // job as its run ends: an idle thread takes the next job.
     std::atomic<bool> busy{false};
     std::thread thread;
 };
@@ -104,8 +104,6 @@ void Workers::serve(Thread& t)
             t.job = nullptr;
         }
         job();
-        job = nullptr; // what the run captured goes before the thread is idle
-        t.busy = false;
     }
 }
 
@@ -113,7 +111,18 @@ void Workers::start(std::function<void(Run&)> body, std::atomic<bool>& done,
                     std::function<void()> onFailure)
 {
     done = false;
-    auto job = [this, body = std::move(body), &done, onFailure = std::move(onFailure)] {
+    Thread* idle = nullptr;
+    for (const auto& t : threads_)
+        if (!t->busy) {
+            idle = t.get();
+            break;
+        }
+    if (!idle) {
+        idle = threads_.emplace_back(std::make_unique<Thread>()).get();
+        idle->thread = std::thread([this, idle] { serve(*idle); });
+    }
+    idle->busy = true;
+    auto job = [this, body = std::move(body), &done, onFailure = std::move(onFailure), idle] {
         Run run(*this, stop_);
         bool failed = false;
         try {
@@ -133,18 +142,10 @@ void Workers::start(std::function<void(Run&)> body, std::atomic<bool>& done,
             }
         }
         done = true;
+        // The run is over: the thread may take the next one, which waits
+        // until this one has let go of what it holds.
+        idle->busy = false;
     };
-    Thread* idle = nullptr;
-    for (const auto& t : threads_)
-        if (!t->busy) {
-            idle = t.get();
-            break;
-        }
-    if (!idle) {
-        idle = threads_.emplace_back(std::make_unique<Thread>()).get();
-        idle->thread = std::thread([this, idle] { serve(*idle); });
-    }
-    idle->busy = true;
     std::lock_guard lock(idle->mutex);
     idle->job = std::move(job);
     idle->wake.notify_one();
