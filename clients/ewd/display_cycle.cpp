@@ -80,7 +80,6 @@ void storeSimValues(EwdState& s, const SimReads& r)
 
 void clearLeverIndications(EwdState& s, EwdPicture& p)
 {
-    p.idletext->visible = false;
     s.LeverMrev = s.LeverIdle = s.LeverIdleToCl = s.LeverCl = s.LeverFlxMct = s.LeverToga = false;
     setRating(p, "", {});
 }
@@ -90,6 +89,8 @@ void leverRegion(EwdState& s, EwdPicture& p)
     const std::int32_t t = s.ThrottleAxis;
     const std::int32_t c3 = s.calibration(Calibration::IdleUpper);
     const std::int32_t c4 = s.calibration(Calibration::ClLower);
+    // Set once: hidden then shown again would mark the picture changed.
+    p.idletext->visible = t >= s.calibration(Calibration::ReverseIdleLower) && t < c3;
     if (t < s.calibration(Calibration::ReverseIdleLower)) {
         s.LeverMrev = true;
         p.ThrustRatingText->text = "MREV";
@@ -98,7 +99,6 @@ void leverRegion(EwdState& s, EwdPicture& p)
         showMarkers(p, false);
     } else if (t < c3) {
         s.LeverIdle = true;
-        p.idletext->visible = true;
         s.AthrArmed = s.AthrActive = false;
         showArcs(p, false);
         showMarkers(p, false);

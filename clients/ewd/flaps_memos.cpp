@@ -116,44 +116,63 @@ void drawFlapsAndSlats(const EwdState& s, ClientPicture& p)
 
 void drawMemos(const EwdState& s, ClientPicture& p)
 {
-    for (MemoRow& row : p.memoRows) {
-        row.title->text.clear();
-        row.item->text.clear();
-        row.value->text.clear();
-        row.underline->visible = false;
-    }
-    p.memoArrow->visible = false;
+    // The rows this pass does not write are cleared at its end, not before:
+    // a text cleared and written again would mark the picture changed.
+    std::array<bool, kMemoRows> titled{}, itemised{}, valued{};
+    const auto clearTheRest = [&] {
+        for (std::size_t i = 0; i < kMemoRows; ++i) {
+            MemoRow& row = p.memoRows[i];
+            if (!titled[i]) {
+                row.title->text.clear();
+                row.underline->visible = false;
+            }
+            if (!itemised[i]) row.item->text.clear();
+            if (!valued[i]) row.value->text.clear();
+        }
+    };
     const auto& m = s.MemoFlags;
     const bool takeoff = m[kTakeoffMemoFlag], landing = m[kLandingMemoFlag];
     if (!takeoff && !landing) {
         std::size_t shown = 0;
         for (std::size_t i = 0; i < m.size(); ++i) {
             if (!m[i] || kMemoItems[i].empty()) continue;
-            if (shown < kMemoRows) p.memoRows[shown].item->text = kMemoItems[i];
+            if (shown < kMemoRows) {
+                p.memoRows[shown].item->text = kMemoItems[i];
+                itemised[shown] = true;
+            }
             ++shown;
         }
         p.memoArrow->visible = shown > kMemoRows;
+        clearTheRest();
         return;
     }
+    p.memoArrow->visible = false;
     auto& rows = p.memoRows;
+    const auto value = [&](std::size_t i, const ChecklistLine& line, bool done) {
+        setValue(rows[i], line, done);
+        itemised[i] = valued[i] = true;
+    };
     const bool signs = m[6] && m[7];
     if (takeoff) {
         setTitle(rows[0], "T.O");
+        titled[0] = true;
         const bool done[] = {s.AutobrakeMode == 3, signs, m[0], s.TakeoffFlaps == s.FlapState,
                              s.TakeoffConfigTested};
         for (std::size_t i = 0; i < kTakeoffMemo.size(); ++i)
-            setValue(rows[i], kTakeoffMemo[i], done[i]);
+            value(i, kTakeoffMemo[i], done[i]);
     }
     if (landing) {
         setTitle(rows[0], "LDG");
+        titled[0] = true;
         const bool done[] = {s.GearDown, signs, true, m[0]};
         for (std::size_t i = 0; i < 4; ++i)
-            setValue(rows[i], kLandingMemo[i], done[i]);
+            value(i, kLandingMemo[i], done[i]);
         if (s.LdgFlap3)
-            setValue(rows[4], kLandingMemo[4], s.FlapState == 4);
+            value(4, kLandingMemo[4], s.FlapState == 4);
         else
-            setValue(rows[4], kLandingMemo[5], s.FlapState == 5);
+            value(4, kLandingMemo[5], s.FlapState == 5);
     }
+    clearTheRest();
 }
 
 SecondHalfHooks flapsAndMemosHooks(ClientPicture& picture)

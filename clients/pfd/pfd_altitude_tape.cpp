@@ -34,7 +34,7 @@ void drawVerticalDeviation(const PfdHandles& o, const PfdFrameValues& frame)
     } else {
         dot.visible = false;
     }
-    dot.position.y = std::clamp(dot.position.y, -2.0f, 2.0f);
+    dot.position.y = std::clamp(float(dot.position.y), -2.0f, 2.0f);
 }
 
 void drawAltitudeAndVerticalSpeed(const PfdHandles& o, const PfdPools& pools,

@@ -22,8 +22,7 @@ double wrapDifference(double d)
 
 void placeAcross(scene::Lines& tick, float x)
 {
-    tick.nodes[0].x = x;
-    tick.nodes[1].x = x;
+    tick.nodes.edit([&](std::vector<scene::Vec3f>& p) { p[0].x = p[1].x = x; });
 }
 
 bool ilsReceived(const PfdSimValues& sim)
@@ -76,16 +75,19 @@ void drawHeadingScale(const PfdHandles& objects, const PfdPools& pools, PfdSimVa
     }
 }
 
-void drawIlsDeviations(const PfdHandles& objects, const PfdSimValues& sim)
+void drawIlsDeviations(const PfdHandles& objects, const PfdSimValues& sim, bool lsOn)
 {
     const auto loc = static_cast<float>(-sim.LocNeedle * 2 / 127);
     objects.locHalfRight->position.z = objects.locHalfLeft->position.z = loc;
-    objects.locHalfLeft->visible = loc < 2;
-    objects.locHalfRight->visible = loc > -2;
+    // Hidden here already without the LS, as drawIlsScales hides them: shown
+    // then hidden in one pass would mark the picture changed.
+    objects.locHalfLeft->visible = lsOn && loc < 2;
+    objects.locHalfRight->visible = lsOn && loc > -2;
     const auto gs = static_cast<float>(-sim.GsNeedle * 2 / 127);
     objects.gsHalfLow->position.y = objects.gsHalfHigh->position.y = gs;
-    objects.gsHalfLow->visible = gs > -2;
-    objects.gsHalfHigh->visible = gs < 2;
+    const bool glideslope = lsOn && sim.GlideslopeAvailable;
+    objects.gsHalfLow->visible = glideslope && gs > -2;
+    objects.gsHalfHigh->visible = glideslope && gs < 2;
 }
 
 double drawTrackMark(const PfdHandles& objects, const PfdSimValues& sim)

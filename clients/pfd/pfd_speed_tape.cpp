@@ -107,8 +107,9 @@ void drawSpeedScale(const PfdHandles& o, const PfdPools& pools, const PfdFrameVa
     const double a = sim.SpeedTrend;
     const auto end = static_cast<float>(0.35 * a);
     scene::Lines& trend = *o.speedTrend;
+    float trendEnd = trend.nodes[1].y;
     if (10 * a >= 2) {
-        trend.nodes[1].y = end;
+        trendEnd = end;
         o.accelArrow->position.y = end - 0.05f;
         o.accelArrow->visible = true;
     } else {
@@ -117,18 +118,19 @@ void drawSpeedScale(const PfdHandles& o, const PfdPools& pools, const PfdFrameVa
     if (10 * a > -2) {
         o.decelArrow->visible = false;
     } else {
-        trend.nodes[1].y = end;
+        trendEnd = end;
         o.decelArrow->position.y = end + 0.05f;
         o.decelArrow->visible = true;
     }
     trend.visible = std::fabs(10 * a) >= 2;
-    if (trend.nodes[1].y > 1.5f) {
-        trend.nodes[1].y = 1.5f;
+    if (trendEnd > 1.5f) {
+        trendEnd = 1.5f;
         o.accelArrow->position.y = 1.45f;
-    } else if (trend.nodes[1].y < -1.5f) {
-        trend.nodes[1].y = -1.5f;
+    } else if (trendEnd < -1.5f) {
+        trendEnd = -1.5f;
         o.decelArrow->position.y = -1.45f;
     }
+    trend.nodes.edit([&](std::vector<scene::Vec3f>& p) { p[1].y = trendEnd; });
 
     o.vrMark->position.y = static_cast<float>(heightOf(frame.VrSpeed, tape));
     o.v1Mark->position.y = static_cast<float>(std::clamp(heightOf(frame.V1Speed, tape), -1.6, 1.6));
@@ -163,8 +165,10 @@ void drawMaxSpeedBand(const PfdHandles& o, const PfdFrameValues& frame, const Pf
     // goes below the index.
     const double lower =
         std::max(heightOf(state.SmoothedMaxSpeed, tapeSpeed(sim.Ias)), -BandHeight / 2);
-    o.maxSpeedBand->nodes[0].y = static_cast<float>(lower);
-    o.maxSpeedBand->nodes[1].y = static_cast<float>(lower + BandHeight);
+    o.maxSpeedBand->nodes.edit([&](std::vector<scene::Vec3f>& p) {
+        p[0].y = static_cast<float>(lower);
+        p[1].y = static_cast<float>(lower + BandHeight);
+    });
     placeBandSquares(*o.maxSpeedBand);
 }
 
@@ -185,8 +189,10 @@ void drawSpeedLimitBands(const PfdHandles& o, const PfdFrameValues& frame, const
     // goes above the index.
     const auto place = [&](scene::Lines& band, double kt) {
         const double upper = std::min(heightOf(kt, tape), BandHeight / 2);
-        band.nodes[0].y = static_cast<float>(upper);
-        band.nodes[1].y = static_cast<float>(upper - BandHeight);
+        band.nodes.edit([&](std::vector<scene::Vec3f>& p) {
+            p[0].y = static_cast<float>(upper);
+            p[1].y = static_cast<float>(upper - BandHeight);
+        });
         placeBandSquares(band);
         band.visible = !sim.OnGround;
     };

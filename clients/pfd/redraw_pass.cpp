@@ -62,7 +62,7 @@ void RedrawPass::drawAltitudeAndVerticalSpeed()
 
 void RedrawPass::drawIlsDeviations()
 {
-    pfd::drawIlsDeviations(scene_.objects, sim_);
+    pfd::drawIlsDeviations(scene_.objects, sim_, frame_.LsOn);
 }
 
 void RedrawPass::drawMaxSpeedBaroAndRadioAltitude()

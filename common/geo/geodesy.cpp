@@ -2,7 +2,10 @@
 
 #include "common/geo/magnetic.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace geo {
 
@@ -24,10 +27,31 @@ TVector3 scaled(TVector3 v, long double k)
 
 } // namespace
 
+TSinCos SinCos(long double radians)
+{
+    struct Entry
+    {
+        long double radians;
+        TSinCos value;
+        bool used;
+    };
+    thread_local std::array<Entry, 1024> recent{};
+    if (std::isnan(radians)) return {std::sin(radians), std::cos(radians)};
+    const double near = static_cast<double>(radians);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &near, sizeof bits);
+    Entry& e = recent[(bits * 0x9E3779B97F4A7C15ull) >> 54];
+    // == alone would take -0 for 0, whose sine differs in sign.
+    if (!e.used || e.radians != radians || std::signbit(e.radians) != std::signbit(radians))
+        e = {radians, {std::sin(radians), std::cos(radians)}, true};
+    return e.value;
+}
+
 TPlace PlaceOf(long double lat, long double lon)
 {
     const long double latRad = degToRad(lat);
-    return {lat, lon, latRad, degToRad(lon), std::sin(latRad), std::cos(latRad)};
+    const TSinCos t = SinCos(latRad);
+    return {lat, lon, latRad, degToRad(lon), t.sin, t.cos};
 }
 
 TAngle CourseAngle(long double courseMagDeg, long double variationDeg)

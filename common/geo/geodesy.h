@@ -81,6 +81,17 @@ inline TPlace PlaceOf(TLatLon p)
     return PlaceOf(p.lat, p.lon);
 }
 
+// std::sin and std::cos of `radians`, exactly. A long-double sine of an angle
+// past 45 degrees takes the C library's slow exact reduction, and a display's
+// map run projects the same few hundred points several times a second: each
+// thread keeps recent results by angle.
+struct TSinCos
+{
+    long double sin = 0;
+    long double cos = 0;
+};
+TSinCos SinCos(long double radians);
+
 // An angle in radians with its sine and cosine.
 struct TAngle
 {

@@ -3,7 +3,7 @@
 #include "platform/text/files.h"
 #include "platform/work/workers.h"
 
-#include <system_error>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -31,13 +31,22 @@ IndexedFile::~IndexedFile() = default;
 IndexedFile::Stamp IndexedFile::look()
 {
     ++fileChecks_;
+    // Every map run looks: the file under its own spelling costs one stat.
     Stamp s;
-    s.path = text::findFileNoCase(folder_, fileName_);
-    if (!s.path) return s;
-    std::error_code sizeError, timeError;
-    s.size = fs::file_size(*s.path, sizeError);
-    s.time = fs::last_write_time(*s.path, timeError);
-    if (sizeError || timeError) return {};
+    struct stat st
+    {
+    };
+    fs::path exact = folder_ / fileName_;
+    if (::stat(exact.c_str(), &st) == 0) {
+        s.path = std::move(exact);
+    } else {
+        s.path = text::findFileNoCase(folder_, fileName_);
+        if (!s.path || ::stat(s.path->c_str(), &st) != 0) return {};
+    }
+    if (!S_ISREG(st.st_mode)) return {};
+    s.size = static_cast<std::uintmax_t>(st.st_size);
+    s.seconds = st.st_mtim.tv_sec;
+    s.nanoseconds = st.st_mtim.tv_nsec;
     return s;
 }
 

@@ -66,7 +66,7 @@ private:
     {
         std::optional<std::filesystem::path> path;
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type time{};
+        std::int64_t seconds = 0, nanoseconds = 0; // last written
         bool operator==(const Stamp&) const = default;
     };
     using Built = std::shared_ptr<const KeyedLines>;

@@ -34,13 +34,14 @@ template <class Pool> void showAll(const Pool& pool, bool shown, std::size_t cou
 
 void setText(scene::Text* text, std::string_view value)
 {
-    text->text.assign(value);
+    text->text = std::string(value);
 }
 
 void setRoundedText(scene::Text* text, long double value, std::string_view suffix = {})
 {
-    text->text = text::formatInt(text::roundHalfEven(value));
-    text->text.append(suffix);
+    std::string shown = text::formatInt(text::roundHalfEven(value));
+    shown += suffix;
+    text->text = std::move(shown);
 }
 
 float deg(long double value)
@@ -77,8 +78,7 @@ void toWaypointTexts(const NdBlockObjects& o, const NdBlockInput& in, const plan
     std::int64_t shown = text::roundHalfEven(bearing);
     if (shown < 0) shown += 360;
     if (shown >= 360) shown -= 360;
-    o.frequency->text = text::formatInt(shown);
-    o.frequency->text.push_back('\xB0');
+    o.frequency->text = text::formatInt(shown) + '\xB0';
 }
 
 bool lateralModeHoldsTrackLine(std::string_view mode)
@@ -390,9 +390,8 @@ void drawNdTexts(const NdBlockObjects& o, const NdBlockInput& in)
 {
     setRoundedText(o.trueAirspeed, in.TrueAirspeed);
     setRoundedText(o.groundSpeed, in.GroundSpeed);
-    o.wind->text = text::formatInt(text::roundHalfEven(in.WindDirection));
-    o.wind->text.push_back('/');
-    o.wind->text.append(text::formatInt(text::roundHalfEven(in.WindSpeed)));
+    o.wind->text = text::formatInt(text::roundHalfEven(in.WindDirection)) + '/' +
+                   text::formatInt(text::roundHalfEven(in.WindSpeed));
     o.windArrow->setPitchAngle(
         deg(in.NdMode == PlanMode ? in.WindDirection : in.WindDirection - in.Heading));
 }

@@ -9,6 +9,7 @@
 #include "common/nd/traffic_classes.h"
 #include "common/plan/kinds.h"
 #include "common/wire/traffic_words.h"
+#include "platform/scene/scene.h"
 #include "platform/text/numbers.h"
 
 #include <algorithm>
@@ -114,26 +115,39 @@ void logOverflow(NdPublishObjects& o, Overflow which, const char* what)
     qCWarning(ndLog, "ND %s beyond the pool are not drawn", what);
 }
 
-// The next pooled line, reset to a plain visible line in the root's frame.
-Lines& nextLine(NdPublishObjects& o)
+// A plain material of this colour.
+scene::Material plain(Rgba emission)
+{
+    scene::Material m;
+    m.emission = emission;
+    return m;
+}
+
+// A pooled object gets each of its values once per publish, the final one:
+// a publish that draws what the last one drew changes nothing in the scene,
+// and the picture is not painted again.
+
+// The next pooled line: a line 2 pixels wide in the root's frame.
+Lines& nextLine(NdPublishObjects& o, Rgba emission, bool visible)
 {
     if (o.linesUsed == o.linePool.size()) o.linePool.push_back(&o.points->addChild<Lines>());
     Lines& l = *o.linePool[o.linesUsed++];
-    l.setDirection(InFrame);
+    if (!(l.direction() == InFrame)) l.setDirection(InFrame); // set once: a pool object keeps it
     l.scale = {1, 1, 1};
-    l.material = {};
+    l.material = plain(emission);
     l.nodeMarkers = scene::NodeMarkers::Invisible;
     l.lineWidth = 2;
-    l.visible = true;
+    l.visible = visible;
     return l;
 }
 
 // The next pooled text: facing the viewer, sized by its scale.
-Text& nextText(NdPublishObjects& o, const std::string& content, float scaleZ, scene::HAlign align)
+Text& nextText(NdPublishObjects& o, const std::string& content, float scaleZ, scene::HAlign align,
+               Rgba emission, bool visible = true)
 {
     if (o.textsUsed == o.textPool.size()) o.textPool.push_back(&o.points->addChild<Text>());
     Text& t = *o.textPool[o.textsUsed++];
-    t.setDirection(TowardViewer);
+    if (!(t.direction() == TowardViewer)) t.setDirection(TowardViewer);
     t.text = content;
     t.fontName = "Arial";
     t.bold = false;
@@ -141,12 +155,31 @@ Text& nextText(NdPublishObjects& o, const std::string& content, float scaleZ, sc
     t.scale = {LabelScale, LabelScale, scaleZ};
     t.hAlign = align;
     t.vAlign = scene::VAlign::Center;
-    t.material = {};
-    t.visible = true;
+    t.material = plain(emission);
+    t.visible = visible;
     return t;
 }
 
-void clearScene(NdPublishObjects& o, const NdPools& pools)
+// The points of a pool's lines, gathered over the publish and written once
+// at its end (a line given none is emptied).
+class StagedLines
+{
+public:
+    explicit StagedLines(const std::vector<Lines*>& lines) : lines_(lines), nodes_(lines.size()) {}
+    std::size_t size() const { return nodes_.size(); }
+    std::vector<Vec3f>& operator[](std::size_t i) { return nodes_[i]; }
+    void write()
+    {
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            lines_[i]->nodes = std::move(nodes_[i]);
+    }
+
+private:
+    const std::vector<Lines*>& lines_;
+    std::vector<std::vector<Vec3f>> nodes_;
+};
+
+void clearScene(NdPublishObjects& o)
 {
     o.fplnLine->nodes.clear();
     for (auto* list : {&o.VorSymbols, &o.NdbSymbols, &o.FixSymbols, &o.AirportSymbols,
@@ -157,11 +190,6 @@ void clearScene(NdPublishObjects& o, const NdPools& pools)
         list->clear();
     o.linesUsed = 0;
     o.textsUsed = 0;
-    for (const auto* lines :
-         {&pools.ActiveHoldLines, &pools.SecondaryHoldLines, &pools.ActivePathLines,
-          &pools.SecondaryPathLines, &pools.TurnArcLines})
-        for (Lines* l : *lines)
-            l->nodes.clear();
 }
 
 // The pool objects this publish did not use draw nothing.
@@ -175,7 +203,7 @@ void hideUnused(NdPublishObjects& o)
         o.textPool[i]->visible = false;
 }
 
-void drawHolds(NdPublishObjects& o, const std::vector<Lines*>& lines,
+void drawHolds(NdPublishObjects& o, const std::vector<Lines*>& lines, StagedLines& staged,
                const std::vector<plan::THold>& copy, const std::vector<plan::THold>& live,
                const std::vector<std::array<long double, HoldPointCount>>& xs,
                const std::vector<std::array<long double, HoldPointCount>>& ys)
@@ -186,11 +214,11 @@ void drawHolds(NdPublishObjects& o, const std::vector<Lines*>& lines,
             logOverflow(o, HoldOverflow, "holds");
             break;
         }
-        Lines& l = *lines[i];
+        std::vector<Vec3f>& points = staged[i];
         for (std::size_t k = 0; k < HoldPointCount; ++k)
-            l.nodes.push_back(mapNode(xs[i][k], ys[i][k]));
-        l.nodes.push_back(mapNode(xs[i][0], ys[i][0])); // closes the racetrack
-        l.visible = true;
+            points.push_back(mapNode(xs[i][k], ys[i][k]));
+        points.push_back(mapNode(xs[i][0], ys[i][0])); // closes the racetrack
+        lines[i]->visible = true;
     }
 }
 
@@ -220,24 +248,20 @@ void drawNavaids(NdPublishObjects& o, const MapWorkerFields& f, const MapWorkerS
         std::min({s.NearbyNavaids.size(), s.MapNavaidX.size(), s.MapNavaidY.size()});
     for (std::size_t i = 0; i < n; ++i) {
         const TlistNavaids& entry = s.NearbyNavaids[i];
-        Lines& symbol = nextLine(o);
+        const Vec3f place = mapPlace(s.MapNavaidX[i], s.MapNavaidY[i]);
+        const bool inside = std::fabs(place.y) <= NavaidLimit && std::fabs(place.z) <= NavaidLimit;
+        Lines& symbol = nextLine(o, scene::Material().emission, inside);
         if (vor)
             symbol.nodes = entry.type == "VOR " || entry.type == "VOR" ? vorCross() : vorDme();
         else
             symbol.nodes = *shape;
-        symbol.position = mapPlace(s.MapNavaidX[i], s.MapNavaidY[i]);
+        symbol.position = place;
         symbol.lineColor = Magenta;
         list->push_back(&symbol);
 
-        Text& label = nextText(o, entry.ident, LabelScale, scene::HAlign::Center);
+        Text& label = nextText(o, entry.ident, LabelScale, scene::HAlign::Center, Magenta, inside);
         label.position = mapPlace(s.MapNavaidX[i] - 0.2L, s.MapNavaidY[i]);
-        label.material.emission = symbol.lineColor;
         o.NavaidLabels.push_back(&label);
-
-        const bool inside = std::fabs(symbol.position.y) <= NavaidLimit &&
-                            std::fabs(symbol.position.z) <= NavaidLimit;
-        symbol.visible = inside;
-        label.visible = inside;
     }
 }
 
@@ -288,8 +312,16 @@ void drawTraffic(const NdPools& p, const MapWorkerState& s, const PublishLive& l
             symbol = p.TcasTaSymbols[i];
         else if (c == wire::kTrafficRa)
             symbol = p.TcasRaSymbols[i];
-        hideSlot(p, i);
-        if (!live.TrafficUsed[i] || !symbol) continue;
+        if (!live.TrafficUsed[i] || !symbol) {
+            hideSlot(p, i);
+            continue;
+        }
+        // Only the class's symbol shows, each written once.
+        for (scene::Node* other : {static_cast<scene::Node*>(p.TcasTaSymbols[i]),
+                                   static_cast<scene::Node*>(p.TcasRaSymbols[i]),
+                                   static_cast<scene::Node*>(p.TcasOtherSymbols[i]),
+                                   static_cast<scene::Node*>(p.TcasProxSymbols[i])})
+            if (other != symbol) other->visible = false;
 
         const long double x = s.MapTrafficX[i];
         const long double y = s.MapTrafficY[i];
@@ -354,7 +386,7 @@ struct PlanDrawing
     const std::vector<long double>& xs;
     const std::vector<long double>& ys;
     std::int32_t activeLeg;
-    const std::vector<Lines*>& pathLines;
+    StagedLines& pathLines;
     std::vector<Text*>& labels;
     std::vector<Text*>& constraints;
     std::vector<Lines*>& diamonds;
@@ -362,13 +394,13 @@ struct PlanDrawing
     bool turnArcs;
 };
 
-void addPathNode(NdPublishObjects& o, const std::vector<Lines*>& lines, std::size_t s, Vec3f node)
+void addPathNode(NdPublishObjects& o, StagedLines& lines, std::size_t s, Vec3f node)
 {
     if (s >= lines.size()) {
         logOverflow(o, PathOverflow, "path lines");
         return;
     }
-    lines[s]->nodes.push_back(node);
+    lines[s].push_back(node);
 }
 
 std::string identText(const std::string& ident)
@@ -378,7 +410,7 @@ std::string identText(const std::string& ident)
     return ident;
 }
 
-void drawPlan(NdPublishObjects& o, const NdPools& pools, const MapWorkerFields& f,
+void drawPlan(NdPublishObjects& o, StagedLines& turnArcLines, const MapWorkerFields& f,
               const MapWorkerState& s, const PublishLive& live, const PlanDrawing& d)
 {
     std::size_t line = 0;
@@ -408,8 +440,8 @@ void drawPlan(NdPublishObjects& o, const NdPools& pools, const MapWorkerFields& 
             ++line;
             addPathNode(o, d.pathLines, line,
                         mapNode(ax[TurnArcPointCount - 1], ay[TurnArcPointCount - 1]));
-            if (m < pools.TurnArcLines.size()) {
-                auto& arcNodes = pools.TurnArcLines[m]->nodes;
+            if (m < turnArcLines.size()) {
+                std::vector<Vec3f>& arcNodes = turnArcLines[m];
                 for (std::size_t k = 0; k < TurnArcPointCount; ++k)
                     arcNodes.push_back(mapNode(ax[k], ay[k]));
             } else {
@@ -420,29 +452,25 @@ void drawPlan(NdPublishObjects& o, const NdPools& pools, const MapWorkerFields& 
         }
 
         const bool hold = plan::isHoldLeg(e);
+        const Rgba colour = static_cast<std::int64_t>(m) == d.activeLeg ? White : Green;
         Text& label =
-            nextText(o, hold ? std::string() : identText(e.Ident), 1, scene::HAlign::Left);
-        label.material.emission = static_cast<std::int64_t>(m) == d.activeLeg ? White : Green;
+            nextText(o, hold ? std::string() : identText(e.Ident), 1, scene::HAlign::Left, colour);
         label.position = mapPlace(d.xs[m] + 0.05L, d.ys[m] - 0.05L);
         d.labels.push_back(&label);
 
         Text& constraint =
             nextText(o, hold ? std::string() : constraintLabel(e.SpeedCstr, e.AltCstr), 1,
-                     scene::HAlign::Left);
-        constraint.material.emission = d.constraintColour;
+                     scene::HAlign::Left, d.constraintColour);
         constraint.position = mapPlace(d.xs[m] - 0.1L, d.ys[m] - 0.05L);
         d.constraints.push_back(&constraint);
 
-        Lines& diamond = nextLine(o);
-        diamond.material = label.material;
-        diamond.lineColor = label.material.emission;
+        // The diamond template keeps a line's default direction, width and
+        // markers, which nextLine gives.
+        Lines& diamond = nextLine(o, colour, !hold);
+        diamond.lineColor = colour;
         diamond.nodes = o.diamondTemplate->nodes;
-        diamond.setDirection(o.diamondTemplate->direction());
-        diamond.lineWidth = o.diamondTemplate->lineWidth;
-        diamond.nodeMarkers = o.diamondTemplate->nodeMarkers;
         diamond.position = {o.diamondTemplate->position.x, static_cast<float>(d.xs[m]),
                             static_cast<float>(d.ys[m])};
-        diamond.visible = !hold;
         d.diamonds.push_back(&diamond);
     }
 }
@@ -490,16 +518,20 @@ void publishMapScene(NdPublishObjects& o, const NdPools& pools, const MapWorkerF
 {
     tcas.TaActive = false;
     tcas.RaActive = false;
-    clearScene(o, pools);
+    clearScene(o);
+    StagedLines activeHolds(pools.ActiveHoldLines), secondaryHolds(pools.SecondaryHoldLines),
+        activePath(pools.ActivePathLines), secondaryPath(pools.SecondaryPathLines),
+        turnArcs(pools.TurnArcLines);
 
     writeBackLegs(live.SecondaryFpln, s.MapSecondaryPlan, s.MapSecLegComputed, false);
 
     writeBackHolds(live.ActiveHolds, s.MapActiveHolds, s.MapActiveHoldsComputed);
-    drawHolds(o, pools.ActiveHoldLines, s.MapActiveHolds, live.ActiveHolds, s.MapHoldX, s.MapHoldY);
+    drawHolds(o, pools.ActiveHoldLines, activeHolds, s.MapActiveHolds, live.ActiveHolds, s.MapHoldX,
+              s.MapHoldY);
     if (f.EditingSec) {
         writeBackHolds(live.SecondaryHolds, s.MapSecondaryHolds, s.MapSecHoldsComputed);
-        drawHolds(o, pools.SecondaryHoldLines, s.MapSecondaryHolds, live.SecondaryHolds,
-                  s.MapSecHoldX, s.MapSecHoldY);
+        drawHolds(o, pools.SecondaryHoldLines, secondaryHolds, s.MapSecondaryHolds,
+                  live.SecondaryHolds, s.MapSecHoldX, s.MapSecHoldY);
     }
 
     drawNavaids(o, f, s);
@@ -507,18 +539,26 @@ void publishMapScene(NdPublishObjects& o, const NdPools& pools, const MapWorkerF
     if (options.writeBackActive) writeBackDecel(live.ActiveFpln, s.MapActivePlan, s);
 
     o.circle->visible = false;
-    if (options.traffic) o.tcasFlag->visible = false;
+    if (options.traffic) {
+        const char* flag = nullptr;
+        if (tcasFlagDue(f, s, live)) {
+            if (f.NdMode == NdModePlan)
+                flag = "TCAS:CHANGE MODE";
+            else if (f.Range > ReduceRangeAbove)
+                flag = "TCAS:REDUCE RANGE";
+        }
+        if (flag)
+            showTcasFlag(o, s, tcas, flag);
+        else
+            o.tcasFlag->visible = false;
+    }
 
     if (f.NdMode == NdModePlan) {
         placePlanAircraft(o, f, live);
-        if (options.traffic) {
+        if (options.traffic)
             for (std::size_t i = 0; i < TrafficSlotCount; ++i)
                 hideSlot(pools, i);
-            if (tcasFlagDue(f, s, live)) showTcasFlag(o, s, tcas, "TCAS:CHANGE MODE");
-        }
     } else if (options.traffic) {
-        if (f.Range > ReduceRangeAbove && tcasFlagDue(f, s, live))
-            showTcasFlag(o, s, tcas, "TCAS:REDUCE RANGE");
         drawTraffic(pools, s, live, tcas);
     }
 
@@ -536,19 +576,21 @@ void publishMapScene(NdPublishObjects& o, const NdPools& pools, const MapWorkerF
         o.tocLine->position = mapPlace(s.MapLevelOffX, s.MapLevelOffY);
         o.todLine->visible = first.topOfDescent.distanceNm != 0;
         o.todLine->position = mapPlace(s.MapTodX, s.MapTodY);
-        drawPlan(o, pools, f, s, live,
-                 {active, s.MapFplnX, s.MapFplnY, live.ActiveLegIndex, pools.ActivePathLines,
-                  o.WaypointLabels, o.ConstraintLabels, o.WaypointDiamonds, Magenta, true});
+        drawPlan(o, turnArcs, f, s, live,
+                 {active, s.MapFplnX, s.MapFplnY, live.ActiveLegIndex, activePath, o.WaypointLabels,
+                  o.ConstraintLabels, o.WaypointDiamonds, Magenta, true});
     }
 
     const std::vector<plan::TFPLN>& secondary = live.SecondaryFpln;
     if (f.EditingSec && !secondary.empty() && secondary.size() == s.MapSecondaryPlan.size())
-        drawPlan(o, pools, f, s, live,
-                 {secondary, s.MapSecFplnX, s.MapSecFplnY, live.SecActiveLegIndex,
-                  pools.SecondaryPathLines, o.SecWaypointLabels, o.SecConstraintLabels,
-                  o.SecWaypointDiamonds, White, false});
+        drawPlan(o, turnArcs, f, s, live,
+                 {secondary, s.MapSecFplnX, s.MapSecFplnY, live.SecActiveLegIndex, secondaryPath,
+                  o.SecWaypointLabels, o.SecConstraintLabels, o.SecWaypointDiamonds, White, false});
 
     hideUnused(o);
+    for (StagedLines* staged :
+         {&activeHolds, &secondaryHolds, &activePath, &secondaryPath, &turnArcs})
+        staged->write();
 }
 
 } // namespace nd

@@ -21,7 +21,10 @@ NdXY NdProjector::operator()(geo::TLatLon point) const
                               ? geo::degToRad(headingMagDeg_ - db.bearingDeg + variationDeg_)
                               : -geo::degToRad(db.bearingDeg);
     NdXY r;
-    if (!std::isnan(s) && !std::isnan(a)) r = {std::cos(a) * s / 2, std::sin(a) * s / 2};
+    if (!std::isnan(s) && !std::isnan(a)) {
+        const geo::TSinCos t = geo::SinCos(a);
+        r = {t.cos * s / 2, t.sin * s / 2};
+    }
     if (ndMode_ == NdModeArc) r.x -= 2;
     return r;
 }

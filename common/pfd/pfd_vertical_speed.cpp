@@ -26,8 +26,10 @@ void placeVerticalSpeed(scene::Lines& needle, scene::Text& digits, scene::Node& 
         p = {1, 2, 1.5f};
     else if (p.inner < -1)
         p = {-1, -2, -1.5f};
-    needle.nodes[0].y = p.inner;
-    needle.nodes[1].y = p.outer;
+    std::vector<scene::Vec3f> points = needle.nodes;
+    points[0].y = p.inner;
+    points[1].y = p.outer;
+    needle.nodes = std::move(points);
     digits.position.y = p.text;
     back.position.y = p.text;
     digits.text = std::to_string(std::llabs(text::truncToInt(v / 100)));
@@ -39,13 +41,17 @@ void placeTcasBands(scene::Polygon& green, scene::Polygon& red, scene::Node& let
     green.visible = red.visible = letters.visible = active;
     if (!active) return;
     const VsPlaces t = vsPlaces(target);
-    green.nodes[0].y = red.nodes[0].y = t.outer;
-    green.nodes[1].y = red.nodes[1].y = t.inner;
+    std::vector<scene::Vec3f> g = green.nodes;
+    std::vector<scene::Vec3f> r = red.nodes;
+    g[0].y = r[0].y = t.outer;
+    g[1].y = r[1].y = t.inner;
     const float side = up ? 1.0f : -1.0f;
-    green.nodes[2].y = -side;
-    green.nodes[3].y = -2 * side;
-    red.nodes[2].y = side;
-    red.nodes[3].y = 2 * side;
+    g[2].y = -side;
+    g[3].y = -2 * side;
+    r[2].y = side;
+    r[3].y = 2 * side;
+    green.nodes = std::move(g);
+    red.nodes = std::move(r);
 }
 
 } // namespace pfd

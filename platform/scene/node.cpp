@@ -18,6 +18,19 @@ Vec3d perpendicularUp(Vec3d up, Vec3d dir)
 
 } // namespace
 
+namespace detail {
+
+void noteDrawnChange(const Node* owner, bool fromParent)
+{
+    if (!owner || owner->scene_.marked_) return;
+    for (const Node* n = fromParent ? owner->parent_ : owner; n; n = n->parent_) {
+        if (!n->visible) return;
+    }
+    owner->scene_.marked_ = true;
+}
+
+} // namespace detail
+
 Node::Node(Init init, Kind kind) : scene_(init.scene), parent_(init.parent), kind_(kind) {}
 
 Node::~Node()
@@ -37,6 +50,7 @@ void Node::adopt(std::unique_ptr<Node> child, std::string name)
     Node& c = *child;
     children_.push_back(std::move(child));
     c.setName(std::move(name));
+    detail::noteDrawnChange(this, false);
 }
 
 void Node::setName(std::string name)
@@ -56,6 +70,7 @@ bool Node::deleteChild(const Node& child)
     std::unique_ptr<Node> doomed = std::move(*it);
     children_.erase(it);
     doomed.reset();
+    detail::noteDrawnChange(this, false);
     return true;
 }
 
@@ -64,6 +79,7 @@ void Node::deleteChildren()
     std::vector<std::unique_ptr<Node>> doomed;
     doomed.swap(children_);
     doomed.clear();
+    detail::noteDrawnChange(this, false);
 }
 
 Node* Node::findDescendant(std::string_view name) const
@@ -105,15 +121,14 @@ void Node::setDirection(Vec3f direction)
         up = perpendicularUp(rotated(up_, axis, angle), dir);
         if (up.x == 0 && up.y == 0 && up.z == 0) return;
     }
-    direction_ = dir.toFloat();
-    up_ = up.toFloat();
+    setFrame(dir.toFloat(), up.toFloat());
 }
 
 void Node::setUp(Vec3f up)
 {
     const Vec3d u = perpendicularUp(up, direction_);
     if (u.x == 0 && u.y == 0 && u.z == 0) return;
-    up_ = u.toFloat();
+    setFrame(direction_, u.toFloat());
 }
 
 void Node::setPitchAngle(float degrees)
@@ -126,8 +141,7 @@ void Node::setPitchAngle(float degrees)
     const Vec3d up(up_);
     const Vec3d axis = normalized(cross(dir, up));
     const Vec3d newDir = normalized(rotated(dir, axis, delta));
-    direction_ = newDir.toFloat();
-    up_ = perpendicularUp(rotated(up, axis, delta), newDir).toFloat();
+    setFrame(newDir.toFloat(), perpendicularUp(rotated(up, axis, delta), newDir).toFloat());
 }
 
 void Node::setRollAngle(float degrees)
@@ -137,7 +151,15 @@ void Node::setRollAngle(float degrees)
     roll_ = degrees;
     if (delta == 0) return;
     const Vec3d dir(direction_);
-    up_ = perpendicularUp(rotated(Vec3d(up_), dir, delta), dir).toFloat();
+    setFrame(direction_, perpendicularUp(rotated(Vec3d(up_), dir, delta), dir).toFloat());
+}
+
+void Node::setFrame(Vec3f direction, Vec3f up)
+{
+    if (direction == direction_ && up == up_) return;
+    direction_ = direction;
+    up_ = up;
+    detail::noteDrawnChange(this, false);
 }
 
 Affine Node::localTransform() const

@@ -37,20 +37,265 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace scene {
 
 class Scene;
+class Node;
 template <class T> class Handle;
 
 enum class Kind { Group, Lines, Plane, Disk, Polygon, Text };
 
+namespace detail {
+// Raises the owner's scene flag when the owner is drawn (from its parent down
+// when `fromParent`, as for its own visibility). Null owner: a detached copy.
+void noteDrawnChange(const Node* owner, bool fromParent);
+} // namespace detail
+
+// A drawn field of a node: reads like the plain value, and a write that
+// changes the value raises the scene's changed flag, so a display learns that
+// its picture changed without walking it. Writes go through assignment or the
+// few mutators below; anything that would change the value behind the
+// wrapper's back does not compile. A copy is a plain value detached from any
+// node; assigning one to a node's field marks that node's scene.
+template <class T, bool kFromParent = false> class Drawn
+{
+public:
+    Drawn() = default;
+    Drawn(Node* owner, T value = T{}) : owner_(owner), v_(std::move(value)) {}
+    Drawn(const Drawn& other) : v_(other.v_) {}
+    Drawn& operator=(const Drawn& other) { return *this = other.v_; }
+    Drawn& operator=(const T& value)
+    {
+        if (!(v_ == value)) {
+            v_ = value;
+            changed();
+        }
+        return *this;
+    }
+    Drawn& operator=(T&& value)
+    {
+        if (!(v_ == value)) {
+            v_ = std::move(value);
+            changed();
+        }
+        return *this;
+    }
+
+    // Anything a T is made from (a string from a string_view).
+    template <class U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, T> &&
+             !std::is_same_v<std::remove_cvref_t<U>, Drawn> && std::is_constructible_v<T, U>) Drawn&
+    operator=(U&& value)
+    {
+        return *this = T(std::forward<U>(value));
+    }
+
+    operator const T&() const { return v_; }
+    const T& get() const { return v_; }
+    const T* operator->() const { return &v_; }
+    operator std::string_view() const requires std::is_same_v<T, std::string> { return v_; }
+    friend bool operator==(const Drawn& a, const T& b) requires(!std::is_arithmetic_v<T>)
+    {
+        return a.v_ == b;
+    }
+
+    template <class Os>
+    friend auto operator<<(Os& os, const Drawn& d) -> decltype(os << std::declval<const T&>())
+    {
+        return os << d.v_;
+    }
+
+    // Read-only container access (texts and point lists).
+    auto size() const requires requires(const T& t) { t.size(); }
+    {
+        return v_.size();
+    }
+    bool empty() const requires requires(const T& t) { t.empty(); }
+    {
+        return v_.empty();
+    }
+    auto data() const requires requires(const T& t) { t.data(); }
+    {
+        return v_.data();
+    }
+    auto begin() const requires requires(const T& t) { t.begin(); }
+    {
+        return v_.begin();
+    }
+    auto end() const requires requires(const T& t) { t.end(); }
+    {
+        return v_.end();
+    }
+    decltype(auto) front() const requires requires(const T& t) { t.front(); }
+    {
+        return v_.front();
+    }
+    decltype(auto) back() const requires requires(const T& t) { t.back(); }
+    {
+        return v_.back();
+    }
+    decltype(auto) operator[](std::size_t i) const requires requires(const T& t) { t[i]; }
+    {
+        return v_[i];
+    }
+    template <class U = T, class... A>
+    auto substr(A&&... a) const -> decltype(std::declval<const U&>().substr(a...))
+    {
+        return v_.substr(std::forward<A>(a)...);
+    }
+    template <class U = T, class... A>
+    auto find(A&&... a) const -> decltype(std::declval<const U&>().find(a...))
+    {
+        return v_.find(std::forward<A>(a)...);
+    }
+    template <class U = T, class... A>
+    auto rfind(A&&... a) const -> decltype(std::declval<const U&>().rfind(a...))
+    {
+        return v_.rfind(std::forward<A>(a)...);
+    }
+    template <class A, class U = T>
+    auto starts_with(A&& a) const -> decltype(std::declval<const U&>().starts_with(a))
+    {
+        return v_.starts_with(std::forward<A>(a));
+    }
+
+    // Mutators that always see their change.
+    void clear() requires requires(T& t) { t.clear(); }
+    {
+        if (v_.empty()) return;
+        v_.clear();
+        changed();
+    }
+    template <class U = T> void push_back(const typename U::value_type& a) requires requires(U& t)
+    {
+        t.push_back(a);
+    }
+    {
+        v_.push_back(a);
+        changed();
+    }
+    void reserve(std::size_t n) requires requires(T& t) { t.reserve(n); }
+    {
+        v_.reserve(n);
+    }
+    template <class A, class U = T>
+    auto operator+=(A&& a) -> decltype(std::declval<U&>() += a, *this)
+    {
+        const auto before = v_.size();
+        v_ += std::forward<A>(a);
+        if (v_.size() != before) changed();
+        return *this;
+    }
+    // Changes a copy in place (`change(T&)`) and assigns it back, marking
+    // when the result differs: for a few points of a list, say.
+    template <class F> void edit(F&& change)
+    {
+        T next = v_;
+        std::forward<F>(change)(next);
+        *this = std::move(next);
+    }
+    // Element `i` of a point list.
+    template <class V, class U = T>
+    auto set(std::size_t i, const V& value) -> decltype(std::declval<U&>()[i] = value, void())
+    {
+        if (v_[i] == value) return;
+        v_[i] = value;
+        changed();
+    }
+
+private:
+    void changed() const { detail::noteDrawnChange(owner_, kFromParent); }
+
+    Node* owner_ = nullptr;
+    T v_{};
+};
+
+// A drawn vector whose components read and write like a Vec3f's
+// (`position.x += 1` marks the scene like any other change).
+template <> class Drawn<Vec3f>
+{
+public:
+    template <int I> class Component
+    {
+    public:
+        operator float() const { return v_; }
+        Component& operator=(float v)
+        {
+            if (v_ != v) {
+                v_ = v;
+                owner().changed();
+            }
+            return *this;
+        }
+        Component& operator=(const Component& other) { return *this = float(other); }
+        Component& operator+=(float v) { return *this = v_ + v; }
+        Component& operator-=(float v) { return *this = v_ - v; }
+        Component& operator*=(float v) { return *this = v_ * v; }
+        Component& operator/=(float v) { return *this = v_ / v; }
+
+    private:
+        friend class Drawn;
+        // Only as a member of a Drawn: a loose copy would have no vector to
+        // find its node through.
+        explicit Component(float v) : v_(v) {}
+        Component(const Component&) = default;
+        Drawn& owner();
+        float v_;
+    };
+
+    Drawn() : Drawn(nullptr) {}
+    Drawn(Node* owner, Vec3f v = {}) : x(v.x), y(v.y), z(v.z), owner_(owner) {}
+    Drawn(const Drawn& other) : Drawn(nullptr, other.get()) {}
+    Drawn& operator=(const Drawn& other) { return *this = other.get(); }
+    Drawn& operator=(const Vec3f& v)
+    {
+        if (get() != v) {
+            x.v_ = v.x;
+            y.v_ = v.y;
+            z.v_ = v.z;
+            changed();
+        }
+        return *this;
+    }
+
+    operator Vec3f() const { return get(); }
+    Vec3f get() const { return {x.v_, y.v_, z.v_}; }
+    friend bool operator==(const Drawn& a, const Vec3f& b) { return a.get() == b; }
+
+    // Public only so that the components can find the vector they are in.
+    Component<0> x;
+    Component<1> y;
+    Component<2> z;
+    Node* owner_;
+
+private:
+    void changed() const { detail::noteDrawnChange(owner_, false); }
+};
+
+template <int I> Drawn<Vec3f>& Drawn<Vec3f>::Component<I>::owner()
+{
+    static_assert(std::is_standard_layout_v<Drawn<Vec3f>>);
+    constexpr std::size_t offsets[] = {offsetof(Drawn<Vec3f>, x), offsetof(Drawn<Vec3f>, y),
+                                       offsetof(Drawn<Vec3f>, z)};
+    return *reinterpret_cast<Drawn<Vec3f>*>(reinterpret_cast<char*>(this) - offsets[I]);
+}
+
+// Default-made (or copied) a material is a plain value; a node's own material
+// marks its scene.
 struct Material
 {
-    Rgba emission{0, 0, 0, 1};            // front emission: the colour the object shows
-    std::shared_ptr<const Image> texture; // drawn on a plane while textureEnabled
-    bool textureEnabled = false;
+    Material() = default;
+    explicit Material(Node* owner)
+        : emission(owner, {0, 0, 0, 1}), texture(owner), textureEnabled(owner)
+    {
+    }
+
+    Drawn<Rgba> emission{nullptr, {0, 0, 0, 1}}; // front emission: the colour the object shows
+    Drawn<std::shared_ptr<const Image>> texture; // drawn on a plane while textureEnabled
+    Drawn<bool> textureEnabled;
 };
 
 class Node
@@ -117,10 +362,10 @@ public:
     }
 
     // Placement in the parent's frame (32-bit, as the frame reads them back).
-    Vec3f position;
-    Vec3f scale{1, 1, 1};
-    bool visible = true;
-    Material material; // whole-material copy is plain assignment
+    Drawn<Vec3f> position{this};
+    Drawn<Vec3f> scale{this, {1, 1, 1}};
+    Drawn<bool, true> visible{this, true};
+    Material material{this}; // whole-material copy is plain assignment
 
     // Drawn: visible itself and every ancestor visible.
     bool shown() const;
@@ -144,8 +389,10 @@ public:
 private:
     friend class Scene;
     template <class T> friend class Handle;
+    friend void detail::noteDrawnChange(const Node*, bool);
 
     static std::unique_ptr<Node> makeRoot(Scene& scene);
+    void setFrame(Vec3f direction, Vec3f up);
     void adopt(std::unique_ptr<Node> child, std::string name);
     Node* findDescendant(std::string_view name) const;
     std::weak_ptr<const void> lifeToken() const;

@@ -1,6 +1,7 @@
 #pragma once
 // The drawable kinds of node. Each draws in its local frame (see node.h) with
 // the colour of its material's emission, except lines, which have their own.
+// Their drawn fields are Drawn values (node.h): writing one marks the scene.
 
 #include "platform/scene/node.h"
 
@@ -20,9 +21,9 @@ public:
     static constexpr Kind kKind = Kind::Lines;
     explicit Lines(Init init) : Node(init, kKind) {}
 
-    std::vector<Vec3f> nodes;
-    Rgba lineColor{1, 1, 1, 1};
-    float lineWidth = 1; // pixels
+    Drawn<std::vector<Vec3f>> nodes{this};
+    Drawn<Rgba> lineColor{this, {1, 1, 1, 1}};
+    Drawn<float> lineWidth{this, 1}; // pixels
     NodeMarkers nodeMarkers = NodeMarkers::Invisible;
 };
 
@@ -35,8 +36,8 @@ public:
     static constexpr Kind kKind = Kind::Plane;
     explicit Plane(Init init) : Node(init, kKind) {}
 
-    float width = 1;
-    float height = 1;
+    Drawn<float> width{this, 1};
+    Drawn<float> height{this, 1};
 };
 
 // A filled ring sector in the local X-Y plane between the two radii. Angles are
@@ -48,10 +49,10 @@ public:
     static constexpr Kind kKind = Kind::Disk;
     explicit Disk(Init init) : Node(init, kKind) {}
 
-    float innerRadius = 0;
-    float outerRadius = 0.5f;
-    float startAngle = 0;
-    float sweepAngle = 360;
+    Drawn<float> innerRadius{this, 0};
+    Drawn<float> outerRadius{this, 0.5f};
+    Drawn<float> startAngle{this, 0};
+    Drawn<float> sweepAngle{this, 360};
 };
 
 // A filled outline through `nodes` (even-odd rule); fewer than three draw nothing.
@@ -61,7 +62,7 @@ public:
     static constexpr Kind kKind = Kind::Polygon;
     explicit Polygon(Init init) : Node(init, kKind) {}
 
-    std::vector<Vec3f> nodes;
+    Drawn<std::vector<Vec3f>> nodes{this};
 };
 
 enum class HAlign { Left, Center, Right };
@@ -78,12 +79,12 @@ public:
     static constexpr Kind kKind = Kind::Text;
     explicit Text(Init init) : Node(init, kKind) {}
 
-    std::string text; // Latin-1 bytes (0xB0 is the degree sign)
-    std::string fontName = "Arial";
-    bool bold = false;
-    float textHeight = 0;
-    HAlign hAlign = HAlign::Left;
-    VAlign vAlign = VAlign::Baseline;
+    Drawn<std::string> text{this}; // Latin-1 bytes (0xB0 is the degree sign)
+    Drawn<std::string> fontName{this, "Arial"};
+    Drawn<bool> bold{this, false};
+    Drawn<float> textHeight{this, 0};
+    Drawn<HAlign> hAlign{this, HAlign::Left};
+    Drawn<VAlign> vAlign{this, VAlign::Baseline};
 };
 
 } // namespace scene

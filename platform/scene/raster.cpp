@@ -43,6 +43,30 @@ void Raster::setTarget(std::uint32_t* bits, int width, int height, std::ptrdiff_
     height_ = std::max(height, 0);
     stride_ = stride;
     edges_.clear();
+    clip_ = {0, 0, width_, height_};
+}
+
+void Raster::setClip(int x0, int y0, int x1, int y1)
+{
+    clip_ = {std::clamp(x0, 0, width_), std::clamp(y0, 0, height_), std::clamp(x1, 0, width_),
+             std::clamp(y1, 0, height_)};
+}
+
+void Raster::wrote(int x0, int y0, int x1, int y1)
+{
+    if (written_.empty()) {
+        written_ = {x0, y0, x1, y1};
+        return;
+    }
+    written_ = {std::min(written_.x0, x0), std::min(written_.y0, y0), std::max(written_.x1, x1),
+                std::max(written_.y1, y1)};
+}
+
+Raster::Rect Raster::takeWritten()
+{
+    const Rect r = written_;
+    written_ = {0, 0, -1, -1};
+    return r;
 }
 
 void Raster::addContour(const QPointF* points, std::size_t n)
@@ -274,6 +298,10 @@ template <class Put> void Raster::sweep(FillRule rule, bool antiAliased, Put put
         float* row = cover_.data() + std::ptrdiff_t(r) * rowWidth;
         const int first = firstTouched_[std::size_t(r)];
         const int last = lastTouched_[std::size_t(r)];
+        if (top + r < clip_.y0 || top + r >= clip_.y1) {
+            if (last >= first) std::fill(row + first, row + last + 1, 0.0f);
+            continue;
+        }
         const int end = std::min(last + 1, visible);
         float sum = 0;
         std::uint32_t cover = 0;
@@ -309,6 +337,12 @@ void Raster::fill(std::uint32_t premultiplied, FillRule rule, bool antiAliased)
     }
     const bool opaque = premultiplied >> 24 == 255;
     sweep(rule, antiAliased, [&](int y, int x, int n, std::uint32_t cover) {
+        const int x1 = std::min(x + n, clip_.x1);
+        x = std::max(x, clip_.x0);
+        n = x1 - x;
+        if (n <= 0) return;
+        wrote(x, y, x1, y + 1);
+        if (measuring_) return;
         std::uint32_t* dst = bits_ + std::ptrdiff_t(y) * stride_ + x;
         if (cover == 255 && opaque) {
             std::fill_n(dst, n, premultiplied);
@@ -332,8 +366,11 @@ void Raster::blendCover(const std::uint8_t* cover, int coverWidth, int coverHeig
                         std::uint32_t premultiplied)
 {
     if (!bits_) return;
-    const int x0 = std::max(0, -x), x1 = std::min(coverWidth, width_ - x);
-    const int y0 = std::max(0, -y), y1 = std::min(coverHeight, height_ - y);
+    const int x0 = std::max(clip_.x0 - x, 0), x1 = std::min(coverWidth, clip_.x1 - x);
+    const int y0 = std::max(clip_.y0 - y, 0), y1 = std::min(coverHeight, clip_.y1 - y);
+    if (x1 <= x0 || y1 <= y0) return;
+    wrote(x + x0, y + y0, x + x1, y + y1);
+    if (measuring_) return;
     const bool opaque = premultiplied >> 24 == 255;
     for (int r = y0; r < y1; ++r) {
         const std::uint8_t* c = cover + std::ptrdiff_t(r) * coverWidth;

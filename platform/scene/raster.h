@@ -43,6 +43,22 @@ public:
     void blendCover(const std::uint8_t* cover, int coverWidth, int coverHeight, int x, int y,
                     std::uint32_t premultiplied);
 
+    // Fills and covers write only inside the rectangle from (x0, y0) up to
+    // (x1, y1), exclusive; setTarget() opens it to the whole target again.
+    // What is written inside is what an unclipped draw writes there.
+    void setClip(int x0, int y0, int x1, int y1);
+    // While measuring, fills and covers write nothing: they only widen the
+    // written rectangle.
+    void setMeasuring(bool measuring) { measuring_ = measuring; }
+    // The rectangle of the pixels written (or, measuring, that would have
+    // been) since the last call, clipped; x1 <= x0 when none.
+    struct Rect
+    {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    Rect takeWritten();
+
 private:
     struct Edge
     {
@@ -62,6 +78,11 @@ private:
     int height_ = 0;
     std::ptrdiff_t stride_ = 0;
     std::vector<Edge> edges_;
+    void wrote(int x0, int y0, int x1, int y1);
+
+    Rect clip_;
+    Rect written_{0, 0, -1, -1};
+    bool measuring_ = false;
     std::vector<float> cover_;                    // accumulation rows, all zero between fills
     std::vector<int> firstTouched_, lastTouched_; // columns an edge touched, per row
     double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;

@@ -161,25 +161,111 @@ void Renderer::paint(std::span<const Node* const> subtrees, const Camera& camera
     put(camera.up);
     put(camera.focalLength);
     put(camera.sceneScale);
-    for (const Item& item : items_)
+    const std::size_t headerEnd = look_.size();
+    itemEnds_.clear();
+    textured_ = false;
+    for (const Item& item : items_) {
         describe(item);
+        itemEnds_.push_back(look_.size());
+    }
     ++drawn_;
     if (picture_.size() == device && look_ == lastLook_) {
         ++reused_;
         return;
     }
-    look_.swap(lastLook_);
-
-    if (picture_.size() != device) picture_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    if (picture_.isNull()) {
-        lastLook_.clear();
-        return;
+    if (picture_.size() == device && patch(view, headerEnd, options)) {
+        ++patched_;
+    } else {
+        if (picture_.size() != device)
+            picture_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        if (picture_.isNull()) {
+            lastLook_.clear();
+            return;
+        }
+        picture_.fill(toQColor(options.background));
+        raster_.setTarget(reinterpret_cast<std::uint32_t*>(picture_.bits()), device.width(),
+                          device.height(), picture_.bytesPerLine() / 4);
+        written_.clear();
+        raster_.takeWritten();
+        for (const Item& item : items_) {
+            draw(item, view);
+            written_.push_back(raster_.takeWritten());
+        }
     }
-    picture_.fill(toQColor(options.background));
-    raster_.setTarget(reinterpret_cast<std::uint32_t*>(picture_.bits()), device.width(),
-                      device.height(), picture_.bytesPerLine() / 4);
+    look_.swap(lastLook_);
+    itemEnds_.swap(lastItemEnds_);
+    lastNodes_.clear();
+    for (const Item& item : items_)
+        lastNodes_.push_back(item.node);
+    lastTextured_ = textured_;
+}
+
+// Draws again only the rectangle the changed objects wrote in the last
+// picture and write now, when the same objects are drawn in the same order
+// and a few changed. Every object is drawn clipped to that rectangle, so it
+// gets the pixels a whole picture has there. False (nothing drawn) when a
+// whole picture is due. Textured planes are drawn through a painter, whose
+// pixels the raster does not see: a picture with one is drawn whole.
+bool Renderer::patch(const View& view, std::size_t headerEnd, const RenderOptions& options)
+{
+    constexpr std::size_t kMaxChanged = 8;
+    // The values before the objects' (size, camera, options) have a fixed size.
+    if (textured_ || lastTextured_ || items_.size() != lastNodes_.size() ||
+        written_.size() != items_.size() || lastItemEnds_.size() != items_.size() ||
+        lastLook_.compare(0, headerEnd, look_, 0, headerEnd) != 0)
+        return false;
+    changed_.clear();
+    std::size_t begin = headerEnd;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const std::size_t end = itemEnds_[i], lastBegin = i ? lastItemEnds_[i - 1] : headerEnd;
+        if (items_[i].node != lastNodes_[i]) return false;
+        if (end - begin != lastItemEnds_[i] - lastBegin ||
+            look_.compare(begin, end - begin, lastLook_, lastBegin, end - begin) != 0) {
+            if (changed_.size() == kMaxChanged) return false;
+            changed_.push_back(i);
+        }
+        begin = end;
+    }
+
+    // The changed objects' pixels now, measured without writing.
+    raster_.setTarget(reinterpret_cast<std::uint32_t*>(picture_.bits()), picture_.width(),
+                      picture_.height(), picture_.bytesPerLine() / 4);
+    raster_.setMeasuring(true);
+    raster_.takeWritten();
+    Raster::Rect dirty{0, 0, -1, -1};
+    auto add = [&dirty](const Raster::Rect& r) {
+        if (r.empty()) return;
+        dirty = dirty.empty() ? r
+                              : Raster::Rect{std::min(dirty.x0, r.x0), std::min(dirty.y0, r.y0),
+                                             std::max(dirty.x1, r.x1), std::max(dirty.y1, r.y1)};
+    };
+    for (std::size_t i : changed_) {
+        add(written_[i]);
+        draw(items_[i], view);
+        written_[i] = raster_.takeWritten();
+        add(written_[i]);
+    }
+    raster_.setMeasuring(false);
+    if (dirty.empty()) return true;
+    // A large rectangle costs as much as the whole picture.
+    if (std::int64_t(dirty.x1 - dirty.x0) * (dirty.y1 - dirty.y0) * 2 >
+        std::int64_t(picture_.width()) * picture_.height()) {
+        return false;
+    }
+
+    QImage background(1, 1, QImage::Format_ARGB32_Premultiplied);
+    background.fill(toQColor(options.background));
+    const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(background.constBits());
+    auto* bits = reinterpret_cast<std::uint32_t*>(picture_.bits());
+    const std::ptrdiff_t stride = picture_.bytesPerLine() / 4;
+    for (int y = dirty.y0; y < dirty.y1; ++y)
+        std::fill(bits + y * stride + dirty.x0, bits + y * stride + dirty.x1, pixel);
+    raster_.setClip(dirty.x0, dirty.y0, dirty.x1, dirty.y1);
     for (const Item& item : items_)
         draw(item, view);
+    raster_.takeWritten();
+    raster_.setClip(0, 0, picture_.width(), picture_.height());
+    return true;
 }
 
 void Renderer::collect(const Node& node, const Affine& parentWorld, const View& view)
@@ -223,8 +309,9 @@ void Renderer::describe(const Item& item)
         put(p.width);
         put(p.height);
         put(p.material.emission);
-        const Image* tex = p.material.textureEnabled ? p.material.texture.get() : nullptr;
+        const Image* tex = p.material.textureEnabled ? p.material.texture->get() : nullptr;
         put(tex);
+        textured_ = textured_ || tex;
         if (tex) {
             put(tex->width());
             put(tex->height());
@@ -313,7 +400,8 @@ void Renderer::drawLines(const Lines& lines, const Affine& world, const View& vi
 {
     if (lines.nodes.size() < 2 || !projectNodes(lines.nodes, world, view)) return;
     // A cosmetic pen: device pixels, and never thinner than one.
-    const double width = std::isfinite(lines.lineWidth) ? std::max(1.0f, lines.lineWidth) : 1.0;
+    const double width =
+        std::isfinite(lines.lineWidth) ? std::max(1.0f, lines.lineWidth.get()) : 1.0;
     raster_.addStroke(points_.data(), points_.size(), width * pixelRatio_);
     fill(lines.lineColor, FillRule::NonZero);
 }
@@ -325,7 +413,7 @@ void Renderer::drawPlane(const Plane& plane, const Affine& world, const View& vi
     const double w = plane.width;
     const double h = plane.height;
     const Material& m = plane.material;
-    const Image* tex = m.textureEnabled ? m.texture.get() : nullptr;
+    const Image* tex = m.textureEnabled ? m.texture->get() : nullptr;
     if (tex && !tex->isEmpty()) {
         const QImage image(reinterpret_cast<const uchar*>(tex->data()), tex->width(), tex->height(),
                            tex->width() * 4, QImage::Format_ARGB32);

@@ -13,7 +13,10 @@
 // thread (see raster.h); only textured planes go through a painter. A picture
 // whose every drawn value is the same as last time is not drawn again: the
 // kept image is copied (a texture counts as the same while the same image
-// object is set: a changed picture comes as a new image). Upright texts are
+// object is set: a changed picture comes as a new image). When only a few
+// objects changed (a blinking label), only the rectangle they covered before
+// and cover now is drawn again, from every object, to the same pixels a whole
+// picture would have there. Upright texts are
 // drawn from covers kept per string, size and quarter-pixel position.
 // Scratch buffers and the caches live from frame to frame, so drawing the
 // same scene again allocates nothing.
@@ -60,6 +63,8 @@ public:
     // were the kept image again.
     std::uint64_t picturesDrawn() const { return drawn_; }
     std::uint64_t picturesReused() const { return reused_; }
+    // Pictures of which only the changed objects' rectangle was drawn again.
+    std::uint64_t picturesPatched() const { return patched_; }
 
 private:
     struct Item
@@ -107,6 +112,7 @@ private:
     void paint(std::span<const Node* const> subtrees, const Camera& camera, QSize size,
                double pixelRatio, const RenderOptions& options);
     void collect(const Node& node, const Affine& parentWorld, const View& view);
+    bool patch(const View& view, std::size_t headerEnd, const RenderOptions& options);
     void describe(const Item& item);
     void draw(const Item& item, const View& view);
     void drawLines(const Lines& lines, const Affine& world, const View& view);
@@ -122,6 +128,7 @@ private:
     bool projectNodes(const std::vector<Vec3f>& nodes, const Affine& world, const View& view);
     const TextShape& textShape(const Text& text);
     template <class T> void put(const T& value);
+    template <class T, bool F> void put(const Drawn<T, F>& value) { put(value.get()); }
 
     std::vector<Item> items_;
     std::vector<QPointF> points_;
@@ -137,8 +144,16 @@ private:
     bool antiAliasing_ = true;
     // Every value the last picture was drawn from, and this one's.
     std::string look_, lastLook_;
+    // Where each object's values end in look_, and which node each object
+    // was; the pixels each object wrote in the last picture.
+    std::vector<std::size_t> itemEnds_, lastItemEnds_;
+    std::vector<const Node*> lastNodes_;
+    std::vector<Raster::Rect> written_;
+    bool textured_ = false, lastTextured_ = false;
+    std::vector<std::size_t> changed_;
     std::uint64_t drawn_ = 0;
     std::uint64_t reused_ = 0;
+    std::uint64_t patched_ = 0;
 };
 
 } // namespace scene

@@ -1,7 +1,10 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace scene {
 
@@ -39,6 +42,7 @@ void Scene::unindex(Node& node)
     if (list.empty()) names_.erase(it);
 }
 
+#ifndef NDEBUG
 namespace {
 
 // A 64-bit digest, one word at a time. Each step is a bijection of the
@@ -102,9 +106,9 @@ void digestImage(Digest& d, const Image* image)
 // What `n` itself draws, without its children.
 void digestOwn(Digest& d, const Node& n)
 {
-    d.word(static_cast<std::uint64_t>(n.kind()) << 2 | (n.material.textureEnabled ? 2 : 0) |
-           (n.visible ? 1 : 0));
+    d.word(static_cast<std::uint64_t>(n.kind()) << 1 | (n.visible ? 1 : 0));
     if (!n.visible) return;
+    d.word(n.material.textureEnabled ? 1 : 0);
     // The placement and colour every node has go through the digest's lanes
     // in one run: the walk costs a display's tick most in these.
     struct
@@ -114,29 +118,29 @@ void digestOwn(Digest& d, const Node& n)
     } own{n.position, n.scale, n.direction(), n.up(), n.material.emission};
     static_assert(sizeof own == 64);
     d.bytes(&own, sizeof own);
-    if (n.material.textureEnabled) digestImage(d, n.material.texture.get());
+    if (n.material.textureEnabled) digestImage(d, n.material.texture->get());
     switch (n.kind()) {
     case Kind::Group:
         break;
     case Kind::Lines: {
         const auto& l = *n.as<Lines>();
         d.bytes(l.nodes.data(), l.nodes.size() * sizeof(Vec3f));
-        d.value(l.lineColor);
-        d.value(l.lineWidth);
+        d.value(l.lineColor.get());
+        d.value(l.lineWidth.get());
         break;
     }
     case Kind::Plane: {
         const auto& p = *n.as<Plane>();
-        d.value(p.width);
-        d.value(p.height);
+        d.value(p.width.get());
+        d.value(p.height.get());
         break;
     }
     case Kind::Disk: {
         const auto& k = *n.as<Disk>();
-        d.value(k.innerRadius);
-        d.value(k.outerRadius);
-        d.value(k.startAngle);
-        d.value(k.sweepAngle);
+        d.value(k.innerRadius.get());
+        d.value(k.outerRadius.get());
+        d.value(k.startAngle.get());
+        d.value(k.sweepAngle.get());
         break;
     }
     case Kind::Polygon: {
@@ -148,32 +152,74 @@ void digestOwn(Digest& d, const Node& n)
         const auto& t = *n.as<Text>();
         d.bytes(t.text.data(), t.text.size());
         d.bytes(t.fontName.data(), t.fontName.size());
-        d.word(static_cast<std::uint64_t>(t.bold) | static_cast<std::uint64_t>(t.hAlign) << 8 |
-               static_cast<std::uint64_t>(t.vAlign) << 16);
-        d.value(t.textHeight);
+        d.word(static_cast<std::uint64_t>(t.bold) |
+               static_cast<std::uint64_t>(t.hAlign.get()) << 8 |
+               static_cast<std::uint64_t>(t.vAlign.get()) << 16);
+        d.value(t.textHeight.get());
         break;
     }
     }
 }
 
-void digestNode(Digest& d, const Node& n)
+// Each shown node with its own digest (which counts its children), in walk
+// order; a hidden node's subtree is not entered.
+void digestTree(std::vector<std::pair<const Node*, std::uint64_t>>& out, const Node& n)
 {
+    Digest d;
     digestOwn(d, n);
+    if (n.visible) d.word(n.childCount());
+    out.emplace_back(&n, d.result());
     if (!n.visible) return;
-    d.word(n.childCount());
     for (std::size_t i = 0; i < n.childCount(); ++i)
-        digestNode(d, n.child(i));
+        digestTree(out, n.child(i));
+}
+
+std::string pathOf(const Node& n)
+{
+    std::string path;
+    for (const Node* a = &n; a->parent(); a = a->parent()) {
+        std::size_t index = 0;
+        while (&a->parent()->child(index) != a)
+            ++index;
+        path.insert(0, "/" + (a->name().empty() ? "#" + std::to_string(index) : a->name()));
+    }
+    return path.empty() ? "/" : path;
 }
 
 } // namespace
 
+// A drawn change that raised no flag would leave a stale picture on screen;
+// every picture test runs this check.
+void Scene::checkMarked(bool marked)
+{
+    std::vector<std::pair<const Node*, std::uint64_t>> now;
+    now.reserve(drawn_.size());
+    digestTree(now, *root_);
+    if (!marked && now != drawn_) {
+        std::size_t i = 0;
+        while (i < now.size() && i < drawn_.size() && now[i] == drawn_[i])
+            ++i;
+        const Node& culprit = *(i < now.size() ? now[i].first : root_.get());
+        std::fprintf(stderr,
+                     "scene %p: the picture changed at node %s (%s) without raising the "
+                     "changed flag\n",
+                     static_cast<const void*>(this), pathOf(culprit).c_str(),
+                     root_->childCount() > 0 && !root_->child(0).name().empty()
+                         ? root_->child(0).name().c_str()
+                         : "unnamed scene");
+        std::abort();
+    }
+    drawn_ = std::move(now);
+}
+#endif
+
 bool Scene::takeChanged()
 {
-    Digest d;
-    digestNode(d, *root_);
-    const bool changed = marked_ || d.result() != drawnDigest_;
-    drawnDigest_ = d.result();
+    const bool changed = marked_;
     marked_ = false;
+#ifndef NDEBUG
+    checkMarked(changed);
+#endif
     return changed;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace scene {
@@ -38,15 +39,16 @@ public:
     // The changed flag a display tick repaints on: set by any change of what
     // a shown node draws (place, angle, visibility, text, colour, shape,
     // texture, the tree itself) since the flag was last taken, or by
-    // markChanged(); taking it clears it. Nodes are plain data written from
-    // everywhere, so the scene finds their changes itself: it keeps a digest
-    // of what its shown nodes draw and compares it when the flag is taken
-    // (a walk costs far less than a paint; hidden subtrees are not entered).
+    // markChanged(); taking it clears it. The nodes' drawn fields raise it
+    // as they are written (see Drawn in node.h), so taking it costs nothing.
+    // Debug builds also keep a digest of what the shown nodes draw and abort,
+    // naming the node, when the picture changed without raising the flag.
     bool takeChanged();
     void markChanged() { marked_ = true; }
 
 private:
     friend class Node;
+    friend void detail::noteDrawnChange(const Node*, bool);
     struct NameHash
     {
         using is_transparent = void;
@@ -63,8 +65,11 @@ private:
     // Declared before the root: nodes leave the index as they are destroyed.
     std::unordered_map<std::string, std::vector<Node*>, NameHash, std::equal_to<>> names_;
     std::unique_ptr<Node> root_;
-    std::uint64_t drawnDigest_ = 0;
     bool marked_ = true;
+#ifndef NDEBUG
+    void checkMarked(bool marked);
+    std::vector<std::pair<const Node*, std::uint64_t>> drawn_; // each shown node's own digest
+#endif
 };
 
 } // namespace scene

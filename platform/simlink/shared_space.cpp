@@ -96,16 +96,41 @@ bool SharedSpace::write(std::uint32_t offset, std::uint32_t size, const void* sr
 
 bool SharedSpace::process()
 {
-    bool ok = isOpen() && !batch_.chainFailed() && attach();
-    if (ok && !batch_.empty()) {
-        ok = lockFile(fd_, batch_.hasWrites() ? LOCK_EX : LOCK_SH);
-        if (ok) {
-            ok = exchange();
-            lockFile(fd_, LOCK_UN);
-        }
-    }
+    bool ok = isOpen() && !batch_.chainFailed();
+    if (ok) ok = batch_.empty() ? attach() : lockedExchange();
     batch_.reset();
     return ok;
+}
+
+bool SharedSpace::lockedExchange()
+{
+    // One look at the file under the lock tells whether it was removed (the
+    // space made anew at the same place is then taken up) and whether it is
+    // whole: a display polls every 50 ms, and each system call counts.
+    for (int tries = 0; tries < 2; ++tries) {
+        if (lost_ && !attach()) return false;
+        if (!lockFile(fd_, batch_.hasWrites() ? LOCK_EX : LOCK_SH)) return false;
+        struct stat st
+        {
+        };
+        if (::fstat(fd_, &st) != 0 || st.st_nlink == 0) {
+            lockFile(fd_, LOCK_UN);
+            letGo();
+            continue;
+        }
+        // Nothing is written into a short space (it would grow it).
+        const bool ok = st.st_size == static_cast<off_t>(kSpaceSize) && exchange();
+        lockFile(fd_, LOCK_UN);
+        return ok;
+    }
+    return false;
+}
+
+void SharedSpace::letGo()
+{
+    ::close(fd_);
+    fd_ = -1; // the number may soon be another file's
+    lost_ = true;
 }
 
 int SharedSpace::openWhole(const fs::path& file)
@@ -126,10 +151,7 @@ bool SharedSpace::attach()
     struct stat st
     {
     };
-    if (!lost_ && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) {
-        ::close(fd_);
-        lost_ = true;
-    }
+    if (!lost_ && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) letGo();
     if (!lost_) return true;
     const int fd = openWhole(file_);
     if (fd < 0) return false;
@@ -140,9 +162,7 @@ bool SharedSpace::attach()
 
 bool SharedSpace::exchange()
 {
-    // Nothing is written into a short space (it would grow it), and every
-    // read is held back until the whole exchange has gone through.
-    if (!isWhole(fd_)) return false;
+    // Every read is held back until the whole exchange has gone through.
     if (!batch_.hasWrites()) return readSpan();
     std::size_t readBytes = 0;
     for (const auto& r : batch_.requests())

@@ -49,6 +49,8 @@ private:
     static int openWhole(const std::filesystem::path& file);
     // False while the space is gone; takes up a new one made in its place.
     bool attach();
+    bool lockedExchange();
+    void letGo();
     // The queue against the file, under its lock.
     bool exchange();
     // The reads of a batch without writes, taken in one read of their span.

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <condition_variable>
 #include <exception>
+#include <thread>
 
 namespace work {
 
@@ -77,36 +78,77 @@ void Workers::synchronize(const std::function<void()>& f)
     if (call->error) std::rethrow_exception(call->error);
 }
 
+// One worker thread: it waits for a job, runs it, and waits again until it is
+// told to quit.
+struct Workers::Thread
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::function<void()> job;
+    bool quit = false;
+    // Set by the window thread when it hands a job over, cleared by the
+    // job as its run ends: an idle thread takes the next job.
+    std::atomic<bool> busy{false};
+    std::thread thread;
+};
+
+void Workers::serve(Thread& t)
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(t.mutex);
+            t.wake.wait(lock, [&] { return t.quit || t.job; });
+            if (!t.job) return;
+            job = std::move(t.job);
+            t.job = nullptr;
+        }
+        job();
+    }
+}
+
 void Workers::start(std::function<void(Run&)> body, std::atomic<bool>& done,
                     std::function<void()> onFailure)
 {
-    reapFinished();
     done = false;
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread(
-        [this, body = std::move(body), &done, onFailure = std::move(onFailure), finished] {
-            Run run(*this, stop_);
-            bool failed = false;
+    Thread* idle = nullptr;
+    for (const auto& t : threads_)
+        if (!t->busy) {
+            idle = t.get();
+            break;
+        }
+    if (!idle) {
+        idle = threads_.emplace_back(std::make_unique<Thread>()).get();
+        idle->thread = std::thread([this, idle] { serve(*idle); });
+    }
+    idle->busy = true;
+    auto job = [this, body = std::move(body), &done, onFailure = std::move(onFailure), idle] {
+        Run run(*this, stop_);
+        bool failed = false;
+        try {
+            body(run);
+        } catch (const Stopped&) {
+        } catch (const std::exception& e) {
+            qCDebug(lcWork, "worker run failed: %s", e.what());
+            failed = true;
+        } catch (...) {
+            qCDebug(lcWork, "worker run failed");
+            failed = true;
+        }
+        if (failed && onFailure) {
             try {
-                body(run);
-            } catch (const Stopped&) {
-            } catch (const std::exception& e) {
-                qCDebug(lcWork, "worker run failed: %s", e.what());
-                failed = true;
+                run.synchronize(onFailure);
             } catch (...) {
-                qCDebug(lcWork, "worker run failed");
-                failed = true;
             }
-            if (failed && onFailure) {
-                try {
-                    run.synchronize(onFailure);
-                } catch (...) {
-                }
-            }
-            done = true;
-            *finished = true;
-        });
-    threads_.push_back({std::move(thread), std::move(finished)});
+        }
+        done = true;
+        // The run is over: the thread may take the next one, which waits
+        // until this one has let go of what it holds.
+        idle->busy = false;
+    };
+    std::lock_guard lock(idle->mutex);
+    idle->job = std::move(job);
+    idle->wake.notify_one();
 }
 
 void Workers::stopAll()
@@ -122,8 +164,15 @@ void Workers::stopAll()
             }
         }
     }
+    // A thread finishes the job it holds (its calls to this thread are
+    // dropped) before it sees quit.
+    for (auto& t : threads_) {
+        std::lock_guard lock(t->mutex);
+        t->quit = true;
+        t->wake.notify_one();
+    }
     for (auto& t : threads_)
-        t.thread.join();
+        t->thread.join();
     threads_.clear();
     stop_ = false;
 }
@@ -132,20 +181,8 @@ int Workers::activeCount() const
 {
     int n = 0;
     for (const auto& t : threads_)
-        n += !*t.finished;
+        n += t->busy;
     return n;
-}
-
-void Workers::reapFinished()
-{
-    for (auto it = threads_.begin(); it != threads_.end();) {
-        if (*it->finished) {
-            it->thread.join();
-            it = threads_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 } // namespace work

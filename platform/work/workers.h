@@ -1,6 +1,8 @@
 #pragma once
-// Short-lived worker threads that meet the window thread only through
-// blocking calls run on it, and signal the end of each run with a done flag.
+// Worker runs that meet the window thread only through blocking calls run on
+// it, and signal the end of each run with a done flag. A run goes to a thread
+// left idle by an earlier run, or to a new one: a display starting a map run
+// several times a second does not make a thread each time.
 //
 // A run copies what it needs at its start (its request), computes on its own
 // thread, and hands results back with Run::synchronize(), which runs a
@@ -21,7 +23,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace work {
@@ -55,7 +56,7 @@ public:
     explicit Workers(QObject* parent = nullptr);
     ~Workers() override;
 
-    // Clears `done` and starts `body` on a new thread. When the body throws
+    // Clears `done` and starts `body` on a worker thread. When the body throws
     // (other than Stopped), `onFailure` runs through a synchronised call.
     // `done` must outlive the run (stopAll() guarantees that for its owner).
     void start(std::function<void(Run&)> body, std::atomic<bool>& done,
@@ -81,23 +82,19 @@ public:
     // joins them. Call on the window thread, never from inside a synchronised
     // function; later starts run normally again.
     void stopAll();
-    // Runs not yet joined (finished threads are joined at the next start).
+    // Runs not yet finished.
     int activeCount() const;
 
 private:
     friend class Run;
     struct Call;
-    struct Thread
-    {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
+    struct Thread;
 
     void synchronize(const std::function<void()>& f);
-    void reapFinished();
+    void serve(Thread& thread);
 
     std::atomic<bool> stop_{false};
-    std::list<Thread> threads_;
+    std::list<std::unique_ptr<Thread>> threads_;
     // Calls posted to the window thread and not yet answered; stop_ is set
     // under the same lock, so no call is posted after stopAll() has looked.
     std::mutex callsMutex_;

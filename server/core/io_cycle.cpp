@@ -341,7 +341,7 @@ void IoCycle::convertRadios()
     SimValues& s = fmgs_.core;
     const auto nav1 = reads_.get<std::uint16_t>(R::Nav1Bcd);
     s.Nav1Frequency = text::navFrequencyMhz(nav1);
-    text::navFrequencyText(nav1, scene_.ilsFrequency.text);
+    scene_.ilsFrequency.text.edit([&](std::string& t) { text::navFrequencyText(nav1, t); });
     s.Nav2Frequency = text::navFrequencyMhz(reads_.get<std::uint16_t>(R::Nav2Bcd));
     s.Adf1Frequency = text::adf1FrequencyKhz(reads_.get<std::uint16_t>(R::Adf1Bcd),
                                              reads_.get<std::uint16_t>(R::Adf1Extension));

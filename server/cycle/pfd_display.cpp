@@ -159,7 +159,7 @@ void PfdDisplay::verticalDeviationDisk()
     } else {
         disk.visible = false;
     }
-    disk.position.y = std::min(std::max(disk.position.y, -2.0f), 2.0f);
+    disk.position.y = std::min(std::max(float(disk.position.y), -2.0f), 2.0f);
 }
 
 void PfdDisplay::groundRollCross()
@@ -218,7 +218,8 @@ void PfdDisplay::speedSymbols()
     };
 
     const long double trend = s.SpeedTrend;
-    speed_.trend->nodes[1].y = limited(0.35L * trend, -1.5L, 1.5L);
+    speed_.trend->nodes.edit(
+        [&](std::vector<scene::Vec3f>& p) { p[1].y = limited(0.35L * trend, -1.5L, 1.5L); });
     speed_.trend->visible = std::fabs(10 * trend) >= 2;
     speed_.accelArrow->position.y = limited(0.35L * trend - 0.05L, -1.45L, 1.45L);
     speed_.accelArrow->visible = 10 * trend >= 2;
@@ -244,13 +245,16 @@ void PfdDisplay::speedSymbols()
 
     speed_.vr->position.y = static_cast<float>(height(perf.vr));
     speed_.v1->position.y = limited(height(perf.v1), -1.6L, 1.6L);
-    speed_.maxBand->nodes[0].y = static_cast<float>(std::min(height(s.MaxSpeed), 1.7L));
+    speed_.maxBand->nodes.edit([&](std::vector<scene::Vec3f>& p) {
+        p[0].y = static_cast<float>(std::min(height(s.MaxSpeed), 1.7L));
+    });
     pfd::placeBandSquares(*speed_.maxBand);
     const long double greenDot = height(s.DesignSpeedB);
     speed_.greenDot->position.y = static_cast<float>(greenDot);
     speed_.greenDot->visible = std::fabs(greenDot) <= 1.7L;
     const long double stall = height(s.StallSpeedChoice ? s.StallSpeed : s.DesignSpeedA);
-    speed_.stallBand->nodes[0].y = static_cast<float>(std::max(stall, -1.7L));
+    speed_.stallBand->nodes.edit(
+        [&](std::vector<scene::Vec3f>& p) { p[0].y = static_cast<float>(std::max(stall, -1.7L)); });
     pfd::placeBandSquares(*speed_.stallBand);
     speed_.stallBand->visible = !s.LocApprArmInhibit;
 

@@ -409,8 +409,8 @@ TEST_F(CycleOnLink, SecondHalfHooksRunInTheirPlaces)
                             },
                             [&](EwdState&) {
                                 // Fuel on board is drawn already, the engine values not yet.
-                                log.push_back("flaps after FOB " + picture.FOBtext->text + " N2 " +
-                                              picture.n2Values[kLeft]->text);
+                                log.push_back("flaps after FOB " + picture.FOBtext->text.get() +
+                                              " N2 " + picture.n2Values[kLeft]->text.get());
                             },
                             [&](EwdState&) { log.push_back("memos"); }}};
     link.set<std::int32_t>(0x0BDC, 16383);

@@ -257,16 +257,16 @@ TEST(BaroBlink, ClimbingThroughTransitionBlinksUntilStdIsSelected)
     client.redraw(); // a pass while running keeps the count
     clock.advance(200ms);
     EXPECT_EQ(client.pass().BlinkCount, 1);
-    EXPECT_EQ(label.material.emission.a, 1);
+    EXPECT_EQ(label.material.emission->a, 1);
     clock.advance(500ms);
     EXPECT_EQ(client.pass().BlinkCount, 0);
-    EXPECT_EQ(label.material.emission.a, 0) << "hidden for the second half";
+    EXPECT_EQ(label.material.emission->a, 0) << "hidden for the second half";
 
     client.frame().BaroStd = true;
     client.redraw();
     EXPECT_FALSE(client.baroBlinkTimer().enabled());
-    EXPECT_EQ(label.material.emission.r, 1);
-    EXPECT_EQ(label.material.emission.a, 1);
+    EXPECT_EQ(label.material.emission->r, 1);
+    EXPECT_EQ(label.material.emission->a, 1);
     EXPECT_EQ(label.text, "STD");
 }
 

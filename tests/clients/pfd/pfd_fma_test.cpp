@@ -21,10 +21,10 @@ protected:
 
 void expectColour(const scene::Node& n, scene::Rgba c)
 {
-    EXPECT_EQ(n.material.emission.r, c.r) << n.name();
-    EXPECT_EQ(n.material.emission.g, c.g) << n.name();
-    EXPECT_EQ(n.material.emission.b, c.b) << n.name();
-    EXPECT_EQ(n.material.emission.a, 1) << n.name();
+    EXPECT_EQ(n.material.emission->r, c.r) << n.name();
+    EXPECT_EQ(n.material.emission->g, c.g) << n.name();
+    EXPECT_EQ(n.material.emission->b, c.b) << n.name();
+    EXPECT_EQ(n.material.emission->a, 1) << n.name();
 }
 
 TEST_F(FmaStep, AutothrustColumnFirstMatchingRow)

@@ -74,7 +74,7 @@ TEST_F(SpeedTape, TrendShowsFromTwoKnotsInTenSecondsAndIsHeldAtTheEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trend);
-        o.speedTrend->nodes[1].y = 0;
+        o.speedTrend->nodes.edit([](auto& p) { p[1].y = 0; });
         sim.SpeedTrend = c.trend;
         scale();
         EXPECT_EQ(o.speedTrend->visible, c.line);
@@ -112,7 +112,7 @@ TEST_F(SpeedTape, TargetShowsAsTriangleOrTextAtOneEndAndTheManagedRangeReplacesI
     scale();
     EXPECT_TRUE(o.selectedSpeed->visible);
     EXPECT_FLOAT_EQ(o.selectedSpeed->position.y, 0.35f);
-    EXPECT_EQ(o.selectedSpeed->material.emission.g, 0) << "magenta when managed";
+    EXPECT_EQ(o.selectedSpeed->material.emission->g, 0) << "magenta when managed";
     EXPECT_FALSE(o.selectedSpeedLowText->visible || o.selectedSpeedHighText->visible);
 
     o.selectedSpeedLowText->visible = true;

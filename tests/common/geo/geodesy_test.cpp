@@ -36,6 +36,26 @@ TEST(Geodesy, DistanceAndBearingTable)
     EXPECT_EQ(InitialBearing(NaN, 0, 1, 1), 0);
 }
 
+// The kept results are the library's to the last bit, also for angles that
+// share a slot (one long-double step apart) or differ only in sign.
+TEST(Geodesy, SinCosGivesTheLibrarysValuesEveryTime)
+{
+    const long double angles[] = {0.0L,  -0.0L, 0.5L, 0.855211L, std::nextafter(0.855211L, 1.0L),
+                                  -2.7L, 1e6L,  NaN};
+    for (int round = 0; round < 3; ++round)
+        for (long double a : angles) {
+            const TSinCos t = SinCos(a);
+            const long double s = std::sin(a), c = std::cos(a);
+            if (std::isnan(a)) {
+                EXPECT_TRUE(std::isnan(t.sin) && std::isnan(t.cos));
+                continue;
+            }
+            EXPECT_EQ(t.sin, s) << static_cast<double>(a);
+            EXPECT_EQ(std::signbit(t.sin), std::signbit(s)) << static_cast<double>(a);
+            EXPECT_EQ(t.cos, c) << static_cast<double>(a);
+        }
+}
+
 TEST(Geodesy, BearingStaysBelow360)
 {
     // Just west of north by less than the spacing of long doubles near 360:

@@ -308,6 +308,42 @@ TEST_F(Publish, ObjectsOfAnEarlierPublishAreReusedAndTheSurplusHidden)
     EXPECT_EQ(pools.ActivePathLines[0]->nodes.size(), 2u);
 }
 
+// A publish that draws what the last one drew leaves the scene unchanged, so
+// the display is not painted again; a moved point is a change.
+TEST_F(Publish, APublishOfTheSameMapChangesNothing)
+{
+    plan({element("A"), element("B", 46), element("HOLD R"), element("C", 47)});
+    state.MapTurnArcShown = {false, true, false, false};
+    state.MapTurnArcX.resize(4);
+    state.MapTurnArcY.resize(4);
+    state.MapTurnArcX[1].fill(0.5L);
+    activeHolds = {hold("B", 90)};
+    state.MapActiveHolds = activeHolds;
+    state.MapHoldX.push_back({});
+    state.MapHoldY.push_back({});
+    state.NearbyNavaids = {{"AAA", "VORD", 0, 0}, {"DDD", "VOR ", 0, 0}};
+    state.MapNavaidX = {1, 0};
+    state.MapNavaidY = {1, -3.2L}; // outside: hidden
+    state.MapTaPresent = true;
+    state.MapTrafficClass.fill("HIDE");
+    trafficUsed[1] = trafficUsed[2] = true;
+    state.MapTrafficClass[1] = "TA";
+    state.MapTrafficClass[2] = "PROX";
+    fields.Range = 80; // with the TA, "TCAS:REDUCE RANGE"
+    publish();
+    EXPECT_TRUE(scene.takeChanged());
+    ASSERT_TRUE(objects.tcasFlag->visible);
+
+    publish();
+    EXPECT_FALSE(scene.takeChanged());
+
+    state.MapFplnX[3] += 0.25L;
+    publish();
+    EXPECT_TRUE(scene.takeChanged());
+    publish();
+    EXPECT_FALSE(scene.takeChanged());
+}
+
 TEST_F(Publish, TrafficSymbolsTextsAndAdvisories)
 {
     state.MapTaPresent = true;

@@ -482,8 +482,8 @@ TEST(TerrainPublish, ThePictureGoesOnThePlaneSizedByTheModeNow)
     PublishTerrain(f, p, target);
     EXPECT_EQ(bitmap.pixel(3, 4), TerrainAmber);
     ASSERT_TRUE(plane.material.textureEnabled);
-    ASSERT_TRUE(plane.material.texture);
-    EXPECT_EQ(plane.material.texture->pixel(3, 4), TerrainAmber);
+    ASSERT_NE(plane.material.texture.get(), nullptr);
+    EXPECT_EQ(plane.material.texture.get()->pixel(3, 4), TerrainAmber);
     EXPECT_EQ(plane.rollAngle(), 30);
     EXPECT_EQ(plane.width, 8);
     EXPECT_EQ(plane.height, 8);
@@ -554,7 +554,7 @@ TEST(TerrainPublish, TheRosePictureIsClippedToTheCompassRing)
         const bool clipped = mode != NdModeArc && mode != NdModePlan;
         for (const Case& c : cells) {
             const std::uint32_t want = c.insideRing || !clipped ? TerrainAmber : TerrainBlack;
-            EXPECT_EQ(plane.material.texture->pixel(c.x, c.y), want) << mode << " " << c.x;
+            EXPECT_EQ(plane.material.texture.get()->pixel(c.x, c.y), want) << mode << " " << c.x;
             EXPECT_EQ(bitmap.pixel(c.x, c.y), want) << mode << " " << c.x;
         }
     }

@@ -243,7 +243,7 @@ TEST(SceneNode, PositionsAndColoursAreThe32BitValuesTheFrameReadsBack)
     symbol.material.emission = {1, 0.498f, 0, 1};
     // Widened exactly as stored, not re-rounded to the decimal that was meant.
     EXPECT_EQ(text::formatFloat(static_cast<long double>(symbol.position.y)), "0.100000001490116");
-    EXPECT_EQ(symbol.material.emission.g, 0.498f);
+    EXPECT_EQ(symbol.material.emission->g, 0.498f);
 
     Plane& copy = scene.root().addChild<Plane>();
     copy.material = symbol.material; // the colour the reference has at that moment
@@ -370,6 +370,8 @@ TEST(SceneChanged, EachDrawnChangeRaisesTheFlagOnce)
         {"angle", [&] { group.setPitchAngle(90); }},
         {"visibility (a blink)", [&] { label.visible = false; }},
         {"and back", [&] { label.visible = true; }},
+        {"text appended", [&] { label.text += "1"; }},
+        {"text cleared", [&] { label.text.clear(); }},
         {"text", [&] { label.text = "ALT"; }},
         {"colour",
          [&] {
@@ -382,6 +384,16 @@ TEST(SceneChanged, EachDrawnChangeRaisesTheFlagOnce)
         {"line points",
          [&] {
              line.nodes.push_back({1, 2, 3});
+         }},
+        {"one coordinate in place", [&] { label.position.x += 0.5f; }},
+        {"one point of a line", [&] { line.nodes.edit([](auto& p) { p[0].y = 4; }); }},
+        {"text height", [&] { label.textHeight = 2; }},
+        {"plane size", [&] { picture.width = 3; }},
+        {"whole material copied",
+         [&] {
+             scene::Material m = label.material;
+             m.emission = {1, 1, 1, 1};
+             label.material = m;
          }},
         {"sweep", [&] { arc.sweepAngle = 90; }},
         {"texture",
@@ -413,3 +425,17 @@ TEST(SceneChanged, EachDrawnChangeRaisesTheFlagOnce)
     EXPECT_TRUE(scene.takeChanged());
     EXPECT_FALSE(scene.takeChanged());
 }
+
+#ifndef NDEBUG
+// The debug cross-check: a drawn value changed behind the flag's back stops
+// the program, naming the node, instead of leaving a stale picture.
+TEST(SceneChangedDeathTest, AChangeThatRaisedNoFlagAborts)
+{
+    Scene scene;
+    Node& group = scene.root().addChild<Node>("PFD");
+    Text& label = group.addChild<Text>("QNH");
+    scene.takeChanged();
+    const_cast<std::string&>(label.text.get()) = "1013";
+    EXPECT_DEATH(scene.takeChanged(), "node /PFD/QNH .*without raising");
+}
+#endif

@@ -363,7 +363,7 @@ TEST_F(SceneRender, AnUnchangedPictureIsReusedAndEveryDrawnValueRedrawsIt)
          [&] {
              plane.material.emission = {0, 0, 0.5f, 1};
          }},
-        {"line node", [&] { line.nodes[1].y = -0.5f; }},
+        {"line node", [&] { line.nodes.edit([](auto& p) { p[1].y = -0.5f; }); }},
         {"line width", [&] { line.lineWidth = 3; }},
         {"hidden", [&] { plane.visible = false; }},
         {"camera", [&] { nd.camera.sceneScale = 1.4f; }},
@@ -376,6 +376,77 @@ TEST_F(SceneRender, AnUnchangedPictureIsReusedAndEveryDrawnValueRedrawsIt)
         before = after;
     }
     EXPECT_EQ(renderer.picturesDrawn(), 2u + changes.size());
+}
+
+// A few changed objects are drawn again in their rectangle only, to the very
+// pixels a whole new picture has there: under, over and across other objects.
+TEST_F(SceneRender, AFewChangedObjectsAreDrawnAgainAsAWholePictureHasThem)
+{
+    Nd nd;
+    Plane& back = nd.facing<Plane>({0, 0, 0});
+    back.width = back.height = 2.5f;
+    back.material.emission = {0, 0.5f, 1, 0.5f};
+    Text& label = nd.facing<Text>({0.1f, 0.2f, 0});
+    label.text = "QNH";
+    label.textHeight = 0.3f;
+    label.material.emission = {1, 1, 1, 1};
+    Disk& disk = nd.facing<Disk>({0.2f, 0.3f, 0.2f});
+    disk.outerRadius = 0.2f;
+    disk.material.emission = {1, 0, 0, 0.6f};
+    Lines& line = nd.root.addChild<Lines>();
+    line.nodes = {{0, -1, 1}, {0, 1, -1}};
+    line.lineWidth = 2;
+
+    Renderer renderer;
+    const Node* roots[] = {&nd.scene.root()};
+    auto draw = [&] { return renderer.renderImage(roots, nd.camera, {525, 525}, {}); };
+    auto whole = [&] { return Renderer().renderImage(roots, nd.camera, {525, 525}, {}); };
+    draw();
+
+    struct Change
+    {
+        const char* what;
+        std::function<void()> change;
+        bool patched;
+    };
+    const Change changes[] = {
+        {"label colour",
+         [&] {
+             label.material.emission = {1, 1, 0, 1};
+         },
+         true},
+        {"label blinked off",
+         [&] {
+             label.material.emission = {0, 0, 0, 0};
+         },
+         true},
+        {"longer text",
+         [&] {
+             label.text = "QNH 1013";
+             label.material.emission = {1, 1, 1, 1};
+         },
+         true},
+        {"label moved", [&] { label.position.y += 0.3f; }, true},
+        {"disk over the label",
+         [&] {
+             disk.material.emission = {0, 1, 0, 0.6f};
+         },
+         true},
+        {"line across", [&] { line.nodes.edit([](auto& p) { p[1].z = -0.5f; }); }, true},
+        {"plane under all",
+         [&] {
+             back.material.emission = {0.5f, 0.5f, 0, 0.5f};
+         },
+         true},
+        {"label hidden", [&] { label.visible = false; }, false},
+        {"camera", [&] { nd.camera.sceneScale = 1.4f; }, false},
+    };
+    for (const Change& c : changes) {
+        const std::uint64_t before = renderer.picturesPatched();
+        c.change();
+        EXPECT_EQ(draw(), whole()) << c.what;
+        EXPECT_EQ(renderer.picturesPatched() - before, c.patched ? 1u : 0u) << c.what;
+    }
 }
 
 TEST_F(SceneRender, UprightTextLooksAlikeInAnyColourAndPlace)

@@ -1,8 +1,10 @@
 #include "platform/simlink/shared_space.h"
 
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using simlink::SharedSpace;
 namespace fs = std::filesystem;
@@ -84,4 +86,23 @@ TEST_F(SpaceFile, AShortOrRemovedSpaceIsALostSimulatorUntilAWholeOneIsBack)
     low = 3;
     ASSERT_TRUE(link.read(0x0200, 4, &low) && link.process());
     EXPECT_EQ(low, 0u) << "read from the new, empty space";
+}
+
+// A removed space's file is closed once: closing the link later leaves alone
+// whatever file has since been given the same number.
+TEST_F(SpaceFile, ALostSpaceLeavesItsFileNumberToItsNextOwner)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace link(file);
+    ASSERT_TRUE(link.open());
+    ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
+    std::uint32_t word = 0;
+    EXPECT_TRUE(link.read(0x0200, 4, &word));
+    EXPECT_FALSE(link.process());
+
+    const int other = ::open(dir.path().toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    link.close();
+    EXPECT_NE(::fcntl(other, F_GETFD), -1) << "the link closed a file it no longer had";
+    ::close(other);
 }

@@ -83,7 +83,8 @@ TEST_F(PerfScreen, AFreshTakeOffPageBoxesTheMissingSpeedsAndTransitionAltitude)
         {"DATA3R", "[  ]", "turq"},
         {"DATA6R", "PHASE>", "white"},
     });
-    EXPECT_EQ(text("DATA2R").text + text("DATA4R").text + text("DATA5R").text + text("DATA6L").text,
+    EXPECT_EQ(text("DATA2R").text.get() + text("DATA4R").text.get() + text("DATA5R").text.get() +
+                  text("DATA6L").text.get(),
               "");
     std::vector<int> boxes = boxRange(1, 9);
     for (int n : boxRange(35, 39))
@@ -250,7 +251,7 @@ TEST_F(PerfScreen, CruiseAndDescentShowTheSelectedSpeedAndMachOnLineFour)
 
         fmgs.cycle.SpdSelected = false;
         pass();
-        EXPECT_EQ(text("Label4L").text + text("DATA4L").text, "");
+        EXPECT_EQ(text("Label4L").text.get() + text("DATA4L").text.get(), "");
     }
     s.EditingSecondary = true;
     show(page::PerfCrz);
@@ -352,7 +353,7 @@ TEST_F(PerfScreen, ApproachPhasePromptsFollowThePhaseAndTheArmedActivation)
     press({McduKey::LSK6});
     pass();
     ASSERT_EQ(fmgs.cycle.FlightPhase, phase::Appr);
-    EXPECT_EQ(text("Label6L").text + text("DATA6L").text, "");
+    EXPECT_EQ(text("Label6L").text.get() + text("DATA6L").text.get(), "");
 }
 
 } // namespace

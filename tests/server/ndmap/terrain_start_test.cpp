@@ -54,7 +54,7 @@ protected:
     }
     std::uint32_t texturePixel(int x, int y) const
     {
-        return plane.material.texture ? plane.material.texture->pixel(x, y) : 0;
+        return plane.material.texture.get() ? plane.material.texture.get()->pixel(x, y) : 0;
     }
 
     model::Fmgs fmgs;
