@@ -98,20 +98,18 @@ void drawFlapsAndSlats(const EwdState& s, ClientPicture& p)
 
     const Configuration c = configurationOf(s.FlapLever, s.Airspeed);
     p.FlapsText->text = c.text;
-    for (auto* t : p.flapTargets)
-        t->visible = false;
-    for (auto* t : p.slatTargets)
-        t->visible = false;
     const auto k = static_cast<std::size_t>(c.index);
     const bool moving = c.index > 0 && (differs(s.SlatAngle, s.SlatPositions[k]) ||
                                         differs(s.FlapAngle, s.FlapPositions[k]));
     p.FlapsText->material.emission = moving ? kCyan : kGreen;
-    if (!moving) return;
-    // Flap mark T1..T4 and slat mark U1..U3 (0: none) of each configuration.
+    // Flap mark T1..T4 and slat mark U1..U3 (0: none) of each configuration,
+    // shown while the surfaces move; each mark written once.
     constexpr std::array<std::size_t, 6> flapMark{0, 1, 1, 2, 3, 4};
     constexpr std::array<std::size_t, 6> slatMark{0, 0, 1, 2, 2, 3};
-    p.flapTargets[flapMark[k] - 1]->visible = true;
-    if (slatMark[k] > 0) p.slatTargets[slatMark[k] - 1]->visible = true;
+    for (std::size_t i = 0; i < p.flapTargets.size(); ++i)
+        p.flapTargets[i]->visible = moving && flapMark[k] == i + 1;
+    for (std::size_t i = 0; i < p.slatTargets.size(); ++i)
+        p.slatTargets[i]->visible = moving && slatMark[k] == i + 1;
 }
 
 void drawMemos(const EwdState& s, ClientPicture& p)

@@ -51,9 +51,9 @@ void placeGroundLine(scene::Lines& groundLine, long double groundElevationFt,
                      long double altitudeFt)
 {
     const long double top = (groundElevationFt / 100 - altitudeFt / 100) * 1.5L / 5;
-    std::vector<scene::Vec3f> nodes = groundLine.nodes;
-    nodes[1].y = static_cast<float>(std::clamp(top, -1.7L, -0.26L));
-    groundLine.nodes = std::move(nodes);
+    groundLine.nodes.edit([&](std::vector<scene::Vec3f>& p) {
+        p[1].y = static_cast<float>(std::clamp(top, -1.7L, -0.26L));
+    });
 }
 
 } // namespace pfd

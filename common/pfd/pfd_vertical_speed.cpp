@@ -26,10 +26,10 @@ void placeVerticalSpeed(scene::Lines& needle, scene::Text& digits, scene::Node& 
         p = {1, 2, 1.5f};
     else if (p.inner < -1)
         p = {-1, -2, -1.5f};
-    std::vector<scene::Vec3f> points = needle.nodes;
-    points[0].y = p.inner;
-    points[1].y = p.outer;
-    needle.nodes = std::move(points);
+    needle.nodes.edit([&](std::vector<scene::Vec3f>& points) {
+        points[0].y = p.inner;
+        points[1].y = p.outer;
+    });
     digits.position.y = p.text;
     back.position.y = p.text;
     digits.text = std::to_string(std::llabs(text::truncToInt(v / 100)));
@@ -41,17 +41,17 @@ void placeTcasBands(scene::Polygon& green, scene::Polygon& red, scene::Node& let
     green.visible = red.visible = letters.visible = active;
     if (!active) return;
     const VsPlaces t = vsPlaces(target);
-    std::vector<scene::Vec3f> g = green.nodes;
-    std::vector<scene::Vec3f> r = red.nodes;
-    g[0].y = r[0].y = t.outer;
-    g[1].y = r[1].y = t.inner;
     const float side = up ? 1.0f : -1.0f;
-    g[2].y = -side;
-    g[3].y = -2 * side;
-    r[2].y = side;
-    r[3].y = 2 * side;
-    green.nodes = std::move(g);
-    red.nodes = std::move(r);
+    const auto place = [&t](scene::Polygon& band, float towards) {
+        band.nodes.edit([&](std::vector<scene::Vec3f>& p) {
+            p[0].y = t.outer;
+            p[1].y = t.inner;
+            p[2].y = towards;
+            p[3].y = 2 * towards;
+        });
+    };
+    place(green, -side);
+    place(red, side);
 }
 
 } // namespace pfd

@@ -177,10 +177,6 @@ public:
         v_.push_back(a);
         changed();
     }
-    void reserve(std::size_t n) requires requires(T& t) { t.reserve(n); }
-    {
-        v_.reserve(n);
-    }
     template <class A, class U = T>
     auto operator+=(A&& a) -> decltype(std::declval<U&>() += a, *this)
     {
@@ -196,14 +192,6 @@ public:
         T next = v_;
         std::forward<F>(change)(next);
         *this = std::move(next);
-    }
-    // Element `i` of a point list.
-    template <class V, class U = T>
-    auto set(std::size_t i, const V& value) -> decltype(std::declval<U&>()[i] = value, void())
-    {
-        if (v_[i] == value) return;
-        v_[i] = value;
-        changed();
     }
 
 private:

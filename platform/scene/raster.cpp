@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace scene {
 
@@ -52,21 +53,17 @@ void Raster::setClip(int x0, int y0, int x1, int y1)
              std::clamp(y1, 0, height_)};
 }
 
-void Raster::wrote(int x0, int y0, int x1, int y1)
+void Raster::Rect::unite(const Rect& r)
 {
-    if (written_.empty()) {
-        written_ = {x0, y0, x1, y1};
-        return;
-    }
-    written_ = {std::min(written_.x0, x0), std::min(written_.y0, y0), std::max(written_.x1, x1),
-                std::max(written_.y1, y1)};
+    if (r.empty()) return;
+    *this = empty() ? r
+                    : Rect{std::min(x0, r.x0), std::min(y0, r.y0), std::max(x1, r.x1),
+                           std::max(y1, r.y1)};
 }
 
 Raster::Rect Raster::takeWritten()
 {
-    const Rect r = written_;
-    written_ = {0, 0, -1, -1};
-    return r;
+    return std::exchange(written_, Rect{});
 }
 
 void Raster::addContour(const QPointF* points, std::size_t n)
@@ -341,7 +338,7 @@ void Raster::fill(std::uint32_t premultiplied, FillRule rule, bool antiAliased)
         x = std::max(x, clip_.x0);
         n = x1 - x;
         if (n <= 0) return;
-        wrote(x, y, x1, y + 1);
+        written_.unite({x, y, x1, y + 1});
         if (measuring_) return;
         std::uint32_t* dst = bits_ + std::ptrdiff_t(y) * stride_ + x;
         if (cover == 255 && opaque) {
@@ -369,7 +366,7 @@ void Raster::blendCover(const std::uint8_t* cover, int coverWidth, int coverHeig
     const int x0 = std::max(clip_.x0 - x, 0), x1 = std::min(coverWidth, clip_.x1 - x);
     const int y0 = std::max(clip_.y0 - y, 0), y1 = std::min(coverHeight, clip_.y1 - y);
     if (x1 <= x0 || y1 <= y0) return;
-    wrote(x + x0, y + y0, x + x1, y + y1);
+    written_.unite({x + x0, y + y0, x + x1, y + y1});
     if (measuring_) return;
     const bool opaque = premultiplied >> 24 == 255;
     for (int r = y0; r < y1; ++r) {

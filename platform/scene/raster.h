@@ -56,6 +56,8 @@ public:
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
+        // Grows to hold `r` too.
+        void unite(const Rect& r);
     };
     Rect takeWritten();
 
@@ -78,10 +80,8 @@ private:
     int height_ = 0;
     std::ptrdiff_t stride_ = 0;
     std::vector<Edge> edges_;
-    void wrote(int x0, int y0, int x1, int y1);
-
     Rect clip_;
-    Rect written_{0, 0, -1, -1};
+    Rect written_;
     bool measuring_ = false;
     std::vector<float> cover_;                    // accumulation rows, all zero between fills
     std::vector<int> firstTouched_, lastTouched_; // columns an edge touched, per row

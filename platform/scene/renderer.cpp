@@ -185,18 +185,14 @@ void Renderer::paint(std::span<const Node* const> subtrees, const Camera& camera
         picture_.fill(toQColor(options.background));
         raster_.setTarget(reinterpret_cast<std::uint32_t*>(picture_.bits()), device.width(),
                           device.height(), picture_.bytesPerLine() / 4);
-        written_.clear();
+        painted_.clear();
         raster_.takeWritten();
-        for (const Item& item : items_) {
-            draw(item, view);
-            written_.push_back(raster_.takeWritten());
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            draw(items_[i], view);
+            painted_.push_back({items_[i].node, itemEnds_[i], raster_.takeWritten()});
         }
     }
     look_.swap(lastLook_);
-    itemEnds_.swap(lastItemEnds_);
-    lastNodes_.clear();
-    for (const Item& item : items_)
-        lastNodes_.push_back(item.node);
     lastTextured_ = textured_;
 }
 
@@ -210,40 +206,38 @@ bool Renderer::patch(const View& view, std::size_t headerEnd, const RenderOption
 {
     constexpr std::size_t kMaxChanged = 8;
     // The values before the objects' (size, camera, options) have a fixed size.
-    if (textured_ || lastTextured_ || items_.size() != lastNodes_.size() ||
-        written_.size() != items_.size() || lastItemEnds_.size() != items_.size() ||
+    if (textured_ || lastTextured_ || items_.size() != painted_.size() ||
         lastLook_.compare(0, headerEnd, look_, 0, headerEnd) != 0)
         return false;
     changed_.clear();
     std::size_t begin = headerEnd;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        const std::size_t end = itemEnds_[i], lastBegin = i ? lastItemEnds_[i - 1] : headerEnd;
-        if (items_[i].node != lastNodes_[i]) return false;
-        if (end - begin != lastItemEnds_[i] - lastBegin ||
+        Painted& last = painted_[i];
+        const std::size_t end = itemEnds_[i], lastBegin = i ? painted_[i - 1].end : headerEnd;
+        if (items_[i].node != last.node) return false;
+        if (end - begin != last.end - lastBegin ||
             look_.compare(begin, end - begin, lastLook_, lastBegin, end - begin) != 0) {
             if (changed_.size() == kMaxChanged) return false;
             changed_.push_back(i);
         }
         begin = end;
     }
+    // The objects' values now end where this picture's do; the earlier ends
+    // were needed only for the comparison above.
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        painted_[i].end = itemEnds_[i];
 
     // The changed objects' pixels now, measured without writing.
     raster_.setTarget(reinterpret_cast<std::uint32_t*>(picture_.bits()), picture_.width(),
                       picture_.height(), picture_.bytesPerLine() / 4);
     raster_.setMeasuring(true);
     raster_.takeWritten();
-    Raster::Rect dirty{0, 0, -1, -1};
-    auto add = [&dirty](const Raster::Rect& r) {
-        if (r.empty()) return;
-        dirty = dirty.empty() ? r
-                              : Raster::Rect{std::min(dirty.x0, r.x0), std::min(dirty.y0, r.y0),
-                                             std::max(dirty.x1, r.x1), std::max(dirty.y1, r.y1)};
-    };
+    Raster::Rect dirty;
     for (std::size_t i : changed_) {
-        add(written_[i]);
+        dirty.unite(painted_[i].written);
         draw(items_[i], view);
-        written_[i] = raster_.takeWritten();
-        add(written_[i]);
+        painted_[i].written = raster_.takeWritten();
+        dirty.unite(painted_[i].written);
     }
     raster_.setMeasuring(false);
     if (dirty.empty()) return true;

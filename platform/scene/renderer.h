@@ -144,11 +144,17 @@ private:
     bool antiAliasing_ = true;
     // Every value the last picture was drawn from, and this one's.
     std::string look_, lastLook_;
-    // Where each object's values end in look_, and which node each object
-    // was; the pixels each object wrote in the last picture.
-    std::vector<std::size_t> itemEnds_, lastItemEnds_;
-    std::vector<const Node*> lastNodes_;
-    std::vector<Raster::Rect> written_;
+    // Where each object's values end in look_; and of each object of the
+    // last picture, its node, where its values end in lastLook_ and the
+    // pixels it wrote.
+    struct Painted
+    {
+        const Node* node;
+        std::size_t end;
+        Raster::Rect written;
+    };
+    std::vector<std::size_t> itemEnds_;
+    std::vector<Painted> painted_;
     bool textured_ = false, lastTextured_ = false;
     std::vector<std::size_t> changed_;
     std::uint64_t drawn_ = 0;

@@ -110,7 +110,8 @@ void digestOwn(Digest& d, const Node& n)
     if (!n.visible) return;
     d.word(n.material.textureEnabled ? 1 : 0);
     // The placement and colour every node has go through the digest's lanes
-    // in one run: the walk costs a display's tick most in these.
+    // in one run: the check walks every shown node at each take, and the
+    // debug test suite takes thousands.
     struct
     {
         Vec3f position, scale, direction, up;
