@@ -167,6 +167,7 @@ class StagedLines
 public:
     explicit StagedLines(const std::vector<Lines*>& lines) : lines_(lines), nodes_(lines.size()) {}
     std::size_t size() const { return nodes_.size(); }
+    Lines& line(std::size_t i) const { return *lines_[i]; }
     std::vector<Vec3f>& operator[](std::size_t i) { return nodes_[i]; }
     void write()
     {
@@ -203,8 +204,8 @@ void hideUnused(NdPublishObjects& o)
         o.textPool[i]->visible = false;
 }
 
-void drawHolds(NdPublishObjects& o, const std::vector<Lines*>& lines, StagedLines& staged,
-               const std::vector<plan::THold>& copy, const std::vector<plan::THold>& live,
+void drawHolds(NdPublishObjects& o, StagedLines& lines, const std::vector<plan::THold>& copy,
+               const std::vector<plan::THold>& live,
                const std::vector<std::array<long double, HoldPointCount>>& xs,
                const std::vector<std::array<long double, HoldPointCount>>& ys)
 {
@@ -214,11 +215,11 @@ void drawHolds(NdPublishObjects& o, const std::vector<Lines*>& lines, StagedLine
             logOverflow(o, HoldOverflow, "holds");
             break;
         }
-        std::vector<Vec3f>& points = staged[i];
+        std::vector<Vec3f>& points = lines[i];
         for (std::size_t k = 0; k < HoldPointCount; ++k)
             points.push_back(mapNode(xs[i][k], ys[i][k]));
         points.push_back(mapNode(xs[i][0], ys[i][0])); // closes the racetrack
-        lines[i]->visible = true;
+        lines.line(i).visible = true;
     }
 }
 
@@ -464,12 +465,15 @@ void drawPlan(NdPublishObjects& o, StagedLines& turnArcLines, const MapWorkerFie
         constraint.position = mapPlace(d.xs[m] - 0.1L, d.ys[m] - 0.05L);
         d.constraints.push_back(&constraint);
 
-        // The diamond template keeps a line's default direction, width and
-        // markers, which nextLine gives.
+        // The template's look, which is nextLine's: copying it changes nothing.
+        const Lines& look = *o.diamondTemplate;
         Lines& diamond = nextLine(o, colour, !hold);
         diamond.lineColor = colour;
-        diamond.nodes = o.diamondTemplate->nodes;
-        diamond.position = {o.diamondTemplate->position.x, static_cast<float>(d.xs[m]),
+        diamond.nodes = look.nodes;
+        if (!(diamond.direction() == look.direction())) diamond.setDirection(look.direction());
+        diamond.lineWidth = look.lineWidth;
+        diamond.nodeMarkers = look.nodeMarkers;
+        diamond.position = {look.position.x, static_cast<float>(d.xs[m]),
                             static_cast<float>(d.ys[m])};
         d.diamonds.push_back(&diamond);
     }
@@ -526,12 +530,11 @@ void publishMapScene(NdPublishObjects& o, const NdPools& pools, const MapWorkerF
     writeBackLegs(live.SecondaryFpln, s.MapSecondaryPlan, s.MapSecLegComputed, false);
 
     writeBackHolds(live.ActiveHolds, s.MapActiveHolds, s.MapActiveHoldsComputed);
-    drawHolds(o, pools.ActiveHoldLines, activeHolds, s.MapActiveHolds, live.ActiveHolds, s.MapHoldX,
-              s.MapHoldY);
+    drawHolds(o, activeHolds, s.MapActiveHolds, live.ActiveHolds, s.MapHoldX, s.MapHoldY);
     if (f.EditingSec) {
         writeBackHolds(live.SecondaryHolds, s.MapSecondaryHolds, s.MapSecHoldsComputed);
-        drawHolds(o, pools.SecondaryHoldLines, secondaryHolds, s.MapSecondaryHolds,
-                  live.SecondaryHolds, s.MapSecHoldX, s.MapSecHoldY);
+        drawHolds(o, secondaryHolds, s.MapSecondaryHolds, live.SecondaryHolds, s.MapSecHoldX,
+                  s.MapSecHoldY);
     }
 
     drawNavaids(o, f, s);
