@@ -74,6 +74,7 @@ void LinkServer::accept()
         connection->keysRefilledAtMs = connection->refilledAtMs;
         Connection* c = connection.get();
         connections_.push_back(std::move(connection));
+        socket->setReadBufferSize(kReadChunk);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, c] { readFrom(*c); });
         QObject::connect(socket, &QAbstractSocket::errorOccurred, socket,
                          [socket](QAbstractSocket::SocketError error) {

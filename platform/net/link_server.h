@@ -50,6 +50,9 @@ inline constexpr int kOwedFlushMs = kPassMs * 3 / 2;
 // Far above what hands on a panel or a keyboard send.
 inline constexpr int kKeyRecordsPerPass = 16;
 inline constexpr int kKeyRecordsBurst = 64;
+// The most one read of a connection takes: a flood is handled a slice at a
+// time between the passes, never in one read of the whole socket buffer.
+inline constexpr qint64 kReadChunk = 64 * 1024;
 
 class LinkServer
 {
