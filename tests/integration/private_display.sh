@@ -18,6 +18,10 @@ for _ in $(seq 300); do
 done
 [ -s "$scratch/display" ] || fail "no virtual display"
 export DISPLAY=:$(head -n 1 "$scratch/display")
+# No session bus here. Left unset, the bus address has the accessibility
+# bridge's bus library fork a launcher on first use, and a child forked from
+# a threaded sanitizer build can hang in the allocator before it runs it.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus"
 # The number can come before the display takes clients: wait until one gets in.
 for _ in $(seq 200); do
   xdotool getdisplaygeometry >/dev/null 2>&1 && break
