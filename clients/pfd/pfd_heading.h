@@ -17,7 +17,7 @@ void drawHeadingScale(const PfdHandles& objects, const PfdPools& pools, PfdSimVa
                       const PfdFrameValues& frame);
 
 // Step 6.
-void drawIlsDeviations(const PfdHandles& objects, const PfdSimValues& sim, bool lsOn = true);
+void drawIlsDeviations(const PfdHandles& objects, const PfdSimValues& sim, bool lsOn);
 
 // Step 9, first part: places the track diamond and returns the drift angle
 // (degrees) it stands for.

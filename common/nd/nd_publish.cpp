@@ -132,7 +132,7 @@ Lines& nextLine(NdPublishObjects& o, Rgba emission, bool visible)
 {
     if (o.linesUsed == o.linePool.size()) o.linePool.push_back(&o.points->addChild<Lines>());
     Lines& l = *o.linePool[o.linesUsed++];
-    if (!(l.direction() == InFrame)) l.setDirection(InFrame); // set once: a pool object keeps it
+    l.setDirection(InFrame);
     l.scale = {1, 1, 1};
     l.material = plain(emission);
     l.nodeMarkers = scene::NodeMarkers::Invisible;
@@ -147,7 +147,7 @@ Text& nextText(NdPublishObjects& o, const std::string& content, float scaleZ, sc
 {
     if (o.textsUsed == o.textPool.size()) o.textPool.push_back(&o.points->addChild<Text>());
     Text& t = *o.textPool[o.textsUsed++];
-    if (!(t.direction() == TowardViewer)) t.setDirection(TowardViewer);
+    t.setDirection(TowardViewer);
     t.text = content;
     t.fontName = "Arial";
     t.bold = false;
@@ -251,7 +251,7 @@ void drawNavaids(NdPublishObjects& o, const MapWorkerFields& f, const MapWorkerS
         const TlistNavaids& entry = s.NearbyNavaids[i];
         const Vec3f place = mapPlace(s.MapNavaidX[i], s.MapNavaidY[i]);
         const bool inside = std::fabs(place.y) <= NavaidLimit && std::fabs(place.z) <= NavaidLimit;
-        Lines& symbol = nextLine(o, scene::Material().emission, inside);
+        Lines& symbol = nextLine(o, Black, inside);
         if (vor)
             symbol.nodes = entry.type == "VOR " || entry.type == "VOR" ? vorCross() : vorDme();
         else
@@ -470,7 +470,7 @@ void drawPlan(NdPublishObjects& o, StagedLines& turnArcLines, const MapWorkerFie
         Lines& diamond = nextLine(o, colour, !hold);
         diamond.lineColor = colour;
         diamond.nodes = look.nodes;
-        if (!(diamond.direction() == look.direction())) diamond.setDirection(look.direction());
+        diamond.setDirection(look.direction());
         diamond.lineWidth = look.lineWidth;
         diamond.nodeMarkers = look.nodeMarkers;
         diamond.position = {look.position.x, static_cast<float>(d.xs[m]),

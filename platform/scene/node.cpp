@@ -111,6 +111,9 @@ void Node::setDirection(Vec3f direction)
     const Vec3d oldDir(direction_);
     const Vec3d dir = normalized(direction);
     if (dir.x == 0 && dir.y == 0 && dir.z == 0) return;
+    // Facing that way already (a pooled object set again each publish): up
+    // stays as it is, not worked out anew to a slightly different value.
+    if (dir.toFloat() == direction_) return;
     Vec3d up = perpendicularUp(up_, dir);
     if (up.x == 0 && up.y == 0 && up.z == 0) {
         // The new direction lies along the old up: carry up along the quarter

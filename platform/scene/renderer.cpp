@@ -182,7 +182,7 @@ void Renderer::paint(std::span<const Node* const> subtrees, const Camera& camera
             lastLook_.clear();
             return;
         }
-        picture_.fill(toQColor(options.background));
+        picture_.fill(premultiplied(options.background));
         raster_.setTarget(reinterpret_cast<std::uint32_t*>(picture_.bits()), device.width(),
                           device.height(), picture_.bytesPerLine() / 4);
         painted_.clear();
@@ -247,9 +247,7 @@ bool Renderer::patch(const View& view, std::size_t headerEnd, const RenderOption
         return false;
     }
 
-    QImage background(1, 1, QImage::Format_ARGB32_Premultiplied);
-    background.fill(toQColor(options.background));
-    const std::uint32_t pixel = *reinterpret_cast<const std::uint32_t*>(background.constBits());
+    const std::uint32_t pixel = premultiplied(options.background);
     auto* bits = reinterpret_cast<std::uint32_t*>(picture_.bits());
     const std::ptrdiff_t stride = picture_.bytesPerLine() / 4;
     for (int y = dirty.y0; y < dirty.y1; ++y)

@@ -18,7 +18,7 @@ protected:
     // Both steps of the ILS symbols, as the pass runs them.
     void ils()
     {
-        drawIlsDeviations(o, sim);
+        drawIlsDeviations(o, sim, frame.LsOn);
         drawIlsScales(o, sim, frame.LsOn);
     }
     void receiveIls()
@@ -137,7 +137,7 @@ TEST_F(HeadingStep, FullLocaliserDeflectionHidesOneHalf)
 {
     frame.LsOn = true;
     sim.LocNeedle = 127;
-    drawIlsDeviations(o, sim);
+    drawIlsDeviations(o, sim, frame.LsOn);
     EXPECT_FLOAT_EQ(o.locHalfRight->position.z, -2);
     EXPECT_FLOAT_EQ(o.locHalfLeft->position.z, -2);
     EXPECT_FALSE(o.locHalfRight->visible);
