@@ -14,7 +14,9 @@
 
 namespace procedures {
 
+// What a button that needs a row says when it has none to work on.
 inline constexpr const char* SelectPointFirstMessage = "Select a point first.";
+inline constexpr const char* SelectTransitionFirstMessage = "Select a transition first.";
 
 class ProcedureTab
 {
@@ -65,12 +67,16 @@ public:
     void deleteProcedure();
 
     void addPoint();
+    // Without a point row selected, says so (SelectPointFirstMessage).
     void deletePoint();
     // The transition dialog is opened only when this is true.
     bool canAddTransition() const;
     // After the transition dialog; a Cancel saves too.
     void addTransition(bool accepted, const std::string& name = {});
+    // Without a row of a transition selected, says so
+    // (SelectTransitionFirstMessage).
     void deleteTransition();
+    // Without a row selected, says so (SelectPointFirstMessage).
     void moveUp();
     void moveDown();
 
