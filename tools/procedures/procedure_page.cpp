@@ -175,7 +175,7 @@ void ProcedurePage::connectControls()
     connect(deletePoint_, &QPushButton::clicked, this,
             [this] { act("Delete Point", [this] { tab_.deletePoint(); }); });
     connect(addTransition_, &QPushButton::clicked, this, [this] {
-        if (!tab_.canAddTransition()) return;
+        if (!tab_.startAddTransition()) return;
         addingTransition_ = true;
         switch (tab_.kind()) {
         case ProcedureKind::Sid:
@@ -213,7 +213,7 @@ void ProcedurePage::connectControls()
 void ProcedurePage::openAddProcedure()
 {
     const Tapt* apt = manager_.selectedAirport();
-    if (!apt || !tab_.canAddProcedure()) return;
+    if (!tab_.startAddProcedure() || !apt) return;
     addingProcedure_ = true;
     switch (tab_.kind()) {
     case ProcedureKind::Sid:

@@ -700,6 +700,7 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     ProcedurePage& t = w.sidsTab();
     t.addProcedureButton().click(); // no airport
     EXPECT_FALSE(w.newSidDialog().isVisible());
+    EXPECT_EQ(messages(w), QStringList{"Select an airport first."});
 
     w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
     clickRow(w.airportList(), "LFMN");
@@ -707,6 +708,7 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     const int count = t.procedureList().count();
     t.addTransitionButton().click(); // no SID selected
     EXPECT_FALSE(w.newSidTransitionDialog().isVisible());
+    EXPECT_EQ(messages(w).last(), "Select a SID first.");
 
     t.addProcedureButton().click();
     NewSidDialog& add = w.newSidDialog();
@@ -735,8 +737,9 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     t.upButton().click();
     t.downButton().click();
     t.deleteTransitionButton().click();
-    EXPECT_EQ(messages(w), (QStringList{"Select a point first.", "Select a point first.",
-                                        "Select a point first.", "Select a transition first."}));
+    EXPECT_EQ(messages(w).mid(2),
+              (QStringList{"Select a point first.", "Select a point first.",
+                           "Select a point first.", "Select a transition first."}));
     t.pointTable().setCurrentItem(t.pointTable().topLevelItem(2));
     t.downButton().click();
     EXPECT_EQ(t.pointTable().topLevelItem(3)->text(0), "NEW");
@@ -910,6 +913,7 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
     const int count = t.procedureList().count();
     t.addTransitionButton().click(); // no approach selected
     EXPECT_FALSE(w.newStarDialog().isVisible());
+    EXPECT_EQ(messages(w), (QStringList{"Select an airport first.", "Select an approach first."}));
 
     NewApproachDialog& add = w.newApproachDialog();
     t.addProcedureButton().click();
@@ -944,7 +948,7 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
     t.deleteProcedureButton().click();
     EXPECT_EQ(t.procedureList().count(), count);
     EXPECT_EQ(bytes("LFMN.APPR.txt").find("ILS04X"), std::string::npos);
-    EXPECT_TRUE(messages(w).isEmpty());
+    EXPECT_EQ(messages(w).size(), 2); // nothing more
 }
 
 namespace {

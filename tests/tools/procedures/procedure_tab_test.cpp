@@ -236,6 +236,8 @@ TEST_F(ProcedureTabTest, AddSidAndTransitionCancelLeaveTheFileAsItWas)
     // No SID selected: nothing to add a transition to.
     tab->deleteProcedure();
     EXPECT_FALSE(tab->canAddTransition());
+    EXPECT_FALSE(tab->startAddTransition());
+    EXPECT_EQ(shown, std::vector<std::string>{"Select a SID first."});
     EXPECT_EQ(bytes("LFPG.SID.txt"), "");
 }
 

@@ -182,6 +182,13 @@ bool ProcedureTab::canAddProcedure() const
     return manager_.selectedAirport() != nullptr;
 }
 
+bool ProcedureTab::startAddProcedure()
+{
+    if (canAddProcedure()) return true;
+    showMessage_(SelectAirportFirstMessage);
+    return false;
+}
+
 void ProcedureTab::addProcedure(bool accepted, const std::string& name, const std::string& runway)
 {
     if (!canAddProcedure()) return;
@@ -241,6 +248,15 @@ void ProcedureTab::deletePoint()
 bool ProcedureTab::canAddTransition() const
 {
     return procedure_ >= 0 && procedure_ < procedureCount();
+}
+
+bool ProcedureTab::startAddTransition()
+{
+    if (canAddTransition()) return true;
+    showMessage_(kind_ == ProcedureKind::Appr
+                     ? std::string("Select an approach first.")
+                     : "Select a " + std::string(kindWord(kind_)) + " first.");
+    return false;
 }
 
 void ProcedureTab::addTransition(bool accepted, const std::string& name)

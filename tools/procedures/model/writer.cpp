@@ -123,6 +123,13 @@ Fields transitionFields(const Ttrans& t)
     return {"TRANS", t.Name};
 }
 
+// The record read from a file whose writer's text is still the one it had
+// then: nobody edited it.
+bool unedited(const SourceLines& source, const Fields& fields)
+{
+    return !source.line.empty() && joined(fields) == source.readAs;
+}
+
 // Builds the bytes of one file; the first text or line it cannot carry is
 // kept as the refusal, and the rest is still built but not used.
 class FileBuilder
@@ -135,7 +142,7 @@ public:
     bool record(const SourceLines& source, const Fields& fields)
     {
         append(source.before);
-        if (!source.line.empty() && joined(fields) == source.readAs) {
+        if (unedited(source, fields)) {
             append(source.line);
             return true;
         }
@@ -190,11 +197,10 @@ private:
 void writePoint(FileBuilder& out, const TSIDPoints& p, bool runwayKind)
 {
     const Fields fields = pointFields(p, runwayKind);
-    const bool kept = !p.Source.line.empty() && joined(fields) == p.Source.readAs;
     // Without a point line its hold line would attach to the point before.
     if (!out.record(p.Source, fields)) return;
     // Readers would take the line for a comment or a header and lose the point.
-    if (!kept) {
+    if (!unedited(p.Source, fields)) {
         if (auto why = pointNameRefusal(p.Name)) {
             if (why->ends_with('.')) why->pop_back();
             out.refuseIf(why);
