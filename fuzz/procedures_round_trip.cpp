@@ -1,9 +1,7 @@
 // The procedure editor's read, write and read again of any SID, STAR and
-// approach file. The first write leaves out what the editor does not keep
-// (comments, points of a kind it does not know); from then on a written file
-// reads back to records that write the same bytes, and those bytes read back
-// to the same records. A position that cannot be worked out is NaN, so NaN
-// counts as equal to NaN here.
+// approach file. A written file reads back to records that write the same
+// bytes, and those bytes read back to the same records. A position that cannot be worked out is
+// NaN, so NaN counts as equal to NaN here.
 
 #include "fuzz/check.h"
 #include "fuzz/procedure_texts.h"

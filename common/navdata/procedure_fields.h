@@ -28,6 +28,13 @@ inline void readConstraintKind(std::string_view word, bool& min, bool& max, bool
     if (word == "EXACT") exact = true;
 }
 
+// The constraints a plan point takes, from the pilot's entry and from the
+// procedure files alike (knots, feet).
+inline constexpr std::int32_t MinSpeedConstraintKt = 141;
+inline constexpr std::int32_t MaxSpeedConstraintKt = 339;
+inline constexpr std::int32_t MinAltitudeConstraintFt = 1;
+inline constexpr std::int32_t MaxAltitudeConstraintFt = 39999;
+
 // Number fields, "." the separator. Throw text::ConversionError.
 inline long double decimalField(std::string_view field)
 {

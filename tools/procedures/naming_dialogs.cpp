@@ -2,7 +2,6 @@
 
 #include "platform/text/guard.h"
 #include "platform/text/latin1.h"
-#include "tools/procedures/model/naming_checks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -39,8 +38,9 @@ void fillRunways(QComboBox& combo, const Tapt& airport)
 } // namespace
 
 NamingDialog::NamingDialog(QWidget* parent, const char* caption, const char* name, int width,
-                           int height)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+                           int height, ShowMessage showMessage)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      showMessage_(std::move(showMessage))
 {
     setWindowTitle(QString::fromLatin1(caption));
     setFixedSize(width, height);
@@ -53,18 +53,23 @@ NamingDialog::NamingDialog(QWidget* parent, const char* caption, const char* nam
     cancelButton_->setGeometry(112, height - 40, 89, 28);
     connect(okButton_, &QPushButton::clicked, this, [this] {
         text::guarded("naming dialog OK", [this] {
-            if (entriesAccepted()) accept();
+            if (const Refusal why = entriesRefusal()) {
+                if (showMessage_) showMessage_(this, *why);
+                return;
+            }
+            accept();
         });
     });
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool NamingDialog::entriesAccepted() const
+Refusal NamingDialog::entriesRefusal() const
 {
-    return nameAccepted(latin1(*nameEdit_));
+    return nameRefusal(latin1(*nameEdit_));
 }
 
-NewSidDialog::NewSidDialog(QWidget* parent) : NamingDialog(parent, "Add SID", "SID name", 217, 129)
+NewSidDialog::NewSidDialog(QWidget* parent, ShowMessage showMessage)
+    : NamingDialog(parent, "Add SID", "SID name", 217, 129, std::move(showMessage))
 {
     runwayCombo_ = new QComboBox(this);
     runwayCombo_->setGeometry(16, 48, 185, 24);
@@ -78,13 +83,14 @@ void NewSidDialog::openFor(const Tapt& airport)
     open();
 }
 
-bool NewSidDialog::entriesAccepted() const
+Refusal NewSidDialog::entriesRefusal() const
 {
-    return newSidAccepted(latin1(nameEdit()), runwayCombo_->currentIndex());
+    return newSidRefusal(latin1(nameEdit()), runwayCombo_->currentIndex());
 }
 
-NameDialog::NameDialog(QWidget* parent, const char* caption, const char* name)
-    : NamingDialog(parent, caption, name, 217, 97)
+NameDialog::NameDialog(QWidget* parent, const char* caption, const char* name,
+                       ShowMessage showMessage)
+    : NamingDialog(parent, caption, name, 217, 97, std::move(showMessage))
 {
 }
 
@@ -95,8 +101,8 @@ void NameDialog::openWith(const char* caption, const char* name)
     open();
 }
 
-NewApproachDialog::NewApproachDialog(QWidget* parent)
-    : NamingDialog(parent, "Add APPR", "", 361, 241)
+NewApproachDialog::NewApproachDialog(QWidget* parent, ShowMessage showMessage)
+    : NamingDialog(parent, "Add APPR", "", 361, 241, std::move(showMessage))
 {
     label(*this, "Approach name:", 216, 20);
     runwayCombo_ = new QComboBox(this);
@@ -145,11 +151,11 @@ void NewApproachDialog::runwayChosen(int row)
     kindCombo_->setCurrentIndex(-1);
 }
 
-bool NewApproachDialog::entriesAccepted() const
+Refusal NewApproachDialog::entriesRefusal() const
 {
-    return newApproachAccepted(latin1(nameEdit()), runwayCombo_->currentIndex(),
-                               kindCombo_->currentIndex(), latin1(*frequencyEdit_),
-                               latin1(*courseEdit_));
+    return newApproachRefusal(latin1(nameEdit()), runwayCombo_->currentIndex(),
+                              kindCombo_->currentIndex(), latin1(*frequencyEdit_),
+                              latin1(*courseEdit_));
 }
 
 } // namespace procedures

@@ -3,12 +3,16 @@
 // Each is made once and keeps its contents between uses; the showing
 // operation presets what it must and opens it without a nested event loop,
 // and its result arrives through QDialog::accepted / rejected. OK (the
-// default button) closes only when the entries pass their checks, silently
-// otherwise; Cancel always closes.
+// default button) closes only when the entries pass their checks; otherwise
+// the reason shows above the dialog, without blocking, and it stays open.
+// Cancel always closes.
 
 #include "tools/procedures/model/airport.h"
+#include "tools/procedures/model/naming_checks.h"
 
 #include <QDialog>
+#include <functional>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -22,16 +26,21 @@ class NamingDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // Shows a message above a widget.
+    using ShowMessage = std::function<void(QWidget*, const std::string&)>;
+
     QLineEdit& nameEdit() const { return *nameEdit_; }
     QPushButton& okButton() const { return *okButton_; }
     QPushButton& cancelButton() const { return *cancelButton_; }
 
 protected:
-    NamingDialog(QWidget* parent, const char* caption, const char* name, int width, int height);
+    NamingDialog(QWidget* parent, const char* caption, const char* name, int width, int height,
+                 ShowMessage showMessage);
     // The checks of OK.
-    virtual bool entriesAccepted() const;
+    virtual Refusal entriesRefusal() const;
 
 private:
+    ShowMessage showMessage_;
     QLineEdit* nameEdit_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
@@ -42,13 +51,13 @@ class NewSidDialog : public NamingDialog
 {
     Q_OBJECT
 public:
-    explicit NewSidDialog(QWidget* parent);
+    NewSidDialog(QWidget* parent, ShowMessage showMessage);
     // Presets "SID name" and the airport's runways, none chosen, and opens.
     void openFor(const Tapt& airport);
     QComboBox& runwayCombo() const { return *runwayCombo_; }
 
 protected:
-    bool entriesAccepted() const override;
+    Refusal entriesRefusal() const override;
 
 private:
     QComboBox* runwayCombo_;
@@ -60,7 +69,7 @@ class NameDialog : public NamingDialog
 {
     Q_OBJECT
 public:
-    NameDialog(QWidget* parent, const char* caption, const char* name);
+    NameDialog(QWidget* parent, const char* caption, const char* name, ShowMessage showMessage);
     // Sets the caption and opens; `name`, when given, replaces the text left
     // by the previous use.
     void openWith(const char* caption, const char* name = nullptr);
@@ -72,7 +81,7 @@ class NewApproachDialog : public NamingDialog
 {
     Q_OBJECT
 public:
-    explicit NewApproachDialog(QWidget* parent);
+    NewApproachDialog(QWidget* parent, ShowMessage showMessage);
     // Presets "APPR name" and the airport's runways, none chosen, with the
     // kind list and both number edits disabled, and opens.
     void openFor(const Tapt& airport);
@@ -82,7 +91,7 @@ public:
     QLineEdit& courseEdit() const { return *courseEdit_; }
 
 protected:
-    bool entriesAccepted() const override;
+    Refusal entriesRefusal() const override;
 
 private:
     void runwayChosen(int row);

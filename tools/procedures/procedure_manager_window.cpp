@@ -80,10 +80,12 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
             [this] { text::guarded("Add Airport", [this] { addAirportClosed(true); }); });
     connect(addAirportDialog_, &QDialog::rejected, this,
             [this] { text::guarded("Add Airport", [this] { addAirportClosed(false); }); });
-    newSidDialog_ = new NewSidDialog(this);
-    newSidTransitionDialog_ = new NameDialog(this, "New SID Transition", "SID Transition name");
-    newStarDialog_ = new NameDialog(this, "Add Star", "STAR name");
-    newApproachDialog_ = new NewApproachDialog(this);
+    newSidDialog_ = new NewSidDialog(this, &ProcedureManagerWindow::showMessage);
+    newSidTransitionDialog_ = new NameDialog(this, "New SID Transition", "SID Transition name",
+                                             &ProcedureManagerWindow::showMessage);
+    newStarDialog_ =
+        new NameDialog(this, "Add Star", "STAR name", &ProcedureManagerWindow::showMessage);
+    newApproachDialog_ = new NewApproachDialog(this, &ProcedureManagerWindow::showMessage);
     pointDialog_ = new PointDialog(this, PointDialog::Kind::SidStar, manager_,
                                    &ProcedureManagerWindow::showMessage);
     approachPointDialog_ = new PointDialog(this, PointDialog::Kind::Approach, manager_,

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace procedures {
 
@@ -53,6 +54,9 @@ int selectedRowOf(const QAbstractItemView& view)
     const QModelIndexList rows = view.selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.front().row();
 }
+
+// The point table's columns as laid out; a longer text widens its column.
+constexpr int ColumnWidths[] = {75, 75, 50, 100, 100, 70, 70};
 
 QString words(const char* verb, const char* what)
 {
@@ -121,9 +125,8 @@ void ProcedurePage::build(QWidget& page)
         QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"
                        "QTreeView::item:selected { background-color: palette(highlight);"
                        " color: palette(highlighted-text); }"));
-    const int widths[] = {75, 75, 50, 100, 100, 70, 70};
     for (int c = 0; c < 7; ++c)
-        pointTable_->setColumnWidth(c, widths[c]);
+        pointTable_->setColumnWidth(c, ColumnWidths[c]);
 
     addPoint_ = button(page, QStringLiteral("Add Point"), 209, 433, 90);
     deletePoint_ = button(page, QStringLiteral("Delete Point"), 305, 433, 90);
@@ -172,7 +175,7 @@ void ProcedurePage::connectControls()
     connect(deletePoint_, &QPushButton::clicked, this,
             [this] { act("Delete Point", [this] { tab_.deletePoint(); }); });
     connect(addTransition_, &QPushButton::clicked, this, [this] {
-        if (!tab_.canAddTransition()) return;
+        if (!tab_.startAddTransition()) return;
         addingTransition_ = true;
         switch (tab_.kind()) {
         case ProcedureKind::Sid:
@@ -210,7 +213,7 @@ void ProcedurePage::connectControls()
 void ProcedurePage::openAddProcedure()
 {
     const Tapt* apt = manager_.selectedAirport();
-    if (!apt || !tab_.canAddProcedure()) return;
+    if (!tab_.startAddProcedure() || !apt) return;
     addingProcedure_ = true;
     switch (tab_.kind()) {
     case ProcedureKind::Sid:
@@ -301,6 +304,11 @@ void ProcedurePage::mirror()
         pointTable_->addTopLevelItem(item);
         // Header and "NO TRANS" / "NO VIA" rows have no columns: their caption may use the row.
         item->setFirstColumnSpanned(row.columns.empty());
+    }
+    // Every text shows whole: no column cuts its longest one.
+    for (int c = 0; c < 7; ++c) {
+        pointTable_->resizeColumnToContents(c);
+        pointTable_->setColumnWidth(c, std::max(pointTable_->columnWidth(c), ColumnWidths[c]));
     }
     const int r = tab_.selectedRow();
     pointTable_->setCurrentItem(r >= 0 ? pointTable_->topLevelItem(r) : nullptr);

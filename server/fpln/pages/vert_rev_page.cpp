@@ -2,6 +2,7 @@
 // keys set the speed constraint and set or clear the altitude constraint; its
 // screen shows both.
 
+#include "common/navdata/procedure_fields.h"
 #include "platform/text/numbers.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/fpln/pages/page_handlers.h"
@@ -17,10 +18,10 @@ namespace fpln {
 
 namespace {
 
-constexpr std::int32_t MinSpeedCstr = 141; // kt
-constexpr std::int32_t MaxSpeedCstr = 339;
-constexpr std::int32_t MinAltCstr = 1; // ft
-constexpr std::int32_t MaxAltCstr = 39999;
+using navdata::MaxAltitudeConstraintFt;
+using navdata::MaxSpeedConstraintKt;
+using navdata::MinAltitudeConstraintFt;
+using navdata::MinSpeedConstraintKt;
 
 // The constraint within [low, high] from the scratchpad, or "NOT ALLOWED".
 void setConstraint(State& s, std::int32_t& field, std::int32_t low, std::int32_t high)
@@ -43,13 +44,13 @@ void vertRevLineKey(McduContext& ctx, McduKey key)
     plan::TFPLN* e = elementAt(editedPlan(s).Fpln, s.RevisedIndex);
     if (!e) return;
     if (key == McduKey::LSK3) {
-        setConstraint(s, e->SpeedCstr, MinSpeedCstr, MaxSpeedCstr);
+        setConstraint(s, e->SpeedCstr, MinSpeedConstraintKt, MaxSpeedConstraintKt);
     } else if (key == McduKey::RSK3) {
         if (s.Scratchpad == ClrText) {
             e->AltCstr = 0;
             s.Scratchpad.clear();
         } else {
-            setConstraint(s, e->AltCstr, MinAltCstr, MaxAltCstr);
+            setConstraint(s, e->AltCstr, MinAltitudeConstraintFt, MaxAltitudeConstraintFt);
         }
     }
 }

@@ -8,19 +8,22 @@ using namespace procedures;
 
 TEST(NamingChecks, NewSidNeedsANameAndARunway)
 {
-    EXPECT_TRUE(newSidAccepted("SID name", 0));
-    EXPECT_TRUE(newSidAccepted(" ", 2)); // taken as typed
-    EXPECT_FALSE(newSidAccepted("NIZA5B", -1));
-    EXPECT_FALSE(newSidAccepted("", 0));
+    EXPECT_EQ(newSidRefusal("SID name", 0), std::nullopt);
+    EXPECT_EQ(newSidRefusal(" ", 2), std::nullopt); // taken as typed
+    EXPECT_EQ(newSidRefusal("NIZA5B", -1), "Select a runway first.");
+    EXPECT_EQ(newSidRefusal("", 0), "Enter a name first.");
 }
 
 TEST(NamingChecks, NamesThatCouldNotBeSavedAreRefused)
 {
-    for (const char* bad : {"", "AB|C", "|", "AB\nC", "AB\r"})
-        EXPECT_FALSE(nameAccepted(bad)) << bad;
-    EXPECT_TRUE(nameAccepted("STAR name"));
-    EXPECT_FALSE(newSidAccepted("A|B", 0));
-    EXPECT_FALSE(newApproachAccepted("ILS|04", 0, 0, "", ""));
+    const std::string bar =
+        "A name cannot hold \"|\" or a line break: procedure files could not carry it.";
+    for (const char* bad : {"AB|C", "|", "AB\nC", "AB\r"})
+        EXPECT_EQ(nameRefusal(bad), bar) << bad;
+    EXPECT_EQ(nameRefusal(""), "Enter a name first.");
+    EXPECT_EQ(nameRefusal("STAR name"), std::nullopt);
+    EXPECT_EQ(newSidRefusal("A|B", -1), bar);
+    EXPECT_EQ(newApproachRefusal("ILS|04", 0, 0, "", ""), bar);
 }
 
 TEST(NamingChecks, ApproachKindsOfferIlsOnlyForARunwayWithOne)
@@ -38,17 +41,19 @@ TEST(NamingChecks, NewApproach)
         int runway, kind;
         const char* frequency;
         const char* course;
-        bool accepted;
+        std::optional<std::string> refusal;
     };
     for (const Case& c : {
-             Case{"ILS04L", 0, 0, "", "", true},
-             Case{"ILS04L", 1, 3, "110.30", "044", true},
-             Case{"", 0, 0, "", "", false},
-             Case{"ILS04L", -1, 0, "", "", false},
-             Case{"ILS04L", 0, -1, "", "", false},
-             Case{"ILS04L", 0, 0, "110,30", "", false},
-             Case{"ILS04L", 0, 0, "", "44x", false},
+             Case{"ILS04L", 0, 0, "", "", std::nullopt},
+             Case{"ILS04L", 1, 3, "110.30", "044", std::nullopt},
+             Case{"", 0, 0, "", "", "Enter a name first."},
+             Case{"ILS04L", -1, 0, "", "", "Select a runway first."},
+             Case{"ILS04L", 0, -1, "", "", "Select an approach type first."},
+             Case{"ILS04L", 0, 0, "110,30", "",
+                  "Frequency: '110,30' is not a number. Use '.' as decimal separator."},
+             Case{"ILS04L", 0, 0, "", "44x",
+                  "Course: '44x' is not a number. Use '.' as decimal separator."},
          })
-        EXPECT_EQ(newApproachAccepted(c.name, c.runway, c.kind, c.frequency, c.course), c.accepted)
+        EXPECT_EQ(newApproachRefusal(c.name, c.runway, c.kind, c.frequency, c.course), c.refusal)
             << c.name << " " << c.runway << " " << c.kind << " " << c.frequency << " " << c.course;
 }

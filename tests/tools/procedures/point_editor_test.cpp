@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 using namespace procedures;
 
@@ -39,18 +40,9 @@ PointEntries complete(int type)
     return e;
 }
 
-enum class Outcome { Accepted, Entries, Name };
-
-Outcome outcome(const PointEntries& e)
-{
-    const auto why = pointEntriesRefusal(e);
-    if (!why) return Outcome::Accepted;
-    return *why == CheckEntriesMessage ? Outcome::Entries : Outcome::Name;
-}
-
 } // namespace
 
-TEST(PointEntriesCheck, EachTypeNeedsItsOwnTexts)
+TEST(PointEntriesCheck, EachRefusalNamesItsField)
 {
     using Edit = std::function<void(PointEntries&)>;
     struct Case
@@ -58,97 +50,138 @@ TEST(PointEntriesCheck, EachTypeNeedsItsOwnTexts)
         const char* what;
         int type;
         Edit edit;
-        Outcome expected;
+        std::optional<std::string> refusal; // nullopt: accepted
     };
     const Edit none = [](PointEntries&) {};
+    const std::optional<std::string> ok;
+    const std::string decimalHint = " is not a number. Use '.' as decimal separator.";
     const std::vector<Case> cases = {
-        {"complete lat/lon", PointTypeLatLon, none, Outcome::Accepted},
-        {"complete radial/distance", PointTypeRadialDistance, none, Outcome::Accepted},
-        {"complete radial intercept", PointTypeRadialIntercept, none, Outcome::Accepted},
-        {"complete DME intercept", PointTypeDmeIntercept, none, Outcome::Accepted},
-        {"complete runway heading", PointTypeRunwayHeading, none, Outcome::Accepted},
-        {"no type", PointTypeNone, none, Outcome::Entries},
-        {"a type past the list", 6, none, Outcome::Entries},
-        {"no name", PointTypeLatLon, [](auto& e) { e.name.clear(); }, Outcome::Entries},
+        {"complete lat/lon", PointTypeLatLon, none, ok},
+        {"complete radial/distance", PointTypeRadialDistance, none, ok},
+        {"complete radial intercept", PointTypeRadialIntercept, none, ok},
+        {"complete DME intercept", PointTypeDmeIntercept, none, ok},
+        {"complete runway heading", PointTypeRunwayHeading, none, ok},
+        {"no type", PointTypeNone, none, "Type: choose the point's type."},
+        {"a type past the list", 6, none, "Type: choose the point's type."},
+        {"no name", PointTypeLatLon, [](auto& e) { e.name.clear(); },
+         "Point Name: enter the point's name."},
+        {"no name and no type", PointTypeNone, [](auto& e) { e.name.clear(); },
+         "Point Name: enter the point's name."},
+        // Coordinates: numbers with ".", on the globe.
+        {"letters in a latitude", PointTypeLatLon, [](auto& e) { e.position.lat = "4x"; },
+         "Latitude: '4x'" + decimalHint},
         {"comma in a latitude", PointTypeLatLon, [](auto& e) { e.position.lat = "43,5"; },
-         Outcome::Entries},
+         "Latitude: '43,5'" + decimalHint},
+        {"latitude 200", PointTypeLatLon, [](auto& e) { e.position.lat = "200"; },
+         "Latitude: '200' is not between -90 and 90 degrees."},
+        {"latitude -90.5", PointTypeLatLon, [](auto& e) { e.position.lat = "-90.5"; },
+         "Latitude: '-90.5' is not between -90 and 90 degrees."},
+        {"latitude -90 and longitude 180", PointTypeLatLon,
+         [](auto& e) {
+             e.position = {"-90", "180"};
+         },
+         ok},
+        {"longitude 180.01", PointTypeLatLon, [](auto& e) { e.position.lon = "180.01"; },
+         "Longitude: '180.01' is not between -180 and 180 degrees."},
+        {"reference latitude 1e3", PointTypeRadialIntercept,
+         [](auto& e) { e.radialInterceptReference.lat = "1e3"; },
+         "Reference point Latitude: '1e3' is not between -90 and 90 degrees."},
         {"empty reference longitude", PointTypeDmeIntercept,
-         [](auto& e) { e.dmeInterceptReference.lon.clear(); }, Outcome::Entries},
+         [](auto& e) { e.dmeInterceptReference.lon.clear(); },
+         "Reference point Longitude: enter a value."},
         {"other panels' texts are not looked at", PointTypeLatLon,
-         [](auto& e) { e.radialDistanceRadial = e.dmeInterceptDistance = "x"; }, Outcome::Accepted},
-        {"fractional speed", PointTypeLatLon, [](auto& e) { e.speed = "250.5"; }, Outcome::Entries},
+         [](auto& e) { e.radialDistanceRadial = e.dmeInterceptDistance = "x"; }, ok},
+        // Constraints: whole numbers a plan point takes.
+        {"fractional speed", PointTypeLatLon, [](auto& e) { e.speed = "250.5"; },
+         "SPD CSTR: '250.5' is not a whole number."},
+        {"speed 400", PointTypeDmeIntercept, [](auto& e) { e.speed = "400"; },
+         "SPD CSTR: '400' is not between 141 and 339 kt."},
+        {"speed 140", PointTypeLatLon, [](auto& e) { e.speed = "140"; },
+         "SPD CSTR: '140' is not between 141 and 339 kt."},
+        {"speed 339", PointTypeLatLon, [](auto& e) { e.speed = "339"; }, ok},
         {"speed without constraint", PointTypeLatLon,
          [](auto& e) {
              e.speedKind = ConstraintNone;
              e.speed = "x";
          },
-         Outcome::Accepted},
+         ok},
         {"empty altitude at MIN", PointTypeRadialIntercept,
          [](auto& e) {
              e.altitudeKind = ConstraintMin;
              e.altitude.clear();
          },
-         Outcome::Entries},
+         "ALT CSTR: enter a value."},
+        {"altitude 40000", PointTypeRadialDistance, [](auto& e) { e.altitude = "40000"; },
+         "ALT CSTR: '40000' is not between 1 and 39999 ft."},
+        {"altitude 0", PointTypeLatLon, [](auto& e) { e.altitude = "0"; },
+         "ALT CSTR: '0' is not between 1 and 39999 ft."},
+        {"altitude past 32 bits", PointTypeLatLon, [](auto& e) { e.altitude = "99999999999"; },
+         "ALT CSTR: '99999999999' is not a whole number."},
         // "RWY HDG": the ALT group is not looked at, its own altitude is.
         {"runway heading ignores ALT", PointTypeRunwayHeading, [](auto& e) { e.altitude.clear(); },
-         Outcome::Accepted},
+         ok},
         {"runway heading without altitude", PointTypeRunwayHeading,
-         [](auto& e) { e.runwayHeadingAltitude.clear(); }, Outcome::Entries},
+         [](auto& e) { e.runwayHeadingAltitude.clear(); }, "Altitude: enter a value."},
+        {"runway heading to 45000 ft", PointTypeRunwayHeading,
+         [](auto& e) { e.runwayHeadingAltitude = "45000"; },
+         "Altitude: '45000' is not between 1 and 39999 ft."},
         {"runway heading checks SPD", PointTypeRunwayHeading, [](auto& e) { e.speed.clear(); },
-         Outcome::Entries},
+         "SPD CSTR: enter a value."},
         // "RWY" needs only a name.
         {"runway with only a name", PointTypeRunway,
          [](auto& e) {
              e = PointEntries{};
              e.name = "RW04L";
              e.type = PointTypeRunway;
+             e.speedKind = ConstraintMax;
          },
-         Outcome::Accepted},
+         ok},
         {"runway without a name", PointTypeRunway, [](auto& e) { e.name.clear(); },
-         Outcome::Entries},
+         "Point Name: enter the point's name."},
         // A ticked hold needs both its numbers whatever the type.
         {"hold without inbound", PointTypeLatLon,
          [](auto& e) {
              e.hold = true;
              e.holdInbound.clear();
          },
-         Outcome::Entries},
+         "Inbound track: enter a value."},
         {"hold without leg on a runway", PointTypeRunway,
          [](auto& e) {
              e.hold = true;
-             e.holdLeg.clear();
+             e.holdLeg = "1,5";
          },
-         Outcome::Entries},
-        {"complete hold", PointTypeRunwayHeading, [](auto& e) { e.hold = true; },
-         Outcome::Accepted},
-        {"unticked hold", PointTypeLatLon, [](auto& e) { e.holdInbound = "x"; }, Outcome::Accepted},
+         "Outbound track: '1,5'" + decimalHint},
+        {"complete hold", PointTypeRunwayHeading, [](auto& e) { e.hold = true; }, ok},
+        {"unticked hold", PointTypeLatLon, [](auto& e) { e.holdInbound = "x"; }, ok},
         // Distances may be fractional; radials, headings and courses not.
         {"5.5 NM radial distance", PointTypeRadialDistance,
-         [](auto& e) { e.radialDistanceDistance = "5.5"; }, Outcome::Accepted},
+         [](auto& e) { e.radialDistanceDistance = "5.5"; }, ok},
         {"5.5 NM DME distance", PointTypeDmeIntercept,
-         [](auto& e) { e.dmeInterceptDistance = "5.5"; }, Outcome::Accepted},
+         [](auto& e) { e.dmeInterceptDistance = "5.5"; }, ok},
+        {"no DME distance", PointTypeDmeIntercept, [](auto& e) { e.dmeInterceptDistance.clear(); },
+         "Distance: enter a value."},
         {"5.5 radial", PointTypeRadialDistance, [](auto& e) { e.radialDistanceRadial = "5.5"; },
-         Outcome::Entries},
+         "Radial: '5.5' is not a whole number."},
         {"5.5 radial to intercept", PointTypeRadialIntercept,
-         [](auto& e) { e.radialInterceptRadial = "5.5"; }, Outcome::Entries},
+         [](auto& e) { e.radialInterceptRadial = "5.5"; },
+         "Radial to intercept: '5.5' is not a whole number."},
         {"5.5 heading", PointTypeRadialIntercept, [](auto& e) { e.radialInterceptHeading = "5.5"; },
-         Outcome::Entries},
+         "Heading before interception: '5.5' is not a whole number."},
         {"5.5 course", PointTypeDmeIntercept, [](auto& e) { e.dmeInterceptCourse = "5.5"; },
-         Outcome::Entries},
+         "Route before interception: '5.5' is not a whole number."},
         // Names a procedure file would misread.
-        {"comment name", PointTypeLatLon, [](auto& e) { e.name = ";ABC"; }, Outcome::Name},
-        {"SID name", PointTypeRunway, [](auto& e) { e.name = "SID"; }, Outcome::Name},
-        {"TRANS name", PointTypeRunwayHeading, [](auto& e) { e.name = "TRANS"; }, Outcome::Name},
-        {"bar in name", PointTypeLatLon, [](auto& e) { e.name = "A|B"; }, Outcome::Name},
-        {"SIDX", PointTypeLatLon, [](auto& e) { e.name = "SIDX"; }, Outcome::Accepted},
-        {"sid", PointTypeLatLon, [](auto& e) { e.name = "sid"; }, Outcome::Accepted},
+        {"comment name", PointTypeLatLon, [](auto& e) { e.name = ";ABC"; },
+         pointNameRefusal(";ABC")},
+        {"SID name", PointTypeRunway, [](auto& e) { e.name = "SID"; }, pointNameRefusal("SID")},
+        {"bar in name", PointTypeLatLon, [](auto& e) { e.name = "A|B"; }, pointNameRefusal("A|B")},
+        {"SIDX", PointTypeLatLon, [](auto& e) { e.name = "SIDX"; }, ok},
         {"bad name and bad entries", PointTypeNone, [](auto& e) { e.name = "STAR"; },
-         Outcome::Entries},
+         pointNameRefusal("STAR")},
     };
     for (const Case& c : cases) {
         PointEntries e = complete(c.type);
         c.edit(e);
-        EXPECT_EQ(outcome(e), c.expected) << c.what;
+        EXPECT_EQ(pointEntriesRefusal(e), c.refusal) << c.what;
     }
 }
 

@@ -245,11 +245,15 @@ TEST_F(ProcedureManagerWindowTest, NamingDialogsCloseOnlyWithWhatANewProcedureNe
     sid.okButton().click();
     EXPECT_TRUE(sid.isVisible());
     EXPECT_EQ(sidAccepted.count(), 0);
+    // Each refusal says why.
+    EXPECT_EQ(messages(sid),
+              (QStringList{"Select a runway first.", "Enter a name first.",
+                           "A name cannot hold \"|\" or a line break: procedure files could not "
+                           "carry it."}));
     sid.nameEdit().setText("NIZA5B");
     QTest::keyClick(&sid.nameEdit(), Qt::Key_Return); // OK is the default button
     EXPECT_FALSE(sid.isVisible());
     EXPECT_EQ(sidAccepted.count(), 1);
-    EXPECT_TRUE(messages(sid).isEmpty()); // refusals are silent
 
     NameDialog& star = w.newStarDialog();
     EXPECT_EQ(star.windowTitle(), "Add Star");
@@ -258,6 +262,7 @@ TEST_F(ProcedureManagerWindowTest, NamingDialogsCloseOnlyWithWhatANewProcedureNe
     star.nameEdit().clear();
     star.okButton().click();
     EXPECT_TRUE(star.isVisible());
+    EXPECT_EQ(messages(star), QStringList{"Enter a name first."});
     star.nameEdit().setText("MERL2A");
     star.okButton().click();
     EXPECT_FALSE(star.isVisible());
@@ -284,10 +289,31 @@ TEST_F(ProcedureManagerWindowTest, NamingDialogsCloseOnlyWithWhatANewProcedureNe
     EXPECT_EQ(items(appr.kindCombo()), (QStringList{"ILS", "LOC", "VOR", "NDB", "GPS", "RNAV"}));
     appr.okButton().click(); // no kind chosen
     EXPECT_TRUE(appr.isVisible());
+    EXPECT_EQ(messages(appr), QStringList{"Select an approach type first."});
     appr.kindCombo().setCurrentIndex(0);
     appr.okButton().click(); // frequency and course may stay empty
     EXPECT_FALSE(appr.isVisible());
     EXPECT_EQ(apprAccepted.count(), 1);
+}
+
+TEST_F(ProcedureManagerWindowTest, PointTableColumnsShowTheirTextsWhole)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    ProcedurePage& t = w.sidsTab();
+    clickRow(t.procedureList(), "NIZ1N 04R");
+    t.pointTable().setCurrentItem(t.pointTable().topLevelItem(0));
+    t.addPointButton().click();
+    QTreeWidget& table = t.pointTable();
+    ASSERT_EQ(table.topLevelItem(3)->text(0), "NEW POINT");
+    EXPECT_EQ(table.topLevelItem(0)->text(1), "RWY heading");
+    EXPECT_EQ(table.topLevelItem(0)->text(5), "Max. 220 knots");
+    for (int c = 0; c < table.columnCount(); ++c)
+        EXPECT_GE(table.columnWidth(c), static_cast<QAbstractItemView&>(table).sizeHintForColumn(c))
+            << "column " << c;
 }
 
 TEST_F(ProcedureManagerWindowTest, CalculationToolsOnTheSampleDatabase)
@@ -536,9 +562,19 @@ TEST_F(ProcedureManagerWindowTest, PointOkRefusesWithAMessageAndEveryControlKeep
     const PointDialog::Controls& c = d.controls();
     QSignalSpy accepted(&d, &QDialog::accepted);
     reopen(d);
-    c.ok->click(); // no type chosen
+    c.ok->click(); // no name, no type chosen
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(messages(d), QStringList{QString::fromLatin1(CheckEntriesMessage)});
+    EXPECT_EQ(messages(d), QStringList{"Point Name: enter the point's name."});
+    c.name->setText("NEW POINT");
+    c.type->setCurrentIndex(PointTypeLatLon);
+    c.lat[0]->setText("200");
+    c.lon[0]->setText("7.3");
+    c.ok->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages(d).last(), "Latitude: '200' is not between -90 and 90 degrees.");
+    c.lat[0]->setText("43N");
+    c.ok->click();
+    EXPECT_EQ(messages(d).last(), "Latitude: '43N' is not a number. Use '.' as decimal separator.");
 
     c.name->setText("SID");
     c.type->setCurrentIndex(PointTypeRadialDistance);
@@ -664,6 +700,7 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     ProcedurePage& t = w.sidsTab();
     t.addProcedureButton().click(); // no airport
     EXPECT_FALSE(w.newSidDialog().isVisible());
+    EXPECT_EQ(messages(w), QStringList{"Select an airport first."});
 
     w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
     clickRow(w.airportList(), "LFMN");
@@ -671,6 +708,7 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     const int count = t.procedureList().count();
     t.addTransitionButton().click(); // no SID selected
     EXPECT_FALSE(w.newSidTransitionDialog().isVisible());
+    EXPECT_EQ(messages(w).last(), "Select a SID first.");
 
     t.addProcedureButton().click();
     NewSidDialog& add = w.newSidDialog();
@@ -694,8 +732,14 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     ASSERT_EQ(t.pointTable().topLevelItemCount(), 4);
     EXPECT_EQ(t.pointTable().topLevelItem(3)->text(0), "NEW POINT");
 
+    // Buttons that need a row say so when none is selected.
     t.deletePointButton().click();
-    EXPECT_EQ(messages(w), QStringList{"Select a point first."});
+    t.upButton().click();
+    t.downButton().click();
+    t.deleteTransitionButton().click();
+    EXPECT_EQ(messages(w).mid(2),
+              (QStringList{"Select a point first.", "Select a point first.",
+                           "Select a point first.", "Select a transition first."}));
     t.pointTable().setCurrentItem(t.pointTable().topLevelItem(2));
     t.downButton().click();
     EXPECT_EQ(t.pointTable().topLevelItem(3)->text(0), "NEW");
@@ -771,7 +815,7 @@ TEST_F(ProcedureManagerWindowTest, StarsTabDiffersFromTheSidsTabWhereItShould)
         EXPECT_FALSE(panel->isVisible());
     d.controls().ok->click();
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(messages(d).last(), QString::fromLatin1(CheckEntriesMessage));
+    EXPECT_EQ(messages(d).last(), "Type: choose the point's type.");
     d.controls().type->setCurrentIndex(PointTypeLatLon);
     d.controls().lat[0]->setText("43.6");
     d.controls().lon[0]->setText("7.2");
@@ -869,6 +913,7 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
     const int count = t.procedureList().count();
     t.addTransitionButton().click(); // no approach selected
     EXPECT_FALSE(w.newStarDialog().isVisible());
+    EXPECT_EQ(messages(w), (QStringList{"Select an airport first.", "Select an approach first."}));
 
     NewApproachDialog& add = w.newApproachDialog();
     t.addProcedureButton().click();
@@ -903,7 +948,7 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
     t.deleteProcedureButton().click();
     EXPECT_EQ(t.procedureList().count(), count);
     EXPECT_EQ(bytes("LFMN.APPR.txt").find("ILS04X"), std::string::npos);
-    EXPECT_TRUE(messages(w).isEmpty());
+    EXPECT_EQ(messages(w).size(), 2); // nothing more
 }
 
 namespace {

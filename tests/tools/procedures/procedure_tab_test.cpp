@@ -6,6 +6,7 @@
 #include "server/navdb/procedure_files.h"
 #include "tools/procedures/model/procedure_tab.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -48,6 +49,13 @@ protected:
         file = "LFPG" + std::string(fileSuffix(kind));
         write(file, lines);
         if (kind != ProcedureKind::Sid) write("LFPG.SID.txt", {}); // lists the airport
+        openTab(kind);
+        tab->selectProcedure(0);
+    }
+
+    // The folder's one airport selected and the kind's tab shown.
+    void openTab(ProcedureKind kind)
+    {
         manager = std::make_unique<ProcedureManager>(
             folder, [this](const std::string& m) { shown.push_back(m); });
         manager->reloadAirportList();
@@ -55,7 +63,6 @@ protected:
         tab = std::make_unique<ProcedureTab>(*manager, kind,
                                              [this](const std::string& m) { shown.push_back(m); });
         manager->selectAirport(0, [this] { tab->show(); });
-        tab->selectProcedure(0);
     }
 
     static std::vector<std::string> names(const std::vector<TSIDPoints>& points)
@@ -114,7 +121,7 @@ TEST_F(ProcedureTabTest, PreviewFlagsFollowTheirPositionAcrossADelete)
     EXPECT_FALSE(tab->previewTicked());
 }
 
-TEST_F(ProcedureTabTest, NoOpsLeaveTheFileAlone)
+TEST_F(ProcedureTabTest, NoOpsLeaveTheFileAloneAndSayWhyWhereARowIsMissing)
 {
     const std::string before = bytes("LFPG.SID.txt");
     struct Case
@@ -122,33 +129,41 @@ TEST_F(ProcedureTabTest, NoOpsLeaveTheFileAlone)
         const char* what;
         int row;
         void (ProcedureTab::*op)();
+        const char* message; // nullptr: none
     };
-    for (const Case& c :
-         {Case{"up on point 0", 0, &ProcedureTab::moveUp},
-          Case{"up on the header of transition 0", 3, &ProcedureTab::moveUp},
-          Case{"down on the last point of the last transition", 6, &ProcedureTab::moveDown},
-          Case{"down on a header", 5, &ProcedureTab::moveDown},
-          Case{"delete point on a header", 3, &ProcedureTab::deletePoint},
-          Case{"delete transition on a main point", 1, &ProcedureTab::deleteTransition}}) {
+    const char* point = SelectPointFirstMessage;
+    const char* transition = SelectTransitionFirstMessage;
+    const auto check = [&](const Case& c) {
         SCOPED_TRACE(c.what);
+        shown.clear();
         tab->selectRow(c.row);
         (tab.get()->*c.op)();
         EXPECT_EQ(bytes("LFPG.SID.txt"), before);
         EXPECT_EQ(tab->selectedRow(), c.row);
-    }
+        EXPECT_EQ(shown,
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    };
+    for (const Case& c :
+         {Case{"up on point 0", 0, &ProcedureTab::moveUp, nullptr},
+          Case{"up on the header of transition 0", 3, &ProcedureTab::moveUp, nullptr},
+          Case{"down on the last point of the last transition", 6, &ProcedureTab::moveDown,
+               nullptr},
+          Case{"down on a header", 5, &ProcedureTab::moveDown, nullptr},
+          Case{"delete point on a header", 3, &ProcedureTab::deletePoint, point},
+          Case{"delete transition on a main point", 1, &ProcedureTab::deleteTransition, transition},
+          Case{"up without a row", -1, &ProcedureTab::moveUp, point},
+          Case{"down without a row", -1, &ProcedureTab::moveDown, point},
+          Case{"delete point without a row", -1, &ProcedureTab::deletePoint, point},
+          Case{"delete transition without a row", -1, &ProcedureTab::deleteTransition, transition}})
+        check(c);
     tab->selectProcedure(1); // no transitions: "NO TRANS" is row 1
-    for (auto op : {&ProcedureTab::moveUp, &ProcedureTab::moveDown, &ProcedureTab::addPoint,
-                    &ProcedureTab::deletePoint, &ProcedureTab::deleteTransition}) {
-        tab->selectRow(1);
-        (tab.get()->*op)();
-        EXPECT_EQ(bytes("LFPG.SID.txt"), before);
-    }
-    EXPECT_TRUE(shown.empty());
-
-    tab->selectRow(-1);
-    tab->deletePoint();
-    EXPECT_EQ(shown, std::vector<std::string>{SelectPointFirstMessage});
-    EXPECT_EQ(bytes("LFPG.SID.txt"), before);
+    for (const Case& c :
+         {Case{"up on NO TRANS", 1, &ProcedureTab::moveUp, nullptr},
+          Case{"down on NO TRANS", 1, &ProcedureTab::moveDown, nullptr},
+          Case{"add point on NO TRANS", 1, &ProcedureTab::addPoint, nullptr},
+          Case{"delete point on NO TRANS", 1, &ProcedureTab::deletePoint, point},
+          Case{"delete transition on NO TRANS", 1, &ProcedureTab::deleteTransition, transition}})
+        check(c);
 }
 
 TEST_F(ProcedureTabTest, MovesAreSavedAndTheSelectionFollowsThePoint)
@@ -201,23 +216,28 @@ TEST_F(ProcedureTabTest, EditedAndAddedAreReadByTheServerInTheirNewOrder)
     EXPECT_EQ(server[0].Transitions[3].Points[0].Ident, "NEW");
 }
 
-TEST_F(ProcedureTabTest, AddSidAndTransitionCancelStillRewriteTheFile)
+TEST_F(ProcedureTabTest, AddSidAndTransitionCancelLeaveTheFileAsItWas)
 {
     tab->addProcedure(true, "NEW1A", "27R");
     ASSERT_EQ(sids().size(), 4u);
     EXPECT_EQ(tab->procedureItems().back(), "NEW1A 27R");
     EXPECT_EQ(names(sids().back().Points), std::vector<std::string>{"NEW"});
+    EXPECT_TRUE(bytes("LFPG.SID.txt")
+                    .ends_with("OPALE|OVFY|0|50.1|2.0|\r\n\r\nSID|27R|NEW1A|\r\n"
+                               "NEW|OVFY|0|0|0|\r\n"));
 
-    // The file was tidied by the first save; a Cancel rewrites it the same.
+    // A Cancel saves, and what nobody edited keeps its bytes.
     write("LFPG.SID.txt", {"; comment", "SID|27L|PON1A|", "PON|OVFY|0|49.1|2.0|"});
     tab->show();
     tab->selectProcedure(0);
     tab->addTransition(false);
-    EXPECT_EQ(bytes("LFPG.SID.txt"), "\r\nSID|27L|PON1A|\r\nPON|OVFY|0|49.1|2|\r\n");
+    EXPECT_EQ(bytes("LFPG.SID.txt"), "; comment\r\nSID|27L|PON1A|\r\nPON|OVFY|0|49.1|2.0|\r\n");
 
     // No SID selected: nothing to add a transition to.
     tab->deleteProcedure();
     EXPECT_FALSE(tab->canAddTransition());
+    EXPECT_FALSE(tab->startAddTransition());
+    EXPECT_EQ(shown, std::vector<std::string>{"Select a SID first."});
     EXPECT_EQ(bytes("LFPG.SID.txt"), "");
 }
 
@@ -287,11 +307,11 @@ TEST_F(StarTabTest, ListsNamesAloneAndAddsAStarLastAndUnselected)
     EXPECT_NE(bytes(file).find("STAR|NEWST1A|\r\nNEW|OVFY|0|0|0|"), std::string::npos)
         << bytes(file);
 
-    // A Cancel writes the file again all the same: the comment goes.
+    // A Cancel writes the file again all the same, and nothing in it changes.
     write(file, {"; comment", "STAR|MOPAR1A|", "MOPAR|OVFY|0|49.9|3.5|"});
     tab->show();
     tab->addProcedure(false);
-    EXPECT_EQ(bytes(file), "\r\nSTAR|MOPAR1A|\r\nMOPAR|OVFY|0|49.9|3.5|\r\n");
+    EXPECT_EQ(bytes(file), "; comment\r\nSTAR|MOPAR1A|\r\nMOPAR|OVFY|0|49.9|3.5|\r\n");
     EXPECT_EQ(tab->procedureItems(), std::vector<std::string>{"MOPAR1A"});
     EXPECT_TRUE(shown.empty());
 }
@@ -398,13 +418,14 @@ TEST_F(ApprTabTest, DeletingTheFirstApproachKeepsTheOthersFlags)
     EXPECT_TRUE(approaches()[1].Preview);
 }
 
-TEST_F(ApprTabTest, AddViaThenCancelStillRewritesTheFile)
+TEST_F(ApprTabTest, AddViaThenCancelLeavesTheFileAsItWas)
 {
     write(file, {"; comment", "APPR|VOR09L|09L|VOR|086|115.35|", "PON|OVFY|0|49.1|2.0|"});
     tab->show();
     ASSERT_TRUE(tab->canAddTransition());
     tab->addTransition(false);
-    EXPECT_EQ(bytes(file), "\r\nAPPR|VOR09L|09L|VOR|086|115.35|\r\nPON|OVFY|0|49.1|2|\r\n");
+    EXPECT_EQ(bytes(file),
+              "; comment\r\nAPPR|VOR09L|09L|VOR|086|115.35|\r\nPON|OVFY|0|49.1|2.0|\r\n");
     tab->addTransition(true, "LGL");
     EXPECT_EQ(tab->rows()[1], (PointRow{"->VIA LGL", {}}));
 }
@@ -552,3 +573,83 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, NewTableTest,
                              }
                              return std::string("Appr");
                          });
+
+// ---- A save changes only the lines of what was edited ----
+
+namespace {
+
+// `text` with `from` replaced by `to` at its first place after `after`.
+std::string replacedAfter(std::string text, const std::string& after, const std::string& from,
+                          const std::string& to)
+{
+    const std::size_t at = text.find(from, text.find(after));
+    EXPECT_NE(text.find(after), std::string::npos) << after;
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+// LFMN from the sample navdata, its three files as shipped.
+class SampleAirportTab : public TabFixture
+{
+protected:
+    void start(ProcedureKind kind)
+    {
+        for (const char* name :
+             {"airports.dat", "wpNavAPT.txt", "LFMN.SID.txt", "LFMN.STAR.txt", "LFMN.APPR.txt"})
+            fs::copy_file(sampleNavdata() / name, folder / name);
+        file = "LFMN" + std::string(fileSuffix(kind));
+        before = bytes(file);
+        openTab(kind);
+    }
+    void select(const std::string& item)
+    {
+        const auto& items = tab->procedureItems();
+        const auto at = std::find(items.begin(), items.end(), item);
+        ASSERT_NE(at, items.end()) << item;
+        tab->selectProcedure(static_cast<int>(at - items.begin()));
+    }
+
+    std::string before;
+};
+
+TEST_F(SampleAirportTab, APointAddedToOneSidIsTheOnlyLineThatChanges)
+{
+    start(ProcedureKind::Sid);
+    // The other SIDs' runway-heading legs are written without their overfly pair.
+    ASSERT_NE(before.find("22R|RWYHDG|1000|\r\n"), std::string::npos);
+    select("NIZ1N 04R");
+    tab->selectRow(2); // NIZ, the last main-route point
+    tab->addPoint();
+    EXPECT_EQ(bytes(file), replacedAfter(before, "SID|04R|NIZ1N|",
+                                         "NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|6000|MIN|\r\n",
+                                         "NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|6000|MIN|\r\n"
+                                         "NEW POINT|OVFY|0|0|0|\r\n"));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SampleAirportTab, AnEditedApproachPointIsTheOnlyLineThatChanges)
+{
+    start(ProcedureKind::Appr);
+    select("NDB04R");
+    tab->selectRow(1); // NC
+    const auto target = tab->editTarget();
+    ASSERT_TRUE(target);
+    PointEntries e;
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    e.altitude = "1700";
+    tab->storeEdit(*target, e);
+    EXPECT_EQ(bytes(file), replacedAfter(before, "APPR|NDB04R|",
+                                         "NC|OVFY|1|43.590222|7.129083|CSTR|ALT|1600|MIN|",
+                                         "NC|OVFY|1|43.590222|7.129083|CSTR|ALT|1700|MIN|"));
+
+    // Moved lines keep their bytes too: the runway-heading leg without its pair.
+    tab->selectRow(3); // 04R|RWYHDG|1200|
+    tab->moveUp();
+    EXPECT_NE(bytes(file).find("NC|OVFY|1|43.590222|7.129083|CSTR|ALT|1700|MIN|\r\n"
+                               "04R|RWYHDG|1200|\r\nRW04R|RWY|"),
+              std::string::npos);
+    EXPECT_TRUE(shown.empty());
+}

@@ -68,22 +68,47 @@ TEST(SampleProcedureFiles, ReadWriteReadKeepsEveryRecord)
 
 using HandWrittenFile = ScratchFolder;
 
-TEST_F(HandWrittenFile, WrittenBackWithoutCommentsAndUnknownPoints)
+TEST_F(HandWrittenFile, ASaveKeepsTheBytesOfEveryLineNotEdited)
 {
-    std::filesystem::copy_file(std::filesystem::path(A320_FIXTURES) / "procedures" / "LFXA.SID.txt",
-                               folder / "LFXA.SID.txt");
+    const auto fixture = std::filesystem::path(A320_FIXTURES) / "procedures" / "LFXA.SID.txt";
+    std::filesystem::copy_file(fixture, folder / "LFXA.SID.txt");
+    const std::string asShipped = fileBytes(fixture);
     Tapt apt;
     apt.Icao = "LFXA";
     AirportProcedures book(folder);
     ASSERT_FALSE(book.read(ProcedureKind::Sid, apt));
+    // Comments, a line before the first header, a point of unknown kind with
+    // its hold, a hold with no point, radials written "090", a missing pair.
     ASSERT_TRUE(book.save(ProcedureKind::Sid, apt).saved);
-    EXPECT_EQ(bytes("LFXA.SID.txt"), "\r\nSID|09|DEP1|\r\n"
-                                     "A|OVFY|1|45.1|5.2|CSTR|SPD|250|MAX|ALT|5000|MIN|\r\n"
-                                     "B|RDLDME|90|10|45|5|OVFY|0|CSTR|SPD|220|EXACT|\r\n"
-                                     "TRANS|T1|\r\n"
-                                     "C|DMEINTCPT|12.5|87|45|5.5|OVFY|1|CSTR|ALT|3000|MIN|\r\n"
-                                     "\r\nSID|27|DEP2|\r\n"
-                                     "D|OVFY|0|45.2|5.3|\r\n");
+    EXPECT_EQ(bytes("LFXA.SID.txt"), asShipped);
+
+    // Deleting a point takes its line alone.
+    ASSERT_FALSE(book.read(ProcedureKind::Sid, apt));
+    auto& points = book.SidRoutes.at(0).Points;
+    ASSERT_EQ(points.size(), 3u);
+    ASSERT_EQ(points[2].Name, "B");
+    points.erase(points.begin() + 2);
+    points[0].Altitude = 6000;
+    ASSERT_TRUE(book.save(ProcedureKind::Sid, apt).saved);
+    std::string expected = asShipped;
+    const std::string b = "B|RDLDME|090|10|45|5|CSTR|SPD|220|EXACT|\r\n";
+    expected.erase(expected.find(b), b.size());
+    const std::string a = "A|OVFY|1|45.1|5.2|CSTR|SPD|250|MAX|ALT|5000|MIN|";
+    expected.replace(expected.find(a), a.size(),
+                     "A|OVFY|1|45.1|5.2|CSTR|SPD|250|MAX|ALT|6000|MIN|");
+    EXPECT_EQ(bytes("LFXA.SID.txt"), expected);
+}
+
+TEST(ProcedureSources, ALastLineWithoutItsLineEndGetsOneOnlyWhenMoreFollows)
+{
+    // What the reader sees of a file that ends without CR LF.
+    std::vector<TSIDroute> sids;
+    ASSERT_FALSE(parseSidLines({"SID|09|DEP1|", "A|OVFY|0|45|5|"}, Tapt{}, sids));
+    sids[0].Points[0].Source.line = "A|OVFY|0|45|5|";
+    EXPECT_EQ(sidFileText(sids).bytes, "SID|09|DEP1|\r\nA|OVFY|0|45|5|");
+    sids[0].Points.push_back(sids[0].Points[0]);
+    sids[0].Points.back().Name = "B";
+    EXPECT_EQ(sidFileText(sids).bytes, "SID|09|DEP1|\r\nA|OVFY|0|45|5|\r\nB|OVFY|0|45|5|\r\n");
 }
 
 // ---- What the editor writes, the server reads ----

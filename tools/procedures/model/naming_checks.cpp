@@ -4,9 +4,12 @@
 
 namespace procedures {
 
-bool nameAccepted(std::string_view name)
+Refusal nameRefusal(std::string_view name)
 {
-    return !name.empty() && name.find_first_of("|\r\n") == std::string_view::npos;
+    if (name.empty()) return "Enter a name first.";
+    if (name.find_first_of("|\r\n") != std::string_view::npos)
+        return "A name cannot hold \"|\" or a line break: procedure files could not carry it.";
+    return std::nullopt;
 }
 
 std::optional<std::string> pointNameRefusal(std::string_view name)
@@ -20,9 +23,11 @@ std::optional<std::string> pointNameRefusal(std::string_view name)
     return std::nullopt;
 }
 
-bool newSidAccepted(std::string_view name, int runwayRow)
+Refusal newSidRefusal(std::string_view name, int runwayRow)
 {
-    return nameAccepted(name) && runwayRow >= 0;
+    if (auto why = nameRefusal(name)) return why;
+    if (runwayRow < 0) return SelectRunwayFirstMessage;
+    return std::nullopt;
 }
 
 std::vector<std::string> approachKinds(bool runwayHasIls)
@@ -34,12 +39,19 @@ std::vector<std::string> approachKinds(bool runwayHasIls)
     return kinds;
 }
 
-bool newApproachAccepted(std::string_view name, int runwayRow, int kindRow,
-                         std::string_view frequency, std::string_view course)
+Refusal newApproachRefusal(std::string_view name, int runwayRow, int kindRow,
+                           std::string_view frequency, std::string_view course)
 {
-    const auto numberOrEmpty = [](std::string_view t) { return t.empty() || text::IsNumber(t); };
-    return nameAccepted(name) && runwayRow >= 0 && kindRow >= 0 && numberOrEmpty(frequency) &&
-           numberOrEmpty(course);
+    const auto numberOrEmpty = [](const char* field, std::string_view t) -> Refusal {
+        if (t.empty() || text::IsNumber(t)) return std::nullopt;
+        return std::string(field) + ": '" + std::string(t) +
+               "' is not a number. Use '.' as decimal separator.";
+    };
+    if (auto why = nameRefusal(name)) return why;
+    if (runwayRow < 0) return SelectRunwayFirstMessage;
+    if (kindRow < 0) return "Select an approach type first.";
+    if (auto why = numberOrEmpty("Frequency", frequency)) return why;
+    return numberOrEmpty("Course", course);
 }
 
 } // namespace procedures

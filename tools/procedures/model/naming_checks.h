@@ -11,8 +11,12 @@
 
 namespace procedures {
 
+// Why a dialog's OK does not close it, or nullopt when it may: each refusal
+// says what to mend.
+using Refusal = std::optional<std::string>;
+
 // Not empty, and no "|", CR or LF.
-bool nameAccepted(std::string_view name);
+Refusal nameRefusal(std::string_view name);
 
 // Why `name` cannot name a point, or nullopt when it can. A point's name is
 // the first field of its line and of its hold line, so a name beginning with
@@ -21,15 +25,17 @@ bool nameAccepted(std::string_view name);
 // or a line break would split them. An empty name is left to the caller.
 std::optional<std::string> pointNameRefusal(std::string_view name);
 
+inline constexpr const char* SelectRunwayFirstMessage = "Select a runway first.";
+
 // "Add SID": a name and a chosen runway (row -1 is none).
-bool newSidAccepted(std::string_view name, int runwayRow);
+Refusal newSidRefusal(std::string_view name, int runwayRow);
 
 // The approach kinds offered for a runway: "ILS" first only with an ILS.
 std::vector<std::string> approachKinds(bool runwayHasIls);
 
 // "Add APPR": a name, a chosen runway and kind, and the frequency and course
 // each empty or a number.
-bool newApproachAccepted(std::string_view name, int runwayRow, int kindRow,
-                         std::string_view frequency, std::string_view course);
+Refusal newApproachRefusal(std::string_view name, int runwayRow, int kindRow,
+                           std::string_view frequency, std::string_view course);
 
 } // namespace procedures

@@ -27,10 +27,6 @@ const char* pointTypeName(int type);
 // The items of the "SPD CSTR" and "ALT CSTR" groups.
 enum ConstraintKind : int { ConstraintNone = 0, ConstraintMax, ConstraintMin, ConstraintAt };
 
-inline constexpr const char* CheckEntriesMessage =
-    "Check entries (integer/floating numbers, missed inputs....)\n"
-    "Use '.' as decimal separator.";
-
 // A latitude and a longitude box, degrees, north and east positive.
 struct CoordinateText
 {
@@ -81,14 +77,15 @@ struct PointEntries
     bool operator==(const PointEntries&) const = default;
 };
 
-// nullopt when OK may close the dialog, else the message to show:
-// CheckEntriesMessage when a text the type needs is missing or no number of
-// the kind it must be (distances may be fractional; radials, headings,
-// courses, altitudes and speeds are whole; coordinates and the hold's two
-// texts numbers with "."), or the type is none; then the name's own refusal
-// (pointNameRefusal). A constraint is looked at only when its group is not
-// "None", the altitude group never for "RWY HDG"; the runway type needs only
-// a name.
+// nullopt when OK may close the dialog, else the message to show, naming the
+// first field in the dialog's order that is missing or wrong: the name, the
+// type, then the type's own boxes (distances may be fractional; radials,
+// headings, courses, altitudes and speeds are whole; coordinates within
+// -90..90 and -180..180; altitudes and speeds within what a plan point
+// takes), the constraints, the hold's two numbers, and last the name's own
+// refusal (pointNameRefusal). A constraint is looked at only when its group
+// is not "None", the altitude group never for "RWY HDG"; the runway type
+// needs only a name. Numbers use "." as the decimal separator.
 std::optional<std::string> pointEntriesRefusal(const PointEntries& entries);
 
 } // namespace procedures

@@ -182,6 +182,13 @@ bool ProcedureTab::canAddProcedure() const
     return manager_.selectedAirport() != nullptr;
 }
 
+bool ProcedureTab::startAddProcedure()
+{
+    if (canAddProcedure()) return true;
+    showMessage_(SelectAirportFirstMessage);
+    return false;
+}
+
 void ProcedureTab::addProcedure(bool accepted, const std::string& name, const std::string& runway)
 {
     if (!canAddProcedure()) return;
@@ -233,17 +240,23 @@ void ProcedureTab::addPoint()
 void ProcedureTab::deletePoint()
 {
     auto r = selectedRoute();
-    if (!r) return;
-    if (row_ < 0) {
-        showMessage_(SelectPointFirstMessage);
-        return;
-    }
-    if (procedures::deletePoint(*r, row_)) save();
+    // A header or "NO TRANS" row is no point either.
+    if (!r || !procedures::deletePoint(*r, row_)) return showMessage_(SelectPointFirstMessage);
+    save();
 }
 
 bool ProcedureTab::canAddTransition() const
 {
     return procedure_ >= 0 && procedure_ < procedureCount();
+}
+
+bool ProcedureTab::startAddTransition()
+{
+    if (canAddTransition()) return true;
+    showMessage_(kind_ == ProcedureKind::Appr
+                     ? std::string("Select an approach first.")
+                     : "Select a " + std::string(kindWord(kind_)) + " first.");
+    return false;
 }
 
 void ProcedureTab::addTransition(bool accepted, const std::string& name)
@@ -260,20 +273,26 @@ void ProcedureTab::addTransition(bool accepted, const std::string& name)
 
 void ProcedureTab::deleteTransition()
 {
-    if (auto r = selectedRoute(); r && procedures::deleteTransition(*r, row_)) save();
+    auto r = selectedRoute();
+    // A main-route point or "NO TRANS" belongs to no transition.
+    if (!r || !procedures::deleteTransition(*r, row_))
+        return showMessage_(SelectTransitionFirstMessage);
+    save();
 }
 
 void ProcedureTab::moveUp()
 {
+    if (row_ < 0) return showMessage_(SelectPointFirstMessage);
     auto r = selectedRoute();
-    if (!r || row_ <= 0 || !procedures::moveUp(*r, row_)) return;
+    if (!r || row_ == 0 || !procedures::moveUp(*r, row_)) return;
     if (save() && row_ > 0) --row_;
 }
 
 void ProcedureTab::moveDown()
 {
+    if (row_ < 0) return showMessage_(SelectPointFirstMessage);
     auto r = selectedRoute();
-    if (!r || row_ < 0 || !procedures::moveDown(*r, row_)) return;
+    if (!r || !procedures::moveDown(*r, row_)) return;
     if (save() && row_ >= 0 && row_ + 1 < static_cast<int>(rows_.size())) ++row_;
 }
 

@@ -14,7 +14,10 @@
 
 namespace procedures {
 
+// What a button that needs a row says when it has none to work on.
 inline constexpr const char* SelectPointFirstMessage = "Select a point first.";
+inline constexpr const char* SelectTransitionFirstMessage = "Select a transition first.";
+inline constexpr const char* SelectAirportFirstMessage = "Select an airport first.";
 
 class ProcedureTab
 {
@@ -60,17 +63,25 @@ public:
     // airport, so the dialog is opened only when canAddProcedure(). A new
     // procedure or transition leaves no row selected.
     bool canAddProcedure() const;
+    // canAddProcedure(), saying why not (SelectAirportFirstMessage).
+    bool startAddProcedure();
     void addProcedure(bool accepted, const std::string& name = {}, const std::string& runway = {});
     // The procedure that takes its place shows with no row selected.
     void deleteProcedure();
 
     void addPoint();
+    // Without a point row selected, says so (SelectPointFirstMessage).
     void deletePoint();
     // The transition dialog is opened only when this is true.
     bool canAddTransition() const;
+    // canAddTransition(), saying why not ("Select a SID first.").
+    bool startAddTransition();
     // After the transition dialog; a Cancel saves too.
     void addTransition(bool accepted, const std::string& name = {});
+    // Without a row of a transition selected, says so
+    // (SelectTransitionFirstMessage).
     void deleteTransition();
+    // Without a row selected, says so (SelectPointFirstMessage).
     void moveUp();
     void moveDown();
 

@@ -3,13 +3,16 @@
 #include "common/navdata/procedure_fields.h"
 #include "common/text/number_text.h"
 #include "platform/text/errors.h"
-#include "platform/text/files.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/log.h"
 #include "tools/procedures/model/positions.h"
 #include "tools/procedures/model/procedure_file.h"
+#include "tools/procedures/model/writer.h"
 
+#include <fstream>
+#include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace procedures {
 
@@ -209,33 +212,72 @@ struct Grammar
     BlockKind transition;
 };
 
+// A line as read, its line end included, and the line without it (and
+// without a CR before it).
+struct RawLine
+{
+    std::string_view bytes;
+    std::string_view text;
+};
+
+std::vector<RawLine> splitLines(std::string_view bytes)
+{
+    std::vector<RawLine> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::size_t size = end == std::string_view::npos ? bytes.size() : end + 1;
+        RawLine l{bytes.substr(0, size), bytes.substr(0, size)};
+        if (!l.text.empty() && l.text.back() == '\n') l.text.remove_suffix(1);
+        if (!l.text.empty() && l.text.back() == '\r') l.text.remove_suffix(1);
+        lines.push_back(l);
+        bytes.remove_prefix(size);
+    }
+    return lines;
+}
+
 template <typename Route, typename ReadHeader>
-std::optional<ReadFailure> parseLines(const std::vector<std::string>& lines, const Tapt& airport,
+std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const Tapt& airport,
                                       std::vector<Route>& routes, const Grammar& grammar,
                                       ReadHeader readHeader, const std::string& source)
 {
     routes.clear();
     bool inTransition = false;
     std::string kindWord;
+    std::string passedOver; // lines not taken since the last record, as read
+    // The record's line as read, with what was passed over before it.
+    const auto sourceOf = [&passedOver](const RawLine& l, std::string readAs) {
+        SourceLines s{std::move(passedOver), std::string(l.bytes), std::move(readAs), {}};
+        passedOver.clear();
+        return s;
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.empty() || line.front() == ';') continue;
+        const std::string_view line = lines[i].text;
+        if (line.empty() || line.front() == ';') {
+            passedOver += lines[i].bytes;
+            continue;
+        }
         try {
             if (startsWith(line, grammar.header)) {
                 LineFields f(line);
                 f.drop();
                 routes.emplace_back();
                 readHeader(f, routes.back());
+                routes.back().Source = sourceOf(lines[i], headerLineText(routes.back()));
                 inTransition = false;
                 continue;
             }
-            if (routes.empty()) continue; // before the first header
+            if (routes.empty()) { // before the first header
+                passedOver += lines[i].bytes;
+                continue;
+            }
             Route& route = routes.back();
             const bool transitionLine = startsWith(line, "TRANS|");
             if (transitionLine) {
                 LineFields f(line);
                 f.drop();
-                transitionsOf(route).push_back(Ttrans{std::string(f.take()), {}});
+                Ttrans t{std::string(f.take()), {}};
+                t.Source = sourceOf(lines[i], transitionLineText(t));
+                transitionsOf(route).push_back(std::move(t));
                 inTransition = true;
                 continue;
             }
@@ -243,7 +285,20 @@ std::optional<ReadFailure> parseLines(const std::vector<std::string>& lines, con
                 inTransition ? transitionsOf(route).back().Points : route.Points;
             const Block where{inTransition ? grammar.transition : grammar.main, airport,
                               runwayOf(route), &route.Points};
-            switch (readPointLine(line, block, where, kindWord)) {
+            const PointLine read = readPointLine(line, block, where, kindWord);
+            if (read == PointLine::Point || read == PointLine::UnknownKind) {
+                block.back().Source = sourceOf(
+                    lines[i], pointLineText(block.back(), where.kind == BlockKind::ApprMain));
+            } else if (read == PointLine::Hold) {
+                // A second hold line replaces the first: both keep their bytes.
+                SourceLines& held = block.back().HoldSource;
+                if (held.line.empty())
+                    held = sourceOf(lines[i], {});
+                else
+                    held.line += std::exchange(passedOver, {}) + std::string(lines[i].bytes);
+                held.readAs = holdLineText(block.back());
+            }
+            switch (read) {
             case PointLine::UnknownKind:
                 qCInfo(proceduresLog,
                        "%s:%zu: point kind \"%s\" unknown; the point keeps its name only",
@@ -252,6 +307,7 @@ std::optional<ReadFailure> parseLines(const std::vector<std::string>& lines, con
             case PointLine::HoldWithoutPoint:
                 qCInfo(proceduresLog, "%s:%zu: hold line with no point before it; ignored",
                        source.c_str(), i + 1);
+                passedOver += lines[i].bytes;
                 break;
             default:
                 break;
@@ -261,6 +317,7 @@ std::optional<ReadFailure> parseLines(const std::vector<std::string>& lines, con
             return ReadFailure{i + 1, e.what()};
         }
     }
+    if (!routes.empty()) routes.back().Source.after = std::move(passedOver);
     return std::nullopt;
 }
 
@@ -268,17 +325,30 @@ constexpr Grammar SidGrammar{"SID|", BlockKind::SidMain, BlockKind::SidTransitio
 constexpr Grammar StarGrammar{"STAR|", BlockKind::StarMain, BlockKind::StarTransition};
 constexpr Grammar ApprGrammar{"APPR|", BlockKind::ApprMain, BlockKind::ApprVia};
 
-// The lines of the airport's file: empty when there is none, nullopt when it
+// The bytes of the airport's file: empty when there is none, nullopt when it
 // exists but cannot be read.
-std::optional<std::vector<std::string>> fileLines(const std::filesystem::path& folder,
-                                                  const Tapt& airport, ProcedureKind kind,
-                                                  std::string& source)
+std::optional<std::string> fileBytes(const std::filesystem::path& folder, const Tapt& airport,
+                                     ProcedureKind kind, std::string& source)
 {
     source = airport.Icao + std::string(fileSuffix(kind));
     const auto file = findProcedureFile(folder, airport.Icao, kind);
-    if (!file) return std::vector<std::string>{};
+    if (!file) return std::string();
     source = file->string();
-    return text::readTextLines(*file);
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+// Lines given without their line ends read as the writer would end them.
+std::string crLfText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\r\n";
+    return text;
 }
 
 ReadFailure unreadable(const std::string& source)
@@ -293,12 +363,12 @@ std::optional<ReadFailure> readFile(const std::filesystem::path& folder, const T
                                     const Grammar& grammar, ReadHeader readHeader)
 {
     std::string source;
-    const auto lines = fileLines(folder, airport, kind, source);
-    if (!lines) {
+    const auto bytes = fileBytes(folder, airport, kind, source);
+    if (!bytes) {
         routes.clear();
         return unreadable(source);
     }
-    return parseLines(*lines, airport, routes, grammar, readHeader, source);
+    return parseLines(splitLines(*bytes), airport, routes, grammar, readHeader, source);
 }
 
 } // namespace
@@ -306,19 +376,24 @@ std::optional<ReadFailure> readFile(const std::filesystem::path& folder, const T
 std::optional<ReadFailure> parseSidLines(const std::vector<std::string>& lines, const Tapt& airport,
                                          std::vector<TSIDroute>& SidRoutes)
 {
-    return parseLines(lines, airport, SidRoutes, SidGrammar, readSidHeader, "SID lines");
+    const std::string text = crLfText(lines);
+    return parseLines(splitLines(text), airport, SidRoutes, SidGrammar, readSidHeader, "SID lines");
 }
 
 std::optional<ReadFailure> parseStarLines(const std::vector<std::string>& lines,
                                           const Tapt& airport, std::vector<TSTARroute>& StarRoutes)
 {
-    return parseLines(lines, airport, StarRoutes, StarGrammar, readStarHeader, "STAR lines");
+    const std::string text = crLfText(lines);
+    return parseLines(splitLines(text), airport, StarRoutes, StarGrammar, readStarHeader,
+                      "STAR lines");
 }
 
 std::optional<ReadFailure> parseApprLines(const std::vector<std::string>& lines,
                                           const Tapt& airport, std::vector<TAPPR>& ApprRoutes)
 {
-    return parseLines(lines, airport, ApprRoutes, ApprGrammar, readApprHeader, "APPR lines");
+    const std::string text = crLfText(lines);
+    return parseLines(splitLines(text), airport, ApprRoutes, ApprGrammar, readApprHeader,
+                      "APPR lines");
 }
 
 std::optional<ReadFailure> ReadSidFile(const std::filesystem::path& folder, const Tapt& airport,

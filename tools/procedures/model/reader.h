@@ -8,7 +8,9 @@
 // approach) and any other line is a point of the current block; lines before
 // the first header are ignored. A point line with a kind word the reader does
 // not know keeps its name alone; a "HOLD" line attaches its hold to the point
-// before it in its block, and is ignored when there is none.
+// before it in its block, and is ignored when there is none. Every record
+// keeps the bytes of its line and of the lines passed over before it
+// (SourceLines), so that a save writes unedited lines back as they were.
 
 #include "tools/procedures/model/airport.h"
 #include "tools/procedures/model/records.h"

@@ -25,6 +25,20 @@ struct DisplayOnlyFlag
     bool operator==(const DisplayOnlyFlag&) const { return true; }
 };
 
+// Where a record's line came from. A save writes `before` and `line` back as
+// read while the writer's own text of the record is still `readAs`, so lines
+// nobody edited keep their bytes, whatever form they were written in.
+// Left out of the records' comparison.
+struct SourceLines
+{
+    std::string before; // lines the reader passed over just before (empty lines, comments)
+    std::string line;   // the line, its line end included; empty for a record made here
+    std::string readAs; // the writer's text of the record as read
+    std::string after;  // of the last procedure: the lines passed over at the end of the file
+
+    bool operator==(const SourceLines&) const { return true; }
+};
+
 // One point or leg of any procedure. Its kind is told by the Kind* flags: a
 // point read from a file has exactly one set, or none for a kind word the
 // reader did not know (such a point is not written back).
@@ -68,6 +82,8 @@ struct TSIDPoints
     long double HoldLeg = 0;
     long double HoldInbound = 0;
     bool KindRwy = false; // runway threshold; main route of an approach only
+    SourceLines Source{};
+    SourceLines HoldSource{};
 
     bool operator==(const TSIDPoints&) const = default;
 };
@@ -77,6 +93,7 @@ struct Ttrans
 {
     std::string Name;
     std::vector<TSIDPoints> Points;
+    SourceLines Source{};
 
     bool operator==(const Ttrans&) const = default;
 };
@@ -88,6 +105,7 @@ struct TSIDroute
     std::vector<TSIDPoints> Points;
     std::vector<Ttrans> Trans;
     bool Preview = false; // drawn in the preview; 0 after every read
+    SourceLines Source{}; // of the header
 
     bool operator==(const TSIDroute&) const = default;
 };
@@ -98,6 +116,7 @@ struct TSTARroute
     std::vector<TSIDPoints> Points;
     bool Preview = false;
     std::vector<Ttrans> Trans;
+    SourceLines Source{};
 
     bool operator==(const TSTARroute&) const = default;
 };
@@ -114,6 +133,7 @@ struct TAPPR
     std::vector<TSIDPoints> Points;
     bool Preview = false;
     std::vector<Ttrans> Vias;
+    SourceLines Source{};
 
     bool operator==(const TAPPR&) const = default;
 };

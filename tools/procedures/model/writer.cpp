@@ -33,115 +33,180 @@ const char* typeWord(bool min, bool max, bool exact)
     return "";
 }
 
-// Builds the lines of one file; the first text or line it cannot carry is
+using Fields = std::vector<std::string>;
+
+std::string joined(const Fields& fields)
+{
+    std::string text;
+    for (const std::string& f : fields) {
+        text += f;
+        text += '|';
+    }
+    return text;
+}
+
+void addConstraints(Fields& out, const TSIDPoints& p)
+{
+    const bool speed = p.SpdMin || p.SpdMax || p.SpdExact;
+    const bool altitude = p.AltMin || p.AltMax || p.AltExact;
+    if (!speed && !altitude) return;
+    out.emplace_back("CSTR");
+    if (speed)
+        out.insert(out.end(), {"SPD", integer(p.Speed), typeWord(p.SpdMin, p.SpdMax, p.SpdExact)});
+    if (altitude)
+        out.insert(out.end(),
+                   {"ALT", integer(p.Altitude), typeWord(p.AltMin, p.AltMax, p.AltExact)});
+}
+
+// The fields of the point's line; none for a point of no kind.
+Fields pointFields(const TSIDPoints& p, bool runwayKind)
+{
+    const char* overfly = p.Overfly ? "1" : "0";
+    Fields out;
+    if (p.KindLatLon) {
+        out = {p.Name, "OVFY", overfly, decimal(p.Lat), decimal(p.Lon)};
+        addConstraints(out, p);
+    } else if (runwayKind && p.KindRwy) {
+        out = {p.Name, "RWY", "OVFY", overfly, decimal(p.Lat), decimal(p.Lon)};
+    } else if (p.KindRwyHdg) {
+        out = {p.Name, "RWYHDG", integer(p.Altitude), "OVFY", overfly};
+        if (p.SpdMin || p.SpdMax || p.SpdExact)
+            out.insert(out.end(),
+                       {"CSTR", "SPD", integer(p.Speed), typeWord(p.SpdMin, p.SpdMax, p.SpdExact)});
+    } else if (p.KindRdlDme) {
+        out = {p.Name,         "RDLDME",       whole(p.Radial), decimal(p.Distance),
+               decimal(p.Lat), decimal(p.Lon), "OVFY",          overfly};
+        addConstraints(out, p);
+    } else if (p.KindIntcpt) {
+        out = {p.Name,         "INTCPT",       whole(p.Radial), whole(p.CourseBefore),
+               decimal(p.Lat), decimal(p.Lon), "OVFY",          overfly};
+        addConstraints(out, p);
+    } else if (p.KindDmeIntcpt) {
+        out = {p.Name,
+               "DMEINTCPT",
+               decimal(p.Distance),
+               whole(p.CourseBefore),
+               decimal(p.Lat),
+               decimal(p.Lon),
+               "OVFY",
+               overfly};
+        addConstraints(out, p);
+    }
+    return out;
+}
+
+Fields holdFields(const TSIDPoints& p)
+{
+    if (!p.HasHold) return {};
+    return {p.Name,
+            "HOLD",
+            p.HoldTurn,
+            whole(p.HoldInbound),
+            p.HoldByDistance ? "D" : "T",
+            decimal(p.HoldLeg)};
+}
+
+Fields headerFields(const TSIDroute& r)
+{
+    return {"SID", r.Runway, r.Name};
+}
+Fields headerFields(const TSTARroute& r)
+{
+    return {"STAR", r.Name};
+}
+Fields headerFields(const TAPPR& r)
+{
+    return {"APPR", r.Name, r.Runway, r.Kind, r.Course, r.Frequency};
+}
+Fields transitionFields(const Ttrans& t)
+{
+    return {"TRANS", t.Name};
+}
+
+// The record read from a file whose writer's text is still the one it had
+// then: nobody edited it.
+bool unedited(const SourceLines& source, const Fields& fields)
+{
+    return !source.line.empty() && joined(fields) == source.readAs;
+}
+
+// Builds the bytes of one file; the first text or line it cannot carry is
 // kept as the refusal, and the rest is still built but not used.
 class FileBuilder
 {
 public:
-    // Starts a line with its fields, each followed by "|".
-    FileBuilder& line(std::initializer_list<std::string_view> fields)
+    // A record's line: its bytes as read while the writer's text of the
+    // record is still the one read, else its fields (none: no line). The
+    // lines read before it go first either way. False when no line is
+    // written.
+    bool record(const SourceLines& source, const Fields& fields)
     {
-        finishLine();
-        open_ = true;
-        return add(fields);
-    }
-    FileBuilder& add(std::initializer_list<std::string_view> fields)
-    {
-        for (std::string_view f : fields) {
-            if (f.find_first_of("|\r\n") != std::string_view::npos)
-                refuse("\"" + std::string(f) +
-                       "\" holds \"|\" or a line break, which a procedure file cannot carry");
-            line_ += f;
-            line_ += '|';
+        append(source.before);
+        if (unedited(source, fields)) {
+            append(source.line);
+            return true;
         }
-        return *this;
+        if (fields.empty()) return false;
+        line(fields);
+        return true;
+    }
+    void raw(std::string_view bytes) { append(bytes); }
+    // A line of the writer's own, its fields each followed by "|".
+    void line(const Fields& fields)
+    {
+        for (const std::string& f : fields)
+            if (f.find_first_of("|\r\n") != std::string::npos)
+                refuse("\"" + f +
+                       "\" holds \"|\" or a line break, which a procedure file cannot carry");
+        const std::string text = joined(fields);
+        const std::size_t bar = text.find('|');
+        if (text.size() - (bar + 1) > LineWindow)
+            refuse("the line \"" + text + "\" is longer than a procedure file line may be (" +
+                   std::to_string(LineWindow) + " characters after its first \"|\")");
+        append(text + "\r\n");
     }
     // Refuses the whole text for `why`, when there is one.
     void refuseIf(const std::optional<std::string>& why)
     {
         if (why) refuse(*why);
     }
-    void emptyLine()
-    {
-        finishLine();
-        text_.bytes += "\r\n";
-    }
+    void emptyLine() { append("\r\n"); }
     FileText finish()
     {
-        finishLine();
         if (!text_.ok()) text_.bytes.clear();
         return std::move(text_);
     }
 
 private:
+    // A last line read without its line end gets one when more follows.
+    void append(std::string_view bytes)
+    {
+        if (bytes.empty()) return;
+        if (!text_.bytes.empty() && text_.bytes.back() != '\n') text_.bytes += "\r\n";
+        text_.bytes += bytes;
+    }
     void refuse(std::string why)
     {
         if (text_.ok()) text_.refusal = std::move(why);
     }
-    void finishLine()
-    {
-        if (!open_) return;
-        const std::size_t bar = line_.find('|');
-        if (line_.size() - (bar + 1) > LineWindow)
-            refuse("the line \"" + line_ + "\" is longer than a procedure file line may be (" +
-                   std::to_string(LineWindow) + " characters after its first \"|\")");
-        text_.bytes += line_;
-        text_.bytes += "\r\n";
-        line_.clear();
-        open_ = false;
-    }
 
     FileText text_;
-    std::string line_;
-    bool open_ = false;
 };
 
-void addConstraints(FileBuilder& out, const TSIDPoints& p)
-{
-    const bool speed = p.SpdMin || p.SpdMax || p.SpdExact;
-    const bool altitude = p.AltMin || p.AltMax || p.AltExact;
-    if (!speed && !altitude) return;
-    out.add({"CSTR"});
-    if (speed) out.add({"SPD", integer(p.Speed), typeWord(p.SpdMin, p.SpdMax, p.SpdExact)});
-    if (altitude) out.add({"ALT", integer(p.Altitude), typeWord(p.AltMin, p.AltMax, p.AltExact)});
-}
-
-// The point's line and its hold line; nothing for a point of no kind.
+// The point's line and its hold line; no hold line when the point has none.
 void writePoint(FileBuilder& out, const TSIDPoints& p, bool runwayKind)
 {
-    const char* overfly = p.Overfly ? "1" : "0";
-    if (p.KindLatLon) {
-        out.line({p.Name, "OVFY", overfly, decimal(p.Lat), decimal(p.Lon)});
-        addConstraints(out, p);
-    } else if (runwayKind && p.KindRwy) {
-        out.line({p.Name, "RWY", "OVFY", overfly, decimal(p.Lat), decimal(p.Lon)});
-    } else if (p.KindRwyHdg) {
-        out.line({p.Name, "RWYHDG", integer(p.Altitude), "OVFY", overfly});
-        if (p.SpdMin || p.SpdMax || p.SpdExact)
-            out.add({"CSTR", "SPD", integer(p.Speed), typeWord(p.SpdMin, p.SpdMax, p.SpdExact)});
-    } else if (p.KindRdlDme) {
-        out.line({p.Name, "RDLDME", whole(p.Radial), decimal(p.Distance), decimal(p.Lat),
-                  decimal(p.Lon), "OVFY", overfly});
-        addConstraints(out, p);
-    } else if (p.KindIntcpt) {
-        out.line({p.Name, "INTCPT", whole(p.Radial), whole(p.CourseBefore), decimal(p.Lat),
-                  decimal(p.Lon), "OVFY", overfly});
-        addConstraints(out, p);
-    } else if (p.KindDmeIntcpt) {
-        out.line({p.Name, "DMEINTCPT", decimal(p.Distance), whole(p.CourseBefore), decimal(p.Lat),
-                  decimal(p.Lon), "OVFY", overfly});
-        addConstraints(out, p);
-    } else {
-        return; // its hold line would attach to the point before
-    }
+    const Fields fields = pointFields(p, runwayKind);
+    // Without a point line its hold line would attach to the point before.
+    if (!out.record(p.Source, fields)) return;
     // Readers would take the line for a comment or a header and lose the point.
-    if (auto why = pointNameRefusal(p.Name)) {
-        if (why->ends_with('.')) why->pop_back();
-        out.refuseIf(why);
+    if (!unedited(p.Source, fields)) {
+        if (auto why = pointNameRefusal(p.Name)) {
+            if (why->ends_with('.')) why->pop_back();
+            out.refuseIf(why);
+        }
     }
-    if (p.HasHold)
-        out.line({p.Name, "HOLD", p.HoldTurn, whole(p.HoldInbound), p.HoldByDistance ? "D" : "T",
-                  decimal(p.HoldLeg)});
+    out.record(p.HoldSource, holdFields(p));
 }
 
 void writeBlocks(FileBuilder& out, const std::vector<TSIDPoints>& points,
@@ -150,45 +215,80 @@ void writeBlocks(FileBuilder& out, const std::vector<TSIDPoints>& points,
     for (const TSIDPoints& p : points)
         writePoint(out, p, runwayKind);
     for (const Ttrans& t : transitions) {
-        out.line({"TRANS", t.Name});
+        out.record(t.Source, transitionFields(t));
         for (const TSIDPoints& p : t.Points)
             writePoint(out, p, false);
     }
+}
+
+template <typename Route>
+FileText fileText(const std::vector<Route>& routes,
+                  const std::vector<Ttrans>& (*transitions)(const Route&), bool runwayKind)
+{
+    FileBuilder out;
+    for (const Route& r : routes) {
+        // A procedure made here gets the empty line every header has before it.
+        if (r.Source.line.empty()) out.emptyLine();
+        out.record(r.Source, headerFields(r));
+        writeBlocks(out, r.Points, transitions(r), runwayKind);
+        out.raw(r.Source.after);
+    }
+    return out.finish();
+}
+
+const std::vector<Ttrans>& transOf(const TSIDroute& r)
+{
+    return r.Trans;
+}
+const std::vector<Ttrans>& transOf(const TSTARroute& r)
+{
+    return r.Trans;
+}
+const std::vector<Ttrans>& viasOf(const TAPPR& r)
+{
+    return r.Vias;
 }
 
 } // namespace
 
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes)
 {
-    FileBuilder out;
-    for (const TSIDroute& r : SidRoutes) {
-        out.emptyLine();
-        out.line({"SID", r.Runway, r.Name});
-        writeBlocks(out, r.Points, r.Trans, false);
-    }
-    return out.finish();
+    return fileText(SidRoutes, transOf, false);
 }
 
 FileText starFileText(const std::vector<TSTARroute>& StarRoutes)
 {
-    FileBuilder out;
-    for (const TSTARroute& r : StarRoutes) {
-        out.emptyLine();
-        out.line({"STAR", r.Name});
-        writeBlocks(out, r.Points, r.Trans, false);
-    }
-    return out.finish();
+    return fileText(StarRoutes, transOf, false);
 }
 
 FileText apprFileText(const std::vector<TAPPR>& ApprRoutes)
 {
-    FileBuilder out;
-    for (const TAPPR& r : ApprRoutes) {
-        out.emptyLine();
-        out.line({"APPR", r.Name, r.Runway, r.Kind, r.Course, r.Frequency});
-        writeBlocks(out, r.Points, r.Vias, true);
-    }
-    return out.finish();
+    return fileText(ApprRoutes, viasOf, true);
+}
+
+std::string pointLineText(const TSIDPoints& p, bool runwayKind)
+{
+    return joined(pointFields(p, runwayKind));
+}
+std::string holdLineText(const TSIDPoints& p)
+{
+    return joined(holdFields(p));
+}
+std::string headerLineText(const TSIDroute& r)
+{
+    return joined(headerFields(r));
+}
+std::string headerLineText(const TSTARroute& r)
+{
+    return joined(headerFields(r));
+}
+std::string headerLineText(const TAPPR& r)
+{
+    return joined(headerFields(r));
+}
+std::string transitionLineText(const Ttrans& t)
+{
+    return joined(transitionFields(t));
 }
 
 SaveResult saveFileText(const std::filesystem::path& folder, const std::string& icao,

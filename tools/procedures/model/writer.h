@@ -2,6 +2,9 @@
 // Writing the editor's lists back as procedure files: one empty line before
 // every header, each procedure's main-route points, then its transitions (or
 // VIAs), every line ended by CR LF; a list without procedures is an empty file.
+// A record read from a file keeps the bytes of its line, and of the lines
+// read before it, while the writer's text of it is the one it had when read:
+// a save changes only the lines of what was edited.
 // A point is written by the first of its kind flags set, in the order
 // position, runway (approach main route only), runway heading,
 // radial/distance, radial intercept, DME intercept; a point with none is left
@@ -33,6 +36,17 @@ struct FileText
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes);
 FileText starFileText(const std::vector<TSTARroute>& StarRoutes);
 FileText apprFileText(const std::vector<TAPPR>& ApprRoutes);
+
+// The writer's text of a line (each field followed by "|", no line end), as
+// the reader keeps it for a record it reads: empty for a point of no kind and
+// for the hold line of a point without a hold. `runwayKind`: the point lies in
+// an approach's main route, where a runway point is written.
+std::string pointLineText(const TSIDPoints& p, bool runwayKind);
+std::string holdLineText(const TSIDPoints& p);
+std::string headerLineText(const TSIDroute& r);
+std::string headerLineText(const TSTARroute& r);
+std::string headerLineText(const TAPPR& r);
+std::string transitionLineText(const Ttrans& t);
 
 struct SaveResult
 {
