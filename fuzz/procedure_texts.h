@@ -23,10 +23,13 @@ inline const procedures::Tapt& sampleAirport()
     return airport;
 }
 
-// Lines as a file reader gives them: cut at LF, a CR before it dropped.
+// Lines as a file reader gives them: cut at LF, a CR before it dropped. A
+// last LF ends its line; no empty line follows it.
 inline std::vector<std::string> linesOf(std::string_view text)
 {
+    if (text.ends_with('\n')) text.remove_suffix(1);
     std::vector<std::string> lines;
+    if (text.empty()) return lines;
     for (std::string_view line : pieces(text, '\n')) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         lines.emplace_back(line);
