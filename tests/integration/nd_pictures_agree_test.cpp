@@ -205,15 +205,16 @@ TEST_F(NdPicturesAgree, TheServersNdAndNdDisplayDrawTheSameFramesAlike)
             compare(std::string(mode.name) + (terrain ? "-terrain" : ""));
         }
     }
-    // A new PLAN centre, BODRU, 29 NM west-north-west of the aircraft, and no
-    // key: the picture follows the aircraft symbol on both.
+    // The F-PLN page scrolled to BODRU: a new PLAN centre (PERUS, 40 NM west
+    // of the aircraft) and no key; the picture follows the aircraft symbol on
+    // both.
     const auto bodru = std::find_if(plan.begin(), plan.end(),
                                     [](const plan::TFPLN& e) { return e.Ident == "BODRU"; });
     ASSERT_NE(bodru, plan.end());
     server.fmgs().fpln.ActiveFplnCursor.firstLine = static_cast<std::int32_t>(bodru - plan.begin());
     run(3000);
     run(3000);
-    compare("plan-terrain-bodru");
+    compare("plan-terrain-new-centre");
     server.serverWindow().close();
 }
 
