@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace nd {
@@ -236,7 +237,22 @@ void placeDescentProfile(MapRun& run)
 
     placeDecelPoint(run);
     std::erase_if(plan, [](const plan::TFPLN& e) { return isPseudoPoint(e); });
-    placeLastPoint(run, plan.back());
+    // The descent ends at the approach's runway threshold, at the runway's
+    // height; the missed approach after it is set aside while the profile is
+    // walked and gets no predicted altitude.
+    Plan missedApproach;
+    if (const auto runway = std::find_if(plan.begin() + 1, plan.end(),
+                                         [](const plan::TFPLN& e) { return e.RunwayPoint; });
+        runway != plan.end()) {
+        missedApproach.assign(std::make_move_iterator(runway + 1),
+                              std::make_move_iterator(plan.end()));
+        plan.erase(runway + 1, plan.end());
+        runway->PassAltitude = run.DestRunwayElevationFt;
+        for (plan::TFPLN& e : missedApproach)
+            e.PassAltitude = 0;
+    } else {
+        placeLastPoint(run, plan.back());
+    }
 
     // A plan without a top of descent shows none: nothing is kept from an
     // earlier plan.
@@ -254,6 +270,8 @@ void placeDescentProfile(MapRun& run)
             todAt = at;
         }
     }
+    plan.insert(plan.end(), std::make_move_iterator(missedApproach.begin()),
+                std::make_move_iterator(missedApproach.end()));
 
     plan::ProfilePoint& tod = plan[0].computed.topOfDescent;
     tod = {0, todAt.lat, todAt.lon, plan::Unset};

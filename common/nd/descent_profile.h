@@ -1,7 +1,9 @@
 #pragma once
 // The descent profile of step 9 of the map run: on every sixteenth run, when
 // the active plan ends in an arrival or approach, a predicted altitude for
-// every point walked back from the end of the plan, the deceleration point
+// every point walked back from the approach's runway threshold (from the end
+// of the plan without one; the missed approach after it gets none), the
+// deceleration point
 // 15 NM before the end, the point where the descent passes FL100 and the top
 // of descent. The points are stored in element 0 of the active copy
 // (computed.decel, computed.fl100, computed.topOfDescent) and the predicted

@@ -42,6 +42,9 @@ struct MapRun
     const work::Run* worker = nullptr;
     // The navigation files as the launch found them.
     MapNavFiles files{};
+    // Elevation (ft) of the runway of the active plan's approach, where the
+    // descent profile ends; 0 when none was chosen. Set at the launch.
+    std::int32_t DestRunwayElevationFt = 0;
 };
 
 using MapStepFunction = std::function<void(MapRun&)>;

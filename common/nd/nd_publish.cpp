@@ -8,6 +8,7 @@
 #include "common/nd/projection.h"
 #include "common/nd/traffic_classes.h"
 #include "common/plan/kinds.h"
+#include "common/terrain/terrain_plane.h"
 #include "common/wire/traffic_words.h"
 #include "platform/scene/scene.h"
 #include "platform/text/numbers.h"
@@ -558,6 +559,10 @@ void publishMapScene(NdPublishObjects& o, const NdPools& pools, const MapWorkerF
 
     if (f.NdMode == NdModePlan) {
         placePlanAircraft(o, f, live);
+        // The terrain picture lies under the aircraft symbol, wherever the
+        // new centre puts it.
+        if (auto* plane = o.points->parent()->find<scene::Plane>(TerrainPlaneName))
+            terrain::placeTerrainPlane(*plane, NdModePlan, o.planAircraft);
         if (options.traffic)
             for (std::size_t i = 0; i < TrafficSlotCount; ++i)
                 hideSlot(pools, i);

@@ -210,6 +210,8 @@ void buildTemplates(Node& root)
     diamond.position = {MapDepth, 0, 0};
 }
 
+// Not drawn until the terrain worker hands over its first picture: its own
+// material is never seen.
 void buildTerrain(Node& root, const SceneVariant& variant)
 {
     Node& terrain = group(root, TerrainGroupName, at(0, 0, TerrainDepth));
@@ -217,6 +219,7 @@ void buildTerrain(Node& root, const SceneVariant& variant)
     plane.setDirection(TowardViewer);
     plane.width = 4;
     plane.height = 4;
+    plane.visible = false;
     if (variant.terrainColour) plane.material.emission = *variant.terrainColour;
 }
 

@@ -95,32 +95,36 @@ TurnArc overflyTurn(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon n
 
     const geo::TPlace centre = geo::PlaceOf(along(pw, right ? in + 90 : in - 90, r));
     const DrawnCircle c(centre, r);
-    const long double d = geo::GreatCircleDistance(pn, centre);
     const long double bw = geo::InitialBearing(centre, pw);
-    const long double off = geo::radToDeg(std::asin(r / d));
+    const geo::TDistanceBearing toNext = geo::DistanceAndBearing(centre, pn);
+    // Angular radius of the circle and distance of the next point, as on the
+    // sphere: the tangent from the next point touches the circle where the
+    // angle at the centre has the cosine tan(radius) / tan(distance).
+    const long double radius = geo::DistanceArc(r).rad;
+    const long double apart = toNext.distanceNm / geo::EarthRadiusNm;
 
     TurnArc p{};
     p[0] = waypoint;
-    long double bt = 0;
-    if (std::isnan(off)) {
-        // The next point lies inside the turn circle: no tangent leads to
-        // it, so the turn ends there.
-        bt = geo::InitialBearing(centre, pn);
-        p[20] = next;
-    } else {
-        const long double bn = geo::InitialBearing(pn, centre);
-        // The root of the sum of the squares, as the turn has always been
-        // drawn; only the bearing of this point from the centre is used.
-        const geo::TLatLon end = along(pn, right ? bn + off : bn - off, std::sqrt(r * r + d * d));
-        bt = geo::InitialBearing(centre, geo::PlaceOf(end));
+    long double bt = toNext.bearingDeg;
+    const bool inside = !(apart > radius);
+    if (!inside) {
+        // The tangent the aircraft leaves on: around the circle in the turn
+        // direction, the clockwise one for a right turn.
+        const long double atCentre = geo::radToDeg(std::acos(std::tan(radius) / std::tan(apart)));
+        bt = right ? bt - atCentre : bt + atCentre;
     }
+    // Else the next point lies inside the turn circle: no tangent leads to
+    // it, so the turn ends there.
 
-    // The shorter way from the waypoint to the end, across north as well: a
-    // turn swept the long way round draws a loop at the waypoint.
-    const long double sweep = std::remainder(bt - bw, 360.0L);
+    // Around the circle in the turn direction, however far that is; a next
+    // point straight ahead leaves at once, not after a full circle.
+    long double sweep = std::fmod(right ? bt - bw : bw - bt, 360.0L);
+    if (sweep < 0) sweep += 360;
+    if (360 - sweep < 1e-6L) sweep = 0;
+    if (!right) sweep = -sweep;
     for (int k = 1; k <= 19; ++k)
         p[k] = c.at(bw + sweep * k / 20);
-    if (!std::isnan(off)) p[20] = p[19];
+    p[20] = inside ? next : c.at(bw + sweep);
     return p;
 }
 

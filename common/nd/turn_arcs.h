@@ -36,11 +36,12 @@ struct FlyByArc
 std::optional<FlyByArc> flyByArc(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon next,
                                  long double r, TurnDirection& lastDirection);
 
-// The turn after flying over `waypoint`: point 0 the waypoint, 1-19 on the
-// circle of radius r (on the side of the turn direction, right when the
-// courses are equal), swept the shorter way to where the aircraft leaves it
-// for `next`, 20 a copy of 19. When `next` lies inside the circle the sweep
-// ends at its bearing and point 20 is `next`. Updates `lastDirection`.
+// The turn after flying over `waypoint`, as the aircraft flies it: point 0
+// the waypoint, 1-19 on the circle of radius r (on the side of the turn
+// direction, right when the courses are equal), swept in the turn direction
+// to the point 20 where the tangent to `next` leaves the circle. When `next`
+// lies inside the circle the sweep ends at its bearing and point 20 is
+// `next`. Updates `lastDirection`.
 TurnArc overflyTurn(geo::TLatLon previous, geo::TLatLon waypoint, geo::TLatLon next, long double r,
                     TurnDirection& lastDirection);
 

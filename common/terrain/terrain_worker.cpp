@@ -1,6 +1,7 @@
 #include "common/terrain/terrain_worker.h"
 
 #include "common/geo/geodesy.h"
+#include "common/terrain/terrain_plane.h"
 #include "platform/text/numbers.h"
 #include "platform/work/workers.h"
 
@@ -348,6 +349,19 @@ void clipToRing(scene::Image& image)
 
 } // namespace
 
+void placeTerrainPlane(scene::Plane& plane, std::int32_t ndMode, const scene::Node* planAircraft)
+{
+    const bool arc = ndMode == NdModeArc;
+    // The map is centred on the plan point in PLAN, the picture on the
+    // aircraft: it goes where the aircraft symbol stands, in the display
+    // plane (x right, y up; the plane's parent has z to the viewer's left).
+    const scene::Vec3f under =
+        ndMode == NdModePlan && planAircraft ? planAircraft->position.get() : scene::Vec3f{0, 0, 0};
+    plane.position.y = arc ? -2.0f : under.y;
+    plane.position.z = -under.x;
+    plane.width = plane.height = arc ? 8.0f : 4.0f;
+}
+
 void PublishTerrain(const TEGPWS& fields, const TerrainPicture& picture,
                     const TerrainTarget& target)
 {
@@ -362,13 +376,8 @@ void PublishTerrain(const TEGPWS& fields, const TerrainPicture& picture,
             plane->material.texture = std::make_shared<const scene::Image>(*target.TerrainBitmap);
             plane->material.textureEnabled = true;
             plane->setRollAngle(static_cast<float>(fields.PicHeading));
-            // The map is centred on the plan point in PLAN, the picture on
-            // the aircraft: it goes where the aircraft symbol stands.
-            const scene::Vec3f under =
-                plan && target.PlanAircraft ? target.PlanAircraft->position : scene::Vec3f{0, 0, 0};
-            plane->position.y = arc ? -2.0f : under.y;
-            plane->position.z = -under.x;
-            plane->width = plane->height = arc ? 8.0f : 4.0f;
+            placeTerrainPlane(*plane, target.NdMode, target.PlanAircraft);
+            plane->visible = true;
         }
     }
     if (target.TerrainWarning) *target.TerrainWarning = picture.EgpwsWarning;

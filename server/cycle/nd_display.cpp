@@ -1,5 +1,6 @@
 #include "server/cycle/nd_display.h"
 
+#include "common/nd/nd_scene.h"
 #include "common/pfd/pfd_radio_objects.h"
 #include "server/model/scene_roots.h"
 
@@ -56,6 +57,10 @@ void NdDisplay::drawModes()
     nd::drawNdModes(objects_, input_, centres);
     c.PlanPointIndex = centres.PlanPointIndex;
     c.SecPlanPointIndex = centres.SecPlanPointIndex;
+    // Terrain is shown while it is selected; the last picture stays under
+    // the group meanwhile.
+    if (scene::Node* terrain = fmgs_.scene.find(nd::TerrainGroupName))
+        terrain->visible = c.TerrainOnNd;
 }
 
 void NdDisplay::drawTail()

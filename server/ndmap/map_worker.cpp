@@ -36,6 +36,13 @@ nd::MapWorkerFields launchFields(const model::Fmgs& fmgs, const std::filesystem:
     return w;
 }
 
+std::int32_t approachRunwayElevationFt(const fpln::State& f)
+{
+    for (const model::Tpiste& runway : f.ActiveToAirport.runways)
+        if (runway.ident == f.ActiveArrival.Runway) return runway.elevationFt;
+    return 0;
+}
+
 void takeSnapshot(const model::Fmgs& fmgs, nd::MapRun& run)
 {
     const cycle::State& c = fmgs.cycle;
@@ -100,6 +107,7 @@ void MapWorker::launch()
     auto run =
         std::make_shared<nd::MapRun>(nd::MapRun{launchFields(fmgs_, home_), fmgs_.ndmap.MapWorker});
     if (database_) run->files = mapNavFiles(*database_);
+    run->DestRunwayElevationFt = approachRunwayElevationFt(fmgs_.fpln);
     model::Fmgs* f = &fmgs_;
     workers_.start(
         [steps = steps_, run](work::Run& worker) { executeMapRun(*steps, *run, worker); },

@@ -8,6 +8,7 @@
 #include "server/model/fmgs.h"
 #include "server/navdb/database.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +17,9 @@ namespace ndmap {
 // The fields a run starts from, read from the server's state on the window
 // thread; `home` is the program folder. Hdg stays for the snapshot.
 nd::MapWorkerFields launchFields(const model::Fmgs& fmgs, const std::filesystem::path& home);
+// Elevation (ft) of the runway of the active plan's approach, among the
+// destination's runways; 0 when none is chosen. Also set at the launch.
+std::int32_t approachRunwayElevationFt(const fpln::State& f);
 
 // Step 2: copies the live plans, holds, traffic and aircraft position, the
 // heading, and the values the traffic step reads live.

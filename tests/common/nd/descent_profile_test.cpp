@@ -81,8 +81,11 @@ struct DescentProfile : testing::Test
     void run()
     {
         MapRun r{fields, state};
+        r.DestRunwayElevationFt = runwayElevationFt;
         placeDescentProfile(r);
     }
+
+    std::int32_t runwayElevationFt = 0;
 };
 
 } // namespace
@@ -172,6 +175,39 @@ TEST_F(DescentProfile, ConstraintsOnTheWayBack)
     plan()[1].PassAltitude = 123;
     run();
     EXPECT_EQ(plan()[1].PassAltitude, 123);
+}
+
+// An approach with its missed approach, as the sample ILS04L inserts it: the
+// descent ends at the runway threshold at the runway's height, and the
+// missed-approach points after it get no predicted altitude. The top of
+// descent still counts the plan's distance to its last point.
+TEST_F(DescentProfile, DescentEndsAtTheRunwayThresholdBeforeTheMissedApproach)
+{
+    fields.CruiseFl = 350;
+    runwayElevationFt = 12;
+    plan::TFPLN runway = point("RW04L", 90, true);
+    runway.RunwayPoint = true;
+    runway.Overfly = true;
+    plan() = {point("A", 0),
+              point("B", 80, true),
+              constrained(point("D4AZR", 86, true), "EXACT", 1500),
+              runway,
+              constrained(point("04L", 95, true), "EXACT", 1500),
+              constrained(point("MN042", 110, true), "MIN", 4000)};
+    for (std::size_t i = 1; i < plan().size(); ++i)
+        plan()[i].PassAltitude = 777;
+    run();
+    ASSERT_EQ(plan().size(), 6u);
+    EXPECT_EQ(plan()[3].PassAltitude, 12) << "the threshold at the runway's height";
+    EXPECT_EQ(plan()[4].PassAltitude, 0) << "missed approach";
+    EXPECT_EQ(plan()[5].PassAltitude, 0) << "missed approach";
+    EXPECT_EQ(plan()[2].PassAltitude, 1500);
+    EXPECT_EQ(plan()[1].PassAltitude, 1500 + feet(6, 3));
+    const plan::ProfilePoint& tod = plan()[0].computed.topOfDescent;
+    ASSERT_EQ(tod.index, 1);
+    EXPECT_NEAR(tod.distanceNm,
+                distance({tod.lat, tod.lon}, at(plan()[1])) + FplnDistanceSkippingHolds(1, plan()),
+                0.01L);
 }
 
 // Last point C at 3,000 ft; B 40 NM before: the descent passes 10,000 ft on

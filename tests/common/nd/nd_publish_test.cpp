@@ -472,6 +472,10 @@ TEST_F(Publish, PlanModePlacesTheAircraftFromTheCentrePoint)
     EXPECT_NEAR(p.x, 1, 0.01);
     EXPECT_NEAR(p.y, 0, 0.01);
     EXPECT_EQ(objects.planAircraft->pitchAngle(), -90);
+    // The terrain picture goes with it (right is -Z in its parent's frame).
+    const scene::Plane& terrain = *rose.find<scene::Plane>(TerrainPlaneName);
+    EXPECT_NEAR(terrain.position.z, -1, 0.01);
+    EXPECT_NEAR(terrain.position.y, 0, 0.01);
 
     // A range of 0 counts as 1 NM, as in the projector: 10 NM east is 40
     // units, never an infinite place.
@@ -487,6 +491,7 @@ TEST_F(Publish, PlanModePlacesTheAircraftFromTheCentrePoint)
     fields.PlanCentre = 7; // no longer inside the plan: no centre
     publish();
     EXPECT_EQ(objects.planAircraft->position, (scene::Vec3f{0, 0, 0}));
+    EXPECT_EQ(terrain.position.z, 0);
 }
 
 // The slow run's profile, then the publish: the live plan's top of descent

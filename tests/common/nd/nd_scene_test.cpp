@@ -370,6 +370,7 @@ TEST(NdScene, ProgramsDifferOnlyWhereTheyShould)
         EXPECT_EQ(b.rose.find<scene::Text>("NAVNAVtext")->text, c.station);
         const auto& terrain = *b.rose.find<scene::Plane>(nd::TerrainPlaneName);
         EXPECT_EQ(terrain.material.emission, c.terrain);
+        EXPECT_FALSE(terrain.visible) << "drawn only once a picture is handed over";
         EXPECT_EQ(terrain.width, 4);
         EXPECT_EQ(terrain.parent()->name(), nd::TerrainGroupName);
 

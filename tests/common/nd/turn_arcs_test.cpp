@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 using namespace nd;
@@ -134,59 +135,47 @@ TEST(TurnArc, NoArcWhenTheTangentReachesTheEndOfALeg)
     }
 }
 
-// The turn after an overfly point lies on the side of the turn direction and
-// sweeps the shorter way to where it leaves for the next point, also when the
-// bearings from its centre lie on both sides of north. Swept the turn
-// direction's way, a straight-on overfly and the runway of the sample ILS04L
-// at 460 kt drew near-full circles (+352 and +321 degrees).
-TEST(TurnArc, OverflyTurnSweepsTheShorterWay)
+// The turn after an overfly point is what the aircraft flies: over W, around
+// the circle on the side of the turn in the turn direction, out on the
+// tangent to the next point. Nothing of it lies behind W along the inbound
+// course, at any speed or change of course (straight on, a turn of the
+// course across north, a sharp turn at 460 kt with a 6 NM radius).
+TEST(TurnArc, OverflyTurnGoesRoundInTheTurnDirectionAndLeavesOnTheTangent)
 {
     const TLatLon w{45, 5};
-    const TLatLon south{44.5L, 5};
-    // RW04L of the sample ILS04L, overflown from the final, then on along the
-    // runway (1 degree to the right) for 5 NM.
-    const TLatLon rw04l{43.651712L, 7.203957L};
-    const TLatLon final = along(rw04l, 224, 4);
-    const TLatLon ahead = along(rw04l, bearing(final, rw04l) + 1, 5);
-    struct Case
-    {
-        const char* what;
-        TLatLon previous, waypoint, next;
-        long double gs;
-        TurnDirection direction;
-        long double swept; // degrees around the centre, + clockwise
-        long double within;
-    } const cases[] = {
-        {"straight on", south, w, along(w, 0, 12), 250, TurnDirection::Right, -7.7L, 0.1L},
-        {"RW04L at 460 kt", final, rw04l, ahead, 460, TurnDirection::Right, -38.2L, 0.1L},
-        // About the change of course; the first two cross north.
-        {"right to 150", south, w, along(w, 150, 12), 250, TurnDirection::Right, 150, 10},
-        {"left to 210", south, w, along(w, 210, 12), 250, TurnDirection::Left, -150, 10},
-        {"right to 40", south, w, along(w, 40, 12), 250, TurnDirection::Right, 40, 10},
-        {"left to 320", south, w, along(w, 320, 12), 250, TurnDirection::Left, -40, 10},
-    };
-    for (const Case& c : cases) {
-        TurnDirection last = TurnDirection::Unknown;
-        const long double r = TurnRadius(c.gs);
-        const auto p = overflyTurn(c.previous, c.waypoint, c.next, r, last);
-        EXPECT_EQ(last, c.direction) << c.what;
-        const bool right = c.direction == TurnDirection::Right;
-        const long double in = bearing(c.previous, c.waypoint);
-        const TLatLon centre = along(c.waypoint, right ? in + 90 : in - 90, r);
-        EXPECT_EQ(p[0].lat, c.waypoint.lat) << c.what;
-        EXPECT_EQ(p[20].lat, p[19].lat) << c.what;
-        // Equal steps of one sign: no loop.
-        const long double first = step(bearing(centre, p[0]), bearing(centre, p[1]));
-        long double swept = 0;
-        for (int k = 1; k <= 19; ++k) {
-            EXPECT_NEAR(distance(centre, p[k]), r * Short, 0.002L) << c.what << " " << k;
-            const long double d = step(bearing(centre, p[k - 1]), bearing(centre, p[k]));
-            EXPECT_NEAR(d, first, 0.01L) << c.what << " " << k;
-            swept += d;
+    const TLatLon previous = along(w, 180, 20); // inbound course 000
+    for (const long double gs : {160.0L, 250.0L, 460.0L})
+        for (const long double turn : {0.0L, 30.0L, -30.0L, 90.0L, -90.0L, 150.0L, -150.0L}) {
+            const std::string what = std::to_string(static_cast<int>(gs)) + " kt, turn " +
+                                     std::to_string(static_cast<int>(turn));
+            const TLatLon next = along(w, turn, 60);
+            TurnDirection last = TurnDirection::Unknown;
+            const long double r = TurnRadius(gs);
+            const auto p = overflyTurn(previous, w, next, r, last);
+            const bool right = turn >= 0;
+            EXPECT_EQ(last, right ? TurnDirection::Right : TurnDirection::Left) << what;
+            const TLatLon centre = along(w, right ? 90 : -90, r);
+            EXPECT_EQ(p[0].lat, w.lat) << what;
+            EXPECT_EQ(p[0].lon, w.lon) << what;
+            long double swept = 0;
+            for (int k = 1; k <= 20; ++k) {
+                // Not behind W along the inbound course.
+                const long double ahead =
+                    distance(w, p[k]) * std::cos(geo::degToRad(bearing(w, p[k])));
+                EXPECT_GT(ahead, -0.01L) << what << " point " << k;
+                EXPECT_NEAR(distance(centre, p[k]), r * Short, 0.002L) << what << " " << k;
+                const long double d = step(bearing(centre, p[k - 1]), bearing(centre, p[k]));
+                EXPECT_GE(right ? d : -d, -1e-6L) << what << " " << k; // the turn's way only
+                swept += d;
+            }
+            // About the change of course, a little more for the offset circle.
+            EXPECT_NEAR(swept, turn, 12) << what;
+            // Out on the tangent: at point 20 the way to the next point is
+            // square to the radius, on the turn's side.
+            const long double radius = bearing(p[20], centre) + 180;
+            const long double out = bearing(p[20], next);
+            EXPECT_NEAR(step(radius, out), right ? 90 : -90, 0.05L) << what;
         }
-        swept = swept * 20 / 19; // point 19 stands one step before the end
-        EXPECT_NEAR(swept, c.swept, c.within) << c.what;
-    }
 }
 
 // The next point inside the turn circle: no tangent leads to it, and the

@@ -461,6 +461,7 @@ TEST(TerrainPublish, ThePictureGoesOnThePlaneSizedByTheModeNow)
     scene::Scene s;
     auto& plane = s.root().addChild<scene::Plane>("GLPlane11");
     plane.width = plane.height = 4;
+    plane.visible = false; // as built: nothing to draw before a picture
     scene::Image bitmap(PictureSize, PictureSize);
     bool warning = false, caution = true, tooLow = true;
     TerrainPicture p;
@@ -473,6 +474,7 @@ TEST(TerrainPublish, ThePictureGoesOnThePlaneSizedByTheModeNow)
     PublishTerrain(f, p, target); // terrain not shown: the flags only
     EXPECT_EQ(bitmap.pixel(3, 4), scene::Image::opaque(0, 0, 0));
     EXPECT_FALSE(plane.material.textureEnabled);
+    EXPECT_FALSE(plane.visible);
     EXPECT_TRUE(warning);
     EXPECT_FALSE(caution);
     EXPECT_FALSE(tooLow);
@@ -484,6 +486,7 @@ TEST(TerrainPublish, ThePictureGoesOnThePlaneSizedByTheModeNow)
     ASSERT_TRUE(plane.material.textureEnabled);
     ASSERT_NE(plane.material.texture.get(), nullptr);
     EXPECT_EQ(plane.material.texture.get()->pixel(3, 4), TerrainAmber);
+    EXPECT_TRUE(plane.visible);
     EXPECT_EQ(plane.rollAngle(), 30);
     EXPECT_EQ(plane.width, 8);
     EXPECT_EQ(plane.height, 8);

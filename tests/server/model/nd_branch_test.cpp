@@ -64,6 +64,7 @@ TEST(NdBranch, EveryNamedObjectExistsOnceUnderTheNdRoots)
     EXPECT_TRUE(under(*fmgs.scene.find("dummyarcc"), arc));
     EXPECT_EQ(fmgs.scene.find<scene::Plane>("GLPlane11")->material.emission,
               (scene::Rgba{165 / 255.0f, 42 / 255.0f, 42 / 255.0f, 1}));
+    EXPECT_FALSE(fmgs.scene.find<scene::Plane>("GLPlane11")->visible);
 }
 
 TEST(NdBranch, DeviationBarBelongsToTheCourseLine)

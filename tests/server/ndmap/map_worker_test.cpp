@@ -118,6 +118,12 @@ TEST_F(MapWorkerTest, EachRunStartsFromTheServersValuesAtItsLaunch)
     f.ActiveInitA.CruiseFl = 350;
     f.ActiveToAirport.lat = 43.66L;
     f.ActiveToAirport.lon = 7.2L;
+    f.ActiveToAirport.runways.resize(2);
+    f.ActiveToAirport.runways[0].ident = "04R";
+    f.ActiveToAirport.runways[0].elevationFt = 11;
+    f.ActiveToAirport.runways[1].ident = "04L";
+    f.ActiveToAirport.runways[1].elevationFt = 12;
+    f.ActiveArrival.Runway = "04L";
     f.EditingSecondary = true;
     f.ActiveFpln = {point("LFPG", 49, 2.5L), point("PON", 48, 2), point("LFMN", 43.66L, 7.2L)};
     f.SecondaryFpln = {point("LFPO", 48.7L, 2.4L)};
@@ -160,6 +166,7 @@ TEST_F(MapWorkerTest, EachRunStartsFromTheServersValuesAtItsLaunch)
         {"SecPlanCentre", static_cast<long double>(w.SecPlanCentre), 2},
         {"DestLat", w.DestLat, 43.66L},
         {"DestLon", w.DestLon, 7.2L},
+        {"DestRunwayElevationFt", static_cast<long double>(seen[0].DestRunwayElevationFt), 12},
         {"RadialInterceptable", static_cast<long double>(w.RadialInterceptable), 1},
         {"TrafficShown", static_cast<long double>(w.TrafficShown), 1}, // [0]
         {"BandAll", static_cast<long double>(w.BandAll), 0},           // [1]

@@ -28,7 +28,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -369,6 +371,89 @@ TEST_F(NdMapPublish, ArcsHoldAndDescentProfileReachThePlanAndTheNd)
 // (ALL, TA/RA): the run classifies and places it, and the next frame sends the
 // slot with the class and position the scene shows, then "#noTCAS@" once the
 // table empties the slot.
+// The sample arrival at LFMN (ILS04L with NIZ1A) in the plan, the aircraft at
+// 460 kt on the final: the descent ends at the runway threshold RW04L at the
+// runway's 12 ft, the missed approach after it is given no altitude, and the
+// turn after flying over the threshold (a radius of about 6 NM) starts
+// ahead of it, never back up the final. A320_ND_APPROACH_PICTURE=<file> keeps
+// the ND (NAV 10 NM) and prints the predicted altitudes.
+TEST_F(NdMapPublish, TheSampleApproachDescendsToTheThresholdAndTurnsAheadOfIt)
+{
+    press(fpln::McduKey::INIT);
+    enter("LFPG/LFMN");
+    press(fpln::McduKey::RSK1);
+    press(fpln::McduKey::RSK3);
+    press(fpln::McduKey::FPLN);
+    enter("AGEVU"); // a first point: the profile needs one
+    press(fpln::McduKey::LSK2);
+    // LAT REV at the destination, ARRIVAL, ILS04L, NIZ1A, INSERT*.
+    for (const fpln::McduKey key : {fpln::McduKey::LSK6, fpln::McduKey::RSK1, fpln::McduKey::LSK3,
+                                    fpln::McduKey::LSK3, fpln::McduKey::RSK6})
+        press(key);
+    fpln::State& f = fmgs.fpln;
+    std::vector<plan::TFPLN>& plan = f.ActiveFpln;
+    const auto at = [&](const char* ident) {
+        const auto e = std::find_if(plan.begin(), plan.end(),
+                                    [&](const plan::TFPLN& p) { return p.Ident == ident; });
+        return static_cast<std::size_t>(e - plan.begin());
+    };
+    const std::size_t runway = at("RW04L");
+    const std::size_t final = at("D4AZR");
+    ASSERT_LT(runway, plan.size());
+    ASSERT_EQ(final + 1, runway);
+    ASSERT_TRUE(plan[runway].RunwayPoint && plan[runway].Overfly);
+    ASSERT_GT(plan.size(), runway + 1) << "the missed approach follows";
+    f.ActiveInitA.CruiseFl = 350;
+
+    // 2 NM before D4AZR on the final, heading along it.
+    const plan::TFPLN& d4 = plan[final];
+    const plan::TFPLN& rw = plan[runway];
+    const long double finalCourse = geo::InitialBearing(d4.Lat, d4.Lon, rw.Lat, rw.Lon);
+    const geo::TLatLon aircraft = geo::DestinationPoint(d4.Lat, d4.Lon, finalCourse + 180, 2, 0);
+    core::State& sim = fmgs.core;
+    sim.RawLatitude = aircraft.lat * 65536 * 65536;
+    sim.RawLongitude = aircraft.lon / 360 * 65536 * 65536 * 65536;
+    sim.Heading = finalCourse;
+    sim.MagVar = 0;
+    sim.GroundSpeed = 460;
+    fmgs.cycle.NdRange = 10;
+    fmgs.ndmap.MapRunCounter = 14; // the next run is the slow one
+    passes(6);
+
+    std::string altitudes;
+    for (const plan::TFPLN& e : plan)
+        altitudes += e.Ident + " " + std::to_string(e.PassAltitude) + "\n";
+    EXPECT_EQ(plan[runway].PassAltitude, 12) << altitudes;
+    EXPECT_EQ(plan[final].PassAltitude, 1500) << altitudes;
+    for (std::size_t i = runway + 1; i < plan.size(); ++i)
+        EXPECT_EQ(plan[i].PassAltitude, 0) << plan[i].Ident;
+
+    // The turn at the threshold, in the display's frame: no point of it
+    // behind the threshold along the final.
+    const cycle::State& c = fmgs.cycle;
+    auto project = [&](const plan::TFPLN& e) {
+        return nd::ProjectToNd(3, 10, {c.AircraftLat, c.AircraftLon}, finalCourse, 0,
+                               {e.Lat, e.Lon}, std::nullopt, std::nullopt, false);
+    };
+    const nd::NdXY a = project(d4), b = project(rw);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const nd::NdPools& pools = fmgs.ndmap.Pools;
+    ASSERT_LT(runway, pools.TurnArcLines.size());
+    const auto& turn = pools.TurnArcLines[runway]->nodes;
+    ASSERT_EQ(turn.size(), 21u);
+    for (std::size_t k = 0; k < turn.size(); ++k) {
+        const double ahead =
+            ((turn[k].y - b.x) * (b.x - a.x) + (turn[k].z - b.y) * (b.y - a.y)) / length;
+        EXPECT_GT(ahead, -0.001) << "point " << k << " lies behind the threshold";
+    }
+
+    if (const char* keep = std::getenv("A320_ND_APPROACH_PICTURE")) {
+        shell::NdWindow window{fmgs, {}};
+        window.viewer().renderToImage(QSize(Size, Size)).save(keep);
+        std::printf("%s", altitudes.c_str());
+    }
+}
+
 TEST_F(NdMapPublish, TrafficReachesTheFrameAsTheSceneShowsIt)
 {
     cycle::State& c = fmgs.cycle;
