@@ -131,6 +131,20 @@ void LinkServer::drop(QTcpSocket* socket)
 
 void LinkServer::readFrom(Connection& connection)
 {
+    // With no record left in this pass, the connection is read again in the
+    // next: what it sends meanwhile waits in the system, which slows a
+    // flooding peer down instead of costing the pass its reading.
+    if (recordsLeft(connection) == 0) {
+        if (connection.readPaused) return;
+        connection.readPaused = true;
+        QTimer::singleShot(kPassMs, &server_, [this, id = connection.id] {
+            Connection* c = find(id);
+            if (!c || !c->socket) return;
+            c->readPaused = false;
+            if (c->socket->bytesAvailable() > 0) readFrom(*c);
+        });
+        return;
+    }
     const QByteArray records = connection.framing.feed(connection.socket->readAll());
     const ConnectionId id = connection.id;
     // `connection` may be gone once the handler has run (it may close the server).
@@ -197,7 +211,7 @@ bool LinkServer::takeRelayBudget(Connection& sender, qint64 bytes)
     noteDropped(sender);
     if (!sender.overBudgetLogged) {
         sender.overBudgetLogged = true;
-        if (takeLogLine(sender))
+        if (takeOnceLine(sender))
             qWarning("client connection %llu relays more than %lld bytes a second; its records "
                      "over that are not relayed",
                      static_cast<unsigned long long>(sender.id),
@@ -216,17 +230,22 @@ void LinkServer::relayFrom(ConnectionId from, const QByteArray& text)
     if (!owedFlush_.isActive()) owedFlush_.start();
 }
 
+int LinkServer::recordsLeft(Connection& c)
+{
+    const qint64 passes = (clock_.elapsed() - c.recordsRefilledAtMs) / kPassMs;
+    if (passes > 0) {
+        c.recordsLeft =
+            int(std::min<qint64>(kRecordsBurst, c.recordsLeft + passes * kRecordsPerPass));
+        c.recordsRefilledAtMs += passes * kPassMs;
+    }
+    return c.recordsLeft;
+}
+
 bool LinkServer::takeRecordBudget(ConnectionId from)
 {
     Connection* c = find(from);
     if (!c) return false;
-    const qint64 passes = (clock_.elapsed() - c->recordsRefilledAtMs) / kPassMs;
-    if (passes > 0) {
-        c->recordsLeft =
-            int(std::min<qint64>(kRecordsBurst, c->recordsLeft + passes * kRecordsPerPass));
-        c->recordsRefilledAtMs += passes * kPassMs;
-    }
-    if (c->recordsLeft > 0) {
+    if (recordsLeft(*c) > 0) {
         --c->recordsLeft;
         return true;
     }
@@ -234,7 +253,7 @@ bool LinkServer::takeRecordBudget(ConnectionId from)
     noteDropped(*c);
     if (!c->overRecordBudgetLogged) {
         c->overRecordBudgetLogged = true;
-        if (takeLogLine(*c))
+        if (takeOnceLine(*c))
             qWarning("client connection %llu sends more than %d records in %d ms (%d at once); "
                      "the records over that are dropped",
                      static_cast<unsigned long long>(c->id), kRecordsPerPass, kPassMs,
@@ -253,6 +272,17 @@ bool LinkServer::takeLogLine(Connection& c)
 {
     if (c.logLinesLeft > 0 && logLinesLeft_ > 0) {
         --c.logLinesLeft;
+        --logLinesLeft_;
+        return true;
+    }
+    ++c.linesHeld;
+    if (!logSummary_.isActive()) logSummary_.start();
+    return false;
+}
+
+bool LinkServer::takeOnceLine(Connection& c)
+{
+    if (logLinesLeft_ > 0) {
         --logLinesLeft_;
         return true;
     }

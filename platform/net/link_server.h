@@ -21,7 +21,8 @@
 // a sender over it loses its own relays, never anyone's frames. Every record
 // a connection sends, whatever its kind, counts against its record budget,
 // kRecordsPerPass in each kPassMs with a burst of kRecordsBurst (a script
-// typing a flight plan): the excess is dropped against its sender.
+// typing a flight plan): the excess is dropped against its sender, and a
+// connection with none left is not read again until the next pass.
 //
 // What peers send costs the log a few lines: the first kPeerLogLines about
 // each connection, kPeerLogLinesPerPeriod about all of them, and beyond that
@@ -140,6 +141,8 @@ private:
         qint64 recordsRefilledAtMs = 0;
         bool overRecordBudgetLogged = false;
         quint64 droppedRecords = 0;
+        // Not read until the next pass: its records for this one are spent.
+        bool readPaused = false;
         int logLinesLeft = kPeerLogLines;
         // Since the last summary: lines not logged, records and relays dropped.
         quint64 linesHeld = 0;
@@ -147,7 +150,12 @@ private:
     };
     const Connection* at(int index) const;
     bool takeRelayBudget(Connection& sender, qint64 bytes);
+    // What is left of `c`'s record budget in this pass.
+    int recordsLeft(Connection& c);
     bool takeLogLine(Connection& c);
+    // A line said once per connection (over a budget) is not one of its few:
+    // it takes only from the lines about all connections.
+    bool takeOnceLine(Connection& c);
     // Counts a record or relay dropped against `c` into its summary.
     void noteDropped(Connection& c);
     // One line each for the connections with counts, and for the refused and
