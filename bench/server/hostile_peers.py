@@ -31,20 +31,9 @@ import threading
 import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
+from programs import free_port, program  # noqa: E402
 FRAME_END = b"#CONNECTED#fin#"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def program(build, name):
-    for root, _, files in os.walk(build):
-        if name in files and os.access(os.path.join(root, name), os.X_OK):
-            return os.path.join(root, name)
-    sys.exit("hostile_peers: %s is not built in %s" % (name, build))
 
 
 def resident_kib(pid):
