@@ -33,7 +33,7 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import free_port, program  # noqa: E402
+from programs import free_port, options, program  # noqa: E402
 MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -187,16 +187,8 @@ class Suite:
 
 
 def main(argv):
-    seconds, settle, trace, builds = 30.0, 15.0, 10.0, []
-    for a in argv:
-        if a.startswith("--seconds="):
-            seconds = float(a.split("=", 1)[1])
-        elif a.startswith("--settle="):
-            settle = float(a.split("=", 1)[1])
-        elif a.startswith("--trace="):
-            trace = float(a.split("=", 1)[1])
-        else:
-            builds.append(a)
+    o, builds = options(argv, {"seconds": 30.0, "settle": 15.0, "trace": 10.0})
+    seconds, settle, trace = o["seconds"], o["settle"], o["trace"]
     if not builds:
         sys.exit(__doc__)
     if not os.environ.get("DISPLAY"):

@@ -32,7 +32,7 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import free_port, program  # noqa: E402
+from programs import free_port, options, program  # noqa: E402
 FRAME_END = b"#CONNECTED#fin#"
 
 
@@ -202,19 +202,7 @@ def cut_relay(server, good):
 
 
 def main(args):
-    seconds, idle, count, hold = 10, 10, 400, 60
-    builds = []
-    for a in args:
-        if a.startswith("--seconds="):
-            seconds = float(a.split("=", 1)[1])
-        elif a.startswith("--idle="):
-            idle = float(a.split("=", 1)[1])
-        elif a.startswith("--connections="):
-            count = int(a.split("=", 1)[1])
-        elif a.startswith("--hold="):
-            hold = float(a.split("=", 1)[1])
-        else:
-            builds.append(a)
+    o, builds = options(args, {"seconds": 10.0, "idle": 10.0, "connections": 400, "hold": 60.0})
     if not builds:
         sys.exit(__doc__)
     for build in builds:
@@ -223,9 +211,9 @@ def main(args):
         try:
             good = GoodClient(server.port)
             time.sleep(3)
-            record_flood(server, good, seconds, idle)
+            record_flood(server, good, o["seconds"], o["idle"])
             cut_relay(server, good)
-            never_reading(server, count, hold)
+            never_reading(server, o["connections"], o["hold"])
             good.stop = True
         finally:
             server.stop()

@@ -18,3 +18,16 @@ def program(build, name):
         if name in files and os.access(os.path.join(root, name), os.X_OK):
             return os.path.join(root, name)
     sys.exit("%s: %s is not built in %s" % (os.path.basename(sys.argv[0]), name, build))
+
+
+def options(argv, defaults):
+    """The "--name=N" numbers of `argv` over `defaults` (name: number), and
+    the other arguments, the build folders."""
+    values, builds = dict(defaults), []
+    for a in argv:
+        name, _, value = a[2:].partition("=")
+        if a.startswith("--") and name in values:
+            values[name] = type(values[name])(value)
+        else:
+            builds.append(a)
+    return values, builds
