@@ -138,12 +138,14 @@ TEST_F(HostilePeers, ConnectionsBeyondTheStatedNumberAreRefusedWithOneLine)
 
     // One gone, one more fits again, once the server has seen it go.
     held.pop_back();
-    bool fits = false;
-    for (int attempt = 0; attempt < 20 && !fits; ++attempt) {
-        auto again = std::make_unique<RawClient>(server.port);
-        fits = again->connected() && !again->closedByHost(500ms);
-        if (fits) held.push_back(std::move(again));
-    }
+    const bool fits = waitFor(
+        [&] {
+            auto again = std::make_unique<RawClient>(server.port);
+            if (!again->connected() || again->closedByHost(500ms)) return false;
+            held.push_back(std::move(again));
+            return true;
+        },
+        20000);
     EXPECT_TRUE(fits);
     EXPECT_TRUE(server.running());
 }
