@@ -26,28 +26,16 @@ import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
+from programs import free_port, options, program  # noqa: E402
 MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
 TICK = os.sysconf("SC_CLK_TCK")
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def program(build, name):
-    for root, _, files in os.walk(build):
-        if name in files and os.access(os.path.join(root, name), os.X_OK):
-            return os.path.join(root, name)
-    sys.exit("display_cpu: %s is not built in %s" % (name, build))
 
 
 def write_calls(pid):
@@ -199,16 +187,8 @@ class Suite:
 
 
 def main(argv):
-    seconds, settle, trace, builds = 30.0, 15.0, 10.0, []
-    for a in argv:
-        if a.startswith("--seconds="):
-            seconds = float(a.split("=", 1)[1])
-        elif a.startswith("--settle="):
-            settle = float(a.split("=", 1)[1])
-        elif a.startswith("--trace="):
-            trace = float(a.split("=", 1)[1])
-        else:
-            builds.append(a)
+    o, builds = options(argv, {"seconds": 30.0, "settle": 15.0, "trace": 10.0})
+    seconds, settle, trace = o["seconds"], o["settle"], o["trace"]
     if not builds:
         sys.exit(__doc__)
     if not os.environ.get("DISPLAY"):

@@ -48,16 +48,12 @@ TileLoad TileLoader::load(TerrainTileSlots& tiles, TerrainTileFlags& loaded, con
     const auto headerFile = findHeaderFile(folder_, at);
     Version version{versionOf(*file), std::nullopt};
     if (headerFile) version.header = versionOf(*headerFile);
-    const auto badHeader = [] {
-        return "its header cannot be read, gives rows or columns outside 1 to " +
-               std::to_string(MaxTileDimension) + " or more than " + std::to_string(MaxTileValues) +
-               " values in all";
-    };
     std::string problem;
     if (!headerFile) {
         problem = "its folder has no header";
     } else if (const auto header = readTileHeader(*headerFile); !header) {
-        problem = badHeader();
+        problem = "its header cannot be read or gives rows or columns outside 1 to " +
+                  std::to_string(MaxTileDimension);
     } else {
         switch (readTileFile(*file, *header, tiles[slot])) {
         case TileFileResult::Loaded:
@@ -76,7 +72,10 @@ TileLoad TileLoader::load(TerrainTileSlots& tiles, TerrainTileFlags& loaded, con
                       std::to_string(version.tile.size / 2);
             break;
         case TileFileResult::BadHeader:
-            problem = badHeader();
+            problem = "its header gives " + std::to_string(header->columns) + " columns and " +
+                      std::to_string(header->rows) + " rows, more than " +
+                      std::to_string(MaxTileValues) + " values in all, for a file of " +
+                      std::to_string(version.tile.size) + " bytes";
             break;
         }
     }

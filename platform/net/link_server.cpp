@@ -31,6 +31,9 @@ LinkServer::LinkServer(std::vector<QByteArray> keywords) : keywords_(std::move(k
     owedFlush_.setSingleShot(true);
     owedFlush_.setInterval(kOwedFlushMs);
     QObject::connect(&owedFlush_, &QTimer::timeout, &server_, [this] { flush(); });
+    logSummary_.setSingleShot(true);
+    logSummary_.setInterval(kLogSummaryMs);
+    QObject::connect(&logSummary_, &QTimer::timeout, &server_, [this] { writeSummaries(); });
 }
 
 LinkServer::~LinkServer()
@@ -54,6 +57,7 @@ void LinkServer::close()
 {
     server_.close();
     owedFlush_.stop();
+    logSummary_.stop();
     auto connections = std::move(connections_);
     connections_.clear();
     for (auto& c : connections) {
@@ -67,11 +71,15 @@ void LinkServer::close()
 void LinkServer::accept()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        if (connectionCount() >= kMaxConnections) {
+            refuse(socket);
+            continue;
+        }
         auto connection = std::make_unique<Connection>(
             Connection{socket, ServerBoundFraming(keywords_), nextId_++});
         connection->relayBytes = relayBurstBytes_;
         connection->refilledAtMs = clock_.elapsed();
-        connection->keysRefilledAtMs = connection->refilledAtMs;
+        connection->recordsRefilledAtMs = connection->refilledAtMs;
         Connection* c = connection.get();
         connections_.push_back(std::move(connection));
         socket->setReadBufferSize(kReadChunk);
@@ -87,6 +95,21 @@ void LinkServer::accept()
     }
 }
 
+void LinkServer::refuse(QTcpSocket* socket)
+{
+    const QString peer = socket->peerAddress().toString();
+    socket->abort();
+    socket->deleteLater();
+    if (logLinesLeft_ > 0) {
+        --logLinesLeft_;
+        qWarning("client connection from %s refused: %d are connected already", qPrintable(peer),
+                 kMaxConnections);
+    } else {
+        ++refusedHeld_;
+        if (!logSummary_.isActive()) logSummary_.start();
+    }
+}
+
 void LinkServer::drop(QTcpSocket* socket)
 {
     auto it = std::find_if(connections_.begin(), connections_.end(),
@@ -94,6 +117,10 @@ void LinkServer::drop(QTcpSocket* socket)
     std::optional<ConnectionId> id;
     if (it != connections_.end()) {
         id = (*it)->id;
+        // Told in the next summary, so a peer that connects again and again
+        // costs no line for each.
+        goneLinesHeld_ += (*it)->linesHeld;
+        goneDropped_ += (*it)->droppedSinceSummary;
         connections_.erase(it);
     }
     // Its framing is gone: nothing of the socket may call back any more.
@@ -104,6 +131,20 @@ void LinkServer::drop(QTcpSocket* socket)
 
 void LinkServer::readFrom(Connection& connection)
 {
+    // With no record left in this pass, the connection is read again in the
+    // next: what it sends meanwhile waits in the system, which slows a
+    // flooding peer down instead of costing the pass its reading.
+    if (recordsLeft(connection) == 0) {
+        if (connection.readPaused) return;
+        connection.readPaused = true;
+        QTimer::singleShot(kPassMs, &server_, [this, id = connection.id] {
+            Connection* c = find(id);
+            if (!c || !c->socket) return;
+            c->readPaused = false;
+            if (c->socket->bytesAvailable() > 0) readFrom(*c);
+        });
+        return;
+    }
     const QByteArray records = connection.framing.feed(connection.socket->readAll());
     const ConnectionId id = connection.id;
     // `connection` may be gone once the handler has run (it may close the server).
@@ -167,12 +208,14 @@ bool LinkServer::takeRelayBudget(Connection& sender, qint64 bytes)
         return true;
     }
     ++sender.droppedRelays;
+    noteDropped(sender);
     if (!sender.overBudgetLogged) {
         sender.overBudgetLogged = true;
-        qWarning("client connection %llu relays more than %lld bytes a second; its records "
-                 "over that are not relayed",
-                 static_cast<unsigned long long>(sender.id),
-                 static_cast<long long>(relayBytesPerSecond_));
+        if (takeOnceLine(sender))
+            qWarning("client connection %llu relays more than %lld bytes a second; its records "
+                     "over that are not relayed",
+                     static_cast<unsigned long long>(sender.id),
+                     static_cast<long long>(relayBytesPerSecond_));
     }
     return false;
 }
@@ -187,29 +230,95 @@ void LinkServer::relayFrom(ConnectionId from, const QByteArray& text)
     if (!owedFlush_.isActive()) owedFlush_.start();
 }
 
-bool LinkServer::takeKeyBudget(ConnectionId from)
+int LinkServer::recordsLeft(Connection& c)
+{
+    const qint64 passes = (clock_.elapsed() - c.recordsRefilledAtMs) / kPassMs;
+    if (passes > 0) {
+        c.recordsLeft =
+            int(std::min<qint64>(kRecordsBurst, c.recordsLeft + passes * kRecordsPerPass));
+        c.recordsRefilledAtMs += passes * kPassMs;
+    }
+    return c.recordsLeft;
+}
+
+bool LinkServer::takeRecordBudget(ConnectionId from)
 {
     Connection* c = find(from);
     if (!c) return false;
-    const qint64 passes = (clock_.elapsed() - c->keysRefilledAtMs) / kPassMs;
-    if (passes > 0) {
-        c->keysLeft =
-            int(std::min<qint64>(kKeyRecordsBurst, c->keysLeft + passes * kKeyRecordsPerPass));
-        c->keysRefilledAtMs += passes * kPassMs;
-    }
-    if (c->keysLeft > 0) {
-        --c->keysLeft;
+    if (recordsLeft(*c) > 0) {
+        --c->recordsLeft;
         return true;
     }
-    ++c->droppedKeys;
-    if (!c->overKeyBudgetLogged) {
-        c->overKeyBudgetLogged = true;
-        qWarning("client connection %llu sends more than %d key records in %d ms (%d at once); "
-                 "the keys over that are not handled",
-                 static_cast<unsigned long long>(c->id), kKeyRecordsPerPass, kPassMs,
-                 kKeyRecordsBurst);
+    ++c->droppedRecords;
+    noteDropped(*c);
+    if (!c->overRecordBudgetLogged) {
+        c->overRecordBudgetLogged = true;
+        if (takeOnceLine(*c))
+            qWarning("client connection %llu sends more than %d records in %d ms (%d at once); "
+                     "the records over that are dropped",
+                     static_cast<unsigned long long>(c->id), kRecordsPerPass, kPassMs,
+                     kRecordsBurst);
     }
     return false;
+}
+
+bool LinkServer::takeLogLine(ConnectionId from)
+{
+    Connection* c = find(from);
+    return c && takeLogLine(*c);
+}
+
+bool LinkServer::takeLogLine(Connection& c)
+{
+    if (c.logLinesLeft > 0 && logLinesLeft_ > 0) {
+        --c.logLinesLeft;
+        --logLinesLeft_;
+        return true;
+    }
+    ++c.linesHeld;
+    if (!logSummary_.isActive()) logSummary_.start();
+    return false;
+}
+
+bool LinkServer::takeOnceLine(Connection& c)
+{
+    if (logLinesLeft_ > 0) {
+        --logLinesLeft_;
+        return true;
+    }
+    ++c.linesHeld;
+    if (!logSummary_.isActive()) logSummary_.start();
+    return false;
+}
+
+void LinkServer::noteDropped(Connection& c)
+{
+    ++c.droppedSinceSummary;
+    if (!logSummary_.isActive()) logSummary_.start();
+}
+
+void LinkServer::writeSummaries()
+{
+    const long long seconds = logSummary_.interval() / 1000;
+    for (const auto& c : connections_) {
+        if (c->linesHeld == 0 && c->droppedSinceSummary == 0) continue;
+        qWarning("client connection %llu in the last %lld s: %llu records dropped over its "
+                 "budgets, %llu lines about its records not logged",
+                 static_cast<unsigned long long>(c->id), seconds,
+                 static_cast<unsigned long long>(c->droppedSinceSummary),
+                 static_cast<unsigned long long>(c->linesHeld));
+        c->linesHeld = c->droppedSinceSummary = 0;
+    }
+    if (goneLinesHeld_ > 0 || goneDropped_ > 0)
+        qWarning("client connections closed in the last %lld s: %llu records dropped over their "
+                 "budgets, %llu lines about their records not logged",
+                 seconds, static_cast<unsigned long long>(goneDropped_),
+                 static_cast<unsigned long long>(goneLinesHeld_));
+    if (refusedHeld_ > 0)
+        qWarning("client connections refused in the last %lld s and not logged: %llu", seconds,
+                 static_cast<unsigned long long>(refusedHeld_));
+    goneLinesHeld_ = goneDropped_ = refusedHeld_ = 0;
+    logLinesLeft_ = kPeerLogLinesPerPeriod;
 }
 
 void LinkServer::setRelayBudget(qint64 bytesPerSecond, qint64 burstBytes)
@@ -244,10 +353,10 @@ quint64 LinkServer::droppedRelays(int index) const
     return c ? c->droppedRelays : 0;
 }
 
-quint64 LinkServer::droppedKeys(int index) const
+quint64 LinkServer::droppedRecords(int index) const
 {
     const Connection* c = at(index);
-    return c ? c->droppedKeys : 0;
+    return c ? c->droppedRecords : 0;
 }
 
 } // namespace net

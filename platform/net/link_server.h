@@ -18,11 +18,16 @@
 // Frames come first. Relayed records go out to a connection only while its
 // backlog is under kRelayBacklogShare, so relays never take the room frames
 // need; and each sender has a relay budget (bytes a second, with a burst):
-// a sender over it loses its own relays, logged once, never anyone's frames.
-// Key records have a budget too, kKeyRecordsPerPass per connection in each
-// kPassMs with a burst of kKeyRecordsBurst (a script typing a flight plan):
-// the excess costs its sender those keys, logged once, never another display
-// its frame.
+// a sender over it loses its own relays, never anyone's frames. Every record
+// a connection sends, whatever its kind, counts against its record budget,
+// kRecordsPerPass in each kPassMs with a burst of kRecordsBurst (a script
+// typing a flight plan): the excess is dropped against its sender, and a
+// connection with none left is not read again until the next pass.
+//
+// What peers send costs the log a few lines: the first kPeerLogLines about
+// each connection, kPeerLogLinesPerPeriod about all of them, and beyond that
+// one summary line per connection each kLogSummaryMs with the counts. At
+// most kMaxConnections are held; one more is closed at once.
 
 #include "platform/net/framing.h"
 
@@ -47,12 +52,18 @@ inline constexpr qint64 kRelayBurstBytes = 64 * 1024;
 // does not come.
 inline constexpr int kPassMs = 50;
 inline constexpr int kOwedFlushMs = kPassMs * 3 / 2;
-// Far above what hands on a panel or a keyboard send.
-inline constexpr int kKeyRecordsPerPass = 16;
-inline constexpr int kKeyRecordsBurst = 64;
+// Far above what a panel sends (five records each 55 ms) or hands on a
+// keyboard type.
+inline constexpr int kRecordsPerPass = 16;
+inline constexpr int kRecordsBurst = 64;
 // The most one read of a connection takes: a flood is handled a slice at a
 // time between the passes, never in one read of the whole socket buffer.
 inline constexpr qint64 kReadChunk = 64 * 1024;
+// Client connections held at once: far above a cockpit's programs and panels.
+inline constexpr int kMaxConnections = 64;
+inline constexpr int kPeerLogLines = 5;
+inline constexpr int kPeerLogLinesPerPeriod = 50;
+inline constexpr int kLogSummaryMs = 60 * 1000;
 
 class LinkServer
 {
@@ -90,10 +101,14 @@ public:
     // sender included), within the sender's relay budget and each receiver's
     // share.
     void relayFrom(ConnectionId from, const QByteArray& text);
-    // Whether connection `from` may have one more key record handled in this
-    // pass; false (counted against it, logged once) when over its budget or
-    // gone.
-    bool takeKeyBudget(ConnectionId from);
+    // Whether connection `from` may have one more record handled in this
+    // pass; false (counted against it) when over its budget or gone.
+    bool takeRecordBudget(ConnectionId from);
+    // Whether one more line about what connection `from` sent may be logged;
+    // false (counted into its summary) when its few lines are out, or gone.
+    bool takeLogLine(ConnectionId from);
+    // The period of the summary lines (kLogSummaryMs); for tests.
+    void setLogSummaryPeriod(int ms) { logSummary_.setInterval(ms); }
     // The relay budget of every sender; the clock is the link server's own.
     void setRelayBudget(qint64 bytesPerSecond, qint64 burstBytes);
 
@@ -106,8 +121,8 @@ public:
     quint64 skippedFrames(int index) const;
     // Records connection `index` sent over its relay budget, not relayed.
     quint64 droppedRelays(int index) const;
-    // Key records connection `index` sent over its key budget, not handled.
-    quint64 droppedKeys(int index) const;
+    // Records connection `index` sent over its record budget, not handled.
+    quint64 droppedRecords(int index) const;
 
 private:
     struct Connection
@@ -122,13 +137,31 @@ private:
         quint64 droppedRelays = 0;
         // Gathered for the next write.
         QByteArray owed = {};
-        int keysLeft = kKeyRecordsBurst;
-        qint64 keysRefilledAtMs = 0;
-        bool overKeyBudgetLogged = false;
-        quint64 droppedKeys = 0;
+        int recordsLeft = kRecordsBurst;
+        qint64 recordsRefilledAtMs = 0;
+        bool overRecordBudgetLogged = false;
+        quint64 droppedRecords = 0;
+        // Not read until the next pass: its records for this one are spent.
+        bool readPaused = false;
+        int logLinesLeft = kPeerLogLines;
+        // Since the last summary: lines not logged, records and relays dropped.
+        quint64 linesHeld = 0;
+        quint64 droppedSinceSummary = 0;
     };
     const Connection* at(int index) const;
     bool takeRelayBudget(Connection& sender, qint64 bytes);
+    // What is left of `c`'s record budget in this pass.
+    int recordsLeft(Connection& c);
+    bool takeLogLine(Connection& c);
+    // A line said once per connection (over a budget) is not one of its few:
+    // it takes only from the lines about all connections.
+    bool takeOnceLine(Connection& c);
+    // Counts a record or relay dropped against `c` into its summary.
+    void noteDropped(Connection& c);
+    // One line each for the connections with counts, and for the refused and
+    // the gone; the lines about peers are available again.
+    void writeSummaries();
+    void refuse(QTcpSocket* socket);
     Connection* find(ConnectionId id);
     // Gathers `text` for every connected socket within `cap`; a skip is
     // counted, and also against its connection when `text` is a frame.
@@ -151,6 +184,12 @@ private:
     QTimer owedFlush_;
     qint64 relayBytesPerSecond_ = kRelayBytesPerSecond;
     qint64 relayBurstBytes_ = kRelayBurstBytes;
+    QTimer logSummary_;
+    int logLinesLeft_ = kPeerLogLinesPerPeriod;
+    // Since the last summary: refusals not logged; counts of connections gone.
+    quint64 refusedHeld_ = 0;
+    quint64 goneLinesHeld_ = 0;
+    quint64 goneDropped_ = 0;
 };
 
 // Whether a socket error is one of the ordinary ends of a connection that the

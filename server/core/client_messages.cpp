@@ -36,6 +36,13 @@ constexpr std::string_view kMcduKeyword = "#MCDUkey@";
 constexpr std::string_view kEgpwsKeyword = "#EGPWS@";
 constexpr std::string_view kOverheadKeysKeyword = "#OVHDkeys@";
 
+// From its opening "#" to its closing "fin#", with no "#" between: client
+// records hold none.
+bool isWholeRecord(std::string_view part)
+{
+    return wire::EndsWithFin(part) && part.find('#', 1) == part.size() - 1;
+}
+
 // Takes the number of a key record against the number its connection expects:
 // false (and nothing changes) when it is not an integer or is too low; else
 // the next expected number is the one after it, whether or not the key text
@@ -102,10 +109,13 @@ void ClientMessages::handleRead(ConnectionId from, std::string_view text)
     // Each record has its own guard: a bad one costs only itself, never the
     // key records that came in the same read after it.
     for (std::string_view part : parts) {
+        if (part.empty() || (recordBudget_ && !recordBudget_(from))) continue;
         try {
             handlePart(from, part);
         } catch (const text::ConversionError& e) {
-            qCWarning(coreLog, "client message: %s; the record is dropped", e.what());
+            if (!logBudget_ || logBudget_(from))
+                qCWarning(coreLog, "client connection %llu: %s; the record is dropped",
+                          static_cast<unsigned long long>(from), e.what());
         }
     }
     parts_ = std::move(parts);
@@ -115,8 +125,6 @@ void ClientMessages::handlePart(ConnectionId from, std::string_view part)
 {
     for (const RecordRow& r : kRecords) {
         if (!part.starts_with(r.keyword)) continue;
-        const bool key = r.record == Record::FcuKey || r.record == Record::McduKey;
-        if (key && keyBudget_ && !keyBudget_(from)) return;
         switch (r.record) {
         case Record::TerrainAlerts:
             terrainAlerts(part);
@@ -134,7 +142,7 @@ void ClientMessages::handlePart(ConnectionId from, std::string_view part)
             mcduKey(from, part);
             break;
         case Record::Relay:
-            if (relay_) relay_(from, part);
+            if (relay_ && isWholeRecord(part)) relay_(from, part);
             break;
         case Record::OverheadKeys:
             overheadKeys(part);

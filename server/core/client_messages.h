@@ -10,8 +10,11 @@
 // next; each connection counts on its own from 0, from when it opens. A field
 // that does not convert ends the handling of its own record with a log line:
 // what that record stored before it stays, and the records after it act.
-// A key record its connection's key budget refuses is dropped unread, as if
-// never sent.
+// A record its connection's record budget refuses is dropped unread, as if
+// never sent, whatever its kind. Only a whole relay record is relayed: from
+// its "#" to its "fin#", with no "#" inside (a cut one would run into the
+// next record at every display). Lines about bad records are logged within
+// the connection's log budget.
 
 #include "platform/timing/timer.h"
 #include "server/core/key_presses.h"
@@ -42,8 +45,9 @@ public:
     using ConnectionId = std::uint64_t;
     // Sends a part connection `from` sent, whole, to every connection.
     using Relay = std::function<void(ConnectionId from, std::string_view part)>;
-    // Whether connection `from` may have one more key record handled now.
-    using KeyBudget = std::function<bool(ConnectionId from)>;
+    // Whether connection `from` may have one more record handled now, or one
+    // more line about its records logged.
+    using Budget = std::function<bool(ConnectionId from)>;
 
     ClientMessages(model::Fmgs& fmgs, ApuEngineTimers& timers, const KeyPresses& keys,
                    Relay relay = {});
@@ -55,8 +59,10 @@ public:
 
     // Where the relayed parts go: every connection of the link server.
     void setRelay(Relay relay) { relay_ = std::move(relay); }
-    // Unset, every key record is handled.
-    void setKeyBudget(KeyBudget budget) { keyBudget_ = std::move(budget); }
+    // Unset, every record is handled.
+    void setRecordBudget(Budget budget) { recordBudget_ = std::move(budget); }
+    // Unset, every bad record is logged.
+    void setLogBudget(Budget budget) { logBudget_ = std::move(budget); }
 
 private:
     void handlePart(ConnectionId from, std::string_view part);
@@ -69,7 +75,8 @@ private:
     ApuEngineTimers& timers_;
     const KeyPresses& keys_;
     Relay relay_;
-    KeyBudget keyBudget_;
+    Budget recordBudget_;
+    Budget logBudget_;
     std::vector<std::string_view> parts_; // reused from read to read
 };
 

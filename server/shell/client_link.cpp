@@ -16,8 +16,10 @@ void attachClientMessages(core::ClientMessages& messages, net::LinkServer& serve
     messages.setRelay([&server](net::LinkServer::ConnectionId from, std::string_view part) {
         server.relayFrom(from, QByteArray(part.data(), static_cast<qsizetype>(part.size())));
     });
-    messages.setKeyBudget(
-        [&server](net::LinkServer::ConnectionId from) { return server.takeKeyBudget(from); });
+    messages.setRecordBudget(
+        [&server](net::LinkServer::ConnectionId from) { return server.takeRecordBudget(from); });
+    messages.setLogBudget(
+        [&server](net::LinkServer::ConnectionId from) { return server.takeLogLine(from); });
 }
 
 } // namespace shell

@@ -35,12 +35,15 @@ inline quint16 freePort()
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
-// Starts `program` with `--home home`, its output shown with the test's.
+// Starts `program` with `--home home`, its output shown with the test's, or
+// its log (standard error) written to `logFile` when one is named.
 inline void startProgram(QProcess& p, const char* program, const QString& home,
-                         const QProcessEnvironment& env)
+                         const QProcessEnvironment& env, const QString& logFile = {})
 {
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setProcessChannelMode(logFile.isEmpty() ? QProcess::ForwardedChannels
+                                              : QProcess::ForwardedOutputChannel);
+    if (!logFile.isEmpty()) p.setStandardErrorFile(logFile);
     p.start(program, {"--home", home});
 }
 
@@ -105,7 +108,7 @@ public:
     {
         if (!home.isValid() || (port = freePort()) == 0) return false;
         std::ofstream(home.filePath("network.cfg").toStdString()) << "Port=" << port << "\r\n";
-        startProgram(process, program, home.path(), env);
+        startProgram(process, program, home.path(), env, logFile);
         return process.waitForStarted();
     }
 
@@ -126,6 +129,8 @@ public:
     }
 
     QTemporaryDir home;
+    // Where the server's log goes, when set before start(); else the test's output.
+    QString logFile;
     quint16 port = 0;
     // The environment of the server and of the tools run beside it.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

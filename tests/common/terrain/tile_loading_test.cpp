@@ -177,8 +177,11 @@ TEST(TileLoading, AHeaderTooLargeForItsFileOrTheBoundIsReportedClearly)
         const char* header;
         const char* said;
     };
-    for (const Case c : {Case{"4800\r\n2400\r\n", "4800 x 2400 values, the file holds 1"},
-                         Case{"10000\r\n10000\r\n", "more than 11520000 values in all"}}) {
+    // A header that was read is named as read, beside the file's size.
+    for (const Case c :
+         {Case{"4800\r\n2400\r\n", "4800 x 2400 values, the file holds 1"},
+          Case{"9000\r\n1500\r\n", "its header gives 9000 columns and 1500 rows, more than "
+                                   "11520000 values in all, for a file of 2 bytes"}}) {
         SCOPED_TRACE(c.header);
         Database db("tile-too-large");
         db.write("Header.TQX", c.header);

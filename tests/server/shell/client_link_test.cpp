@@ -54,11 +54,20 @@ public:
     }
     bool sync()
     {
-        // Every client receives every mark: each is unique.
+        // Every client receives every mark: each is unique. A connection over
+        // its record budget loses its mark too: it is sent again each pass or
+        // so until one comes back.
         static int syncs = 0;
         const QByteArray mark = "#OVHDsd1@sync" + QByteArray::number(++syncs) + "@fin#";
-        send(mark);
-        return waitFor([&] { return received.contains(mark); });
+        QElapsedTimer sent;
+        return waitFor([&] {
+            if (received.contains(mark)) return true;
+            if (!sent.isValid() || sent.elapsed() > 2 * net::kPassMs) {
+                send(mark);
+                sent.start();
+            }
+            return false;
+        });
     }
     void close() { socket_.close(); }
 
@@ -158,44 +167,85 @@ TEST_F(ClientMessagesLoopback, KeyNumbersCountPerConnectionFromWhenItOpens)
     EXPECT_EQ(p.pressed.fcu, std::vector<FcuKey>{K::AP1});
 }
 
-TEST_F(ClientMessagesLoopback, AKeyBurstCostsItsSenderTheKeysOverItsBudgetAndNothingElse)
+namespace {
+
+QStringList* gLog = nullptr;
+
+// Every line logged while it lives.
+struct LogLines
+{
+    LogLines()
+    {
+        gLog = &lines;
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { *gLog << m; });
+    }
+    ~LogLines() { qInstallMessageHandler(previous); }
+    QStringList lines;
+    QtMessageHandler previous;
+};
+
+} // namespace
+
+TEST_F(ClientMessagesLoopback, ARecordBurstCostsItsSenderTheRecordsOverItsBudgetAndNothingElse)
 {
     auto flooder = connect();
     auto panel = connect();
-    QStringList log;
-    static QStringList* gLog = nullptr;
-    gLog = &log;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& m) { *gLog << m; });
+    LogLines log;
 
-    // 100 FCU and 100 MCDU keys in one send share one budget; the terrain
-    // record after them is no key.
-    constexpr int kKeys = 200;
+    // FCU keys, MCDU keys and terrain records in one send share one budget.
+    constexpr int kEach = 100;
     QByteArray burst;
-    for (int i = 0; i < kKeys / 2; ++i)
+    for (int i = 0; i < kEach; ++i)
         burst += "#FCUkey@" + QByteArray::number(i) + "@HDG+@fin##MCDUkey@" +
-                 QByteArray::number(i) + "@LSK1#";
-    flooder->send(burst + "#EGPWS@1@0@0@fin#");
+                 QByteArray::number(i) + "@LSK1##EGPWS@1@0@0@fin#";
+    flooder->send(burst);
     ASSERT_TRUE(flooder->sync());
-    const auto handled = int(p.pressed.fcu.size() + p.pressed.mcdu.size());
-    // The burst, and what the passes the reads took earned.
-    EXPECT_GE(handled, net::kKeyRecordsBurst);
-    EXPECT_LT(handled, kKeys);
-    EXPECT_EQ(server.droppedKeys(0), quint64(kKeys - handled));
-    EXPECT_TRUE(p.fmgs.core.TerrainWarning);
+    const auto keys = int(p.pressed.fcu.size() + p.pressed.mcdu.size());
+    // The burst (a third of it terrain records), and what the passes the
+    // reads took earned.
+    EXPECT_GE(keys, 2 * net::kRecordsBurst / 3);
+    EXPECT_LT(keys, 2 * kEach);
+    EXPECT_GT(server.droppedRecords(0), 0u);
+
+    // Records that are no keys count as well.
+    waitFor([] { return false; }, 10 * net::kPassMs);
+    const quint64 before = server.droppedRecords(0);
+    flooder->send(QByteArray("#EGPWS@1@0@0@fin#").repeated(3 * kEach));
+    ASSERT_TRUE(flooder->sync());
+    EXPECT_GE(server.droppedRecords(0) - before, quint64(3 * kEach - 2 * net::kRecordsBurst));
 
     // The other panel's keys in the same pass are its own.
     p.pressed.clear();
     panel->send("#FCUkey@0@ALT+@fin#");
     ASSERT_TRUE(panel->sync());
     EXPECT_EQ(p.pressed.fcu, std::vector<FcuKey>{FcuKey::ALTplus});
-    EXPECT_EQ(server.droppedKeys(1), 0u);
+    EXPECT_EQ(server.droppedRecords(1), 0u);
 
     // Logged once, however often the flooder goes over.
-    flooder->send(burst);
-    ASSERT_TRUE(flooder->sync());
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(log.filter("key records").size(), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(log.lines.filter("sends more than").size(), 1) << log.lines.join('\n').toStdString();
+}
+
+TEST_F(ClientMessagesLoopback, BadRecordsCostTheLogAFewLinesThenOneSummaryAPeriod)
+{
+    server.setLogSummaryPeriod(300);
+    auto nd = connect();
+    LogLines log;
+
+    // Within the record budget, every one bad.
+    constexpr int kBad = 20;
+    nd->send(QByteArray("#EGPWS@x@0@0@fin#").repeated(kBad));
+    ASSERT_TRUE(nd->sync());
+    EXPECT_EQ(log.lines.filter("is not a valid boolean value").size(), net::kPeerLogLines);
+    ASSERT_TRUE(waitFor([&] { return !log.lines.filter("not logged").isEmpty(); }, 5000));
+    EXPECT_TRUE(log.lines.last().contains(
+        QString("0 records dropped over its budgets, %1 lines about its records not logged")
+            .arg(kBad - net::kPeerLogLines)))
+        << log.lines.last().toStdString();
+
+    // A period with nothing new says nothing.
+    waitFor([] { return false; }, 700);
+    EXPECT_EQ(log.lines.filter("not logged").size(), 1) << log.lines.join('\n').toStdString();
 }
 
 TEST_F(ClientMessagesLoopback, ARecordCutByAReadBoundaryIsPressedWhole)

@@ -154,11 +154,11 @@ protected:
     void report(const char* what, int flooderIndex = 1)
     {
         std::printf("%s: worst frame gap %lld ms of this thread's time (%lld ms on the wall); "
-                    "%llu keys dropped\n",
+                    "%llu records dropped\n",
                     what, static_cast<long long>(display.worstGapMs),
                     static_cast<long long>(display.worstWallGapMs),
                     static_cast<unsigned long long>(
-                        server->serverWindow().linkServer().droppedKeys(flooderIndex)));
+                        server->serverWindow().linkServer().droppedRecords(flooderIndex)));
     }
 
     QTemporaryDir dir;
@@ -184,8 +184,8 @@ TEST_F(KeyFlood, TwoThousandKeysInOneSendCostNoDisplayAFrame)
     EXPECT_NE(c.FcuHeadingText, headingBefore);
     EXPECT_TRUE(fcuTexts(server->fcuWindow()).contains(QString::fromLatin1(c.FcuHeadingText)))
         << c.FcuHeadingText;
-    EXPECT_GT(server->serverWindow().linkServer().droppedKeys(1), 0u);
-    EXPECT_EQ(server->serverWindow().linkServer().droppedKeys(0), 0u);
+    EXPECT_GT(server->serverWindow().linkServer().droppedRecords(1), 0u);
+    EXPECT_EQ(server->serverWindow().linkServer().droppedRecords(0), 0u);
 }
 
 TEST_F(KeyFlood, AKeyFloodForSecondsCostsNoDisplayAFrame)
@@ -219,6 +219,6 @@ TEST_F(KeyFlood, AKeyFloodForSecondsCostsNoDisplayAFrame)
     flood.join();
     report((std::to_string(sent) + " keys over 3 s").c_str(), 2);
     EXPECT_LE(display.worstGapMs, kWorstGapMs);
-    EXPECT_GT(link.droppedKeys(2), 0u);
-    EXPECT_EQ(link.droppedKeys(0), 0u);
+    EXPECT_GT(link.droppedRecords(2), 0u);
+    EXPECT_EQ(link.droppedRecords(0), 0u);
 }

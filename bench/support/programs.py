@@ -1,0 +1,33 @@
+"""What the timed tools under bench/ share: a free loopback port and the
+programs of a build folder."""
+
+import os
+import socket
+import sys
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def program(build, name):
+    """The built program `name` under `build`; ends the tool when it is not built."""
+    for root, _, files in os.walk(build):
+        if name in files and os.access(os.path.join(root, name), os.X_OK):
+            return os.path.join(root, name)
+    sys.exit("%s: %s is not built in %s" % (os.path.basename(sys.argv[0]), name, build))
+
+
+def options(argv, defaults):
+    """The "--name=N" numbers of `argv` over `defaults` (name: number), and
+    the other arguments, the build folders."""
+    values, builds = dict(defaults), []
+    for a in argv:
+        name, _, value = a[2:].partition("=")
+        if a.startswith("--") and name in values:
+            values[name] = type(values[name])(value)
+        else:
+            builds.append(a)
+    return values, builds
