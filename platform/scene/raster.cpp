@@ -333,14 +333,26 @@ void Raster::fill(std::uint32_t premultiplied, FillRule rule, bool antiAliased)
         return;
     }
     const bool opaque = premultiplied >> 24 == 255;
+    // Kept in locals over the sweep: the pixel stores below may alias members.
+    const Rect clip = clip_;
+    const bool measuring = measuring_;
+    std::uint32_t* const bits = bits_;
+    const std::ptrdiff_t stride = stride_;
+    Rect written;
     sweep(rule, antiAliased, [&](int y, int x, int n, std::uint32_t cover) {
-        const int x1 = std::min(x + n, clip_.x1);
-        x = std::max(x, clip_.x0);
+        const int x1 = std::min(x + n, clip.x1);
+        x = std::max(x, clip.x0);
         n = x1 - x;
         if (n <= 0) return;
-        written_.unite({x, y, x1, y + 1});
-        if (measuring_) return;
-        std::uint32_t* dst = bits_ + std::ptrdiff_t(y) * stride_ + x;
+        if (written.empty()) {
+            written = {x, y, x1, y + 1};
+        } else {
+            written.x0 = std::min(written.x0, x);
+            written.x1 = std::max(written.x1, x1);
+            written.y1 = y + 1; // rows come top to bottom
+        }
+        if (measuring) return;
+        std::uint32_t* dst = bits + std::ptrdiff_t(y) * stride + x;
         if (cover == 255 && opaque) {
             std::fill_n(dst, n, premultiplied);
             return;
@@ -350,6 +362,7 @@ void Raster::fill(std::uint32_t premultiplied, FillRule rule, bool antiAliased)
         for (int i = 0; i < n; ++i)
             dst[i] = src + byteMul(dst[i], keep);
     });
+    written_.unite(written);
 }
 
 void Raster::fillCover(std::uint8_t* cover, FillRule rule, bool antiAliased)

@@ -162,21 +162,40 @@ bool SharedSpace::attach()
 
 bool SharedSpace::exchange()
 {
-    // Every read is held back until the whole exchange has gone through.
     if (!batch_.hasWrites()) return readSpan();
+    // Queue order is kept on a copy of the bytes the exchange touches: each
+    // run of nearby values is read in one call when it holds reads or bytes
+    // between its writes, the requests are applied to the copy in order,
+    // and each run's written bytes go back in one call. Bytes between two
+    // writes go back as they were read: the exclusive lock is held, so no
+    // other program changed them meanwhile. Every read is held back until
+    // the whole exchange has gone through.
+    planRuns();
+    if (image_.empty()) image_.resize(kSpaceSize);
+    std::uint8_t* image = image_.data();
+    for (const Run& run : runs_)
+        if (run.readFirst &&
+            !transferAll(::pread, fd_, image + run.low, run.high - run.low, run.low))
+            return false;
     std::size_t readBytes = 0;
     for (const auto& r : batch_.requests())
         if (r.dest) readBytes += r.size;
     staged_.resize(readBytes);
     std::size_t at = 0;
     for (const auto& r : batch_.requests()) {
+        if (r.size == 0) continue;
         if (r.dest) {
-            if (!transferAll(::pread, fd_, staged_.data() + at, r.size, r.offset)) return false;
+            std::memcpy(staged_.data() + at, image + r.offset, r.size);
             at += r.size;
-        } else if (!transferAll(::pwrite, fd_, batch_.writeBytes(r), r.size, r.offset)) {
-            return false;
+        } else {
+            std::memcpy(image + r.offset, batch_.writeBytes(r), r.size);
         }
     }
+    for (const Run& run : runs_)
+        if (run.writeLow < run.writeHigh &&
+            !transferAll(::pwrite, fd_, image + run.writeLow, run.writeHigh - run.writeLow,
+                         run.writeLow))
+            return false;
     at = 0;
     for (const auto& r : batch_.requests()) {
         if (!r.dest) continue;
@@ -184,6 +203,36 @@ bool SharedSpace::exchange()
         at += r.size;
     }
     return true;
+}
+
+void SharedSpace::planRuns()
+{
+    // Past this many bytes between two values, a call of its own is cheaper
+    // than carrying the bytes between them.
+    constexpr std::uint32_t kJoinGap = 2048;
+    pieces_.clear();
+    for (const auto& r : batch_.requests())
+        if (r.size > 0) pieces_.push_back({r.offset, r.offset + r.size, r.dest != nullptr});
+    std::sort(pieces_.begin(), pieces_.end(),
+              [](const Piece& a, const Piece& b) { return a.low < b.low; });
+    runs_.clear();
+    for (const Piece& p : pieces_) {
+        if (runs_.empty() || p.low > runs_.back().high + kJoinGap) {
+            runs_.push_back({p.low, p.high, false, kSpaceSize, 0});
+        } else {
+            Run& run = runs_.back();
+            // Bytes between two values are written back as they are.
+            if (p.low > run.high) run.readFirst = true;
+            run.high = std::max(run.high, p.high);
+        }
+        Run& run = runs_.back();
+        if (p.read) {
+            run.readFirst = true;
+        } else {
+            run.writeLow = std::min(run.writeLow, p.low);
+            run.writeHigh = std::max(run.writeHigh, p.high);
+        }
+    }
 }
 
 bool SharedSpace::readSpan()

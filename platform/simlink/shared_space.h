@@ -53,6 +53,9 @@ private:
     void letGo();
     // The queue against the file, under its lock.
     bool exchange();
+    // Sorts the requested ranges of an exchange with writes into runs of
+    // nearby values, each read and written in at most one call apiece.
+    void planRuns();
     // The reads of a batch without writes, taken in one read of their span.
     bool readSpan();
 
@@ -61,6 +64,20 @@ private:
     bool lost_ = false; // the file was removed: fd_ is closed
     Batch batch_;
     std::vector<std::uint8_t> staged_; // the reads of one exchange
+    struct Piece
+    {
+        std::uint32_t low, high;
+        bool read;
+    };
+    struct Run
+    {
+        std::uint32_t low, high;           // [low, high) of the space
+        bool readFirst;                    // read before the requests are applied
+        std::uint32_t writeLow, writeHigh; // the written bytes; empty when low >= high
+    };
+    std::vector<Piece> pieces_;
+    std::vector<Run> runs_;
+    std::vector<std::uint8_t> image_; // the space's bytes an exchange works on
 };
 
 } // namespace simlink

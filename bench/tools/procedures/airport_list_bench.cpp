@@ -2,6 +2,7 @@
 // procedure files, airports.dat with 30,000 airports and wpNavAPT.txt with
 // about 36,000 runway lines. Goal: one build in at most 1 s.
 
+#include "bench/support/scratch_folder.h"
 #include "tools/procedures/model/airport_list.h"
 
 #include <benchmark/benchmark.h>
@@ -37,11 +38,8 @@ std::string coordinate(double v, int degreeDigits)
     return buf;
 }
 
-fs::path writeWorld()
+void writeWorld(const fs::path& folder)
 {
-    const fs::path folder = fs::temp_directory_path() / "procedures-bench-world";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     std::mt19937 rng(2005);
     std::uniform_real_distribution<double> lat(-85, 85), lon(-180, 180);
     std::uniform_int_distribution<int> runwayPairs(1, 2);
@@ -79,12 +77,13 @@ fs::path writeWorld()
         for (const char* suffix : {".SID.txt", ".STAR.txt", ".APPR.txt"})
             std::ofstream(folder / (icao + suffix), std::ios::binary);
     }
-    return folder;
 }
 
 void BuildAirportList(benchmark::State& state)
 {
-    const fs::path folder = writeWorld();
+    const benchsupport::ScratchFolder scratch{"procedures-airports"};
+    const fs::path& folder = scratch.path();
+    writeWorld(folder);
     std::size_t listed = 0, runways = 0;
     for (auto _ : state) {
         const auto build = procedures::BuildAirportList(folder);
@@ -100,7 +99,6 @@ void BuildAirportList(benchmark::State& state)
     }
     state.counters["airports"] = static_cast<double>(listed);
     state.counters["runways"] = static_cast<double>(runways);
-    fs::remove_all(folder);
 }
 BENCHMARK(BuildAirportList)->Unit(benchmark::kMillisecond);
 

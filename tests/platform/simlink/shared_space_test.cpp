@@ -1,3 +1,4 @@
+#include "platform/simlink/memory_link.h"
 #include "platform/simlink/shared_space.h"
 
 #include <QTemporaryDir>
@@ -5,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 using simlink::SharedSpace;
 namespace fs = std::filesystem;
@@ -105,4 +107,81 @@ TEST_F(SpaceFile, ALostSpaceLeavesItsFileNumberToItsNextOwner)
     link.close();
     EXPECT_NE(::fcntl(other, F_GETFD), -1) << "the link closed a file it no longer had";
     ::close(other);
+}
+
+// Exchanges of near and far values, adjacent, overlapping and out of order,
+// give what the queue applied in order gives, and leave every byte they do
+// not write as another program last wrote it.
+TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
+{
+    struct Op
+    {
+        bool write;
+        std::uint32_t offset, size;
+    };
+    const std::vector<std::vector<Op>> exchanges = {
+        // adjacent writes, one far away
+        {{true, 0x07C8, 4}, {true, 0x07CC, 2}, {true, 0x07CE, 2}, {true, 0x2EE0, 4}},
+        // writes with bytes between them
+        {{true, 0x07DC, 4}, {true, 0x07C8, 4}, {true, 0x07D0, 4}},
+        // reads and writes, a read of a value written before it
+        {{false, 0x66C9, 1},
+         {false, 0x78EB, 1},
+         {true, 0x07C8, 4},
+         {true, 0x66C8, 1},
+         {false, 0x66C8, 2},
+         {false, 0x7B91, 1},
+         {true, 0x2EE0, 4}},
+        // overlapping writes (the later wins), reads across them and a gap
+        {{true, 0x0104, 8},
+         {true, 0x0100, 8},
+         {false, 0x0100, 12},
+         {true, 0x00F8, 4},
+         {false, 0x00F0, 0x20},
+         {true, 0x0102, 1}},
+        // both ends of the space, and an empty write
+        {{true, 0xFFFC, 4},
+         {false, 0x0000, 4},
+         {true, 0x0000, 2},
+         {false, 0xFFF0, 16},
+         {true, 0x0500, 0}},
+    };
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace link(file), other(file);
+    simlink::MemoryLink expected;
+    ASSERT_TRUE(link.open() && other.open() && expected.open());
+    std::vector<std::uint8_t> all(simlink::kSpaceSize);
+    int n = 0;
+    for (const auto& ops : exchanges) {
+        SCOPED_TRACE("exchange " + std::to_string(n));
+        // Another program changes every byte between two exchanges.
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<std::uint8_t>(i * 7 + n);
+        ASSERT_TRUE(other.write(0, simlink::kSpaceSize, all.data()) && other.process());
+        expected.setBytes(0, all);
+
+        std::vector<std::vector<std::uint8_t>> got(ops.size()), want(ops.size());
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            const Op& op = ops[i];
+            got[i].assign(std::max(op.size, 1u), 0xEE);
+            want[i] = got[i];
+            if (op.write) {
+                for (std::size_t b = 0; b < got[i].size(); ++b)
+                    got[i][b] = static_cast<std::uint8_t>(0x80 + 16 * i + b);
+                ASSERT_TRUE(link.write(op.offset, op.size, got[i].data()));
+                ASSERT_TRUE(expected.write(op.offset, op.size, got[i].data()));
+                want[i] = got[i];
+            } else {
+                ASSERT_TRUE(link.read(op.offset, op.size, got[i].data()));
+                ASSERT_TRUE(expected.read(op.offset, op.size, want[i].data()));
+            }
+        }
+        ASSERT_TRUE(link.process());
+        ASSERT_TRUE(expected.process());
+        EXPECT_EQ(got, want);
+        ASSERT_TRUE(other.read(0, simlink::kSpaceSize, all.data()) && other.process());
+        const auto space = expected.bytes(0, simlink::kSpaceSize);
+        EXPECT_TRUE(std::equal(all.begin(), all.end(), space.begin(), space.end()));
+        ++n;
+    }
 }
