@@ -5,6 +5,7 @@
 #include "common/text/frequency_text.h"
 #include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
+#include "server/cycle/attitude_hold.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
@@ -191,10 +192,8 @@ void FcuPanel::pressFcuKey(FcuKey key)
 void FcuPanel::clickAp1()
 {
     State& c = fmgs_.cycle;
-    core::State& s = fmgs_.core;
     c.Ap1Engaged = !c.Ap1Engaged;
-    s.BankHoldTarget = s.BankAngle;
-    s.PitchHoldTarget = s.PitchAttitude;
+    holdPresentAttitude(fmgs_.core);
     // The simulator's own autopilot stays off whatever the new state: the
     // input/output pass flies the modes itself.
     std::uint8_t zero4[4]{};

@@ -3,6 +3,7 @@
 #include "platform/simlink/exchange.h"
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
+#include "server/cycle/attitude_hold.h"
 #include "server/cycle/plan_geometry.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
@@ -110,6 +111,8 @@ void toyModeGate(model::Fmgs& fmgs, simlink::Link& link)
     std::string& phase = fmgs.cycle.FlightPhase;
     if (phase.empty() || (phase == phase::Preflight && !fmgs.core.LocApprArmInhibit)) {
         phase = phase::ToyMode;
+        // In the air the manual laws take over an attitude already flown.
+        if (!fmgs.core.LocApprArmInhibit) holdPresentAttitude(fmgs.core);
         selectPresentHeading(fmgs, link);
         selectPresentSpeedAndAltitude(fmgs, link);
         model::Hooks::call(fmgs.hooks.pullSpeedKnob);

@@ -79,10 +79,9 @@ void drawStarPage(McduScreen& screen, model::Fmgs& fmgs)
     drawArrivalChoices(screen, fmgs);
     auto& lines = screen.lines;
 
-    if (!st.EditingSecondary) {
-        put(*lines[1].labelLeft, " APPR", McduWhite);
-        put(*lines[1].dataLeft, "<VIAS", McduWhite);
-    }
+    // LSK2 opens APPR VIAS on both plans.
+    put(*lines[1].labelLeft, " APPR", McduWhite);
+    put(*lines[1].dataLeft, "<VIAS", McduWhite);
     put(*lines[1].labelRight, "TRANS", McduWhite);
     const model::TSTARroute* star = chosenStar(fmgs);
     scene::Text& transText = *lines[1].dataRight;

@@ -76,10 +76,10 @@ struct PollFixture : ::testing::Test
     scene::Node& bar = scene.root().addChild(nd::CourseDeviationBarName);
 };
 
-TEST_F(PollFixture, VerticalSpeedAtTheEndsOfItsWord)
+TEST_F(PollFixture, VerticalSpeedAtTheEndsOfItsWordIsHeldAtTheScalesEnds)
 {
     for (const auto& [word, fpm] :
-         {std::pair{INT32_MAX, 1651300839.47L}, std::pair{INT32_MIN, -1651300840.24L}}) {
+         {std::pair{INT32_MAX, 6000.0L}, std::pair{INT32_MIN, -6000.0L}}) {
         link.set<std::int32_t>(0x02C8, word);
         pollAs(false);
         EXPECT_NEAR(state.VerticalSpeed, fpm, 0.01L) << word;

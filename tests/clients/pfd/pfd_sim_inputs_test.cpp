@@ -223,8 +223,7 @@ TEST(PfdSimInputs, Conversions)
     ASSERT_TRUE(b.run());
     EXPECT_TRUE(b.values.GearUp);
 
-    for (const auto& [word, fpm] :
-         {std::pair{INT32_MAX, 1651300839.47}, std::pair{INT32_MIN, -1651300840.24}}) {
+    for (const auto& [word, fpm] : {std::pair{INT32_MAX, 6000.0}, std::pair{INT32_MIN, -6000.0}}) {
         b.sim.set<std::int32_t>(0x02C8, word);
         ASSERT_TRUE(b.run());
         EXPECT_NEAR(b.values.VerticalSpeed, fpm, 0.01) << "vertical speed word " << word;

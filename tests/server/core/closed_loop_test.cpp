@@ -275,6 +275,35 @@ TEST(ClosedLoopFlight, AirborneStartKeepsItsMachAndAltitude)
     EXPECT_NEAR(f.aircraft.s.altitudeFt, 35000, 100);
 }
 
+// A start in cruise with AP1 off and the stick and the wheel at rest: the
+// manual laws hold the pitch and bank the aircraft started with instead of
+// level pitch and wings level, so it neither dives nor rolls out. At 182 kt
+// the test aircraft's level pitch is 3.4 degrees nose up.
+TEST(ClosedLoopFlight, HandsOffAirborneStartKeepsItsAttitude)
+{
+    for (const double bank : {0.0, 15.0}) {
+        SCOPED_TRACE(bank);
+        Flight f;
+        f.inTheAir(35000, 182, 90);
+        f.aircraft.s.bankLeftDeg = bank;
+        f.aircraft.s.n1 = 32; // thrust for the drag at 182 kt
+        const double startPitch = f.pitchUp();
+        ASSERT_NEAR(startPitch, 3.4, 0.05);
+        double worstAltitude = 0, worstPitch = 0, worstBank = 0;
+        f.fly(30, [&] {
+            const auto& a = f.aircraft.s;
+            worstAltitude = std::max(worstAltitude, std::fabs(a.altitudeFt - 35000));
+            worstPitch = std::max(worstPitch, std::fabs(a.pitchUpDeg - startPitch));
+            worstBank = std::max(worstBank, std::fabs(a.bankLeftDeg - bank));
+        });
+        EXPECT_FALSE(f.fmgs.cycle.Ap1Engaged);
+        EXPECT_EQ(f.fmgs.cycle.FlightPhase, phase::ToyMode);
+        EXPECT_LT(worstAltitude, 300);
+        EXPECT_LT(worstPitch, 2);
+        EXPECT_LT(worstBank, 2);
+    }
+}
+
 // An ILS approach (chosen, of the ILS kind) captures the localiser first,
 // then the glideslope from below, and tracks both within a dot.
 TEST(ClosedLoopFlight, IlsApproachCapturesLocBeforeGlideslopeAndTracksBoth)

@@ -187,12 +187,14 @@ TEST_F(ArrivalPages, SecondaryPlanTitlesAndVias)
     pass();
     expectScreen({{"TitleLine", "ARRIVAL TO           ", "white"},
                   {"TitleRight", "LFYY    ", "green"},
+                  {"Label2L", " APPR", "white"},
+                  {"DATA2L", "<VIAS", "white"},
                   {"DATA2R", "T1", "green"}});
-    EXPECT_EQ(lines({"Label2L", "DATA2L"}), Texts(2, ""));
 
-    // APPR VIAS lists the VIAs of the secondary approach, and the line key
-    // beside a row chooses the VIA that row shows.
-    s.McduPage = fpln::page::ApprVias;
+    // The prompt opens APPR VIAS, which lists the VIAs of the secondary
+    // approach; the line key beside a row chooses the VIA that row shows.
+    fpln::pressMcduKey(ctx, fpln::McduKey::LSK2);
+    EXPECT_EQ(s.McduPage, fpln::page::ApprVias);
     x.SecStarSel = 1;
     x.SecViaSel = 0;
     pass();

@@ -1,9 +1,10 @@
 // The server's MCDU screen rendered offscreen on the DUPLICATE, LAT REV,
-// DEPARTURE SID, STAR, HOLD and AIRWAYS pages and on the F-PLN page after a
-// departure or an arrival is inserted, as the MCDU window's viewer draws it.
-// With A320_MCDU_PICTURES set to a folder, the pictures are written there
-// (duplicate.png, latrev.png, departuresid.png, fpln-departure.png, star.png,
-// fpln-arrival.png, hold.png, airways.png).
+// DEPARTURE SID, STAR (of both plans), HOLD and AIRWAYS pages and on the
+// F-PLN page after a departure or an arrival is inserted, as the MCDU
+// window's viewer draws it. With A320_MCDU_PICTURES set to a folder, the
+// pictures are written there (duplicate.png, latrev.png, departuresid.png,
+// fpln-departure.png, star.png, sec-star.png, fpln-arrival.png, hold.png,
+// airways.png).
 
 #include "mcdu_pictures_fixture.h"
 #include "server/fpln/plan_edit.h"
@@ -85,6 +86,28 @@ TEST_F(McduPictures, StarPageWithAStarAndATransitionChosen)
     ASSERT_EQ(text("DATA3L").text, "LTP");
     const auto [planTurq, planGreen, planAmber] = colours(picture("fpln-arrival.png"));
     EXPECT_GT(planGreen, 100); // the origin and the arrival's points
+}
+
+TEST_F(McduPictures, SecondaryStarPageDrawsTheViasPrompt)
+{
+    press({McduKey::INIT});
+    enter("LFPG/LFMN");
+    press({McduKey::RSK1, McduKey::SECFPLN});
+    // COPY ACTIVE, LAT REV at the destination, ARRIVAL, ILS04L.
+    press({McduKey::LSK1, McduKey::LSK6, McduKey::RSK1, McduKey::LSK3});
+    pass();
+    ASSERT_TRUE(s.EditingSecondary);
+    ASSERT_EQ(s.McduPage, fpln::page::Star);
+    // White in the left column of line 2, between line 1's approach and
+    // line 3's STAR label: the " APPR" label and the "<VIAS" prompt.
+    const QImage img = picture("sec-star.png");
+    int white = 0;
+    for (int y = 80; y < 122; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+        }
+    EXPECT_GT(white, 100);
 }
 
 TEST_F(McduPictures, HoldAndAirwaysPagesFromAPlanFixOnAnAirway)
