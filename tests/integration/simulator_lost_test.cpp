@@ -107,17 +107,29 @@ TEST(SimulatorLost, EveryProgramOnTheNetworkLinkComesBackWithItsHost)
         programs.back()->name = name;
         programs.back()->start(path, serverPort, programs.size() == 1, env);
     }
-    ASSERT_TRUE(served.waitForLog(" connected")) << served.log;
+    // Every program's link open: as many connections open at the host, for
+    // a second (an open that failed closes its connection again).
+    const auto openAtHost = [&] {
+        served.waitForLog("\n");
+        const auto count = [&](const std::string& text) {
+            int n = 0;
+            for (auto at = served.log.find(text); at != std::string::npos;
+                 at = served.log.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        return count(" connected") - count(" disconnected") - count(" closed:");
+    };
+    QElapsedTimer steady;
     ASSERT_TRUE(waitFor(
         [&] {
-            served.waitForLog("\n");
-            std::size_t n = 0;
-            for (auto at = served.log.find(" connected"); at != std::string::npos;
-                 at = served.log.find(" connected", at + 1))
-                ++n;
-            return n >= programs.size();
+            if (openAtHost() < int(programs.size()))
+                steady.invalidate();
+            else if (!steady.isValid())
+                steady.start();
+            return steady.isValid() && steady.elapsed() >= 1000;
         },
-        60000))
+        90000))
         << served.log;
 
     // Stopped for longer than the reply timeout: every program loses its
