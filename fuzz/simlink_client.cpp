@@ -2,7 +2,8 @@
 // link on loopback whose host answers each request with bytes from the input.
 // An exchange succeeds only on a reply of the right type and length, and then
 // each read gets its own bytes of the reply in request order; once a reply
-// was wrong, every later exchange fails until the link is opened again.
+// was wrong the connection is lost, and every later exchange fails (the link
+// connects again, but no one answers it here).
 //
 // The input is a list of steps: the number of operations (at most 3), each as
 // its kind, offset (u16) and size (u8), then the reply's length (u16) and
@@ -157,10 +158,12 @@ int listening(std::uint16_t& port)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static std::uint16_t port = 0;
-    static const int listenFd = listening(port);
     const std::vector<Step> steps = stepsOf(fuzz::Input(data, size));
     if (steps.empty()) return 0;
+    // A listener of its own: the connections a lost link opens again end
+    // with it, never to be taken for the next input's link.
+    std::uint16_t port = 0;
+    const int listenFd = listening(port);
 
     std::thread host([&] { answer(listenFd, steps); });
     simlink::NetworkLink link("127.0.0.1", port);
@@ -209,5 +212,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     link.close();
     host.join();
+    ::close(listenFd);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/simlink/network_link.h"
 
+#include "platform/simlink/choose_link.h"
 #include "platform/simlink/wire_format.h"
 
 #include <cerrno>
@@ -41,10 +42,11 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-// Sends (or receives) all `size` bytes by `deadline`; false on a timeout, an
-// error or a connection closed by the host.
-bool transferAll(int fd, bool sending, std::uint8_t* bytes, std::size_t size,
-                 Clock::time_point deadline)
+enum class Transfer { Done, Closed, NoReply };
+
+// Sends (or receives) all `size` bytes by `deadline`.
+Transfer transferAll(int fd, bool sending, std::uint8_t* bytes, std::size_t size,
+                     Clock::time_point deadline)
 {
     while (size > 0) {
         const ssize_t n =
@@ -55,12 +57,27 @@ bool transferAll(int fd, bool sending, std::uint8_t* bytes, std::size_t size,
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, sending ? POLLOUT : POLLIN, deadline)) return false;
+            if (!waitFor(fd, sending ? POLLOUT : POLLIN, deadline)) return Transfer::NoReply;
         } else {
-            return false;
+            return Transfer::Closed;
         }
     }
-    return true;
+    return Transfer::Done;
+}
+
+const char* lossReason(Transfer t)
+{
+    return t == Transfer::Closed ? "host closed" : "no reply";
+}
+
+// Reads a reply's header within `deadline`; what was wrong, or null.
+const char* receiveHeader(int fd, wire::Header& header, Clock::time_point deadline)
+{
+    std::uint8_t head[wire::kHeaderSize];
+    const Transfer t = transferAll(fd, false, head, sizeof head, deadline);
+    if (t != Transfer::Done) return lossReason(t);
+    std::string error;
+    return wire::parseHeader(head, header, error) ? nullptr : "bad reply";
 }
 
 int connectTo(const addrinfo& a)
@@ -112,7 +129,11 @@ std::optional<HostPort> parseHostPort(std::string_view text, std::string_view de
     return out;
 }
 
-NetworkLink::NetworkLink(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port)
+NetworkLink::NetworkLink(std::string host, std::uint16_t port)
+    : host_(std::move(host)), port_(port),
+      watch_(std::string(kNetworkPrefix) +
+             (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
+             std::to_string(port))
 {
 }
 
@@ -143,7 +164,10 @@ bool NetworkLink::open()
     if (!connectToHost()) return false;
     // An empty exchange: the peer is a host of this protocol and answers.
     open_ = true;
-    if (exchange()) return true;
+    if (exchange()) {
+        watch_.found();
+        return true;
+    }
     close();
     return false;
 }
@@ -152,6 +176,55 @@ void NetworkLink::dropConnection()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    greeting_ = false;
+}
+
+void NetworkLink::lose(std::string_view reason)
+{
+    // The stream can no longer be trusted to line up with the requests.
+    dropConnection();
+    watch_.lost(reason);
+}
+
+bool NetworkLink::reconnect()
+{
+    if (fd_ >= 0) return !greeting_ || greeted();
+    const auto now = Clock::now();
+    if (now < nextTry_) return false;
+    nextTry_ = now + kReopenInterval;
+    if (!connectToHost()) return false;
+    // The empty exchange open() makes, its answer looked for at this and the
+    // next exchanges: a host that accepts but does not answer (stopped) holds
+    // up no pass.
+    request_.clear();
+    wire::putHeader(request_, wire::kExchange, 0);
+    if (transferAll(fd_, true, request_.data(), request_.size(), now + kConnectTimeout) !=
+        Transfer::Done) {
+        dropConnection();
+        return false;
+    }
+    greeting_ = true;
+    greetedBy_ = now + kReplyTimeout;
+    return greeted();
+}
+
+bool NetworkLink::greeted()
+{
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) == 0) {
+        if (Clock::now() >= greetedBy_) dropConnection();
+        return false;
+    }
+    wire::Header header{};
+    const char* why = receiveHeader(fd_, header, Clock::now() + kConnectTimeout);
+    // A host without its space answers too: the exchange then says so.
+    if (why || header.length != 0 ||
+        (header.type != wire::kReplyDone && header.type != wire::kReplyNoSpace)) {
+        dropConnection();
+        return false;
+    }
+    greeting_ = false;
+    return true;
 }
 
 void NetworkLink::close()
@@ -173,33 +246,35 @@ bool NetworkLink::write(std::uint32_t offset, std::uint32_t size, const void* sr
 
 bool NetworkLink::process()
 {
-    const bool ok = isOpen() && !batch_.chainFailed() && exchange();
+    const bool ok = isOpen() && !batch_.chainFailed() && reconnect() && exchange();
+    if (ok) watch_.found();
     batch_.reset();
     return ok;
 }
 
 bool NetworkLink::exchange()
 {
-    if (fd_ < 0) return false; // lost in an earlier exchange
+    if (fd_ < 0) return false;
     // Too big for one request: this exchange fails, the connection stays.
     if (!wire::encodeRequest(batch_, request_)) return false;
     const auto deadline = Clock::now() + kReplyTimeout;
-    std::uint8_t head[wire::kHeaderSize];
-    wire::Header header{};
-    std::string error;
     const std::uint32_t expected = wire::readBytes(batch_);
-    bool ok = transferAll(fd_, true, request_.data(), request_.size(), deadline) &&
-              transferAll(fd_, false, head, sizeof head, deadline) &&
-              wire::parseHeader(head, header, error);
-    if (ok && header.type == wire::kReplyNoSpace && header.length == 0) return false;
-    ok = ok && header.type == wire::kReplyDone && header.length == expected;
-    if (ok) {
-        reply_.resize(expected);
-        ok = transferAll(fd_, false, reply_.data(), expected, deadline);
+    wire::Header header{};
+    const Transfer sent = transferAll(fd_, true, request_.data(), request_.size(), deadline);
+    const char* why =
+        sent != Transfer::Done ? lossReason(sent) : receiveHeader(fd_, header, deadline);
+    if (!why && header.type == wire::kReplyNoSpace && header.length == 0) {
+        watch_.lost("no space at the host");
+        return false;
     }
-    if (!ok) {
-        // The stream can no longer be trusted to line up with the requests.
-        dropConnection();
+    if (!why && (header.type != wire::kReplyDone || header.length != expected)) why = "bad reply";
+    if (!why) {
+        reply_.resize(expected);
+        const Transfer t = transferAll(fd_, false, reply_.data(), expected, deadline);
+        if (t != Transfer::Done) why = lossReason(t);
+    }
+    if (why) {
+        lose(why);
         return false;
     }
     std::size_t at = 0;

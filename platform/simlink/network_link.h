@@ -6,11 +6,15 @@
 // as for a local one. open() fails while the host cannot be reached or does
 // not answer in this protocol, so the programs keep retrying as they would
 // without a simulator. A connection lost in an exchange counts as losing the
-// simulator: every exchange fails from then on until close() and open().
+// simulator: the exchanges fail, and the link connects again about once a
+// second until the host answers, without ever waiting for that answer within
+// an exchange. A lost link and its return are logged once each.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
+#include "platform/simlink/link_watch.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,16 +49,33 @@ public:
 
     const std::string& host() const { return host_; }
     std::uint16_t port() const { return port_; }
+    // Where the lost and found lines go (stderr unless set).
+    void setLog(LinkWatch::Log log) { watch_.setLog(std::move(log)); }
+
+    // How often a lost connection is opened again.
+    static constexpr std::chrono::milliseconds kReopenInterval{1000};
 
 private:
+    using Clock = std::chrono::steady_clock;
     bool connectToHost();
     bool exchange();
     void dropConnection();
+    // The connection lost for `reason`.
+    void lose(std::string_view reason);
+    // True once a lost connection is open again and the host has answered.
+    bool reconnect();
+    // The host's answer to a new connection, if it has come.
+    bool greeted();
 
     std::string host_;
     std::uint16_t port_;
     int fd_ = -1;
     bool open_ = false;
+    // A new connection whose empty exchange has not been answered yet.
+    bool greeting_ = false;
+    Clock::time_point greetedBy_{};
+    Clock::time_point nextTry_{};
+    LinkWatch watch_;
     Batch batch_;
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> reply_;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace simlink {
@@ -22,13 +23,14 @@ bool lockFile(int fd, int how)
     return true;
 }
 
-// The file holds a whole space; anything shorter is a simulator lost.
-bool isWhole(int fd)
+using Clock = std::chrono::steady_clock;
+
+// Why a file of `size` bytes is no space; null when it is a whole one.
+const char* sizeFault(off_t size)
 {
-    struct stat st
-    {
-    };
-    return ::fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(kSpaceSize);
+    if (size < static_cast<off_t>(kSpaceSize)) return "space too short";
+    if (size > static_cast<off_t>(kSpaceSize)) return "space too long";
+    return nullptr;
 }
 
 // Reads or writes all `size` bytes at `offset`; a short count means the file
@@ -54,7 +56,7 @@ std::string describe(const fs::path& file, const char* what)
 
 } // namespace
 
-SharedSpace::SharedSpace(fs::path file) : file_(std::move(file)) {}
+SharedSpace::SharedSpace(fs::path file) : file_(std::move(file)), watch_(file_.string()) {}
 
 SharedSpace::~SharedSpace()
 {
@@ -72,7 +74,9 @@ bool SharedSpace::open()
 {
     batch_.reset();
     if (isOpen()) return true;
-    fd_ = openWhole(file_);
+    const char* why = nullptr;
+    fd_ = openWhole(file_, why);
+    if (isOpen()) watch_.found();
     return isOpen();
 }
 
@@ -98,6 +102,7 @@ bool SharedSpace::process()
 {
     bool ok = isOpen() && !batch_.chainFailed();
     if (ok) ok = batch_.empty() ? attach() : lockedExchange();
+    if (ok) watch_.found();
     batch_.reset();
     return ok;
 }
@@ -109,7 +114,7 @@ bool SharedSpace::lockedExchange()
     // whole: a display polls every 50 ms, and each system call counts.
     for (int tries = 0; tries < 2; ++tries) {
         if (lost_ && !attach()) return false;
-        if (!lockFile(fd_, batch_.hasWrites() ? LOCK_EX : LOCK_SH)) return false;
+        if (!lockWithin(batch_.hasWrites() ? LOCK_EX : LOCK_SH)) return false;
         struct stat st
         {
         };
@@ -119,10 +124,34 @@ bool SharedSpace::lockedExchange()
             continue;
         }
         // Nothing is written into a short space (it would grow it).
-        const bool ok = st.st_size == static_cast<off_t>(kSpaceSize) && exchange();
+        const char* fault = sizeFault(st.st_size);
+        const bool ok = !fault && exchange();
         lockFile(fd_, LOCK_UN);
+        // A read or write cut short: the file was cut meanwhile.
+        if (!ok) watch_.lost(fault ? fault : "space too short");
         return ok;
     }
+    return false;
+}
+
+bool SharedSpace::lockWithin(int how)
+{
+    // Once missed, the lock is only tried until it is taken again: the
+    // other exchanges of a pass cost it nothing more.
+    const auto deadline = Clock::now() + (lockMissedSince_ ? Clock::duration::zero() : lockWait_);
+    for (;;) {
+        if (::flock(fd_, how | LOCK_NB) == 0) {
+            lockMissedSince_.reset();
+            return true;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    // A holder that lets go within a pass or two is no lost simulator.
+    const auto now = Clock::now();
+    if (!lockMissedSince_) lockMissedSince_ = now;
+    if (now - *lockMissedSince_ >= kLockedIsLost) watch_.lost("space locked");
     return false;
 }
 
@@ -133,11 +162,18 @@ void SharedSpace::letGo()
     lost_ = true;
 }
 
-int SharedSpace::openWhole(const fs::path& file)
+int SharedSpace::openWhole(const fs::path& file, const char*& why)
 {
     int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (!isWhole(fd)) {
+    if (fd < 0) {
+        why = errno == ENOENT ? "space removed" : "space not readable";
+        return -1;
+    }
+    struct stat st
+    {
+    };
+    why = ::fstat(fd, &st) != 0 ? "space not readable" : sizeFault(st.st_size);
+    if (why) {
         ::close(fd);
         return -1;
     }
@@ -153,8 +189,12 @@ bool SharedSpace::attach()
     };
     if (!lost_ && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) letGo();
     if (!lost_) return true;
-    const int fd = openWhole(file_);
-    if (fd < 0) return false;
+    const char* why = nullptr;
+    const int fd = openWhole(file_, why);
+    if (fd < 0) {
+        watch_.lost(why);
+        return false;
+    }
     fd_ = fd;
     lost_ = false;
     return true;

@@ -7,12 +7,17 @@
 // holds an advisory lock on the file, so a batch is never seen half done by
 // another process. A file found short at an exchange, or removed, is a lost
 // simulator: the exchange fails, and the link takes up the space again once a
-// whole one is back at its place.
+// whole one is back at its place. The lock is waited for a few milliseconds at
+// most: a process that holds it longer costs that exchange, never the
+// caller's pass. A lost space and its return are logged once each.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
+#include "platform/simlink/link_watch.h"
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,15 @@ public:
     bool write(std::uint32_t offset, std::uint32_t size, const void* src) override;
     bool process() override;
     const std::filesystem::path& file() const { return file_; }
+    // Where the lost and found lines go (stderr unless set).
+    void setLog(LinkWatch::Log log) { watch_.setLog(std::move(log)); }
+    // How long an exchange waits for the lock; kLockWait unless set.
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
+    // Longer than any exchange takes, far shorter than a pass.
+    static constexpr std::chrono::milliseconds kLockWait{5};
+    // A lock missed that long, pass after pass, is a lost simulator.
+    static constexpr std::chrono::milliseconds kLockedIsLost{1000};
 
     // Host side. Makes a zero-filled space at `file` unless one is there
     // already (then it is left as it is); the file appears whole or not at all.
@@ -45,11 +59,14 @@ public:
     static bool remove(const std::filesystem::path& file, std::string& error);
 
 private:
-    // The file at `file` opened when it holds a whole space, else -1.
-    static int openWhole(const std::filesystem::path& file);
+    // The file at `file` opened when it holds a whole space, else -1 and
+    // `why` says what is wrong with it.
+    static int openWhole(const std::filesystem::path& file, const char*& why);
     // False while the space is gone; takes up a new one made in its place.
     bool attach();
     bool lockedExchange();
+    // Takes the lock within lockWait_.
+    bool lockWithin(int how);
     void letGo();
     // The queue against the file, under its lock.
     bool exchange();
@@ -62,6 +79,9 @@ private:
     std::filesystem::path file_;
     int fd_ = -1;
     bool lost_ = false; // the file was removed: fd_ is closed
+    LinkWatch watch_;
+    std::chrono::milliseconds lockWait_ = kLockWait;
+    std::optional<std::chrono::steady_clock::time_point> lockMissedSince_;
     Batch batch_;
     std::vector<std::uint8_t> staged_; // the reads of one exchange
     struct Piece

@@ -49,6 +49,7 @@ struct SpaceHost::Connection
 SpaceHost::SpaceHost(std::filesystem::path space, Log log)
     : space_(std::move(space)), log_(std::move(log))
 {
+    space_.setLog(log_);
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
 }
 

@@ -9,6 +9,7 @@
 #include "tools/sim-offsets/offset_values.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -232,7 +233,9 @@ int main(int argc, char** argv)
     std::string error;
     const auto link = simlink::makeLink(env ? env : "", error);
     if (!error.empty()) return fail(error);
-    const auto* file = dynamic_cast<const SharedSpace*>(link.get());
+    auto* file = dynamic_cast<SharedSpace*>(link.get());
+    // One command is no pass: it may wait out a bridge's lock.
+    if (file) file->setLockWait(std::chrono::seconds(2));
     Space space{*link, file ? file->file().string() : std::string(env), file};
 
     if (command == "load" && args.size() == 1) return load(space, args[0]);

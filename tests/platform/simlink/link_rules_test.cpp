@@ -245,14 +245,19 @@ TEST_P(LinkRules, AnExchangeIsNeverSeenHalfDoneByAnotherProgram)
         }
     });
     std::vector<std::uint8_t> seen(4096);
-    int torn = 0;
+    int torn = 0, through = 0;
     for (int i = 0; i < 10000; ++i) {
-        ASSERT_TRUE(reader->read(0x1000, 4096, seen.data()) && reader->process());
+        // A writer that never pauses may hold the lock past a reader's wait:
+        // that read fails whole, and the reader then only tries the lock
+        // until it gets it again.
+        if (!(reader->read(0x1000, 4096, seen.data()) && reader->process())) continue;
+        ++through;
         torn += std::count(seen.begin(), seen.end(), seen[0]) != 4096;
     }
     stop = true;
     writer.join();
     EXPECT_EQ(torn, 0);
+    EXPECT_GT(through, 500) << "too few reads to tell";
 }
 
 template <class H> std::unique_ptr<Harness> make()

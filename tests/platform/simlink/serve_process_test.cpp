@@ -10,9 +10,12 @@
 #include "tests/support/served_space.h"
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <thread>
 
 using namespace simlink;
 namespace wire = simlink::wire;
@@ -225,6 +228,46 @@ TEST_F(ServeProcess, OpenFailsWhileTheHostIsAwayAndTheSpaceFollowsTheFile)
         served.start(SIM_OFFSETS, served.process.processEnvironment(), QString::number(port)))
         << log;
     EXPECT_TRUE(link.open()) << log;
+}
+
+// A lost connection opens again, about once a second, for as long as the
+// program runs: the host stopped past the reply timeout, then restarted on
+// the same port.
+TEST_F(ServeProcess, ALostConnectionOpensAgainOnceTheHostIsBack)
+{
+    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
+    NetworkLink link("127.0.0.1", port);
+    ASSERT_TRUE(link.open());
+    // Passes of 50 ms until one goes through; how long that took.
+    const auto untilBack = [&] {
+        const auto start = Clock::now();
+        for (;;) {
+            std::uint16_t v = 0;
+            if (link.read(0x0330, 2, &v) && link.process()) return Clock::now() - start;
+            if (Clock::now() - start > 10s) return Clock::duration::max();
+            std::this_thread::sleep_for(50ms);
+        }
+    };
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+
+    const pid_t host = pid_t(served.process.processId());
+    ASSERT_EQ(::kill(host, SIGSTOP), 0);
+    std::uint16_t v = 7;
+    EXPECT_FALSE(link.read(0x0330, 2, &v) && link.process()) << "no reply from a stopped host";
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(::kill(host, SIGCONT), 0);
+    EXPECT_LE(ms(untilBack()), 2000);
+
+    ASSERT_TRUE(served.stop());
+    EXPECT_FALSE(link.read(0x0330, 2, &v) && link.process()) << "the host is gone";
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(
+        served.start(SIM_OFFSETS, served.process.processEnvironment(), QString::number(port)))
+        << log;
+    EXPECT_LE(ms(untilBack()), 2000);
 }
 
 } // namespace

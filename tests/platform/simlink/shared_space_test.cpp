@@ -2,19 +2,31 @@
 #include "platform/simlink/shared_space.h"
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 using simlink::SharedSpace;
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class SpaceFile : public ::testing::Test
 {
 protected:
+    // The lost and found lines of `link`.
+    std::vector<std::string>& watch(SharedSpace& link)
+    {
+        link.setLog([this](const std::string& line) { lines.push_back(line); });
+        return lines;
+    }
+
     QTemporaryDir dir;
+    std::vector<std::string> lines;
     fs::path file = dir.path().toStdString() + "/space";
     std::string error;
 };
@@ -53,9 +65,11 @@ TEST_F(SpaceFile, AShortOrRemovedSpaceIsALostSimulatorUntilAWholeOneIsBack)
 {
     ASSERT_TRUE(SharedSpace::create(file, error)) << error;
     SharedSpace link(file);
+    watch(link);
     ASSERT_TRUE(link.open());
     std::uint32_t word = 0x5A5A5A5A;
     ASSERT_TRUE(link.write(0x0100, 4, &word) && link.write(0xFFFC, 4, &word) && link.process());
+    EXPECT_TRUE(lines.empty()) << "an open link is no news";
 
     // Cut under the open link: the exchange fails, whether its range is past
     // the new end or not, and nothing is copied.
@@ -79,6 +93,10 @@ TEST_F(SpaceFile, AShortOrRemovedSpaceIsALostSimulatorUntilAWholeOneIsBack)
                 link.read(0x0200, 4, &high) && link.process());
     EXPECT_EQ(low, 0u) << "cut to nothing and grown back";
     EXPECT_EQ(high, 0x5A5A5A5Au);
+    const std::string name = "simulator link " + file.string();
+    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: space too short", name + " back"}))
+        << "once each, however many exchanges failed";
+    lines.clear();
 
     // Removed, then made anew by the host: the link reaches the new space.
     ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
@@ -88,6 +106,7 @@ TEST_F(SpaceFile, AShortOrRemovedSpaceIsALostSimulatorUntilAWholeOneIsBack)
     low = 3;
     ASSERT_TRUE(link.read(0x0200, 4, &low) && link.process());
     EXPECT_EQ(low, 0u) << "read from the new, empty space";
+    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: space removed", name + " back"}));
 }
 
 // A removed space's file is closed once: closing the link later leaves alone
@@ -184,4 +203,47 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
         EXPECT_TRUE(std::equal(all.begin(), all.end(), space.begin(), space.end()));
         ++n;
     }
+}
+
+// Another process holding the space's lock (a stuck bridge) costs each
+// exchange a few milliseconds at most, never the caller's pass; the link goes
+// on once the lock is let go.
+TEST_F(SpaceFile, ALockHeldElsewhereFailsTheExchangeWithoutWaitingForIt)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace link(file);
+    watch(link);
+    ASSERT_TRUE(link.open());
+    // A lock is held per open file, so this one stands for another process.
+    const int bridge = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(bridge, 0);
+    ASSERT_EQ(::flock(bridge, LOCK_EX), 0);
+    std::thread letGo([bridge] {
+        std::this_thread::sleep_for(1500ms);
+        ::flock(bridge, LOCK_UN);
+    });
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int failed = 0;
+    auto slowest = Clock::duration::zero();
+    while (Clock::now() - start < 1200ms) {
+        std::uint32_t word = 0x5A5A5A5A;
+        const auto before = Clock::now();
+        EXPECT_TRUE(link.write(0x0100, 4, &word));
+        failed += !link.process();
+        slowest = std::max(slowest, Clock::now() - before);
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_GE(failed, 10);
+    // A few milliseconds each; a loaded machine may add a pause of its own.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count(), 500)
+        << "waited for the lock";
+    letGo.join();
+    std::uint32_t word = 3;
+    EXPECT_TRUE(link.read(0x0100, 4, &word) && link.process());
+    ::close(bridge);
+    // Held past a second: a lost simulator, said once.
+    const std::string name = "simulator link " + file.string();
+    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: space locked", name + " back"}));
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Tells when a simulator link that was up is lost, with the reason, and when
+// it is back: one line each, however many exchanges fail in between. A link
+// that never came up says nothing (the programs then run as they would
+// without a simulator).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace simlink {
+
+class LinkWatch
+{
+public:
+    using Log = std::function<void(const std::string&)>;
+
+    // `name` tells the link in the lines ("/dev/shm/a320-offsets",
+    // "tcp:HOST:PORT"). Lines go to stderr until a log is set.
+    explicit LinkWatch(std::string name);
+    void setLog(Log log) { log_ = std::move(log); }
+
+    // An exchange went through.
+    void found();
+    // An exchange failed for `reason` ("space removed", "no reply").
+    void lost(std::string_view reason);
+    bool isLost() const { return state_ == State::Lost; }
+
+private:
+    enum class State { NeverUp, Up, Lost };
+    void say(const std::string& line) const;
+
+    std::string name_;
+    Log log_;
+    State state_ = State::NeverUp;
+};
+
+} // namespace simlink

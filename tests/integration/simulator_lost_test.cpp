@@ -1,0 +1,242 @@
+// The simulator link lost and found by the real programs: the real host over
+// loopback stopped and restarted under fmgs-server and three clients on the
+// network link, and another process holding the space's lock under the
+// server's frames.
+
+#include "tests/support/frame_records.h"
+#include "tests/support/qt_wait.h"
+#include "tests/support/served_space.h"
+#include "tests/support/server_process.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testsupport::waitFor;
+
+// The server's period, and a client's.
+constexpr int kPeriodMs = 50;
+
+// One program of the test, its output kept so the test can wait on its lines.
+struct Program
+{
+    std::string name;
+    QTemporaryDir home;
+    QProcess process;
+    std::string output;
+
+    // Starts `path` with a private home whose network.cfg names `serverPort`
+    // (as a client's, or as the server's own when `isServer`).
+    void start(const char* path, quint16 serverPort, bool isServer, const QProcessEnvironment& env)
+    {
+        std::ofstream(home.filePath("network.cfg").toStdString())
+            << (isServer ? "" : "IP=127.0.0.1\r\n") << "Port=" << serverPort << "\r\n";
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(path, {"--home", home.path()});
+    }
+    // How many lines so far hold `text`.
+    int count(const std::string& text)
+    {
+        output += process.readAll().toStdString();
+        int n = 0;
+        for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    ~Program() { testsupport::stopProgram(process); }
+};
+
+std::string outputs(const std::vector<std::unique_ptr<Program>>& programs)
+{
+    std::string all;
+    for (const auto& p : programs)
+        all += "--- " + p->name + "\n" + p->output;
+    return all;
+}
+
+// Runs the event loop until every program has logged `text` `times` times;
+// the milliseconds that took, or -1 after 20 s.
+qint64 untilEveryProgramSays(std::vector<std::unique_ptr<Program>>& programs,
+                             const std::string& text, int times)
+{
+    QElapsedTimer t;
+    t.start();
+    const bool all = waitFor(
+        [&] {
+            return std::all_of(programs.begin(), programs.end(),
+                               [&](auto& p) { return p->count(text) >= times; });
+        },
+        20000);
+    return all ? t.elapsed() : -1;
+}
+
+} // namespace
+
+TEST(SimulatorLost, EveryProgramOnTheNetworkLinkComesBackWithItsHost)
+{
+    testsupport::ensureCoreApplication();
+    testsupport::ServerProcess spaceOwner;
+    ASSERT_TRUE(spaceOwner.loadScenario(SIM_OFFSETS,
+                                        A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"));
+    testsupport::ServedSpace served;
+    ASSERT_TRUE(served.start(SIM_OFFSETS, spaceOwner.env)) << served.log;
+
+    auto env = spaceOwner.env;
+    env.insert("A320_SIM_SPACE", served.address());
+    const quint16 serverPort = testsupport::freePort();
+    ASSERT_NE(serverPort, 0);
+    std::vector<std::unique_ptr<Program>> programs;
+    for (auto [name, path] : {std::pair{"fmgs-server", FMGS_SERVER},
+                              {"nd-display", ND_DISPLAY},
+                              {"pfd-display", PFD_DISPLAY},
+                              {"overhead-panel", OVERHEAD_PANEL}}) {
+        programs.push_back(std::make_unique<Program>());
+        programs.back()->name = name;
+        programs.back()->start(path, serverPort, programs.size() == 1, env);
+    }
+    // Every program's link open: as many connections open at the host, for
+    // a second (an open that failed closes its connection again).
+    const auto openAtHost = [&] {
+        served.waitForLog("\n");
+        const auto count = [&](const std::string& text) {
+            int n = 0;
+            for (auto at = served.log.find(text); at != std::string::npos;
+                 at = served.log.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        return count(" connected") - count(" disconnected") - count(" closed:");
+    };
+    QElapsedTimer steady;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (openAtHost() < int(programs.size()))
+                steady.invalidate();
+            else if (!steady.isValid())
+                steady.start();
+            return steady.isValid() && steady.elapsed() >= 1000;
+        },
+        90000))
+        << served.log;
+
+    // Stopped for longer than the reply timeout: every program loses its
+    // connection, and opens it again once the host answers.
+    ASSERT_EQ(::kill(pid_t(served.process.processId()), SIGSTOP), 0);
+    ::usleep(3'000'000);
+    ASSERT_EQ(::kill(pid_t(served.process.processId()), SIGCONT), 0);
+    const qint64 afterContinue = untilEveryProgramSays(programs, " back", 1);
+    EXPECT_GE(afterContinue, 0) << outputs(programs) << served.log;
+    EXPECT_LE(afterContinue, 2000) << outputs(programs);
+    std::printf("every link back %lld ms after the host went on\n",
+                static_cast<long long>(afterContinue));
+    for (auto& p : programs)
+        EXPECT_EQ(p->count("simulator link"), 2) << "one line lost, one back\n" << p->output;
+    for (auto& p : programs)
+        EXPECT_EQ(p->count("lost: no reply"), 1) << p->name << ": " << p->output;
+
+    // Restarted on the same port.
+    ASSERT_TRUE(served.stop());
+    ::usleep(1'000'000);
+    ASSERT_TRUE(served.start(SIM_OFFSETS, served.process.processEnvironment(),
+                             QString::number(served.port)))
+        << served.log;
+    const qint64 afterRestart = untilEveryProgramSays(programs, " back", 2);
+    EXPECT_GE(afterRestart, 0) << outputs(programs);
+    EXPECT_LE(afterRestart, 2000) << outputs(programs);
+    std::printf("every link back %lld ms after the host restarted\n",
+                static_cast<long long>(afterRestart));
+    for (auto& p : programs) {
+        EXPECT_EQ(p->count("lost: host closed"), 1) << p->name << ": " << p->output;
+        EXPECT_EQ(p->count("simulator link"), 4) << p->output;
+        EXPECT_EQ(p->process.state(), QProcess::Running) << p->name;
+    }
+}
+
+TEST(SimulatorLost, ALockHeldByAnotherProcessCostsNoFrame)
+{
+    testsupport::ensureCoreApplication();
+    testsupport::ServerProcess server;
+    ASSERT_TRUE(
+        server.loadScenario(SIM_OFFSETS, A320_SOURCE_DIR "/data/sample/sim/parked-at-gate.txt"));
+    Program program;
+    program.name = "fmgs-server";
+    const quint16 port = testsupport::freePort();
+    program.start(FMGS_SERVER, port, true, server.env);
+
+    // A display that times the gaps between the frames it receives.
+    QTcpSocket display;
+    QByteArray received;
+    ASSERT_TRUE(testsupport::connectAndCollect(display, port, received));
+    int frames = 0;
+    QElapsedTimer sinceFrame;
+    qint64 worstGapMs = 0;
+    // Runs the event loop for `ms`, counting the frames and timing their gaps.
+    const auto watchFrames = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        waitFor(
+            [&] {
+                const qsizetype end = received.lastIndexOf("#CONNECTED#fin#");
+                if (end >= 0) {
+                    frames += int(received.count("#CONNECTED#fin#"));
+                    received.remove(0, end + 15);
+                    if (sinceFrame.isValid())
+                        worstGapMs = std::max(worstGapMs, sinceFrame.elapsed());
+                    sinceFrame.start();
+                }
+                return t.elapsed() >= ms;
+            },
+            ms + 10000);
+    };
+    ASSERT_TRUE(waitFor([&] {
+        watchFrames(0);
+        return frames >= 5;
+    }));
+
+    // The same span without the lock: what this computer's load costs alone.
+    frames = 0;
+    worstGapMs = 0;
+    watchFrames(3000);
+    const qint64 unlockedGapMs = worstGapMs;
+    const int unlockedFrames = frames;
+
+    // A bridge that holds the space's lock for 3 s.
+    const int bridge = ::open(server.space().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(bridge, 0);
+    ASSERT_EQ(::flock(bridge, LOCK_EX), 0);
+    frames = 0;
+    worstGapMs = 0;
+    sinceFrame.start();
+    watchFrames(3000);
+    const int framesWhileHeld = frames;
+    ::flock(bridge, LOCK_UN);
+    ::close(bridge);
+    watchFrames(300); // the gap across the letting go counts too
+    std::printf("in 3 s with the lock held: %d frames, worst gap %lld ms; without: %d frames, "
+                "worst gap %lld ms\n",
+                framesWhileHeld, static_cast<long long>(worstGapMs), unlockedFrames,
+                static_cast<long long>(unlockedGapMs));
+    // Two periods beyond what the load of this computer costs alone (a pass
+    // that waited for the lock gaps them by the whole hold).
+    EXPECT_LE(worstGapMs, 2 * kPeriodMs + std::max<qint64>(unlockedGapMs, 2 * kPeriodMs))
+        << "frames stopped while the lock was held";
+    EXPECT_GE(framesWhileHeld, unlockedFrames * 3 / 4) << "passes slowed by the lock";
+
+    // Said once while held, and once when let go.
+    EXPECT_TRUE(waitFor([&] { return program.count(" back") >= 1; }, 5000)) << program.output;
+    EXPECT_EQ(program.count("lost: space locked"), 1) << program.output;
+    EXPECT_EQ(program.count("simulator link"), 2) << program.output;
+}
