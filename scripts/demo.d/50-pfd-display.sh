@@ -3,5 +3,5 @@
 # its column. Covered until the overhead's power record arrives and the
 # simulator link is open; its red flags stay until the IRS is aligned.
 h=$(make_home pfd-display)
-first_layout pfd-display "$h" 0 460 620 620
+first_layout pfd-display "$h" 1 460 620 620
 start pfd-display "$h"

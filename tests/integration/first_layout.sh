@@ -154,11 +154,13 @@ for _ in $(seq 50); do [ "$(place)" != "$before" ] && break; sleep 0.1; done
 read -r x y w h <<<"$(place)"
 echo "lower overhead enlarged: $x $y ${w}x$h (was $before)"
 [ "$h" = 1080 ] && [ "$w" -ge 1800 ] || fail "F11 did not enlarge the lower overhead: $x $y ${w}x$h"
-# Over every other window: the top of the stacking order among the shown ones.
+# Over every other window: the first shown one in xwininfo's list, which
+# runs from the top of the stacking order down.
 top=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do
-  xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"; done | tail -n 1)
-[ "$((top))" = "$((window))" ] || fail "the enlarged overhead is not over the other windows"
+  xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"; done | head -n 1)
 [ -n "$keep" ] && import -window root "${keep%.png}-enlarged.png"
+[ "$((top))" = "$((window))" ] ||
+  fail "the enlarged overhead is not over the other windows: $(xwininfo -id "$top" | head -n 2)"
 xdotool key F11
 for _ in $(seq 50); do [ "$(place)" = "$before" ] && break; sleep 0.1; done
 [ "$(place)" = "$before" ] || fail "F11 again left the overhead at $(place), not $before"
