@@ -143,7 +143,9 @@ grep -q "IRS aligned" "$run/helpers.log" || fail "the IRS was not aligned"
 for i in "${!pids[@]}"; do
   [ "${names[$i]:-}" = overhead-panel ] && ovhd=${pids[$i]}
 done
-wait_window 10 "Lower Overhead" "$ovhd"
+# xdotool joins its conditions with "or" unless told --all.
+window=$(xdotool search --all --onlyvisible --pid "$ovhd" --name '^Lower Overhead$' | head -n 1)
+[ -n "$window" ] || fail "no lower overhead window"
 place() { xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
   /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
 before=$(place)
