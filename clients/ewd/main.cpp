@@ -5,15 +5,32 @@
 #include "clients/ewd/ewd_window.h"
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
+#include "clients/link/network_config.h"
 #include "platform/simlink/choose_link.h"
+#include "platform/text/command_line.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
 
 #include <QApplication>
 
+namespace {
+
+const text::ProgramUsage kUsage{
+    "ewd-display",
+    "The engine and warning display (E/WD), drawn from the simulator and the\n"
+    "frames of fmgs-server.",
+    clientlink::kNetworkConfigUsage,
+    "  configEWD.cfg    the window layout, written when the program closes\n",
+    simlink::kSimSpaceUsage,
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const auto done = text::answerHelp(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
+    if (const auto done = text::rejectUnknownArguments(argc, argv, kUsage)) return *done;
     QApplication::setApplicationName("E/WD");
     const auto home = text::homeFolder(argc, argv);
     timing::QtClock clock;

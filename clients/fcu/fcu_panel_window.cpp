@@ -5,7 +5,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <tuple>
 
 namespace fcu {
@@ -136,6 +138,8 @@ bool FcuPanelWindow::readPart(std::string_view part)
 void FcuPanelWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    // Drawn at its design size, scaled to the window.
+    p.scale(double(width()) / kFcuWindowWidth, double(height()) / kFcuWindowHeight);
     const FcuDisplay& d = display_;
     p.drawPixmap(QRect(0, 0, 519, 317), efisPicture_);
     p.drawPixmap(QRect(524, 0, 927, 317), fcuPicture_);
@@ -216,7 +220,21 @@ QWidget* FcuPanelWindow::areaWidget(std::string_view name) const
 
 void FcuPanelWindow::wheelAt(QPoint windowPos, int delta)
 {
-    text::guarded("FCU wheel", [&] { panel_.wheel(windowPos.x(), windowPos.y(), delta); });
+    const int x = windowPos.x() * kFcuWindowWidth / std::max(1, width());
+    const int y = windowPos.y() * kFcuWindowHeight / std::max(1, height());
+    text::guarded("FCU wheel", [&] { panel_.wheel(x, y, delta); });
+}
+
+void FcuPanelWindow::resizeEvent(QResizeEvent* event)
+{
+    ui::DisplayWindow::resizeEvent(event);
+    const double sx = double(width()) / kFcuWindowWidth, sy = double(height()) / kFcuWindowHeight;
+    for (const FcuArea& area : kFcuAreas) {
+        const int left = int(area.left * sx), top = int(area.top * sy);
+        if (QWidget* w = areaWidget(area.name))
+            w->setGeometry(left, top, int((area.left + area.width) * sx) - left,
+                           int((area.top + area.height) * sy) - top);
+    }
 }
 
 void FcuPanelWindow::wheelEvent(QWheelEvent* event)

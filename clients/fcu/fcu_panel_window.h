@@ -4,7 +4,8 @@
 // the clickable areas (transparent) on top. Presses on the areas go to the
 // panel; presses elsewhere drag the window, and the right button there opens
 // its pop-up menu. The wheel anywhere over the window reaches the panel at
-// its window position.
+// its window position. The panel is drawn at its design size (the default
+// window size) scaled to the window, and its areas follow.
 
 #include "clients/fcu/fcu_display.h"
 #include "clients/fcu/fcu_panel.h"
@@ -43,6 +44,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

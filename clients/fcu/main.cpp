@@ -5,16 +5,34 @@
 #include "clients/fcu/fcu_panel_window.h"
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
+#include "clients/link/network_config.h"
 #include "platform/simlink/choose_link.h"
+#include "platform/text/command_line.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
 #include "platform/ui/fonts.h"
 
 #include <QApplication>
 
+namespace {
+
+const text::ProgramUsage kUsage{
+    "fcu-panel",
+    "The FCU and EFIS control panel: shows the server's FCU and sends its knobs\n"
+    "and keys to fmgs-server.",
+    clientlink::kNetworkConfigUsage,
+    "  configFCU.cfg    the window layout, written when the program closes\n"
+    "  Quartz.ttf       the display face, written at start\n",
+    simlink::kSimSpaceUsage,
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const auto done = text::answerHelp(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
+    if (const auto done = text::rejectUnknownArguments(argc, argv, kUsage)) return *done;
     QApplication::setApplicationName("FCU");
     const auto home = text::homeFolder(argc, argv);
     timing::QtClock clock;
@@ -33,8 +51,17 @@ int main(int argc, char** argv)
     link.connection().setPartReader([&](std::string_view part) { return window.readPart(part); });
     link.connection().setOnRedraw([&] { window.update(); });
 
+    // The panel scales with its window: a layout's size is kept.
+    const auto restoreSize = [&] {
+        const ui::WindowLayout& r = link.layout()[1];
+        if (r.Width > 0 && r.Height > 0) window.resize(r.Width, r.Height);
+    };
+    restoreSize();
     clientlink::placeOnFirstShow(window, link.layout()[1]);
-    link.setOnRestore([&] { window.move(link.layout()[1].Left, link.layout()[1].Top); });
+    link.setOnRestore([&] {
+        restoreSize();
+        window.move(link.layout()[1].Left, link.layout()[1].Top);
+    });
     window.addMenuItem("About...", [&] { linkWindow.showOptions({&window}); });
     window.addCloseItem();
     window.setOnClose([&] {

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace clientlink {
@@ -71,6 +72,7 @@ void LinkWindow::showOptions(std::vector<QWidget*> windows)
 {
     for (QWidget* w : windows) {
         w->setEnabled(false);
+        w->installEventFilter(this);
         disabled_.push_back(w);
     }
     show();
@@ -80,10 +82,25 @@ void LinkWindow::showOptions(std::vector<QWidget*> windows)
 
 void LinkWindow::closeEvent(QCloseEvent* event)
 {
-    for (QWidget* w : disabled_)
+    for (QWidget* w : disabled_) {
+        w->removeEventFilter(this);
         w->setEnabled(true);
+    }
     disabled_.clear();
     QWidget::closeEvent(event);
+}
+
+bool LinkWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Without a window manager a click on a disabled window still gives it
+    // the keyboard, where Escape does nothing: the keyboard comes back here.
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible()) return;
+            raise();
+            activateWindow();
+        });
+    return QWidget::eventFilter(watched, event);
 }
 
 void LinkWindow::keyPressEvent(QKeyEvent* event)

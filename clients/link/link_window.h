@@ -4,7 +4,8 @@
 // program's own controls, and a Close button. Hidden at start; "Show options"
 // of a display window shows it and disables that display until it is closed
 // again. Escape closes it too: a cockpit without a window manager has no
-// title bar to close it by.
+// title bar to close it by. It takes the keyboard when shown, and takes it
+// back when one of the windows it disabled is activated.
 
 #include "clients/link/client_link.h"
 
@@ -56,6 +57,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void mirrorAntiAliasing();

@@ -7,8 +7,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace clientlink {
+
+// The network.cfg lines of a client's usage text.
+inline constexpr std::string_view kNetworkConfigUsage =
+    "  network.cfg      the server's address: IP=HOST and Port=N lines (written\n"
+    "                   with 127.0.0.1 and 8003 when missing)\n";
 
 inline constexpr const char* kDefaultServerAddress = "127.0.0.1";
 inline constexpr std::uint16_t kDefaultPort = 8003;

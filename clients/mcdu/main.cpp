@@ -3,17 +3,36 @@
 
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
+#include "clients/link/network_config.h"
 #include "clients/mcdu/mcdu_keypad.h"
 #include "clients/mcdu/mcdu_window.h"
 #include "clients/mcdu/receive_log.h"
+#include "platform/text/command_line.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
 
 #include <QApplication>
 
+namespace {
+
+const text::ProgramUsage kUsage{
+    "mcdu-terminal",
+    "The MCDU screen mirrored from fmgs-server above its keypad; its keys go\n"
+    "to the server.",
+    clientlink::kNetworkConfigUsage,
+    "  configMCDU.cfg   the window layout, written when the program closes\n"
+    "  log.txt          what the server sent (its last megabytes; the one before\n"
+    "                   is log.txt.1)\n",
+    "",
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const auto done = text::answerHelp(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
+    if (const auto done = text::rejectUnknownArguments(argc, argv, kUsage)) return *done;
     QApplication::setApplicationName("MCDU");
     const auto home = text::homeFolder(argc, argv);
     timing::QtClock clock;

@@ -134,6 +134,9 @@ OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
     upperWindow_.addCloseItem();
     // The link closes first, then the font goes and the simulator closes.
     lowerWindow_.setOnClose([this] {
+        // The layout keeps the places the windows return to.
+        lowerWindow_.setEnlarged(false);
+        upperWindow_.setEnlarged(false);
         linkWindow_.closeSequence(
             [this] {
                 ui::removeFont(quartzFont_);

@@ -4,9 +4,12 @@
 #include "platform/text/guard.h"
 #include "platform/text/latin1.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 #include <cmath>
 
@@ -234,6 +237,36 @@ OverheadWindow::OverheadWindow(PanelWindow which, OverheadState& state, PanelHan
     }
     resize(lower ? 1670 : 1597, lower ? 1004 : 752);
     layoutControls();
+    enlargeItem_ = addMenuItem(QStringLiteral("Enlarge\tF11"), [this] { setEnlarged(!enlarged_); });
+    enlargeItem_->setCheckable(true);
+}
+
+void OverheadWindow::setEnlarged(bool on)
+{
+    if (on != enlarged_) {
+        enlarged_ = on;
+        if (on) {
+            placeBeforeEnlarged_ = geometry();
+            const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1920, 1080);
+            QRect r = fitPicture(area.width(), area.height(), aspectWidth_, aspectHeight_);
+            r.moveCenter(area.center());
+            setGeometry(r);
+            raise();
+            // Escape and the key reach it whatever had the keyboard.
+            activateWindow();
+        } else {
+            setGeometry(placeBeforeEnlarged_);
+        }
+    }
+    enlargeItem_->setChecked(enlarged_);
+}
+
+void OverheadWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F11 || (event->key() == Qt::Key_Escape && enlarged_))
+        setEnlarged(!enlarged_);
+    else
+        ui::DisplayWindow::keyPressEvent(event);
 }
 
 QWidget* OverheadWindow::control(std::string_view name) const

@@ -13,6 +13,8 @@
 
 #include <QPixmap>
 #include <QRect>
+
+class QAction;
 #include <array>
 #include <filesystem>
 #include <string>
@@ -65,7 +67,14 @@ public:
     // The face of the battery labels.
     QFont labelFont() const;
 
+    // Enlarged, the window fills the screen at its picture's aspect, above the
+    // other windows, so its labels can be read; back, it returns to the place
+    // it had. F11 and the menu's "Enlarge" switch it; Escape puts it back.
+    void setEnlarged(bool on);
+    bool enlarged() const { return enlarged_; }
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -88,6 +97,9 @@ private:
     std::vector<std::pair<const PanelControl*, QWidget*>> widgets_;
     bool autobrakeShown_ = true, engineStartShown_ = true;
     std::string lastBat1_, lastBat2_;
+    QAction* enlargeItem_ = nullptr;
+    bool enlarged_ = false;
+    QRect placeBeforeEnlarged_;
 };
 
 } // namespace overhead

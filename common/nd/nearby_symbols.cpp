@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <ranges>
 #include <string>
 
 namespace nd {
@@ -20,6 +19,27 @@ constexpr long double LonWindowDeg = 7;
 constexpr long double NoAirportNm = 9999;
 
 using navdata::columns;
+
+// Indexes first..last-1, for forEachPlaced over every placed line. Not
+// std::views::iota: clang 14 with this standard library cannot iterate it.
+struct IndexRange
+{
+    struct Iterator
+    {
+        std::uint32_t i;
+        std::uint32_t operator*() const { return i; }
+        Iterator& operator++()
+        {
+            ++i;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+    };
+    std::uint32_t first;
+    std::uint32_t last;
+    Iterator begin() const { return {first}; }
+    Iterator end() const { return {last}; }
+};
 
 // The placed lines of `file` at `indexes` (into its placedLines()) that
 // `wanted` accepts, in that order: `add(line, place)` for each good one; the
@@ -113,8 +133,7 @@ TNearestApt FindNearestAirport(const KeyedLines* airports, long double lat, long
     TNearestApt nearest;
     if (!airports) return nearest;
     long double best = NoAirportNm;
-    const auto everyLine = std::views::iota(
-        std::uint32_t{0}, static_cast<std::uint32_t>(airports->placedLines().size()));
+    const IndexRange everyLine{0, static_cast<std::uint32_t>(airports->placedLines().size())};
     forEachPlaced(*airports, everyLine, skipped, anyLine,
                   [&](std::string_view line, KeyedLines::Place place) {
                       if (std::fabs(place.lat - lat) * 60 > best) return;

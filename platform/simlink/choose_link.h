@@ -22,4 +22,9 @@ std::unique_ptr<Link> makeLink(std::string_view spec, std::string& error);
 // and the program then runs as it would without a simulator.
 std::unique_ptr<Link> makeSimulatorLink();
 
+// The A320_SIM_SPACE line of a program's usage text.
+inline constexpr std::string_view kSimSpaceUsage =
+    "  A320_SIM_SPACE   the simulator's offset space: a file (default\n"
+    "                   /dev/shm/a320-offsets) or tcp:HOST:PORT of a served one\n";
+
 } // namespace simlink

@@ -1,4 +1,4 @@
-# mcdu-terminal: below the FCU on the left.
+# mcdu-terminal: at the top right, right of the server's window.
 h=$(make_home mcdu-terminal)
-first_layout mcdu-terminal "$h" 0 316
+first_layout mcdu-terminal "$h" 1241 0
 start mcdu-terminal "$h"

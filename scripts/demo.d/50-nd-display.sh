@@ -6,5 +6,5 @@ h=$(make_home nd-display)
 mkdir -p "$h/navdata"
 cp -rn data/sample/navdata/. "$h/navdata/"
 [ -e "$h/EGPWS data" ] || ln -sfn "$root/data/sample/EGPWS data" "$h/EGPWS data"
-first_layout nd-display "$h" 1079 316 400 400
+first_layout nd-display "$h" 621 460 620 620
 start nd-display "$h"

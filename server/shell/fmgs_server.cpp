@@ -2,6 +2,7 @@
 
 #include "platform/audio/qt_sample_library.h"
 #include "platform/simlink/choose_link.h"
+#include "platform/text/command_line.h"
 #include "platform/text/files.h"
 #include "platform/text/latin1.h"
 #include "platform/timing/qt_clock.h"
@@ -33,6 +34,21 @@ void reportError(QWidget* parent, const QString& message)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
+
+const text::ProgramUsage kUsage{
+    "fmgs-server",
+    "Flight management and guidance: runs every 50 ms over the simulator's values\n"
+    "and serves the displays, the MCDU and the panels over TCP.",
+    "  network.cfg      Port=N, the port it listens on, on every interface (written\n"
+    "                   with 8003 when missing)\n",
+    "  configA320.cfg   the window layouts, written when the program closes\n"
+    "  AIRCRAFT.cfg     the aircraft's performance values\n"
+    "  throttle.cfg     the thrust lever calibration\n"
+    "  navdata/         the navigation data and the procedure files\n"
+    "  Sounds/          the aural samples\n"
+    "  EGPWS data/      the terrain tiles\n",
+    simlink::kSimSpaceUsage,
+};
 
 } // namespace
 
@@ -320,7 +336,9 @@ void FmgsServer::moveMcduViewer(int top, int left)
 
 int runFmgsServer(int argc, char** argv)
 {
+    if (const auto done = text::answerHelp(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
+    if (const auto done = text::rejectUnknownArguments(argc, argv, kUsage)) return *done;
     QGuiApplication::setApplicationDisplayName(QStringLiteral("A320 Server"));
     // The program ends with its server window, whatever else is open.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -116,6 +116,10 @@ void ThrottleSetupWindow::showEvent(QShowEvent* event)
     for (std::size_t i = 0; i < staging_.size(); ++i)
         showValue(i);
     QWidget::showEvent(event);
+    // Without a window manager nothing else gives it the keyboard, and
+    // Escape would do nothing until it is clicked.
+    raise();
+    activateWindow();
 }
 
 void ThrottleSetupWindow::keyPressEvent(QKeyEvent* event)

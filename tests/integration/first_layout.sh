@@ -3,10 +3,11 @@
 # fragments (scripts/demo.d) start every program on a fresh run folder, with
 # a free port in every home's network.cfg and a private offset space. Checks
 # each shown window with xwininfo: whole on screen, none over another, the
-# PFD and ND the same size side by side, the lower overhead at least 600 px
-# wide (its labels 9 pt), and the upper overhead's hidden place on screen and
-# clear of every display. Then waits for the demo's IRS alignment and keeps
-# a picture of the whole screen when asked.
+# PFD and ND squares of one size, at least 600 px, side by side, the E/WD
+# right of the ND, and the upper overhead's hidden place on screen and clear
+# of every display. Then waits for the demo's IRS alignment and keeps a
+# picture of the whole screen when asked; F11 on the lower overhead shows it
+# over the screen and F11 again puts it back.
 # Usage: first_layout.sh BUILD_DIR SOURCE_DIR [SCENARIO] [SCREEN.png]
 set -u
 build=$1 root=$2 scenario=${3:-parked-at-gate} keep=${4:-}
@@ -101,9 +102,12 @@ if any(len(v) != 1 for v in by.values()):
 pfd, nd = by.get("pfd-display", [None])[0], by.get("nd-display", [None])[0]
 if not pfd or not nd or pfd[3:] != nd[3:] or pfd[2] != nd[2] or pfd[1] + pfd[3] != nd[1]:
     fail.append("PFD %s and ND %s not the same size side by side" % (pfd, nd))
+elif pfd[3] != pfd[4] or pfd[3] < 600:
+    fail.append("PFD %s not a square of at least 600 px" % (pfd,))
+ewd = by.get("ewd-display", [None])[0]
+if not ewd or not nd or ewd[1] != nd[1] + nd[3]:
+    fail.append("E/WD %s not right of the ND %s" % (ewd, nd))
 lower = by.get("overhead-panel", [None])[0]
-if not lower or lower[3] < 600:
-    fail.append("lower overhead %s narrower than 600 px" % (lower,))
 # The upper overhead's place: record 2 of the layout file, hidden.
 data = open(sys.argv[1], "rb").read()
 top, left, width, height, shown = struct.unpack_from("<5i", data, 2 * 48)
@@ -118,8 +122,10 @@ if fail:
     print("FAIL: " + "; ".join(fail))
     sys.exit(1)
 print("%d windows whole on screen, none over another; PFD and ND %dx%d side by side; "
-      "lower overhead %dx%d; upper overhead at %d,%d %dx%d, hidden, clear of the displays"
-      % (len(wins), pfd[3], pfd[4], lower[3], lower[4], left, top, width, height))
+      "E/WD %dx%d right of the ND; lower overhead %dx%d; upper overhead at %d,%d %dx%d, "
+      "hidden, clear of the displays"
+      % (len(wins), pfd[3], pfd[4], ewd[3], ewd[4], lower[3], lower[4], left, top, width,
+         height))
 PY
 
 # The demo's crew actions end with the IRS aligned.
@@ -131,6 +137,35 @@ cat "$run/helpers.log"
 grep -q "IRS aligned" "$run/helpers.log" || fail "the IRS was not aligned"
 # The displays redraw once more without their flags before the picture.
 [ -n "$keep" ] && sleep 3 && import -window root "$keep"
+
+# F11 on the lower overhead (the keyboard goes to the window clicked, here
+# on its border): over the screen at its picture's aspect, then back.
+for i in "${!pids[@]}"; do
+  [ "${names[$i]:-}" = overhead-panel ] && ovhd=${pids[$i]}
+done
+# xdotool joins its conditions with "or" unless told --all.
+window=$(xdotool search --all --onlyvisible --pid "$ovhd" --name '^Lower Overhead$' | head -n 1)
+[ -n "$window" ] || fail "no lower overhead window"
+place() { xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+  /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
+before=$(place)
+xdotool mousemove --window "$window" 8 8 click 1
+sleep 0.5
+xdotool key F11
+for _ in $(seq 50); do [ "$(place)" != "$before" ] && break; sleep 0.1; done
+read -r x y w h <<<"$(place)"
+echo "lower overhead enlarged: $x $y ${w}x$h (was $before)"
+[ "$h" = 1080 ] && [ "$w" -ge 1800 ] || fail "F11 did not enlarge the lower overhead: $x $y ${w}x$h"
+# Over every other window: the first shown one in xwininfo's list, which
+# runs from the top of the stacking order down.
+top=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do
+  xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"; done | head -n 1)
+[ -n "$keep" ] && import -window root "${keep%.png}-enlarged.png"
+[ "$((top))" = "$((window))" ] ||
+  fail "the enlarged overhead is not over the other windows: $(xwininfo -id "$top" | head -n 2)"
+xdotool key F11
+for _ in $(seq 50); do [ "$(place)" = "$before" ] && break; sleep 0.1; done
+[ "$(place)" = "$before" ] || fail "F11 again left the overhead at $(place), not $before"
 for i in "${!pids[@]}"; do
   [ -z "${names[$i]:-}" ] || kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} ended"
 done

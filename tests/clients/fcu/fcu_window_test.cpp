@@ -149,3 +149,29 @@ TEST_F(FcuWindowTest, PanelPicturesDrawSomethingUnderEveryClickArea)
         EXPECT_GT(drawn, a.width * a.height / 10);
     }
 }
+
+TEST_F(FcuWindowTest, ASmallerWindowScalesThePanelItsAreasAndItsWheel)
+{
+    window.resize(kFcuWindowWidth / 2, kFcuWindowHeight / 2);
+    window.show();
+    feed(withAp1AndHeading("180"));
+    const QWidget* ap1 = window.areaWidget("AP1shape");
+    ASSERT_NE(ap1, nullptr);
+    EXPECT_TRUE(ap1->geometry().contains((914 + 20) / 2, 179 / 2));
+    EXPECT_FALSE(ap1->geometry().contains(914 + 20, 179)) << "not at its design place";
+    const QImage image = render();
+    ASSERT_EQ(image.size(), QSize(kFcuWindowWidth / 2, kFcuWindowHeight / 2));
+    EXPECT_EQ(QColor(image.pixel((914 + 20) / 2, 178 / 2 + 1)), QColor(50, 204, 50)) << "AP1 bar";
+
+    // The heading knob (design 755,139 75x77) turned at its place in the
+    // smaller window.
+    std::vector<std::string> sent;
+    panel.setSend([&](std::string_view r) {
+        sent.emplace_back(r);
+        return true;
+    });
+    window.wheelAt(QPoint((755 + 37) / 2, (139 + 38) / 2), 120);
+    window.wheelAt(QPoint(755 + 37, 139 + 38), 120); // off the knob at this size
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "#FCUkey@0@HDG+@fin#");
+}

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -259,6 +260,32 @@ TEST_F(Home, LinkWindowMirrorsTheModelAndDisablesTheDisplayWhileShown)
     nd.move(50, 60);
     nd.show();
     EXPECT_EQ(nd.pos(), QPoint(50, 60)) << "only the first show";
+}
+
+TEST_F(Home, TheOptionsWindowTakesTheKeyboardAndTakesItBackFromTheWindowsItDisabled)
+{
+    ClientLink link(clock, ClientProgram::Fcu, home(), "fcu-panel");
+    LinkWindow window(link);
+    QWidget panel;
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    window.showOptions({&panel});
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "active when it opens";
+    // A click on the disabled panel gives it the keyboard without a window
+    // manager; Escape must still reach the options.
+    panel.activateWindow();
+    QTest::qWait(50);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    // Escape goes where the keyboard is.
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(panel.isEnabled());
+    // Closed, it leaves the panel the keyboard.
+    panel.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), &panel);
 }
 
 TEST_F(Home, PanelsHaveNoSelector)

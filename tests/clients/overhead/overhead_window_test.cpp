@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
@@ -418,4 +419,58 @@ TEST_F(OverheadWindows, AWheelTurnBecomesAnArrowKeyPress)
     }
     EXPECT_EQ(recorder.keys, (std::vector<int>{Qt::Key_Up, Qt::Key_Down}));
     program.lowerWindow().removeEventFilter(&recorder);
+}
+
+TEST_F(OverheadWindows, EnlargedAPanelFillsTheScreenAtItsAspectAndGoesBackWhereItWas)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (W which : {W::Lower, W::Upper}) {
+        OverheadWindow& w = window(which);
+        SCOPED_TRACE(w.windowTitle().toStdString());
+        w.show();
+        const QRect place(10, 20, 474, 272);
+        w.setGeometry(place);
+        QAction* item = w.menuItem("Enlarge\tF11");
+        ASSERT_NE(item, nullptr);
+
+        item->trigger();
+        EXPECT_TRUE(w.enlarged());
+        EXPECT_TRUE(item->isChecked());
+        const QRect big = w.geometry();
+        EXPECT_TRUE(screen.contains(big));
+        EXPECT_TRUE(big.width() == screen.width() || big.height() == screen.height())
+            << big.width();
+        EXPECT_NEAR(w.pictureRect().width(), big.width(), 1) << "the picture fills the window";
+        EXPECT_NEAR(w.pictureRect().height(), big.height(), 1);
+        item->trigger();
+        EXPECT_EQ(w.geometry(), place);
+        EXPECT_FALSE(item->isChecked());
+
+        // F11 from a control (the keyboard's usual holder) and Escape.
+        QWidget* anyControl = nullptr;
+        for (QWidget* c : w.findChildren<QWidget*>())
+            if (c->isVisible() && !anyControl) anyControl = c;
+        ASSERT_NE(anyControl, nullptr);
+        QTest::keyClick(anyControl, Qt::Key_F11);
+        EXPECT_EQ(w.geometry(), big);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(w.geometry(), place);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(w.geometry(), place) << "Escape enlarges nothing";
+        QTest::keyClick(&w, Qt::Key_F11);
+        QTest::keyClick(&w, Qt::Key_F11);
+        EXPECT_EQ(w.geometry(), place);
+    }
+}
+
+TEST_F(OverheadWindows, ClosedWhileEnlargedTheLayoutKeepsThePlaceBefore)
+{
+    program.show();
+    OverheadWindow& lower = program.lowerWindow();
+    lower.setGeometry(30, 40, 474, 272);
+    lower.setEnlarged(true);
+    lower.close();
+    OverheadProgram next(clock, sim, home, "overhead-panel");
+    clock.advance(std::chrono::milliseconds(10));
+    EXPECT_EQ(next.lowerWindow().geometry(), QRect(30, 40, 474, 272));
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -94,6 +95,20 @@ TEST_F(ThrottleSetupWindowTest, CapturesSavedWithOkAreTheCalibrationOfTheNextSta
     auto next = start();
     EXPECT_FALSE(next->fmgs().core.ThrottleCfgMissing);
     EXPECT_EQ(next->fmgs().core.CurrentThrottleCalibration, wanted);
+}
+
+TEST_F(ThrottleSetupWindowTest, OpensWithTheKeyboardSoEscapeCancelsAtOnce)
+{
+    auto server = start();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    shell::ThrottleSetupWindow& w = server->throttleSetupWindow();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(ThrottleSetupWindowTest, OkSavesWhatTheLabelsShowAndCancelKeepsCapturesStaged)

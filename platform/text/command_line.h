@@ -1,0 +1,34 @@
+#pragma once
+// A program's command line: "--home DIR" and "--help" are its own; Qt takes
+// its options (-platform, -qwindowgeometry, ...) out of argv when the
+// application is made. Usage text is printed by one helper, so every program
+// answers alike.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+struct ProgramUsage
+{
+    std::string_view program;     // its name: "nd-display"
+    std::string_view description; // what it is, one or more lines
+    std::string_view network;     // the home's file for the peers, lines; may be empty
+    std::string_view home;        // what else the home folder holds, lines
+    std::string_view environment; // "NAME  meaning" lines; may be empty
+};
+
+// The whole usage text: synopsis, options, environment, home folder.
+std::string usageText(const ProgramUsage& usage);
+
+// Before the application is made: 0 when "--help" is among the arguments,
+// after printing the usage on standard output; else nullopt.
+std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage);
+
+// Once Qt has taken its own options: 2 when an argument other than "--home
+// DIR" or "--home=DIR" is left, after naming it and printing the usage on
+// standard error; else nullopt.
+std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUsage& usage);
+
+} // namespace text
