@@ -74,10 +74,16 @@ void EngineStart::update()
             s.IgnitionOn = true;
 
     for (const Engine& e : engines) {
+        // Start air that comes after the master (the crossbleed opened, the
+        // APU bleed on) starts the engine all the same.
+        if (s.EngStartSeq && s.EngModeSel == kEngModeIgnStart && e.masterOn && !e.running &&
+            !e.manStartOn && !e.startValveOpen && e.startAirOk && e.n2 <= kStartEndN2)
+            engageStarter(e);
         if (s.EngStartSeq && !e.manStartOn && e.masterOn && !e.running &&
             (e.n2 > kFuelN2 || (inFlight && e.n2 > kFuelN2InFlight)))
             simlink::writeNow(link_, e.fuelLever, kFuelOn);
         if (s.EngStartSeq && e.masterOn && e.n2 > kStartEndN2) {
+            if (e.startValveOpen) simlink::writeNow(link_, e.starter, kStarterOff);
             e.startValveOpen = false;
             if (!inFlight) s.IgnitionOn = false;
             pack30Timer_.start(); // a running count goes on
@@ -100,13 +106,22 @@ void EngineStart::prepareStart()
     s.EngStartSeq = true;
 }
 
+void EngineStart::leaveIgnStart()
+{
+    if (state_.EngModeSel != kEngModeIgnStart) return;
+    state_.Eng1StartValveOpen = state_.Eng2StartValveOpen = false;
+    writeSame(link_, {kEng1StarterOffset, kEng2StarterOffset}, kStarterOff);
+}
+
 void EngineStart::selectCrank()
 {
+    leaveIgnStart();
     state_.EngModeSel = kEngModeCrank;
 }
 
 void EngineStart::selectNorm()
 {
+    leaveIgnStart();
     state_.EngModeSel = kEngModeNorm;
     state_.EngStartSeq = false;
 }
@@ -123,21 +138,32 @@ void EngineStart::turnModeKnob(int steps)
         if (state_.EngModeSel == kEngModeNorm) prepareStart();
         turnSelector(state_.EngModeSel, 1, kEngModeCrank, kEngModeIgnStart);
     } else if (steps < 0) {
+        leaveIgnStart();
         turnSelector(state_.EngModeSel, -1, kEngModeCrank, kEngModeIgnStart);
         state_.EngStartSeq = false;
     }
 }
 
+void EngineStart::engageStarter(const Engine& e)
+{
+    pack30Timer_.stop();
+    e.startValveOpen = true;
+    simlink::writeNow(link_, e.starter, kStarterOn);
+}
+
+void EngineStart::endStartSequence()
+{
+    // The selector at IGN/START keeps the other engine's start armed.
+    if (state_.EngModeSel != kEngModeIgnStart) state_.EngStartSeq = false;
+}
+
 void EngineStart::masterOn(const Engine& e)
 {
     if (e.startAirOk && state_.EngStartSeq) {
-        if (!e.manStartOn) {
-            pack30Timer_.stop();
-            e.startValveOpen = true;
-            simlink::writeNow(link_, e.starter, kStarterOn);
-        } else {
+        if (!e.manStartOn)
+            engageStarter(e);
+        else
             simlink::writeNow(link_, e.fuelLever, kFuelOn);
-        }
     }
     e.masterOn = true;
 }
@@ -145,7 +171,7 @@ void EngineStart::masterOn(const Engine& e)
 void EngineStart::masterOff(const Engine& e)
 {
     e.startValveOpen = false;
-    state_.EngStartSeq = false;
+    endStartSequence();
     writeSame(link_, {e.starter, e.fuelLever}, std::int16_t(0));
     e.masterOn = false;
 }
@@ -153,11 +179,14 @@ void EngineStart::masterOff(const Engine& e)
 void EngineStart::setMaster(int engineNo, bool on)
 {
     const Engine e = engine(engineNo);
+    // A hardware switch reports its position: OFF for a master already off
+    // is no action.
+    if (e.masterOn == on) return;
     if (on) {
-        if (!e.masterOn) masterOn(e);
+        masterOn(e);
         return;
     }
-    if (e.masterOn) pack30Timer_.start();
+    pack30Timer_.start();
     masterOff(e);
 }
 
@@ -185,7 +214,7 @@ void EngineStart::clickManStart(int engineNo)
     }
     e.startValveOpen = false;
     if (state_.EngStartSeq) simlink::writeNow(link_, e.starter, kStarterOff);
-    state_.EngStartSeq = false;
+    endStartSequence();
 }
 
 void EngineStart::clickPack(int pack)

@@ -31,11 +31,13 @@ public:
     // At start-up: both starters released and both fuel levers off.
     void releaseStartersAndFuel();
 
-    // The cycle's step: ignition, automatic fuel and the end of the start.
+    // The cycle's step: the start when start air comes after the master,
+    // ignition, automatic fuel and the end of the start (starter released).
     void update();
 
     // Mode selector: its three positions and the knob turned one step
     // (up from NORM prepares the start; down ends the start sequence).
+    // Leaving IGN/START releases both starters.
     void selectCrank();
     void selectNorm();
     void selectIgnStart();
@@ -59,6 +61,12 @@ private:
     struct Engine;
     Engine engine(int n);
     void prepareStart();
+    // The selector leaves IGN/START: both starters released.
+    void leaveIgnStart();
+    void engageStarter(const Engine& e);
+    // A master or MAN START off ends the start sequence, unless the selector
+    // stays at IGN/START.
+    void endStartSequence();
     void masterOn(const Engine& e);
     void masterOff(const Engine& e);
 

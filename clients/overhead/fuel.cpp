@@ -13,14 +13,12 @@ constexpr double kWingFeedKg = 10;
 
 void runFuelPumps(OverheadState& s)
 {
-    if (s.FuelModeAuto) {
-        const bool enough = s.CtrTankKg >= kAutoCentrePumpKg;
-        s.CtrPump1Run = enough && s.CtrPump1Sw;
-        s.CtrPump2Run = enough && s.CtrPump2Sw;
-    } else {
-        s.CtrPump1Run = s.CtrPump1Sw;
-        s.CtrPump2Run = s.CtrPump2Sw;
-    }
+    // A centre pump on an empty tank delivers nothing, so it must not keep
+    // the wing pumps of its side from feeding.
+    const bool enough =
+        s.CtrTankKg >= kAutoCentrePumpKg || (!s.FuelModeAuto && s.CtrTankKg > kCentreFeedKg);
+    s.CtrPump1Run = enough && s.CtrPump1Sw;
+    s.CtrPump2Run = enough && s.CtrPump2Sw;
     const bool leftFedByCentre = s.CtrPump1Run || (s.CtrPump2Run && s.FuelXfeedOpen);
     const bool rightFedByCentre = s.CtrPump2Run || (s.CtrPump1Run && s.FuelXfeedOpen);
     s.LtkPump1Run = s.LtkPump1Sw && !leftFedByCentre;

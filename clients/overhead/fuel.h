@@ -14,7 +14,8 @@ inline constexpr std::int32_t kFeedNone = 0, kFeedLeftAux = 4, kFeedRightAux = 5
                               kFeedLeftMain = 19, kFeedRightMain = 20;
 
 // Which pumps deliver: in AUTO the centre pumps run from 500 kg in the centre
-// tanks; a wing pump stops while a centre pump feeds its side.
+// tanks, in MAN while they hold more than 100 kg; a wing pump stops while a
+// centre pump feeds its side.
 void runFuelPumps(OverheadState& s);
 
 struct EngineFeed

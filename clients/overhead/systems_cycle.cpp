@@ -6,6 +6,7 @@
 #include "clients/overhead/lights.h"
 #include "clients/overhead/overhead_frame.h"
 #include "clients/overhead/overhead_offsets.h"
+#include "clients/overhead/running_aircraft.h"
 #include "platform/simlink/exchange.h"
 #include "platform/simlink/values.h"
 
@@ -79,12 +80,23 @@ void SystemsCycle::dispatchHardwareKey()
 void SystemsCycle::convertSimulatorValues()
 {
     inputs_.convert(state_);
+    if (!runningTaken_) takeRunningAircraft();
     updateExtPwrAvailable(state_);
     // The A/SKID bit is taken only where the hardware changed it: before the
     // program's first write the byte holds nothing (0 without hardware), and
     // a bit still as written is the program's own.
     const bool bit = (inputs_.hardwareByte() & kAntiSkidBit) != 0;
     if (antiSkidBitWritten_ >= 0 && bit != (antiSkidBitWritten_ == 1)) state_.AntiSkidOn = bit;
+}
+
+void SystemsCycle::takeRunningAircraft()
+{
+    runningTaken_ = true;
+    takeRunningSwitches(state_);
+    // The generator switches are the simulator's: those of running engines
+    // are set there too, or the next read would take them off again.
+    if (state_.Eng1Running) simlink::writeNow(link_, kGen1Offset, std::int32_t(1));
+    if (state_.Eng2Running) simlink::writeNow(link_, kGen2Offset, std::int32_t(1));
 }
 
 void SystemsCycle::showUpperSwitchPictures()

@@ -77,6 +77,8 @@ private:
     bool readSimulator();
     void dispatchHardwareKey();
     void convertSimulatorValues();
+    // Once, at the first values read: the switches of what already runs.
+    void takeRunningAircraft();
     void showUpperSwitchPictures();
     void runEngineStart();
     void runBrakes();
@@ -106,6 +108,7 @@ private:
     bool readOk_ = false;       // this tick's reads went through
     bool cabinStarted_ = false; // the cabin has taken the simulator's first values
     bool networkRead_ = false;  // the network has run on the simulator's values
+    bool runningTaken_ = false; // the switches of what runs were taken from the first values
     PanelPictures pictures_;
     std::string frame_;
     timing::Timer cycleTimer_;

@@ -4,11 +4,12 @@
 # one, clear of every display. The engine
 # start pictures in its home. Once it runs, the crew's first actions go
 # through its hardware key byte (0x66D2, one code at a time, taken when it
-# reads 0 again): EXT PWR then BUS TIE power the parked aircraft; in the
-# cruise scenario the crew finds the batteries, packs, bleeds, engine pumps
-# and the six fuel pumps on (the panel starts with them off; without the
-# pumps the engines starve), the generators on as the scenario sets them,
-# and the lights and signs set for cruise (the panel starts with all on).
+# reads 0 again): EXT PWR then BUS TIE power the parked aircraft. In the
+# cruise scenario the panel finds both engines running and takes their
+# masters, generators, bleeds, the six fuel pumps and BUS TIE as on by
+# itself (a code for one of them would turn it off); the crew sets the
+# batteries, packs, engine pumps and FUEL MODE SEL to AUTO, and the lights
+# and signs for cruise (the panel starts with all on).
 # The first code waits for the panel's lamp word (0x66D3): a code taken
 # before the panel has read the simulator finds no external power available
 # and is lost.
@@ -22,11 +23,11 @@ overhead_codes="78 79"
 overhead_done="EXT PWR and BUS TIE"
 case "${A320_DEMO_SCENARIO:-}" in
   *cruise*)
-    # BAT 1 and 2, BUS TIE, PACK 1 and 2, ENG 1 and 2 BLEED, the engine
-    # pumps, the fuel pumps; wing, runway turn-off and nose lights off, the
-    # landing lights retracted, SEAT BELTS off and NO SMOKING on AUTO.
-    overhead_codes="81 82 79 46 47 48 49 83 84 89 90 91 92 94 95 10 14 17 20 23 34 37"
-    overhead_done="batteries, BUS TIE, packs, bleeds, engine and fuel pumps on, cruise lights and signs"
+    # BAT 1 and 2, PACK 1 and 2, the engine pumps, FUEL MODE SEL to AUTO;
+    # wing, runway turn-off and nose lights off, the landing lights
+    # retracted, SEAT BELTS off and NO SMOKING on AUTO.
+    overhead_codes="81 82 46 47 83 84 93 10 14 17 20 23 34 37"
+    overhead_done="batteries, packs, engine pumps on, fuel mode AUTO, cruise lights and signs"
     ;;
 esac
 # Waits up to 30 s for the key byte to read 0 (the panel took the last code).

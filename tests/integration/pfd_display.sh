@@ -6,7 +6,8 @@
 # attitude flags are gone, checks pixels of its window: the sky-to-ground
 # boundary about 19 px below the centre (2.5 degrees nose up), the tape grey
 # 2.5 units left of the centre, white scale labels, the green hundreds, the
-# speed labels round the index, the cyan baro setting, white heading labels on
+# speed labels round the index, the baro reference at STD (white "STD", no
+# setting: the cruise is flown at FL350), white heading labels on
 # the compass tape below the attitude and white text in the annunciator's
 # column 5.
 # Usage: pfd_display.sh FMGS_SERVER PFD_DISPLAY SIM_OFFSETS SOURCE_DIR [SCREENSHOT.png]
@@ -68,7 +69,7 @@ if labels < 100:
     failures.append("%d white label pixels on the tapes" % labels)
 # The redraw's own marks: green hundreds in the altitude window right of the
 # centre, white speed labels either side of the speed index (270 kt), and
-# the cyan baro setting under its label.
+# the baro reference: "STD" in white, no cyan setting under it.
 def count(colour, tol, xs, ys):
     return sum(near(pixel(x, y), colour, tol) for x in xs for y in ys)
 green, cyan = (50, 204, 50), (0, 127, 255)
@@ -84,10 +85,12 @@ above = count(white, 30, speed_xs, range(cy - round(1.2 * unit), cy - round(0.1 
 below = count(white, 30, speed_xs, range(cy + round(0.1 * unit), cy + round(1.2 * unit)))
 if above < 20 or below < 20:
     failures.append("speed labels: %d white pixels above the index, %d below" % (above, below))
+std = count(white, 30, range(cx + round(2.1 * unit), cx + round(2.8 * unit)),
+            range(cy + round(1.95 * unit), cy + round(2.2 * unit)))
 setting = count(cyan, 40, range(cx + round(2.1 * unit), cx + round(2.8 * unit)),
                 range(cy + round(2.2 * unit), cy + round(2.42 * unit)))
-if setting < 20:
-    failures.append("%d cyan baro setting pixels" % setting)
+if std < 20 or setting:
+    failures.append("baro: %d white STD pixels, %d cyan setting pixels" % (std, setting))
 # The heading labels under the compass tape's ticks, below the attitude.
 headings = count(white, 30, range(cx - round(2 * unit), cx + round(2 * unit)),
                  range(cy + round(3.78 * unit), cy + round(4.2 * unit)))
@@ -103,9 +106,9 @@ if failures:
     print("FAIL: " + "; ".join(failures))
     sys.exit(1)
 print("%dx%d: horizon %.1f px below the centre, tape grey at %d of %d rows, %d white label "
-      "pixels, %d green hundreds, %d/%d speed label pixels above/below the index, %d cyan "
-      "setting, %d white heading label pixels, %d white column 5 pixels" %
-      (width, height, horizon, tape, len(rows), labels, hundreds, above, below, setting,
+      "pixels, %d green hundreds, %d/%d speed label pixels above/below the index, %d white "
+      "STD pixels, %d white heading label pixels, %d white column 5 pixels" %
+      (width, height, horizon, tape, len(rows), labels, hundreds, above, below, std,
        headings, engagement))
 PY
 }

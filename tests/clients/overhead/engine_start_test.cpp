@@ -144,13 +144,16 @@ TEST_F(StartFixture, InFlightFuelComesAbove15PercentWithIgnition)
     EXPECT_EQ(word(kEng2FuelLeverOffset), kFuelOn);
     EXPECT_EQ(word(kEng2StarterOffset), kStarterOn);
 
-    // Master off: starter and fuel cut, the sequence ends.
+    // Master off: starter and fuel cut; the selector at IGN/START keeps the
+    // sequence armed until it turns back to NORM.
     start.toggleMaster(2);
     EXPECT_FALSE(s.Eng2MasterOn);
-    EXPECT_FALSE(s.EngStartSeq);
+    EXPECT_TRUE(s.EngStartSeq);
     EXPECT_EQ(word(kEng2FuelLeverOffset), 0);
     EXPECT_EQ(word(kEng2StarterOffset), 0);
     EXPECT_TRUE(start.packTimer().enabled());
+    start.turnModeKnob(-1);
+    EXPECT_FALSE(s.EngStartSeq);
 }
 
 TEST_F(StartFixture, ManStartGivesFuelAtOnceFromTheMaster)
@@ -165,11 +168,16 @@ TEST_F(StartFixture, ManStartGivesFuelAtOnceFromTheMaster)
     EXPECT_EQ(word(kEng1FuelLeverOffset), kFuelOn);
     EXPECT_EQ(word(kEng1StarterOffset), 0);
 
-    // MAN START off closes the valve, releases the starter and ends the start.
+    // MAN START off closes the valve and releases the starter; the selector
+    // at IGN/START keeps the sequence armed, at CRANK it ends.
     sim.set<std::int16_t>(kEng1StarterOffset, kStarterOn);
     start.clickManStart(1);
     EXPECT_FALSE(s.Eng1StartValveOpen);
     EXPECT_EQ(word(kEng1StarterOffset), 0);
+    EXPECT_TRUE(s.EngStartSeq);
+    start.clickManStart(1);
+    start.selectCrank();
+    start.clickManStart(1);
     EXPECT_FALSE(s.EngStartSeq);
 }
 

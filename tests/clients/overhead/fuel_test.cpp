@@ -44,11 +44,14 @@ TEST(Fuel, AutoCentrePumpsRunFrom500Kg)
     runFuelPumps(s);
     EXPECT_TRUE(s.CtrPump1Run);
     EXPECT_FALSE(s.CtrPump2Run);
-    // MAN follows the push-buttons whatever the quantity.
+    // MAN follows the push-buttons while the tanks hold more than 100 kg.
     s.FuelModeAuto = false;
-    s.CtrTankKg = 0;
+    s.CtrTankKg = 101;
     runFuelPumps(s);
     EXPECT_TRUE(s.CtrPump1Run);
+    s.CtrTankKg = 100;
+    runFuelPumps(s);
+    EXPECT_FALSE(s.CtrPump1Run);
 }
 
 TEST(Fuel, FeedCodesForEachPumpAndCrossfeedCase)
@@ -77,13 +80,13 @@ TEST(Fuel, FeedCodesForEachPumpAndCrossfeedCase)
              s.CtrPump1Sw = true;
          },
          6, 20},
-        {"centre pumps with 100 kg left: wing pumps stopped, nothing feeds",
+        {"centre pumps with 100 kg left deliver nothing: the wing pumps feed",
          [&](OverheadState& s) {
              allWingPumps(s);
              s.CtrPump1Sw = s.CtrPump2Sw = true;
              s.CtrTankKg = 100;
          },
-         0, 0},
+         19, 20},
         {"crossfeed open, centre pump 2 feeds both",
          [](OverheadState& s) {
              s.FuelXfeedOpen = true;

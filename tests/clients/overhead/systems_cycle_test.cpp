@@ -171,9 +171,8 @@ TEST_F(CycleFixture, AFailedBatchKeepsTheLastGoodStateAndStillSends)
     EXPECT_EQ(state.Ias, 100);
 }
 
-TEST_F(CycleFixture, StartingPumpsOffCutsBothEnginesAndShutsTheApuDownEveryTick)
+TEST_F(CycleFixture, PumpsOffCutBothEnginesAndShutTheApuDownEveryTick)
 {
-    cruise();
     sim.set<std::uint32_t>(kLeftMainLevelOffset, 128 * 65536);
     sim.set<std::uint32_t>(kLeftMainCapOffset, 1000);
     sim.set<std::uint16_t>(kFuelWeightOffset, 6 * 256);
