@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # fcu-panel with a layout file that places its panel at left 300, top 200
-# with a stored size of 640 x 480: the panel starts there at its own size,
+# with a stored size of 640 x 480: the panel starts there at that size (it
+# scales its picture to its window),
 # and SIGTERM closes it as a user would, writing both 48-byte records (the
 # panel's place, its own size, shown) and leaving Quartz.ttf in the home.
 set -u
@@ -39,6 +40,6 @@ size=$(stat -c %s "$file")
 [ "$size" -eq 96 ] || fail "configFCU.cfg holds $size bytes, not 96"
 field() { od -An -t d4 -j $((48 + $1 * 4)) -N 4 "$file" | tr -d ' '; }
 [ "$(field 0) $(field 1)" = "200 300" ] || fail "panel at top $(field 0), left $(field 1)"
-[ "$(field 2) $(field 3)" = "1450 316" ] || fail "panel size $(field 2) x $(field 3)"
+[ "$(field 2) $(field 3)" = "640 480" ] || fail "panel size $(field 2) x $(field 3)"
 [ "$(field 4)" = 1 ] || fail "panel not written as shown"
 echo ok
