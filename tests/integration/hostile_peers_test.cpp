@@ -4,6 +4,7 @@
 // the stated number are refused; a cut relay record is never relayed.
 
 #include "platform/net/link_server.h"
+#include "tests/support/loopback_client.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/raw_client.h"
 #include "tests/support/server_process.h"
@@ -25,24 +26,7 @@ using namespace std::chrono_literals;
 using testsupport::RawClient;
 using testsupport::waitFor;
 
-struct Client
-{
-    QTcpSocket socket;
-    QByteArray received;
-
-    bool open(quint16 port)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, &socket,
-                         [this] { received += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        return socket.waitForConnected(2000);
-    }
-    void send(const QByteArray& text)
-    {
-        socket.write(text);
-        socket.flush();
-    }
-};
+using Client = testsupport::LoopbackClient;
 
 RawClient::Bytes bytesOf(const QByteArray& text)
 {

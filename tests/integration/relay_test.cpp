@@ -2,6 +2,7 @@
 // frame), and raw client sockets: overhead records come back to every
 // connection, the sender included, whatever else the clients send.
 
+#include "tests/support/loopback_client.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/server_process.h"
 
@@ -15,24 +16,7 @@ namespace {
 
 using testsupport::waitFor;
 
-struct Client
-{
-    QTcpSocket socket;
-    QByteArray received;
-
-    bool open(quint16 port)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, &socket,
-                         [this] { received += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        return socket.waitForConnected(2000);
-    }
-    void send(const QByteArray& text)
-    {
-        socket.write(text);
-        socket.flush();
-    }
-};
+using Client = testsupport::LoopbackClient;
 
 class RunningServer : public ::testing::Test
 {
