@@ -494,6 +494,7 @@ NdPublishObjects bindPublishObjects(scene::Node& root)
     o.circle = &need<scene::Disk>(root, "cercledisk");
     o.tcasFlag = &need<Text>(root, "TCASflagND");
     o.planAircraft = &need<Lines>(root, PlanAircraftName);
+    o.terrainPlane = root.find<scene::Plane>(TerrainPlaneName);
     o.taSample = &need<scene::Plane>(root, TaTemplateName);
     o.raSample = &need<scene::Disk>(root, RaTemplateName);
     return o;
@@ -561,8 +562,7 @@ void publishMapScene(NdPublishObjects& o, const NdPools& pools, const MapWorkerF
         placePlanAircraft(o, f, live);
         // The terrain picture lies under the aircraft symbol, wherever the
         // new centre puts it.
-        if (auto* plane = o.points->parent()->find<scene::Plane>(TerrainPlaneName))
-            terrain::placeTerrainPlane(*plane, NdModePlan, o.planAircraft);
+        if (o.terrainPlane) terrain::placeTerrainPlane(*o.terrainPlane, NdModePlan, o.planAircraft);
         if (options.traffic)
             for (std::size_t i = 0; i < TrafficSlotCount; ++i)
                 hideSlot(pools, i);

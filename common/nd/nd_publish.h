@@ -35,6 +35,7 @@ struct NdPublishObjects
     scene::Disk* circle = nullptr; // cercledisk
     scene::Text* tcasFlag = nullptr;
     scene::Lines* planAircraft = nullptr; // AvionPlan
+    scene::Plane* terrainPlane = nullptr; // absent where no terrain is drawn
     const scene::Plane* taSample = nullptr;
     const scene::Disk* raSample = nullptr;
 

@@ -100,14 +100,11 @@ void LinkServer::refuse(QTcpSocket* socket)
     const QString peer = socket->peerAddress().toString();
     socket->abort();
     socket->deleteLater();
-    if (logLinesLeft_ > 0) {
-        --logLinesLeft_;
+    if (takePeerLine())
         qWarning("client connection from %s refused: %d are connected already", qPrintable(peer),
                  kMaxConnections);
-    } else {
+    else
         ++refusedHeld_;
-        if (!logSummary_.isActive()) logSummary_.start();
-    }
 }
 
 void LinkServer::drop(QTcpSocket* socket)
@@ -268,33 +265,43 @@ bool LinkServer::takeLogLine(ConnectionId from)
     return c && takeLogLine(*c);
 }
 
-bool LinkServer::takeLogLine(Connection& c)
+void LinkServer::armSummary()
 {
-    if (c.logLinesLeft > 0 && logLinesLeft_ > 0) {
-        --c.logLinesLeft;
-        --logLinesLeft_;
-        return true;
-    }
-    ++c.linesHeld;
     if (!logSummary_.isActive()) logSummary_.start();
-    return false;
 }
 
-bool LinkServer::takeOnceLine(Connection& c)
+bool LinkServer::takePeerLine()
 {
     if (logLinesLeft_ > 0) {
         --logLinesLeft_;
         return true;
     }
+    armSummary();
+    return false;
+}
+
+bool LinkServer::takeLogLine(Connection& c)
+{
+    if (c.logLinesLeft > 0 && takePeerLine()) {
+        --c.logLinesLeft;
+        return true;
+    }
     ++c.linesHeld;
-    if (!logSummary_.isActive()) logSummary_.start();
+    armSummary();
+    return false;
+}
+
+bool LinkServer::takeOnceLine(Connection& c)
+{
+    if (takePeerLine()) return true;
+    ++c.linesHeld;
     return false;
 }
 
 void LinkServer::noteDropped(Connection& c)
 {
     ++c.droppedSinceSummary;
-    if (!logSummary_.isActive()) logSummary_.start();
+    armSummary();
 }
 
 void LinkServer::writeSummaries()

@@ -156,6 +156,10 @@ private:
     // A line said once per connection (over a budget) is not one of its few:
     // it takes only from the lines about all connections.
     bool takeOnceLine(Connection& c);
+    // One of the period's lines about all peers; false, with the summary
+    // due, when none is left.
+    bool takePeerLine();
+    void armSummary();
     // Counts a record or relay dropped against `c` into its summary.
     void noteDropped(Connection& c);
     // One line each for the connections with counts, and for the refused and

@@ -24,7 +24,6 @@ public:
     void found();
     // An exchange failed for `reason` ("space removed", "no reply").
     void lost(std::string_view reason);
-    bool isLost() const { return state_ == State::Lost; }
 
 private:
     enum class State { NeverUp, Up, Lost };

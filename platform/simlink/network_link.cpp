@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 // cockpit network.
 constexpr auto kConnectTimeout = std::chrono::milliseconds(250);
 constexpr auto kReplyTimeout = std::chrono::milliseconds(2000);
+// How often a lost connection is opened again.
+constexpr auto kReopenInterval = std::chrono::milliseconds(1000);
 
 // Waits for `events` on `fd` until `deadline`; false on a timeout or error.
 bool waitFor(int fd, short events, Clock::time_point deadline)

@@ -52,9 +52,6 @@ public:
     // Where the lost and found lines go (stderr unless set).
     void setLog(LinkWatch::Log log) { watch_.setLog(std::move(log)); }
 
-    // How often a lost connection is opened again.
-    static constexpr std::chrono::milliseconds kReopenInterval{1000};
-
 private:
     using Clock = std::chrono::steady_clock;
     bool connectToHost();

@@ -74,7 +74,7 @@ bool SharedSpace::open()
 {
     batch_.reset();
     if (isOpen()) return true;
-    const char* why = nullptr;
+    const char* why = nullptr; // a space never opened is not said lost
     fd_ = openWhole(file_, why);
     if (isOpen()) watch_.found();
     return isOpen();

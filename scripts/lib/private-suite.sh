@@ -6,13 +6,7 @@
 export A320_SIM_SPACE=$work/space
 port=$(free_port)
 # The network.cfg of home $1 for a "server" or a "client" ($2), on $port.
-link_home() {
-  if [ "$2" = server ]; then
-    printf 'Port=%s\r\n' "$port" >"$1/network.cfg"
-  else
-    printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$1/network.cfg"
-  fi
-}
+link_home() { link_home_on "$1" "$2" "$port"; }
 # Waits until the server of pid $1 listens on $port; fails when it ends or
 # after 60 s.
 wait_server() {

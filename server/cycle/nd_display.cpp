@@ -14,7 +14,8 @@ NdDisplay::NdDisplay(model::Fmgs& fmgs)
                                             fmgs.ndmap.Pools)),
       ilsFrequency_(fmgs.scene.find<scene::Text>(pfd::IlsFrequencyTextName)),
       crossTrackText_(fmgs.scene.find<scene::Text>("XTKtext")),
-      crossTrackArcText_(fmgs.scene.find<scene::Text>("XTKtxt2"))
+      crossTrackArcText_(fmgs.scene.find<scene::Text>("XTKtxt2")),
+      terrainGroup_(fmgs.scene.find(nd::TerrainGroupName))
 {
 }
 
@@ -59,8 +60,7 @@ void NdDisplay::drawModes()
     c.SecPlanPointIndex = centres.SecPlanPointIndex;
     // Terrain is shown while it is selected; the last picture stays under
     // the group meanwhile.
-    if (scene::Node* terrain = fmgs_.scene.find(nd::TerrainGroupName))
-        terrain->visible = c.TerrainOnNd;
+    if (terrainGroup_) terrainGroup_->visible = c.TerrainOnNd;
 }
 
 void NdDisplay::drawTail()

@@ -34,6 +34,7 @@ private:
     scene::Text* ilsFrequency_;
     scene::Text* crossTrackText_;
     scene::Text* crossTrackArcText_;
+    scene::Node* terrainGroup_;
 };
 
 } // namespace cycle

@@ -44,8 +44,7 @@ Refusal newApproachRefusal(std::string_view name, int runwayRow, int kindRow,
 {
     const auto numberOrEmpty = [](const char* field, std::string_view t) -> Refusal {
         if (t.empty() || text::IsNumber(t)) return std::nullopt;
-        return std::string(field) + ": '" + std::string(t) +
-               "' is not a number. Use '.' as decimal separator.";
+        return std::string(field) + ": '" + std::string(t) + "'" + NotANumberText;
     };
     if (auto why = nameRefusal(name)) return why;
     if (runwayRow < 0) return SelectRunwayFirstMessage;

@@ -25,6 +25,8 @@ Refusal nameRefusal(std::string_view name);
 // or a line break would split them. An empty name is left to the caller.
 std::optional<std::string> pointNameRefusal(std::string_view name);
 
+// The end of every refusal of a box that must hold a number.
+inline constexpr const char* NotANumberText = " is not a number. Use '.' as decimal separator.";
 inline constexpr const char* SelectRunwayFirstMessage = "Select a runway first.";
 
 // "Add SID": a name and a chosen runway (row -1 is none).

@@ -50,12 +50,12 @@ public:
                 const char* unit)
     {
         const std::optional<long double> v = text::numberValue(t);
-        if (!v) return refuse(field, t, " is not a number. Use '.' as decimal separator.");
+        if (!v) return refuse(field, t, NotANumberText);
         if (*v < low || *v > high) refuse(field, t, between(low, high, unit));
     }
     void number(const char* field, const std::string& t)
     {
-        if (!text::IsNumber(t)) refuse(field, t, " is not a number. Use '.' as decimal separator.");
+        if (!text::IsNumber(t)) refuse(field, t, NotANumberText);
     }
     // A whole number within [low, high] `unit`.
     void whole(const char* field, const std::string& t, std::int32_t low, std::int32_t high,

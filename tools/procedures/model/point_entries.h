@@ -78,14 +78,12 @@ struct PointEntries
 };
 
 // nullopt when OK may close the dialog, else the message to show, naming the
-// first field in the dialog's order that is missing or wrong: the name, the
-// type, then the type's own boxes (distances may be fractional; radials,
-// headings, courses, altitudes and speeds are whole; coordinates within
-// -90..90 and -180..180; altitudes and speeds within what a plan point
-// takes), the constraints, the hold's two numbers, and last the name's own
-// refusal (pointNameRefusal). A constraint is looked at only when its group
-// is not "None", the altitude group never for "RWY HDG"; the runway type
-// needs only a name. Numbers use "." as the decimal separator.
+// first field in the dialog's order that is missing or wrong: the name (empty,
+// then pointNameRefusal), the type, then the type's own boxes (distances may be fractional;
+// radials, headings, courses, altitudes and speeds are whole; coordinates within -90..90 and
+// -180..180; altitudes and speeds within what a plan point takes), the constraints and the hold's
+// two numbers. A constraint is looked at only when its group is not "None", the altitude group
+// never for "RWY HDG"; the runway type needs only a name. Numbers use "." as the decimal separator.
 std::optional<std::string> pointEntriesRefusal(const PointEntries& entries);
 
 } // namespace procedures
