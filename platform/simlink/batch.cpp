@@ -25,6 +25,7 @@ bool Batch::addRead(bool linkOpen, std::uint32_t offset, std::uint32_t size, voi
 {
     if (!admit(linkOpen, offset, size, dest)) return false;
     requests_.push_back({offset, size, dest, 0});
+    chainReads_ = true;
     return true;
 }
 
@@ -41,8 +42,15 @@ bool Batch::addWrite(bool linkOpen, std::uint32_t offset, std::uint32_t size, co
 void Batch::failChain()
 {
     chainFailed_ = true;
-    requests_.clear();
-    writeData_.clear();
+    chainReads_ = false;
+    requests_.resize(held_);
+    writeData_.resize(heldBytes_);
+}
+
+void Batch::keepBack()
+{
+    held_ = requests_.size();
+    heldBytes_ = writeData_.size();
 }
 
 void Batch::applyTo(std::uint8_t* space) const
@@ -61,6 +69,9 @@ void Batch::reset()
     requests_.clear();
     writeData_.clear();
     chainFailed_ = false;
+    chainReads_ = false;
+    held_ = 0;
+    heldBytes_ = 0;
 }
 
 } // namespace simlink

@@ -16,15 +16,33 @@ public:
     // previous call of the chain failed, or the range leaves the space.
     bool addRead(bool linkOpen, std::uint32_t offset, std::uint32_t size, void* dest);
     bool addWrite(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src);
-    // Ends the chain from outside (an injected failure).
+    // Ends the chain from outside (an injected failure). Writes kept back
+    // from earlier chains stay.
     void failChain();
     bool chainFailed() const { return chainFailed_; }
+    // Nothing queued and nothing kept back.
     bool empty() const { return requests_.empty(); }
     bool hasWrites() const { return !writeData_.empty(); }
 
+    // While holding, a chain of writes alone is kept back at its process()
+    // and goes out ahead of the next exchange: the one-value commands of a
+    // pass then share a few exchanges instead of one each.
+    void setHolding(bool on) { holding_ = on; }
+    // This chain is to be kept back rather than exchanged.
+    bool keepsBack() const
+    {
+        return holding_ && !chainFailed_ && !chainReads_ && requests_.size() > held_;
+    }
+    // The chain joins the writes kept back, and a new one starts.
+    void keepBack();
+    bool holdsWrites() const { return held_ > 0; }
+    bool chainEmpty() const { return requests_.size() == held_; }
+    // Starts a new chain after a failed one; what was kept back stays.
+    void endFailedChain() { chainFailed_ = false; }
+
     // Copies every request against `space` (kSpaceSize bytes) in queue order.
     void applyTo(std::uint8_t* space) const;
-    // Forgets the queue and starts a new chain.
+    // Forgets the queue, writes kept back included, and starts a new chain.
     void reset();
 
     static bool inSpace(std::uint32_t offset, std::uint32_t size);
@@ -49,6 +67,10 @@ private:
     std::vector<Request> requests_;
     std::vector<std::uint8_t> writeData_;
     bool chainFailed_ = false;
+    bool holding_ = false;
+    bool chainReads_ = false;   // the chain has a read
+    std::size_t held_ = 0;      // requests kept back, ahead of the chain's
+    std::size_t heldBytes_ = 0; // their bytes in writeData_
 };
 
 } // namespace simlink

@@ -39,6 +39,28 @@ public:
     virtual bool write(std::uint32_t offset, std::uint32_t size, const void* src) = 0;
     // Runs every queued request in one exchange and empties the queue.
     virtual bool process() = 0;
+
+    // Between holdWrites() and releaseWrites() (a pass), a link may keep a
+    // chain of writes alone back at its process(), which then answers as its
+    // queue calls did; kept writes go out in their order ahead of the next
+    // exchange's own requests, or at releaseWrites(), and are lost with that
+    // exchange should it fail. Reads still see every earlier write. A link
+    // that exchanges at once (the default) keeps the same rules.
+    virtual void holdWrites() {}
+    virtual void releaseWrites() {}
+};
+
+// Holds a link's writes for a scope: one pass's commands in a few exchanges.
+class HeldWrites
+{
+public:
+    explicit HeldWrites(Link& link) : link_(link) { link_.holdWrites(); }
+    ~HeldWrites() { link_.releaseWrites(); }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+
+private:
+    Link& link_;
 };
 
 } // namespace simlink

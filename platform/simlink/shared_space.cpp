@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -100,11 +101,31 @@ bool SharedSpace::write(std::uint32_t offset, std::uint32_t size, const void* sr
 
 bool SharedSpace::process()
 {
-    bool ok = isOpen() && !batch_.chainFailed();
+    if (batch_.chainFailed()) {
+        batch_.endFailedChain();
+        return false;
+    }
+    if (batch_.keepsBack()) {
+        batch_.keepBack();
+        return true;
+    }
+    bool ok = isOpen();
     if (ok) ok = batch_.empty() ? attach() : lockedExchange();
     if (ok) watch_.found();
     batch_.reset();
     return ok;
+}
+
+void SharedSpace::holdWrites()
+{
+    batch_.setHolding(true);
+}
+
+void SharedSpace::releaseWrites()
+{
+    batch_.setHolding(false);
+    // A chain begun and not yet processed takes the kept writes with it.
+    if (batch_.holdsWrites() && batch_.chainEmpty()) process();
 }
 
 bool SharedSpace::lockedExchange()
@@ -245,33 +266,62 @@ bool SharedSpace::exchange()
     return true;
 }
 
+void SharedSpace::take(Run& run, const Piece& p)
+{
+    // Bytes between two values are read first, to be written back as they are.
+    run.readFirst = run.readFirst || p.read || p.low > run.high;
+    run.high = std::max(run.high, p.high);
+    if (!p.read) {
+        run.writeLow = std::min(run.writeLow, p.low);
+        run.writeHigh = std::max(run.writeHigh, p.high);
+    }
+}
+
 void SharedSpace::planRuns()
 {
-    // Past this many bytes between two values, a call of its own is cheaper
-    // than carrying the bytes between them.
-    constexpr std::uint32_t kJoinGap = 2048;
     pieces_.clear();
-    for (const auto& r : batch_.requests())
-        if (r.size > 0) pieces_.push_back({r.offset, r.offset + r.size, r.dest != nullptr});
+    const auto& requests = batch_.requests();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& r = requests[i];
+        if (r.size == 0) continue;
+        // A read whose bytes an earlier write of the exchange gave reads
+        // them from the copy, never from the file.
+        bool covered = false;
+        for (std::size_t j = 0; r.dest && !covered && j < i; ++j) {
+            const auto& w = requests[j];
+            covered = !w.dest && w.offset <= r.offset && r.offset + r.size <= w.offset + w.size;
+        }
+        if (!covered) pieces_.push_back({r.offset, r.offset + r.size, r.dest != nullptr});
+    }
     std::sort(pieces_.begin(), pieces_.end(),
               [](const Piece& a, const Piece& b) { return a.low < b.low; });
+    // The cheapest cut of the sorted values into runs, each run one range
+    // read and one range written back: a call costs about as much as copying
+    // tens of KiB, so values far apart still share a run when that saves a
+    // call.
+    const std::size_t n = pieces_.size();
+    cost_.assign(n + 1, 0);
+    cut_.assign(n + 1, 0);
+    for (std::size_t j = 1; j <= n; ++j)
+        cost_[j] = std::numeric_limits<std::uint64_t>::max();
+    for (std::size_t i = 0; i < n; ++i) {
+        Run run{pieces_[i].low, pieces_[i].low, false, kSpaceSize, 0};
+        for (std::size_t j = i; j < n; ++j) {
+            take(run, pieces_[j]);
+            const std::uint64_t c = cost_[i] + run.cost();
+            if (c < cost_[j + 1]) {
+                cost_[j + 1] = c;
+                cut_[j + 1] = i;
+            }
+        }
+    }
     runs_.clear();
-    for (const Piece& p : pieces_) {
-        if (runs_.empty() || p.low > runs_.back().high + kJoinGap) {
-            runs_.push_back({p.low, p.high, false, kSpaceSize, 0});
-        } else {
-            Run& run = runs_.back();
-            // Bytes between two values are written back as they are.
-            if (p.low > run.high) run.readFirst = true;
-            run.high = std::max(run.high, p.high);
-        }
-        Run& run = runs_.back();
-        if (p.read) {
-            run.readFirst = true;
-        } else {
-            run.writeLow = std::min(run.writeLow, p.low);
-            run.writeHigh = std::max(run.writeHigh, p.high);
-        }
+    for (std::size_t j = n; j > 0; j = cut_[j]) {
+        const std::size_t i = cut_[j];
+        Run run{pieces_[i].low, pieces_[i].low, false, kSpaceSize, 0};
+        for (std::size_t k = i; k < j; ++k)
+            take(run, pieces_[k]);
+        runs_.push_back(run);
     }
 }
 

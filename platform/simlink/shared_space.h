@@ -9,7 +9,10 @@
 // simulator: the exchange fails, and the link takes up the space again once a
 // whole one is back at its place. The lock is waited for a few milliseconds at
 // most: a process that holds it longer costs that exchange, never the
-// caller's pass. A lost space and its return are logged once each.
+// caller's pass. A lost space and its return are logged once each. While
+// writes are held (a pass), a chain of writes alone waits for the next
+// exchange: a pass's one-value commands share a few exchanges, each a lock,
+// a size check and a call or two.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
@@ -41,6 +44,8 @@ public:
     bool read(std::uint32_t offset, std::uint32_t size, void* dest) override;
     bool write(std::uint32_t offset, std::uint32_t size, const void* src) override;
     bool process() override;
+    void holdWrites() override;
+    void releaseWrites() override;
     const std::filesystem::path& file() const { return file_; }
     // Where the lost and found lines go (stderr unless set).
     void setLog(LinkWatch::Log log) { watch_.setLog(std::move(log)); }
@@ -94,9 +99,22 @@ private:
         std::uint32_t low, high;           // [low, high) of the space
         bool readFirst;                    // read before the requests are applied
         std::uint32_t writeLow, writeHigh; // the written bytes; empty when low >= high
+
+        // A call counted as the bytes it could have copied meanwhile; a byte
+        // written costs about two read.
+        std::uint64_t cost() const
+        {
+            constexpr std::uint64_t kCall = 32768;
+            return (readFirst ? kCall + (high - low) : 0) +
+                   (writeLow < writeHigh ? kCall + 2 * (writeHigh - writeLow) : 0);
+        }
     };
+    // Widens `run` to hold `p`, which begins at or after its start.
+    static void take(Run& run, const Piece& p);
     std::vector<Piece> pieces_;
     std::vector<Run> runs_;
+    std::vector<std::uint64_t> cost_; // of the cheapest runs of the first k values
+    std::vector<std::size_t> cut_;    // where the last of those runs begins
     std::vector<std::uint8_t> image_; // the space's bytes an exchange works on
 };
 

@@ -164,6 +164,18 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
          {true, 0x0000, 2},
          {false, 0xFFF0, 16},
          {true, 0x0500, 0}},
+        // a read before a write of its value and one after it, reads a few
+        // KiB apart, a write between them
+        {{false, 0x78EE, 1},
+         {true, 0x78EE, 1},
+         {false, 0x78EE, 1},
+         {false, 0x66C0, 8},
+         {true, 0x66C8, 1},
+         {false, 0x7B91, 1},
+         {true, 0x07BC, 4},
+         {false, 0x07BD, 2}},
+        // the same, alone
+        {{false, 0x4000, 2}, {true, 0x4000, 2}, {false, 0x4000, 2}},
     };
     ASSERT_TRUE(SharedSpace::create(file, error)) << error;
     SharedSpace link(file), other(file);
@@ -203,6 +215,61 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
         EXPECT_TRUE(std::equal(all.begin(), all.end(), space.begin(), space.end()));
         ++n;
     }
+}
+
+// A pass's one-value writes wait for its next exchange: another program sees
+// none of them before it, and all of them, in their order, after it.
+TEST_F(SpaceFile, HeldWritesGoOutInOrderWithTheNextExchange)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace link(file), other(file);
+    ASSERT_TRUE(link.open() && other.open());
+    auto seen = [&](std::uint32_t offset) {
+        std::uint32_t v = 0xEEEEEEEE;
+        EXPECT_TRUE(other.read(offset, 4, &v) && other.process());
+        return v;
+    };
+    auto put = [&](std::uint32_t offset, std::uint32_t value) {
+        return link.write(offset, 4, &value) && link.process();
+    };
+    {
+        const simlink::HeldWrites held(link);
+        EXPECT_TRUE(put(0x0100, 1));
+        EXPECT_TRUE(put(0x0100, 2));
+        EXPECT_TRUE(put(0x3000, 3));
+        EXPECT_EQ(seen(0x0100), 0u) << "kept back";
+        // A failed chain costs only itself.
+        std::uint32_t v = 9;
+        EXPECT_TRUE(link.write(0x0200, 4, &v));
+        EXPECT_FALSE(link.read(0xFFFE, 4, &v));
+        EXPECT_FALSE(link.process());
+        // A read takes every earlier write along.
+        std::uint32_t got = 0;
+        ASSERT_TRUE(link.read(0x0100, 4, &got) && link.process());
+        EXPECT_EQ(got, 2u);
+        EXPECT_EQ(seen(0x0100), 2u);
+        EXPECT_EQ(seen(0x3000), 3u);
+        EXPECT_EQ(seen(0x0200), 0u) << "the failed chain's write was dropped";
+        EXPECT_TRUE(put(0x0104, 4));
+        EXPECT_EQ(seen(0x0104), 0u);
+    }
+    EXPECT_EQ(seen(0x0104), 4u) << "out at the end of the hold";
+    EXPECT_TRUE(put(0x0108, 5));
+    EXPECT_EQ(seen(0x0108), 5u) << "outside a hold a write goes at once";
+
+    // Kept writes are lost with a failed exchange, and the next starts anew.
+    {
+        const simlink::HeldWrites held(link);
+        EXPECT_TRUE(put(0x0100, 6));
+        fs::resize_file(file, 4096);
+        std::uint32_t got = 0;
+        EXPECT_TRUE(link.read(0x0100, 4, &got));
+        EXPECT_FALSE(link.process());
+        fs::resize_file(file, simlink::kSpaceSize);
+        EXPECT_TRUE(put(0x0104, 7));
+    }
+    EXPECT_EQ(seen(0x0100), 2u) << "the lost write never reached the space";
+    EXPECT_EQ(seen(0x0104), 7u);
 }
 
 // Another process holding the space's lock (a stuck bridge) costs each
