@@ -41,6 +41,8 @@ void SystemsCycle::closeSimulator()
 
 void SystemsCycle::tick()
 {
+    // The steps' one-value writes go out together at the end of the tick.
+    const simlink::HeldWrites held(link_);
     readOk_ = readSimulator();
     if (readOk_) {
         dispatchHardwareKey();

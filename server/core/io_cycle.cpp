@@ -58,6 +58,8 @@ void IoCycle::run(const Step& step, IoPass& pass)
 
 void IoCycle::pass()
 {
+    // The laws' one-value commands go out with the pass's next exchange.
+    const simlink::HeldWrites held(pass_.link);
     startPass();
     panelExchange();
     pass_.mainExchangeOk = readExchange();

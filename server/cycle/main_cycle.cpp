@@ -37,6 +37,19 @@ MainCycle::MainCycle(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& cloc
 void MainCycle::pass()
 {
     const std::chrono::microseconds start = clock_.preciseTime();
+    {
+        // The blocks' one-value commands go out with the pass's next exchange.
+        const simlink::HeldWrites held(link_);
+        blocks();
+    }
+    broadcastFrame();
+    lastPassDuration_ = clock_.preciseTime() - start;
+    if (const auto line = passLog_.record(lastPassDuration_, clock_.preciseTime()))
+        qWarning("%s", line->c_str());
+}
+
+void MainCycle::blocks()
+{
     radioAltitudeCallout();
     highestRadioAltitude();
     gpwsModes();
@@ -60,10 +73,6 @@ void MainCycle::pass()
     mcduPages();
     holdReindexTrigger();
     guidance();
-    broadcastFrame();
-    lastPassDuration_ = clock_.preciseTime() - start;
-    if (const auto line = passLog_.record(lastPassDuration_, clock_.preciseTime()))
-        qWarning("%s", line->c_str());
 }
 
 void MainCycle::radioAltitudeCallout()

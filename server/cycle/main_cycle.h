@@ -70,6 +70,8 @@ public:
     const std::string& lastFrame() const { return frame_; }
 
 private:
+    // Every block up to the frame, in order.
+    void blocks();
     // The blocks, in the order of a pass.
     void radioAltitudeCallout();   // 1
     void highestRadioAltitude();   // 2
