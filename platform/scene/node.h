@@ -189,9 +189,14 @@ public:
     // when the result differs: for a few points of a list, say.
     template <class F> void edit(F&& change)
     {
-        T next = v_;
+        // The copy reuses one buffer per thread: a pass that moves hundreds
+        // of ticks allocates nothing.
+        thread_local T next;
+        next = v_;
         std::forward<F>(change)(next);
-        *this = std::move(next);
+        if (next == v_) return;
+        std::swap(v_, next);
+        changed();
     }
 
 private:
