@@ -63,10 +63,34 @@ struct World
     ~World() { std::filesystem::remove_all(home); }
 };
 
+// One map run over `s` and the files of `home` per iteration, into one store
+// carried from run to run as the program's is.
+void runMapSteps(benchmark::State& bench, ndclient::NdClientState& live,
+                 const std::filesystem::path& home)
+{
+    ndclient::NdClientScene scene;
+    ndclient::NdNavFiles files(home / "navdata");
+    nd::NdPublishObjects objects = nd::bindPublishObjects(scene.GLDummyCube2);
+    nd::MapWorkerState store;
+    const nd::MapSteps steps = nd::mapRunSteps(
+        [&](nd::MapRun& run) { ndclient::takeMapSnapshot(live, run); },
+        [&](nd::MapRun& run) { ndclient::publishMapThread(live, objects, scene.pools, run); },
+        nd::ClientMapRun);
+    for (auto _ : bench) {
+        nd::MapRun run{ndclient::mapThreadFields(live, 1, home), store};
+        run.options = nd::ClientMapRun;
+        run.files = files.snapshot();
+        for (const nd::MapStep& step : steps)
+            step.run(run);
+        benchmark::DoNotOptimize(store.MapNavaidX.data());
+        benchmark::DoNotOptimize(store.MapFplnX.data());
+    }
+    bench.counters["nearby"] = static_cast<double>(store.NearbyNavaids.size());
+}
+
 void ClientMapRun(benchmark::State& bench)
 {
     static World world;
-    ndclient::NdClientScene scene;
     ndclient::NdClientState s;
     s.ActiveFpln = receivedPlan(100);
     s.ActiveHolds = holdsOn(s.ActiveFpln, 10);
@@ -77,22 +101,7 @@ void ClientMapRun(benchmark::State& bench)
     s.NdRange = 40;
     s.EfisOption = 1; // WPT
     s.FplnAct = 2;
-    ndclient::NdNavFiles files(world.home / "navdata");
-    nd::NdPublishObjects objects = nd::bindPublishObjects(scene.GLDummyCube2);
-    nd::MapWorkerState store;
-    const nd::MapSteps steps = nd::mapRunSteps(
-        [&](nd::MapRun& run) { ndclient::takeMapSnapshot(s, run); },
-        [&](nd::MapRun& run) { ndclient::publishMapThread(s, objects, scene.pools, run); },
-        nd::ClientMapRun);
-    for (auto _ : bench) {
-        nd::MapRun run{ndclient::mapThreadFields(s, 1, world.home), store};
-        run.options = nd::ClientMapRun;
-        run.files = files.snapshot();
-        for (const nd::MapStep& step : steps)
-            step.run(run);
-        benchmark::DoNotOptimize(store.MapFplnX.data());
-    }
-    bench.counters["nearby"] = static_cast<double>(store.NearbyNavaids.size());
+    runMapSteps(bench, s, world.home);
 }
 BENCHMARK(ClientMapRun)->Unit(benchmark::kMillisecond);
 
@@ -100,30 +109,13 @@ BENCHMARK(ClientMapRun)->Unit(benchmark::kMillisecond);
 // at the gate of the sample scenario, run after run with nothing changed.
 void ParkedClientMapRun(benchmark::State& bench)
 {
-    ndclient::NdClientScene scene;
     ndclient::NdClientState s;
     s.AircraftLat = 49.0097L;
     s.AircraftLon = 2.5479L;
     s.NdMode = 3;
     s.NdRange = 10;
     s.EfisOption = 1; // WPT
-    const std::filesystem::path home = A320_SOURCE_DIR "/data/sample";
-    ndclient::NdNavFiles files(home / "navdata");
-    nd::NdPublishObjects objects = nd::bindPublishObjects(scene.GLDummyCube2);
-    nd::MapWorkerState store;
-    const nd::MapSteps steps = nd::mapRunSteps(
-        [&](nd::MapRun& run) { ndclient::takeMapSnapshot(s, run); },
-        [&](nd::MapRun& run) { ndclient::publishMapThread(s, objects, scene.pools, run); },
-        nd::ClientMapRun);
-    for (auto _ : bench) {
-        nd::MapRun run{ndclient::mapThreadFields(s, 1, home), store};
-        run.options = nd::ClientMapRun;
-        run.files = files.snapshot();
-        for (const nd::MapStep& step : steps)
-            step.run(run);
-        benchmark::DoNotOptimize(store.MapNavaidX.data());
-    }
-    bench.counters["nearby"] = static_cast<double>(store.NearbyNavaids.size());
+    runMapSteps(bench, s, A320_SOURCE_DIR "/data/sample");
 }
 BENCHMARK(ParkedClientMapRun)->Unit(benchmark::kMicrosecond);
 
