@@ -76,8 +76,9 @@ void runMapSteps(benchmark::State& bench, ndclient::NdClientState& live,
         [&](nd::MapRun& run) { ndclient::takeMapSnapshot(live, run); },
         [&](nd::MapRun& run) { ndclient::publishMapThread(live, objects, scene.pools, run); },
         nd::ClientMapRun);
+    const std::string appFolder = (home / "").string();
     for (auto _ : bench) {
-        nd::MapRun run{ndclient::mapThreadFields(live, 1, home), store};
+        nd::MapRun run{ndclient::mapThreadFields(live, 1, appFolder), store};
         run.options = nd::ClientMapRun;
         run.files = files.snapshot();
         for (const nd::MapStep& step : steps)
