@@ -23,15 +23,14 @@ template <class T> T* need(const scene::Scene& s, const char* name)
 
 } // namespace
 
-std::string terrainAlertRecord(bool warning, bool caution, bool tooLow)
+void terrainAlertRecord(bool warning, bool caution, bool tooLow, std::string& record)
 {
-    std::string r = "#EGPWS@";
+    record = "#EGPWS@";
     for (bool flag : {warning, caution, tooLow}) {
-        r += flag ? "-1" : "0";
-        r += '@';
+        record += flag ? "-1" : "0";
+        record += '@';
     }
-    r += "fin#";
-    return r;
+    record += "fin#";
 }
 
 NdDisplayCycle::NdDisplayCycle(NdClientScene& scene)
@@ -48,7 +47,7 @@ void NdDisplayCycle::tick(NdClientState& s, bool firstOfficerMode, const Send& s
                           const StartMap& startMap)
 {
     if (!firstOfficerMode && send) {
-        record_ = terrainAlertRecord(s.TerrainWarning, s.TerrainCaution, s.TooLowTerrain);
+        terrainAlertRecord(s.TerrainWarning, s.TerrainCaution, s.TooLowTerrain, record_);
         send(record_);
     }
 

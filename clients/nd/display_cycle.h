@@ -26,8 +26,9 @@ inline constexpr std::int32_t kMapRunCounterWrap = 16;
 // ground speed (knots), as the PFD draws it.
 using geo::driftAngle;
 
-// "#EGPWS@w@c@t@fin#", each flag as -1 or 0.
-std::string terrainAlertRecord(bool warning, bool caution, bool tooLow);
+// "#EGPWS@w@c@t@fin#", each flag as -1 or 0, into `record` (its buffer kept:
+// the record goes out every tick).
+void terrainAlertRecord(bool warning, bool caution, bool tooLow, std::string& record);
 
 class NdDisplayCycle
 {

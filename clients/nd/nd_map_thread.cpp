@@ -15,7 +15,7 @@ const nd::TrafficSlots<bool> NoTraffic{};
 } // namespace
 
 nd::MapWorkerFields mapThreadFields(const NdClientState& s, std::int32_t runCounter,
-                                    const std::filesystem::path& home)
+                                    const std::string& appFolder)
 {
     nd::MapWorkerFields w;
     w.Range = s.NdRange;
@@ -32,7 +32,7 @@ nd::MapWorkerFields mapThreadFields(const NdClientState& s, std::int32_t runCoun
     w.PlanCentre = s.PlanPti;
     w.Filter = s.EfisOption;
     w.SecPlanCentre = s.SecPlanPti;
-    w.AppFolder = (home / "").string();
+    w.AppFolder = appFolder;
     w.DestLat = 0;
     w.DestLon = 0;
     w.RadialInterceptable = false;
@@ -89,7 +89,8 @@ nd::MapNavFiles NdNavFiles::snapshot()
 NdMapThread::NdMapThread(NdClientState& state, NdClientScene& scene, work::Workers& workers,
                          std::filesystem::path home)
     : objects(nd::bindPublishObjects(scene.GLDummyCube2)), state_(state), scene_(scene),
-      workers_(workers), home_(std::move(home)), files_(home_ / "navdata")
+      workers_(workers), home_(std::move(home)), appFolder_((home_ / "").string()),
+      files_(home_ / "navdata")
 {
     files_.indexInBackground(workers_);
     setSteps(nd::mapRunSteps(
@@ -106,7 +107,7 @@ void NdMapThread::setSteps(nd::MapSteps steps)
 void NdMapThread::StartMapThread(std::int32_t runCounter)
 {
     auto run = std::make_shared<nd::MapRun>(
-        nd::MapRun{mapThreadFields(state_, runCounter, home_), MapWorker});
+        nd::MapRun{mapThreadFields(state_, runCounter, appFolder_), MapWorker});
     run->options = nd::ClientMapRun;
     run->files = files_.snapshot();
     workers_.start(

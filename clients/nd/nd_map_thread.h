@@ -15,15 +15,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace ndclient {
 
 // The fields a run starts from, read from the client's state on the window
-// thread; `home` is the program folder. What the client does not receive
-// (the altitude still to climb, the cruise level, the destination, a radial
-// to intercept) stays 0 or false.
+// thread; `appFolder` is the program folder ending with the separator. What
+// the client does not receive (the altitude still to climb, the cruise level,
+// the destination, a radial to intercept) stays 0 or false.
 nd::MapWorkerFields mapThreadFields(const NdClientState& s, std::int32_t runCounter,
-                                    const std::filesystem::path& home);
+                                    const std::string& appFolder);
 
 // The snapshot: the received plans and holds, the aircraft and its heading.
 void takeMapSnapshot(const NdClientState& s, nd::MapRun& run);
@@ -75,6 +76,8 @@ private:
     NdClientScene& scene_;
     work::Workers& workers_;
     std::filesystem::path home_;
+    // The program folder as each run takes it, made once.
+    std::string appFolder_;
     NdNavFiles files_;
     std::shared_ptr<const nd::MapSteps> steps_;
 };

@@ -13,6 +13,8 @@ struct TlistNavaids
     std::string type;  // "VOR" and the next column, "NDB ", "FIX" or "APT"
     long double lat = 0;
     long double lon = 0;
+
+    bool operator==(const TlistNavaids&) const = default;
 };
 
 // The airport nearest the aircraft; all zero (ident empty) when none was found.

@@ -7,11 +7,13 @@
 #include "common/nd/map_files.h"
 #include "common/nd/map_records.h"
 #include "common/nd/option_flags.h"
+#include "common/nd/projection.h"
 #include "common/nd/traffic.h"
 #include "common/plan/records.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,20 @@ struct MapWorkerState
     bool MapActiveHoldsComputed = false;
     bool MapSecHoldsComputed = false;
     MapFilesReported FilesReported; // bad lines reported once per file version
+
+    // The last nearby symbols read and placed, taken again while what they
+    // came from is the same: a parked aircraft reads and places the same
+    // symbols run after run.
+    struct NearbyKept
+    {
+        const void* reader = nullptr; // the list's reader, null before the first
+        NavFile file;
+        long double lat = 0, lon = 0;
+        std::vector<TlistNavaids> read;
+        std::optional<NdProjector> projector;
+        std::vector<TlistNavaids> placed; // the symbols as placed
+        std::vector<long double> x, y;
+    } Nearby;
 };
 
 } // namespace nd

@@ -39,10 +39,22 @@ using ListReader = void (*)(const navdata::KeyedLines*, long double, long double
 void readList(MapRun& run, ListReader read, const NavFile& file, NavFile& reported,
               const char* fileName)
 {
+    MapWorkerState& s = run.state;
+    MapWorkerState::NearbyKept& kept = s.Nearby;
+    const void* reader = reinterpret_cast<const void*>(read);
+    if (kept.reader == reader && kept.file == file && kept.lat == s.MapAircraftLat &&
+        kept.lon == s.MapAircraftLon) {
+        s.NearbyNavaids = kept.read;
+        return;
+    }
     SkippedLines skipped;
-    read(file.get(), run.state.MapAircraftLat, run.state.MapAircraftLon, run.state.NearbyNavaids,
-         &skipped);
+    read(file.get(), s.MapAircraftLat, s.MapAircraftLon, s.NearbyNavaids, &skipped);
     reportSkipped(file, reported, fileName, skipped);
+    kept.reader = reader;
+    kept.file = file;
+    kept.lat = s.MapAircraftLat;
+    kept.lon = s.MapAircraftLon;
+    kept.read = s.NearbyNavaids;
 }
 
 std::string_view withoutTrailingBlanks(std::string_view s)
@@ -110,12 +122,22 @@ void loadNearbySymbols(MapRun& run)
 
 void projectNearbySymbols(MapRun& run)
 {
-    const NdProjector project = runProjector(run.fields, run.state);
-    for (const TlistNavaids& n : run.state.NearbyNavaids) {
-        const NdXY p = project({n.lat, n.lon});
-        run.state.MapNavaidX.push_back(p.x);
-        run.state.MapNavaidY.push_back(p.y);
+    MapWorkerState& s = run.state;
+    MapWorkerState::NearbyKept& kept = s.Nearby;
+    const NdProjector project = runProjector(run.fields, s);
+    if (!(kept.projector == project && kept.placed == s.NearbyNavaids)) {
+        kept.x.clear();
+        kept.y.clear();
+        for (const TlistNavaids& n : s.NearbyNavaids) {
+            const NdXY p = project({n.lat, n.lon});
+            kept.x.push_back(p.x);
+            kept.y.push_back(p.y);
+        }
+        kept.projector = project;
+        kept.placed = s.NearbyNavaids;
     }
+    s.MapNavaidX.insert(s.MapNavaidX.end(), kept.x.begin(), kept.x.end());
+    s.MapNavaidY.insert(s.MapNavaidY.end(), kept.y.begin(), kept.y.end());
 }
 
 } // namespace nd

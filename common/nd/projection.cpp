@@ -29,6 +29,14 @@ NdXY NdProjector::operator()(geo::TLatLon point) const
     return r;
 }
 
+bool NdProjector::operator==(const NdProjector& other) const
+{
+    // The rest of the place is worked from its latitude and longitude.
+    return ndMode_ == other.ndMode_ && rangeNm_ == other.rangeNm_ &&
+           headingMagDeg_ == other.headingMagDeg_ && variationDeg_ == other.variationDeg_ &&
+           from_.lat == other.from_.lat && from_.lon == other.from_.lon;
+}
+
 std::optional<geo::TLatLon> planCentre(const std::vector<plan::TFPLN>& plan, std::int32_t index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= plan.size()) return std::nullopt;

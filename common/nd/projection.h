@@ -33,6 +33,8 @@ public:
                 long double headingMagDeg, long double variationDeg,
                 std::optional<geo::TLatLon> centre);
     NdXY operator()(geo::TLatLon point) const;
+    // The same projection: every point lands where it did.
+    bool operator==(const NdProjector& other) const;
 
 private:
     std::int32_t ndMode_;

@@ -1,7 +1,8 @@
 // nd-display's workers, one run each on the calling thread: the map run over
 // a received 100-element plan with 10 holds and the WPT filter over a
-// world-size fix file; the terrain run in ARC over the sample terrain, its
-// tiles loaded by a first run.
+// world-size fix file; the map run of an aircraft parked among the sample
+// fixes, nothing changed since the last run; the terrain run in ARC over the
+// sample terrain, its tiles loaded by a first run.
 
 #include "bench/server/navdb/world_navdata.h"
 #include "clients/nd/nd_client_scene.h"
@@ -62,10 +63,35 @@ struct World
     ~World() { std::filesystem::remove_all(home); }
 };
 
+// One map run over `s` and the files of `home` per iteration, into one store
+// carried from run to run as the program's is.
+void runMapSteps(benchmark::State& bench, ndclient::NdClientState& live,
+                 const std::filesystem::path& home)
+{
+    ndclient::NdClientScene scene;
+    ndclient::NdNavFiles files(home / "navdata");
+    nd::NdPublishObjects objects = nd::bindPublishObjects(scene.GLDummyCube2);
+    nd::MapWorkerState store;
+    const nd::MapSteps steps = nd::mapRunSteps(
+        [&](nd::MapRun& run) { ndclient::takeMapSnapshot(live, run); },
+        [&](nd::MapRun& run) { ndclient::publishMapThread(live, objects, scene.pools, run); },
+        nd::ClientMapRun);
+    const std::string appFolder = (home / "").string();
+    for (auto _ : bench) {
+        nd::MapRun run{ndclient::mapThreadFields(live, 1, appFolder), store};
+        run.options = nd::ClientMapRun;
+        run.files = files.snapshot();
+        for (const nd::MapStep& step : steps)
+            step.run(run);
+        benchmark::DoNotOptimize(store.MapNavaidX.data());
+        benchmark::DoNotOptimize(store.MapFplnX.data());
+    }
+    bench.counters["nearby"] = static_cast<double>(store.NearbyNavaids.size());
+}
+
 void ClientMapRun(benchmark::State& bench)
 {
     static World world;
-    ndclient::NdClientScene scene;
     ndclient::NdClientState s;
     s.ActiveFpln = receivedPlan(100);
     s.ActiveHolds = holdsOn(s.ActiveFpln, 10);
@@ -76,24 +102,23 @@ void ClientMapRun(benchmark::State& bench)
     s.NdRange = 40;
     s.EfisOption = 1; // WPT
     s.FplnAct = 2;
-    ndclient::NdNavFiles files(world.home / "navdata");
-    nd::NdPublishObjects objects = nd::bindPublishObjects(scene.GLDummyCube2);
-    nd::MapWorkerState store;
-    const nd::MapSteps steps = nd::mapRunSteps(
-        [&](nd::MapRun& run) { ndclient::takeMapSnapshot(s, run); },
-        [&](nd::MapRun& run) { ndclient::publishMapThread(s, objects, scene.pools, run); },
-        nd::ClientMapRun);
-    for (auto _ : bench) {
-        nd::MapRun run{ndclient::mapThreadFields(s, 1, world.home), store};
-        run.options = nd::ClientMapRun;
-        run.files = files.snapshot();
-        for (const nd::MapStep& step : steps)
-            step.run(run);
-        benchmark::DoNotOptimize(store.MapFplnX.data());
-    }
-    bench.counters["nearby"] = static_cast<double>(store.NearbyNavaids.size());
+    runMapSteps(bench, s, world.home);
 }
 BENCHMARK(ClientMapRun)->Unit(benchmark::kMillisecond);
+
+// What a parked ND pays about seven times a second: no plan, the WPT filter
+// at the gate of the sample scenario, run after run with nothing changed.
+void ParkedClientMapRun(benchmark::State& bench)
+{
+    ndclient::NdClientState s;
+    s.AircraftLat = 49.0097L;
+    s.AircraftLon = 2.5479L;
+    s.NdMode = 3;
+    s.NdRange = 10;
+    s.EfisOption = 1; // WPT
+    runMapSteps(bench, s, A320_SOURCE_DIR "/data/sample");
+}
+BENCHMARK(ParkedClientMapRun)->Unit(benchmark::kMicrosecond);
 
 void ClientTerrainRunInArc(benchmark::State& bench)
 {

@@ -177,7 +177,7 @@ TEST_F(NdMapThreadTest, DrawsTheReceivedPlanAndKeepsItsValues)
     EXPECT_EQ(plan[0].computed.levelOff.lat, 49.2L);
     // The level-off symbol at the received point.
     EXPECT_TRUE(o.tocLine->visible);
-    nd::MapWorkerFields fields = ndclient::mapThreadFields(client.state, 1, home);
+    nd::MapWorkerFields fields = ndclient::mapThreadFields(client.state, 1, (home / "").string());
     fields.Hdg = client.state.MagneticHeading;
     const nd::NdXY toc = nd::projectOnRun(fields, workers->map.MapWorker, {49.2L, 2.5L});
     EXPECT_FLOAT_EQ(o.tocLine->position.y, static_cast<float>(toc.x));

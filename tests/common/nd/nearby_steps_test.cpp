@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,14 @@ void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
     if (type == QtWarningMsg) warnings.push_back(message.toStdString());
 }
 
-struct StepRun : ::testing::Test
+// Steps 4 to 6 over small files around an aircraft at 44.9 N 5.9 E.
+struct NearbyRun
 {
     nd::MapWorkerState state;
     nd::MapRun run{{}, state};
     QtMessageHandler previous = nullptr;
 
-    StepRun()
+    NearbyRun()
     {
         state.MapAircraftLat = 44.9L;
         state.MapAircraftLon = 5.9L;
@@ -40,7 +42,7 @@ struct StepRun : ::testing::Test
         warnings.clear();
         previous = qInstallMessageHandler(recordWarning);
     }
-    ~StepRun() override { qInstallMessageHandler(previous); }
+    ~NearbyRun() { qInstallMessageHandler(previous); }
 
     void runNearby()
     {
@@ -48,6 +50,10 @@ struct StepRun : ::testing::Test
         nd::loadNearbySymbols(run);
         nd::projectNearbySymbols(run);
     }
+};
+
+struct StepRun : NearbyRun, ::testing::Test
+{
 };
 
 } // namespace
@@ -149,4 +155,117 @@ TEST_F(StepRun, TheNearestAirportIsSearchedOnTheSlowRunOnly)
     nd::findNearestAirportOnSlowRun(run);
     EXPECT_EQ(state.MapNearestApt.ident, "") << "a missing file: all zero";
     EXPECT_EQ(state.MapNearestApt.distanceNm, 0);
+}
+
+namespace {
+
+// A parked aircraft with fixes around it, the WPT filter in NAV mode.
+struct KeptRun : NearbyRun
+{
+    KeptRun()
+    {
+        run.fields.Filter = 1;
+        run.fields.Hdg = 30;
+        run.fields.Variation = 2;
+        run.files.fixes = fixes();
+        state.MapActivePlan = {planPoint("PLANA", 44.95L, 5.95L), planPoint("PLANB", 45.1L, 5.7L)};
+    }
+
+    static nd::NavFile fixes()
+    {
+        return placedFile(fixLine("OKTET", 45, 6) + "\n" + fixLine("BODRU", 45.2L, 6.1L) + "\n" +
+                              fixLine("PERUS", 44.8L, 5.7L) + "\n",
+                          navdata::fixPosition);
+    }
+
+    static plan::TFPLN planPoint(const char* ident, long double lat, long double lon)
+    {
+        plan::TFPLN e;
+        e.Ident = ident;
+        e.Lat = lat;
+        e.Lon = lon;
+        return e;
+    }
+
+    // The same steps on a state that has kept nothing.
+    nd::MapWorkerState fresh() const
+    {
+        nd::MapWorkerState s;
+        s.MapAircraftLat = state.MapAircraftLat;
+        s.MapAircraftLon = state.MapAircraftLon;
+        s.MapActivePlan = state.MapActivePlan;
+        nd::MapRun r{run.fields, s};
+        r.files = run.files;
+        nd::clearNavaidPositions(r);
+        nd::loadNearbySymbols(r);
+        nd::projectNearbySymbols(r);
+        return s;
+    }
+};
+
+} // namespace
+
+// A parked aircraft reads and places the same symbols run after run: the last
+// list and its places are taken again, but only while the file version, the
+// aircraft and the projection they came from are the same. A mark written
+// into what was kept shows whether it was taken again; unmarked, every run
+// gives what a run that kept nothing gives.
+TEST(KeptNearbySymbols, ServeOnlyWhileNothingTheyCameFromChanged)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(KeptRun&);
+        bool listKept;
+        bool placesKept;
+    } const cases[] = {
+        {"nothing changed", [](KeptRun&) {}, true, true},
+        {"a new version of the same file", [](KeptRun& t) { t.run.files.fixes = KeptRun::fixes(); },
+         false, true},
+        {"the aircraft moved", [](KeptRun& t) { t.state.MapAircraftLat += 0.001L; }, false, false},
+        {"a new range", [](KeptRun& t) { t.run.fields.Range = 40; }, true, false},
+        {"a new mode", [](KeptRun& t) { t.run.fields.NdMode = 4; }, true, false},
+        {"a new heading", [](KeptRun& t) { t.run.fields.Hdg = 31; }, true, false},
+        {"a new variation", [](KeptRun& t) { t.run.fields.Variation = 3; }, true, false},
+        {"another filter", [](KeptRun& t) { t.run.fields.Filter = 4; }, false, false},
+        {"PLAN about a new centre",
+         [](KeptRun& t) {
+             t.run.fields.NdMode = 5;
+             t.runNearby();
+             t.run.fields.PlanCentre = 1;
+         },
+         true, false},
+        {"the plan now holds a listed fix",
+         [](KeptRun& t) { t.state.MapActivePlan[0] = KeptRun::planPoint("OKTET", 45, 6); }, true,
+         false},
+    };
+    const auto prepared = [](const Case& c) {
+        auto t = std::make_unique<KeptRun>();
+        t->runNearby();
+        EXPECT_EQ(t->state.NearbyNavaids.size(), 3u) << "the plan's points are no fixes";
+        c.change(*t);
+        return t;
+    };
+    for (const Case& c : cases) {
+        auto same = prepared(c);
+        same->runNearby();
+        const nd::MapWorkerState reference = same->fresh();
+        EXPECT_EQ(same->state.NearbyNavaids, reference.NearbyNavaids) << c.what;
+        EXPECT_EQ(same->state.MapNavaidX, reference.MapNavaidX) << c.what;
+        EXPECT_EQ(same->state.MapNavaidY, reference.MapNavaidY) << c.what;
+
+        auto list = prepared(c);
+        list->state.Nearby.read.push_back({"MARK ", "FIX", 45, 6});
+        list->runNearby();
+        EXPECT_EQ(list->state.NearbyNavaids.size() == reference.NearbyNavaids.size() + 1,
+                  c.listKept)
+            << c.what;
+
+        auto places = prepared(c);
+        for (long double& x : places->state.Nearby.x)
+            x = 99;
+        places->runNearby();
+        ASSERT_FALSE(places->state.MapNavaidX.empty()) << c.what;
+        EXPECT_EQ(places->state.MapNavaidX[0] == 99, c.placesKept) << c.what;
+    }
 }
