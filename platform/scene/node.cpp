@@ -22,16 +22,19 @@ namespace detail {
 
 void noteDrawnChange(const Node* owner, bool fromParent)
 {
-    if (!owner || owner->scene_.marked_) return;
+    if (!owner || owner->mark_.marked) return;
     for (const Node* n = fromParent ? owner->parent_ : owner; n; n = n->parent_) {
         if (!n->visible) return;
     }
-    owner->scene_.marked_ = true;
+    owner->mark_.marked = true;
 }
 
 } // namespace detail
 
-Node::Node(Init init, Kind kind) : scene_(init.scene), parent_(init.parent), kind_(kind) {}
+Node::Node(Init init, Kind kind)
+    : scene_(init.scene), mark_(init.scene.mark_), parent_(init.parent), kind_(kind)
+{
+}
 
 Node::~Node()
 {

@@ -33,6 +33,8 @@
 #include "platform/scene/image.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +54,51 @@ namespace detail {
 // Raises the owner's scene flag when the owner is drawn (from its parent down
 // when `fromParent`, as for its own visibility). Null owner: a detached copy.
 void noteDrawnChange(const Node* owner, bool fromParent);
+
+// The scene's changed flag, where a node's fields can read it inline: a field
+// written while its scene is marked already has nothing more to do.
+struct SceneMark
+{
+    bool marked = true;
+};
+
+// How far a drawn field lies from the start of its node (nodes are a few
+// hundred bytes), so that it finds its node without keeping a pointer: 0 for
+// a detached value (a node starts with its virtual table, so no field lies
+// at 0).
+using OwnerOffset = std::uint16_t;
+inline OwnerOffset ownerOffset(const void* field, const Node* owner)
+{
+    return owner
+               ? OwnerOffset(static_cast<const char*>(field) - reinterpret_cast<const char*>(owner))
+               : 0;
+}
+// Whether two texts are the same: in place for the short texts a display is
+// made of, where a library call would cost more than the compare.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n > 8) return std::memcmp(p, q, n) == 0;
+    if (n >= 4) {
+        // Two words that overlap cover the whole text.
+        std::uint32_t w[4];
+        std::memcpy(&w[0], p, 4);
+        std::memcpy(&w[1], q, 4);
+        std::memcpy(&w[2], p + n - 4, 4);
+        std::memcpy(&w[3], q + n - 4, 4);
+        return w[0] == w[1] && w[2] == w[3];
+    }
+    return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
+}
+
+inline const Node* ownerAt(const void* field, OwnerOffset offset)
+{
+    return offset ? reinterpret_cast<const Node*>(static_cast<const char*>(field) - offset)
+                  : nullptr;
+}
 } // namespace detail
 
 // A drawn field of a node: reads like the plain value, and a write that
@@ -64,12 +111,15 @@ template <class T, bool kFromParent = false> class Drawn
 {
 public:
     Drawn() = default;
-    Drawn(Node* owner, T value = T{}) : owner_(owner), v_(std::move(value)) {}
+    Drawn(Node* owner, T value = T{})
+        : v_(std::move(value)), owner_(detail::ownerOffset(this, owner))
+    {
+    }
     Drawn(const Drawn& other) : v_(other.v_) {}
     Drawn& operator=(const Drawn& other) { return *this = other.v_; }
     Drawn& operator=(const T& value)
     {
-        if (!(v_ == value)) {
+        if (!same(v_, value)) {
             v_ = value;
             changed();
         }
@@ -77,7 +127,7 @@ public:
     }
     Drawn& operator=(T&& value)
     {
-        if (!(v_ == value)) {
+        if (!same(v_, value)) {
             v_ = std::move(value);
             changed();
         }
@@ -90,7 +140,18 @@ public:
              !std::is_same_v<std::remove_cvref_t<U>, Drawn> && std::is_constructible_v<T, U>) Drawn&
     operator=(U&& value)
     {
-        return *this = T(std::forward<U>(value));
+        if constexpr (std::is_same_v<T, std::string> &&
+                      std::is_convertible_v<U&&, std::string_view>) {
+            // Compared before any string is made of it.
+            const std::string_view text(value);
+            if (!detail::sameText(v_, text)) {
+                v_.assign(text);
+                changed();
+            }
+            return *this;
+        } else {
+            return *this = T(std::forward<U>(value));
+        }
     }
 
     operator const T&() const { return v_; }
@@ -200,10 +261,22 @@ public:
     }
 
 private:
-    void changed() const { detail::noteDrawnChange(owner_, kFromParent); }
+    static bool same(const T& a, const T& b)
+    {
+        if constexpr (std::is_same_v<T, std::string>) {
+            return detail::sameText(a, b);
+        } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, Rgba>) {
+            // The stored bits, in fewer steps than a compare per float (a
+            // zero that changes sign counts as a change).
+            return std::memcmp(&a, &b, sizeof(T)) == 0;
+        } else {
+            return a == b;
+        }
+    }
+    void changed() const;
 
-    Node* owner_ = nullptr;
     T v_{};
+    detail::OwnerOffset owner_ = 0;
 };
 
 // A drawn vector whose components read and write like a Vec3f's
@@ -240,7 +313,10 @@ public:
     };
 
     Drawn() : Drawn(nullptr) {}
-    Drawn(Node* owner, Vec3f v = {}) : x(v.x), y(v.y), z(v.z), owner_(owner) {}
+    Drawn(Node* owner, Vec3f v = {})
+        : x(v.x), y(v.y), z(v.z), owner_(detail::ownerOffset(this, owner))
+    {
+    }
     Drawn(const Drawn& other) : Drawn(nullptr, other.get()) {}
     Drawn& operator=(const Drawn& other) { return *this = other.get(); }
     Drawn& operator=(const Vec3f& v)
@@ -262,10 +338,10 @@ public:
     Component<0> x;
     Component<1> y;
     Component<2> z;
-    Node* owner_;
+    detail::OwnerOffset owner_;
 
 private:
-    void changed() const { detail::noteDrawnChange(owner_, false); }
+    void changed() const;
 };
 
 template <int I> Drawn<Vec3f>& Drawn<Vec3f>::Component<I>::owner()
@@ -282,13 +358,13 @@ struct Material
 {
     Material() = default;
     explicit Material(Node* owner)
-        : emission(owner, {0, 0, 0, 1}), texture(owner), textureEnabled(owner)
+        : emission(owner, {0, 0, 0, 1}), textureEnabled(owner), texture(owner)
     {
     }
 
     Drawn<Rgba> emission{nullptr, {0, 0, 0, 1}}; // front emission: the colour the object shows
-    Drawn<std::shared_ptr<const Image>> texture; // drawn on a plane while textureEnabled
     Drawn<bool> textureEnabled;
+    Drawn<std::shared_ptr<const Image>> texture; // drawn on a plane while textureEnabled
 };
 
 class Node
@@ -383,6 +459,7 @@ private:
     friend class Scene;
     template <class T> friend class Handle;
     friend void detail::noteDrawnChange(const Node*, bool);
+    template <class T, bool F> friend class Drawn;
 
     static std::unique_ptr<Node> makeRoot(Scene& scene);
     void setFrame(Vec3f direction, Vec3f up);
@@ -391,6 +468,7 @@ private:
     std::weak_ptr<const void> lifeToken() const;
 
     Scene& scene_;
+    detail::SceneMark& mark_; // scene_'s
     Node* parent_;
     const Kind kind_;
     std::string name_;
@@ -401,6 +479,18 @@ private:
     float roll_ = 0;
     mutable std::shared_ptr<char> life_; // made when the first Handle is taken
 };
+
+template <class T, bool F> void Drawn<T, F>::changed() const
+{
+    const Node* owner = detail::ownerAt(this, owner_);
+    if (owner && !owner->mark_.marked) detail::noteDrawnChange(owner, F);
+}
+
+inline void Drawn<Vec3f>::changed() const
+{
+    const Node* owner = detail::ownerAt(this, owner_);
+    if (owner && !owner->mark_.marked) detail::noteDrawnChange(owner, false);
+}
 
 // A reference to a node that reads as null once the node has been deleted.
 template <class T> class Handle

@@ -267,15 +267,19 @@ void Raster::accumulate(const Edge& e, int left, int top, int rowWidth)
     }
 }
 
-template <class Put> void Raster::sweep(FillRule rule, bool antiAliased, Put put)
+Raster::Sweep Raster::sweepArea() const
 {
-    if (edges_.empty()) return;
     const int left = std::clamp(int(std::floor(minX_)), 0, width_);
     const int right = std::clamp(int(std::ceil(maxX_)), 0, width_);
     const int top = std::clamp(int(std::floor(minY_)), 0, height_);
     const int bottom = std::clamp(int(std::ceil(maxY_)), 0, height_);
-    const int rowWidth = right - left + 2;
-    const int rows = bottom - top;
+    return {left, top, right - left + 2, bottom - top};
+}
+
+template <class Put> void Raster::sweep(const Sweep& area, FillRule rule, bool antiAliased, Put put)
+{
+    if (edges_.empty()) return;
+    const auto [left, top, rowWidth, rows] = area;
     if (rows <= 0 || left >= width_) {
         edges_.clear();
         return;
@@ -288,17 +292,24 @@ template <class Put> void Raster::sweep(FillRule rule, bool antiAliased, Put put
         accumulate(e, left, top, rowWidth);
     edges_.clear();
 
-    // Only the columns an edge touched need a look: before the first the
-    // cover is nothing, after the last it stays what it was.
-    const int visible = std::min(rowWidth, width_ - left);
-    for (int r = 0; r < rows; ++r) {
+    auto clearRow = [&](int r) {
         float* row = cover_.data() + std::ptrdiff_t(r) * rowWidth;
         const int first = firstTouched_[std::size_t(r)];
         const int last = lastTouched_[std::size_t(r)];
-        if (top + r < clip_.y0 || top + r >= clip_.y1) {
-            if (last >= first) std::fill(row + first, row + last + 1, 0.0f);
-            continue;
-        }
+        if (last >= first) std::fill(row + first, row + last + 1, 0.0f);
+    };
+    // Rows outside the clip are only cleared.
+    const int from = std::clamp(clip_.y0 - top, 0, rows);
+    const int to = std::clamp(clip_.y1 - top, from, rows);
+    for (int r = 0; r < from; ++r)
+        clearRow(r);
+    // Only the columns an edge touched need a look: before the first the
+    // cover is nothing, after the last it stays what it was.
+    const int visible = std::min(rowWidth, width_ - left);
+    for (int r = from; r < to; ++r) {
+        float* row = cover_.data() + std::ptrdiff_t(r) * rowWidth;
+        const int first = firstTouched_[std::size_t(r)];
+        const int last = lastTouched_[std::size_t(r)];
         const int end = std::min(last + 1, visible);
         float sum = 0;
         std::uint32_t cover = 0;
@@ -324,34 +335,42 @@ template <class Put> void Raster::sweep(FillRule rule, bool antiAliased, Put put
         for (int i = std::max(first, visible); i <= last; ++i)
             row[i] = 0;
     }
+    for (int r = to; r < rows; ++r)
+        clearRow(r);
 }
 
 void Raster::fill(std::uint32_t premultiplied, FillRule rule, bool antiAliased)
 {
-    if (!bits_) {
+    if (!bits_ || edges_.empty()) {
+        edges_.clear();
+        return;
+    }
+    // What the sweep may write: its rows, and its columns up to the end of
+    // its last run, within the clip. Taken whole rather than span by span,
+    // which would cost every span of every fill.
+    const Sweep area = sweepArea();
+    written_.unite({std::max(area.left, clip_.x0), std::max(area.top, clip_.y0),
+                    std::min({area.left + area.rowWidth, width_, clip_.x1}),
+                    std::min(area.top + area.rows, clip_.y1)});
+    if (measuring_) {
         edges_.clear();
         return;
     }
     const bool opaque = premultiplied >> 24 == 255;
     // Kept in locals over the sweep: the pixel stores below may alias members.
-    const Rect clip = clip_;
-    const bool measuring = measuring_;
+    const int clipLeft = clip_.x0, clipRight = clip_.x1;
     std::uint32_t* const bits = bits_;
     const std::ptrdiff_t stride = stride_;
-    Rect written;
-    sweep(rule, antiAliased, [&](int y, int x, int n, std::uint32_t cover) {
-        const int x1 = std::min(x + n, clip.x1);
-        x = std::max(x, clip.x0);
-        n = x1 - x;
-        if (n <= 0) return;
-        if (written.empty()) {
-            written = {x, y, x1, y + 1};
-        } else {
-            written.x0 = std::min(written.x0, x);
-            written.x1 = std::max(written.x1, x1);
-            written.y1 = y + 1; // rows come top to bottom
+    // The sweep keeps to the picture's columns: only a narrower clip needs a
+    // test on each span.
+    const bool clipped = clipLeft > 0 || clipRight < width_;
+    sweep(area, rule, antiAliased, [&](int y, int x, int n, std::uint32_t cover) {
+        if (clipped) {
+            const int x1 = std::min(x + n, clipRight);
+            x = std::max(x, clipLeft);
+            n = x1 - x;
+            if (n <= 0) return;
         }
-        if (measuring) return;
         std::uint32_t* dst = bits + std::ptrdiff_t(y) * stride + x;
         if (cover == 255 && opaque) {
             std::fill_n(dst, n, premultiplied);
@@ -362,12 +381,11 @@ void Raster::fill(std::uint32_t premultiplied, FillRule rule, bool antiAliased)
         for (int i = 0; i < n; ++i)
             dst[i] = src + byteMul(dst[i], keep);
     });
-    written_.unite(written);
 }
 
 void Raster::fillCover(std::uint8_t* cover, FillRule rule, bool antiAliased)
 {
-    sweep(rule, antiAliased, [&](int y, int x, int n, std::uint32_t c) {
+    sweep(sweepArea(), rule, antiAliased, [&](int y, int x, int n, std::uint32_t c) {
         std::fill_n(cover + std::ptrdiff_t(y) * width_ + x, n, std::uint8_t(c));
     });
 }

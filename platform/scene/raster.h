@@ -50,8 +50,10 @@ public:
     // While measuring, fills and covers write nothing: they only widen the
     // written rectangle.
     void setMeasuring(bool measuring) { measuring_ = measuring; }
-    // The rectangle of the pixels written (or, measuring, that would have
-    // been) since the last call, clipped; x1 <= x0 when none.
+    // A rectangle holding every pixel written (or, measuring, that would
+    // have been) since the last call, clipped: a fill's is the area its
+    // sweep covers, which may reach a pixel or two past what it wrote;
+    // x1 <= x0 when none.
     struct Rect
     {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -67,13 +69,21 @@ private:
         float x0, y0, x1, y1;
     };
 
+    // The accumulation rows a fill of the shape sweeps: from pixel (left,
+    // top), `rows` rows of `rowWidth` columns (two past the shape's right).
+    struct Sweep
+    {
+        int left, top, rowWidth, rows;
+    };
+    Sweep sweepArea() const;
     void addEdge(double x0, double y0, double x1, double y1);
     void addClippedEdge(double x0, double y0, double x1, double y1);
     void addTriangle(QPointF a, QPointF b, QPointF c);
     void accumulate(const Edge& e, int left, int top, int rowWidth);
     // Calls put(y, x, n, cover) for each run of n pixels from (x, y) that
-    // the shape covers alike, row by row.
-    template <class Put> void sweep(FillRule rule, bool antiAliased, Put put);
+    // the shape covers alike, row by row, over `area` (sweepArea()) and
+    // within the clip's rows.
+    template <class Put> void sweep(const Sweep& area, FillRule rule, bool antiAliased, Put put);
 
     std::uint32_t* bits_ = nullptr;
     int width_ = 0;

@@ -216,8 +216,8 @@ void Scene::checkMarked(bool marked)
 
 bool Scene::takeChanged()
 {
-    const bool changed = marked_;
-    marked_ = false;
+    const bool changed = mark_.marked;
+    mark_.marked = false;
 #ifndef NDEBUG
     checkMarked(changed);
 #endif

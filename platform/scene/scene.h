@@ -44,7 +44,7 @@ public:
     // Debug builds also keep a digest of what the shown nodes draw and abort,
     // naming the node, when the picture changed without raising the flag.
     bool takeChanged();
-    void markChanged() { marked_ = true; }
+    void markChanged() { mark_.marked = true; }
 
 private:
     friend class Node;
@@ -64,8 +64,8 @@ private:
 
     // Declared before the root: nodes leave the index as they are destroyed.
     std::unordered_map<std::string, std::vector<Node*>, NameHash, std::equal_to<>> names_;
+    detail::SceneMark mark_; // before the root: every node keeps a reference
     std::unique_ptr<Node> root_;
-    bool marked_ = true;
 #ifndef NDEBUG
     void checkMarked(bool marked);
     std::vector<std::pair<const Node*, std::uint64_t>> drawn_; // each shown node's own digest

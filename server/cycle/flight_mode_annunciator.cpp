@@ -10,6 +10,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace cycle {
 
@@ -24,9 +25,10 @@ template <class T> T& object(const scene::Scene& scene, const char* name)
 
 using Strip = FmaStrip;
 
-void show(scene::Text& t, std::string text, const scene::Rgba& colour)
+// A view: the text is compared where it is and copied only when it changed.
+void show(scene::Text& t, std::string_view text, const scene::Rgba& colour)
 {
-    t.text = std::move(text);
+    t.text = text;
     t.material.emission = colour;
     t.visible = true;
 }

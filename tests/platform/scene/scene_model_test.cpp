@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -424,6 +425,31 @@ TEST(SceneChanged, EachDrawnChangeRaisesTheFlagOnce)
     scene.markChanged();
     EXPECT_TRUE(scene.takeChanged());
     EXPECT_FALSE(scene.takeChanged());
+}
+
+// A text that differs in any one byte, at any length, is a change however
+// it is written (a string, a view, a literal); the same text is not.
+TEST(SceneChanged, ATextChangedInAnyByteRaisesTheFlag)
+{
+    Scene scene;
+    Text& label = scene.root().addChild<Text>();
+    for (std::size_t n = 0; n <= 20; ++n) {
+        const std::string text = std::string("ALT CSTR 1013 HPA FL").substr(0, n);
+        label.text = text;
+        scene.takeChanged();
+        label.text = std::string(text);
+        label.text = std::string_view(text);
+        label.text = text.c_str();
+        EXPECT_FALSE(scene.takeChanged()) << '"' << text << '"';
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string other = text;
+            other[i] = '*';
+            label.text = std::string_view(other);
+            EXPECT_TRUE(scene.takeChanged()) << '"' << other << '"';
+            label.text = text;
+            EXPECT_TRUE(scene.takeChanged()) << '"' << text << '"';
+        }
+    }
 }
 
 #ifndef NDEBUG
