@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
@@ -201,11 +203,18 @@ TEST_F(KeyFlood, AKeyFloodForSecondsCostsNoDisplayAFrame)
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // A send blocked once the test stops reading gives up now and then to
+        // look at `stop`, or join() would wait for it forever.
+        const timeval patience{0, 100000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
             int n = 0;
             while (!stop) {
                 const QByteArray keys = fcuKeys(n, 1000);
-                if (::send(fd, keys.constData(), std::size_t(keys.size()), MSG_NOSIGNAL) < 0) break;
+                if (::send(fd, keys.constData(), std::size_t(keys.size()), MSG_NOSIGNAL) < 0) {
+                    if (errno == EAGAIN || errno == EWOULDBLOCK) continue;
+                    break;
+                }
                 sent += 1000;
             }
         }
