@@ -280,21 +280,36 @@ void SharedSpace::take(Run& run, const Piece& p)
 void SharedSpace::planRuns()
 {
     pieces_.clear();
-    const auto& requests = batch_.requests();
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        const auto& r = requests[i];
+    writesSoFar_.clear();
+    for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
+        if (!r.dest) {
+            writesSoFar_.push_back(&r);
+            pieces_.push_back({r.offset, r.offset + r.size, false});
+            continue;
+        }
         // A read whose bytes an earlier write of the exchange gave reads
         // them from the copy, never from the file.
-        bool covered = false;
-        for (std::size_t j = 0; r.dest && !covered && j < i; ++j) {
-            const auto& w = requests[j];
-            covered = !w.dest && w.offset <= r.offset && r.offset + r.size <= w.offset + w.size;
-        }
-        if (!covered) pieces_.push_back({r.offset, r.offset + r.size, r.dest != nullptr});
+        const bool covered =
+            std::any_of(writesSoFar_.begin(), writesSoFar_.end(), [&](const auto* w) {
+                return w->offset <= r.offset && r.offset + r.size <= w->offset + w->size;
+            });
+        if (!covered) pieces_.push_back({r.offset, r.offset + r.size, true});
     }
     std::sort(pieces_.begin(), pieces_.end(),
               [](const Piece& a, const Piece& b) { return a.low < b.low; });
+    // Reads next to each other are one read whatever else the cut does: the
+    // main read's hundreds of values then weigh as one.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const Piece p = pieces_[i];
+        Piece* last = kept > 0 ? &pieces_[kept - 1] : nullptr;
+        if (last && p.read && last->read && p.low <= last->high + Run::kCall)
+            last->high = std::max(last->high, p.high);
+        else
+            pieces_[kept++] = p;
+    }
+    pieces_.resize(kept);
     // The cheapest cut of the sorted values into runs, each run one range
     // read and one range written back: a call costs about as much as copying
     // tens of KiB, so values far apart still share a run when that saves a

@@ -102,9 +102,9 @@ private:
 
         // A call counted as the bytes it could have copied meanwhile; a byte
         // written costs about two read.
+        static constexpr std::uint32_t kCall = 32768;
         std::uint64_t cost() const
         {
-            constexpr std::uint64_t kCall = 32768;
             return (readFirst ? kCall + (high - low) : 0) +
                    (writeLow < writeHigh ? kCall + 2 * (writeHigh - writeLow) : 0);
         }
@@ -112,6 +112,7 @@ private:
     // Widens `run` to hold `p`, which begins at or after its start.
     static void take(Run& run, const Piece& p);
     std::vector<Piece> pieces_;
+    std::vector<const Batch::Request*> writesSoFar_;
     std::vector<Run> runs_;
     std::vector<std::uint64_t> cost_; // of the cheapest runs of the first k values
     std::vector<std::size_t> cut_;    // where the last of those runs begins
