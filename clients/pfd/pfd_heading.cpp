@@ -22,7 +22,9 @@ double wrapDifference(double d)
 
 void placeAcross(scene::Lines& tick, float x)
 {
-    tick.nodes.edit([&](std::vector<scene::Vec3f>& p) { p[0].x = p[1].x = x; });
+    const auto& p = tick.nodes;
+    tick.nodes.set(0, {x, p[0].y, p[0].z});
+    tick.nodes.set(1, {x, p[1].y, p[1].z});
 }
 
 bool ilsReceived(const PfdSimValues& sim)

@@ -238,6 +238,18 @@ public:
         v_.push_back(a);
         changed();
     }
+    // One element of a list, marking only a change: a tick moved each pass
+    // costs no copy of its list.
+    template <class U = T>
+    void set(std::size_t i, const typename U::value_type& a) requires requires(U& t)
+    {
+        t[i] = a;
+    }
+    {
+        if (v_[i] == a) return;
+        v_[i] = a;
+        changed();
+    }
     template <class A, class U = T>
     auto operator+=(A&& a) -> decltype(std::declval<U&>() += a, *this)
     {
