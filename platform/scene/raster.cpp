@@ -279,7 +279,8 @@ Raster::Sweep Raster::sweepArea() const
 template <class Put> void Raster::sweep(const Sweep& area, FillRule rule, bool antiAliased, Put put)
 {
     if (edges_.empty()) return;
-    const auto [left, top, rowWidth, rows] = area;
+    // Plain names, not a structured binding: the lambdas below capture them.
+    const int left = area.left, top = area.top, rowWidth = area.rowWidth, rows = area.rows;
     if (rows <= 0 || left >= width_) {
         edges_.clear();
         return;
