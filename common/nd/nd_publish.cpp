@@ -128,20 +128,12 @@ scene::Material plain(Rgba emission)
 // a publish that draws what the last one drew changes nothing in the scene,
 // and the picture is not painted again.
 
-// Turns a pooled object only when it faces elsewhere: it faces the same way
-// publish after publish, and setDirection would work the same unit axis out
-// again for each object.
-void face(scene::Node& node, Vec3f axis)
-{
-    if (node.direction() != axis) node.setDirection(axis);
-}
-
 // The next pooled line: a line 2 pixels wide in the root's frame.
 Lines& nextLine(NdPublishObjects& o, Rgba emission, bool visible)
 {
     if (o.linesUsed == o.linePool.size()) o.linePool.push_back(&o.points->addChild<Lines>());
     Lines& l = *o.linePool[o.linesUsed++];
-    face(l, InFrame);
+    l.setDirection(InFrame);
     l.scale = {1, 1, 1};
     l.material = plain(emission);
     l.nodeMarkers = scene::NodeMarkers::Invisible;
@@ -156,7 +148,7 @@ Text& nextText(NdPublishObjects& o, const std::string& content, float scaleZ, sc
 {
     if (o.textsUsed == o.textPool.size()) o.textPool.push_back(&o.points->addChild<Text>());
     Text& t = *o.textPool[o.textsUsed++];
-    face(t, TowardViewer);
+    t.setDirection(TowardViewer);
     t.text = content;
     t.fontName = "Arial";
     t.bold = false;

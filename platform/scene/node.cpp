@@ -111,11 +111,13 @@ bool Node::shown() const
 
 void Node::setDirection(Vec3f direction)
 {
+    // Facing that way already (a pooled object set again each publish): up
+    // stays as it is, not worked out anew to a slightly different value. The
+    // same axis given again costs no normalising.
+    if (direction == direction_) return;
     const Vec3d oldDir(direction_);
     const Vec3d dir = normalized(direction);
     if (dir.x == 0 && dir.y == 0 && dir.z == 0) return;
-    // Facing that way already (a pooled object set again each publish): up
-    // stays as it is, not worked out anew to a slightly different value.
     if (dir.toFloat() == direction_) return;
     Vec3d up = perpendicularUp(up_, dir);
     if (up.x == 0 && up.y == 0 && up.z == 0) {

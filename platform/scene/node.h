@@ -99,6 +99,9 @@ inline const Node* ownerAt(const void* field, OwnerOffset offset)
     return offset ? reinterpret_cast<const Node*>(static_cast<const char*>(field) - offset)
                   : nullptr;
 }
+// A drawn field at `field` changed: its node's scene is marked, inline while
+// it is marked already.
+inline void noteFieldChange(const void* field, OwnerOffset offset, bool fromParent);
 } // namespace detail
 
 // A drawn field of a node: reads like the plain value, and a write that
@@ -471,7 +474,7 @@ private:
     friend class Scene;
     template <class T> friend class Handle;
     friend void detail::noteDrawnChange(const Node*, bool);
-    template <class T, bool F> friend class Drawn;
+    friend void detail::noteFieldChange(const void*, detail::OwnerOffset, bool);
 
     static std::unique_ptr<Node> makeRoot(Scene& scene);
     void setFrame(Vec3f direction, Vec3f up);
@@ -492,16 +495,20 @@ private:
     mutable std::shared_ptr<char> life_; // made when the first Handle is taken
 };
 
+inline void detail::noteFieldChange(const void* field, OwnerOffset offset, bool fromParent)
+{
+    const Node* owner = ownerAt(field, offset);
+    if (owner && !owner->mark_.marked) noteDrawnChange(owner, fromParent);
+}
+
 template <class T, bool F> void Drawn<T, F>::changed() const
 {
-    const Node* owner = detail::ownerAt(this, owner_);
-    if (owner && !owner->mark_.marked) detail::noteDrawnChange(owner, F);
+    detail::noteFieldChange(this, owner_, F);
 }
 
 inline void Drawn<Vec3f>::changed() const
 {
-    const Node* owner = detail::ownerAt(this, owner_);
-    if (owner && !owner->mark_.marked) detail::noteDrawnChange(owner, false);
+    detail::noteFieldChange(this, owner_, false);
 }
 
 // A reference to a node that reads as null once the node has been deleted.

@@ -315,29 +315,20 @@ void SharedSpace::planRuns()
     // tens of KiB, so values far apart still share a run when that saves a
     // call.
     const std::size_t n = pieces_.size();
-    cost_.assign(n + 1, 0);
-    cut_.assign(n + 1, 0);
+    best_.assign(n + 1, {});
     for (std::size_t j = 1; j <= n; ++j)
-        cost_[j] = std::numeric_limits<std::uint64_t>::max();
+        best_[j].cost = std::numeric_limits<std::uint64_t>::max();
     for (std::size_t i = 0; i < n; ++i) {
         Run run{pieces_[i].low, pieces_[i].low, false, kSpaceSize, 0};
         for (std::size_t j = i; j < n; ++j) {
             take(run, pieces_[j]);
-            const std::uint64_t c = cost_[i] + run.cost();
-            if (c < cost_[j + 1]) {
-                cost_[j + 1] = c;
-                cut_[j + 1] = i;
-            }
+            const std::uint64_t c = best_[i].cost + run.cost();
+            if (c < best_[j + 1].cost) best_[j + 1] = {c, i, run};
         }
     }
     runs_.clear();
-    for (std::size_t j = n; j > 0; j = cut_[j]) {
-        const std::size_t i = cut_[j];
-        Run run{pieces_[i].low, pieces_[i].low, false, kSpaceSize, 0};
-        for (std::size_t k = i; k < j; ++k)
-            take(run, pieces_[k]);
-        runs_.push_back(run);
-    }
+    for (std::size_t j = n; j > 0; j = best_[j].from)
+        runs_.push_back(best_[j].last);
 }
 
 bool SharedSpace::readSpan()

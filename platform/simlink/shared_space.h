@@ -114,8 +114,15 @@ private:
     std::vector<Piece> pieces_;
     std::vector<const Batch::Request*> writesSoFar_;
     std::vector<Run> runs_;
-    std::vector<std::uint64_t> cost_; // of the cheapest runs of the first k values
-    std::vector<std::size_t> cut_;    // where the last of those runs begins
+    // The cheapest runs of the first k values: their cost, and the last of
+    // them, which begins at value `from`.
+    struct Cut
+    {
+        std::uint64_t cost = 0;
+        std::size_t from = 0;
+        Run last{};
+    };
+    std::vector<Cut> best_;
     std::vector<std::uint8_t> image_; // the space's bytes an exchange works on
 };
 
