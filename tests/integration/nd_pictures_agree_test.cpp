@@ -19,6 +19,7 @@
 #include "server/shell/fmgs_server.h"
 #include "server/shell/nd_window.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,12 +132,10 @@ TEST_F(NdPicturesAgree, TheServersNdAndNdDisplayDrawTheSameFramesAlike)
             clock.advance(50ms);
             QCoreApplication::processEvents();
         }
-        QElapsedTimer waited;
-        waited.start();
-        while ((!server.fmgs().ndmap.MapThreadDone || !server.fmgs().ndmap.TerrainThreadDone ||
-                !client.state.MapThreadDone || !workers.terrain.TerrainThreadDone) &&
-               waited.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testsupport::waitFor([&] {
+            return server.fmgs().ndmap.MapThreadDone && server.fmgs().ndmap.TerrainThreadDone &&
+                   client.state.MapThreadDone && workers.terrain.TerrainThreadDone;
+        });
     };
     run(600); // the links open
     client.state.CaptainSidePowered = true;

@@ -3,6 +3,7 @@
 // home, a port of its own (so that other servers on this computer do not
 // answer), no simulator unless a private offset space is made in the home.
 
+#include "tests/support/qt_wait.h"
 #include "tests/support/sim_offsets.h"
 
 #include <QCoreApplication>
@@ -124,7 +125,7 @@ public:
             auto c = std::make_unique<Client>();
             if (c->open(port)) return c;
             if (t.elapsed() > 30000 || !running()) return nullptr;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            waitFor([] { return false; }, 20);
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include "platform/work/workers.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
@@ -30,14 +31,7 @@ protected:
     }
 
     // Pumps the event loop until `done` holds; false after 30 s.
-    static bool pumpUntil(const std::function<bool()>& done)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return testsupport::waitFor(done); }
 
     std::filesystem::path home;
     work::Workers workers;

@@ -9,6 +9,7 @@
 #include "common/nd/run_projection.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
@@ -93,11 +94,7 @@ protected:
         for (int i = 0; i < 3 && client.state.MapRunCounter == before; ++i)
             clock.advance(std::chrono::milliseconds(ndclient::kDisplayCycleMs));
         if (client.state.MapRunCounter == before) return false;
-        QElapsedTimer t;
-        t.start();
-        while (!client.state.MapThreadDone && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return client.state.MapThreadDone;
+        return testsupport::waitFor([&] { return bool(client.state.MapThreadDone); }, 10000);
     }
 
     void replaceStep(ndclient::NdMapThread& map, const std::string& name, nd::MapStepFunction f)
@@ -215,11 +212,7 @@ TEST_F(NdMapThreadTest, ClosingStopsARunUnderWay)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     clock.advance(std::chrono::milliseconds(3 * ndclient::kDisplayCycleMs));
-    QElapsedTimer t;
-    t.start();
-    while (!started && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(testsupport::waitFor([&] { return bool(started); }, 10000));
     workers.reset();
     EXPECT_TRUE(client.state.MapThreadDone);
     EXPECT_FALSE(client.StartMapThread);

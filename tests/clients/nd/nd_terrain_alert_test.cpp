@@ -8,6 +8,7 @@
 #include "clients/nd/nd_workers.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
@@ -61,11 +62,7 @@ TEST(NdTerrainAlert, CaptainSendsTheWarningWhileTerrainIsSelected)
     client.state.NdRange = 10;
 
     const auto runEnds = [&] {
-        QElapsedTimer t;
-        t.start();
-        while (!workers->terrain.TerrainThreadDone && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return bool(workers->terrain.TerrainThreadDone);
+        return testsupport::waitFor([&] { return bool(workers->terrain.TerrainThreadDone); });
     };
 
     clock.advance(2500ms); // the link opens at 500 ms, the first terrain run at 2.5 s

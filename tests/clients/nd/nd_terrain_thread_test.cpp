@@ -7,6 +7,7 @@
 #include "common/nd/nd_scene.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 #include "tests/support/terrain_tiles.h"
 
@@ -69,11 +70,7 @@ protected:
     void nextTick() { clock.advance(2500ms); }
     bool runEnds()
     {
-        QElapsedTimer t;
-        t.start();
-        while (!thread().TerrainThreadDone && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return thread().TerrainThreadDone;
+        return testsupport::waitFor([&] { return bool(thread().TerrainThreadDone); });
     }
 
     static QCoreApplication* app_;

@@ -11,6 +11,7 @@
 #include "platform/scene/renderer.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 
 #include <QElapsedTimer>
@@ -84,11 +85,8 @@ TEST(NdWorkersPicture, PathAndTerrainOnTheNd)
     s.ActiveFpln = {element("AAA", 44.06L, 7.12L), element("BBB", 44.13L, 7.27L)};
 
     clock.advance(2500ms); // a map run at the third tick, the terrain run at 2.5 s
-    QElapsedTimer t;
-    t.start();
-    while ((!s.MapThreadDone || !workers->terrain.TerrainThreadDone) && t.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(s.MapThreadDone && workers->terrain.TerrainThreadDone);
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return s.MapThreadDone && workers->terrain.TerrainThreadDone; }));
     clock.advance(50ms);
     EXPECT_TRUE(s.TerrainWarning) << "the ridge rises above 2,000 m ahead";
 

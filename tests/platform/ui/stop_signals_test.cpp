@@ -1,4 +1,5 @@
 #include "platform/ui/stop_signals.h"
+#include "tests/support/qt_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,11 +11,7 @@ namespace {
 // Runs the event loop until `done` or two seconds have passed.
 bool processUntil(const std::function<bool()>& done)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return testsupport::waitFor(done, 2000);
 }
 
 } // namespace

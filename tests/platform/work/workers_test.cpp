@@ -1,5 +1,6 @@
 #include "platform/work/workers.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/qt_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,11 +22,7 @@ protected:
     // fault fails the test instead of hanging it).
     static bool runUntil(const std::atomic<bool>& flag)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!flag && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return flag;
+        return testsupport::waitFor([&] { return bool(flag); }, 10000);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "server/navdb/database.h"
 #include "server/ndmap/map_worker.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
@@ -43,11 +44,7 @@ protected:
     // (bounded, so a hang fails the test).
     bool runEnds()
     {
-        QElapsedTimer t;
-        t.start();
-        while (!fmgs.ndmap.MapThreadDone && t.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return fmgs.ndmap.MapThreadDone;
+        return testsupport::waitFor([&] { return bool(fmgs.ndmap.MapThreadDone); }, 10000);
     }
 
     // The passes that make the next launch, and its run to its end.

@@ -10,6 +10,7 @@
 #include "server/cycle/fcu_panel.h"
 #include "server/model/fmgs.h"
 #include "server/ndmap/terrain_start.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/terrain_start.h"
 #include "tests/support/terrain_tiles.h"
 
@@ -116,10 +117,7 @@ TEST_F(TerrainStartTest, ARangeChangeDuringARunLeavesTheOldPictureUntilTheNextSe
     ASSERT_TRUE(published());
     // At 40 NM the top row is 20 NM north, short of the edge at 46 N.
     EXPECT_EQ(texturePixel(75, 5), terrain::TerrainYellow);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testsupport::waitFor([] { return false; }, 100);
     EXPECT_EQ(workers.activeCount(), 0) << "nothing started the 80 NM picture";
     EXPECT_EQ(texturePixel(75, 5), terrain::TerrainYellow);
 

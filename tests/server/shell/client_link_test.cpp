@@ -253,10 +253,7 @@ TEST_F(ClientMessagesLoopback, ARecordCutByAReadBoundaryIsPressedWhole)
     auto fcuPanel = connect();
     fcuPanel->send("#FCUkey@0@ILS");
     // Let the server read the first half on its own.
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testsupport::waitFor([] { return false; }, 100);
     fcuPanel->send("mode@fin#");
     ASSERT_TRUE(fcuPanel->sync());
     EXPECT_EQ(p.pressed.fcu, std::vector<FcuKey>{FcuKey::ILSmode});

@@ -24,6 +24,7 @@
 #include "server/ndmap/map_worker.h"
 #include "server/shell/nd_window.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,11 +74,8 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             cycle.pass();
-            QElapsedTimer t;
-            t.start();
-            while (!fmgs.ndmap.MapThreadDone && t.elapsed() < 10000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            ASSERT_TRUE(fmgs.ndmap.MapThreadDone);
+            ASSERT_TRUE(
+                testsupport::waitFor([&] { return bool(fmgs.ndmap.MapThreadDone); }, 10000));
         }
     }
 

@@ -12,6 +12,7 @@
 #include "server/model/flight_offsets.h"
 #include "server/shell/fmgs_server.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/terrain_tiles.h"
 
 #include <QApplication>
@@ -106,10 +107,7 @@ TEST_F(NdTerrainPicture, TheTerrainPictureLiesUnderTheRoseAndUnderTheArc)
 
     const auto select = [&](cycle::FcuKey key) {
         server.core().keyPresses().pressFcuKey(key);
-        QElapsedTimer t;
-        t.start();
-        while (!server.fmgs().ndmap.TerrainThreadDone && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testsupport::waitFor([&] { return bool(server.fmgs().ndmap.TerrainThreadDone); });
         clock.advance(100ms); // the ND block draws the mode
     };
     struct Point
