@@ -10,7 +10,6 @@
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <filesystem>
 #include <functional>
 #include <string>

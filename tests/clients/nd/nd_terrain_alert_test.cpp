@@ -12,7 +12,6 @@
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

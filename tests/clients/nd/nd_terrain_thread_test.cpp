@@ -12,7 +12,6 @@
 #include "tests/support/terrain_tiles.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <chrono>
 #include <cmath>
 #include <filesystem>

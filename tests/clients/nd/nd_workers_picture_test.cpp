@@ -14,7 +14,6 @@
 #include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <chrono>

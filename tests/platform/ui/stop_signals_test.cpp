@@ -2,7 +2,6 @@
 #include "tests/support/qt_wait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 

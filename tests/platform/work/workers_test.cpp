@@ -3,7 +3,6 @@
 #include "tests/support/qt_wait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -14,7 +14,6 @@
 #include "tests/support/scratch_path.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
 #include <cmath>

@@ -14,8 +14,6 @@
 #include "tests/support/terrain_start.h"
 #include "tests/support/terrain_tiles.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>

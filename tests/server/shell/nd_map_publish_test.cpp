@@ -27,7 +27,6 @@
 #include "tests/support/qt_wait.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <algorithm>
 #include <cmath>

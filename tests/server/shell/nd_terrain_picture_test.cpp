@@ -16,7 +16,6 @@
 #include "tests/support/terrain_tiles.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTcpServer>
 #include <QTemporaryDir>
