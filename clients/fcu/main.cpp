@@ -30,9 +30,8 @@ const text::ProgramUsage kUsage{
 
 int main(int argc, char** argv)
 {
-    if (const auto done = text::answerHelp(argc, argv, kUsage)) return *done;
+    if (const auto done = text::checkCommandLine(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
-    if (const auto done = text::rejectUnknownArguments(argc, argv, kUsage)) return *done;
     QApplication::setApplicationName("FCU");
     const auto home = text::homeFolder(argc, argv);
     timing::QtClock clock;

@@ -48,6 +48,13 @@ void restoreWindow(QWidget& window, const ui::WindowLayout& r)
         window.resize(kDefaultWidth, kDefaultHeight);
 }
 
+void bringToFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void fillWindowRecord(ui::WindowLayout& r, const QWidget& window)
 {
     r.Top = window.y();
@@ -124,13 +131,15 @@ OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
         engineStartBox_->setChecked(table[1].Option != 0);
         upperWindow_.setGroupVisible(ControlGroup::EngineStart, engineStartBox_->isChecked());
     });
-    lowerWindow_.addMenuItem("Show upper OVHD", [this] {
-        upperWindow_.show();
-        upperWindow_.raise();
-    });
-    // The panels stay live while the options are open.
+    // Each window's menu brings the other one in front, with the keyboard:
+    // without a window manager a click raises none, and a window moved or
+    // restored over the other would leave that one out of reach. The panels
+    // stay live while the options are open.
+    lowerWindow_.addMenuItem("Show upper OVHD", [this] { bringToFront(upperWindow_); });
     lowerWindow_.addMenuItem("Options", [this] { linkWindow_.showOptions({}); });
     lowerWindow_.addCloseItem();
+    upperWindow_.addMenuItem("Show lower OVHD", [this] { bringToFront(lowerWindow_); });
+    upperWindow_.addMenuItem("Options", [this] { linkWindow_.showOptions({}); });
     upperWindow_.addCloseItem();
     // The link closes first, then the font goes and the simulator closes.
     lowerWindow_.setOnClose([this] {

@@ -1,8 +1,48 @@
 #include "platform/text/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace text {
+
+namespace {
+
+// Qt's own options (QCoreApplication, QGuiApplication, QApplication and the
+// X11 platform), without their leading dash: flags, options with a value, and
+// those of them also written "-name=value".
+constexpr std::string_view kQtFlags[] = {"reverse", "testability", "widgetcount", "nograb",
+                                         "dograb",  "qdevel",      "qdebug"};
+constexpr std::string_view kQtValued[] = {
+    // the application
+    "platform", "platformpluginpath", "platformtheme", "plugin", "session", "style", "stylesheet",
+    "qmljsdebugger",
+    // its first window
+    "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon", "icon",
+    // X11
+    "display", "name", "visual"};
+constexpr std::string_view kQtJoined[] = {"style", "stylesheet", "qmljsdebugger"};
+
+template <std::size_t N> bool among(const std::string_view (&names)[N], std::string_view name)
+{
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// How many arguments Qt's option at argv[i] takes up (itself and its value),
+// or 0 when it is none of Qt's or lacks its value.
+int qtOptionLength(int argc, char** argv, int i)
+{
+    std::string_view a = argv[i];
+    if (a.size() < 2 || a[0] != '-') return 0;
+    a.remove_prefix(a[1] == '-' ? 2 : 1);
+    if (among(kQtFlags, a)) return 1;
+    if (among(kQtValued, a)) return i + 1 < argc ? 2 : 0;
+    const auto equals = a.find('=');
+    if (equals != std::string_view::npos && among(kQtJoined, a.substr(0, equals))) return 1;
+    return 0;
+}
+
+} // namespace
 
 std::string usageText(const ProgramUsage& u)
 {
@@ -46,12 +86,22 @@ std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUs
             continue;
         }
         if (a.substr(0, 7) == "--home=" && a.size() > 7) continue;
+        if (const int n = qtOptionLength(argc, argv, i)) {
+            i += n - 1;
+            continue;
+        }
         std::fprintf(stderr, "%s: unknown argument '%s'\n\n", std::string(usage.program).c_str(),
                      argv[i]);
         std::fputs(usageText(usage).c_str(), stderr);
         return 2;
     }
     return std::nullopt;
+}
+
+std::optional<int> checkCommandLine(int argc, char** argv, const ProgramUsage& usage)
+{
+    if (const auto done = answerHelp(argc, argv, usage)) return done;
+    return rejectUnknownArguments(argc, argv, usage);
 }
 
 } // namespace text

@@ -1,8 +1,9 @@
 #pragma once
-// A program's command line: "--home DIR" and "--help" are its own; Qt takes
-// its options (-platform, -qwindowgeometry, ...) out of argv when the
-// application is made. Usage text is printed by one helper, so every program
-// answers alike.
+// A program's command line: "--home DIR" and "--help" are its own, and Qt's
+// options (-platform, -qwindowgeometry, ...) are Qt's, taken out of argv when
+// the application is made. The line is checked before that, since making the
+// application needs a display. Usage text is printed by one helper, so every
+// program answers alike.
 
 #include <optional>
 #include <string>
@@ -22,13 +23,17 @@ struct ProgramUsage
 // The whole usage text: synopsis, options, environment, home folder.
 std::string usageText(const ProgramUsage& usage);
 
-// Before the application is made: 0 when "--help" is among the arguments,
-// after printing the usage on standard output; else nullopt.
+// 0 when "--help" is among the arguments, after printing the usage on
+// standard output; else nullopt.
 std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage);
 
-// Once Qt has taken its own options: 2 when an argument other than "--home
-// DIR" or "--home=DIR" is left, after naming it and printing the usage on
-// standard error; else nullopt.
+// 2 when an argument is neither "--home DIR", "--home=DIR" nor one of Qt's
+// options with its value (one dash or two, as Qt takes them), after naming it
+// and printing the usage on standard error; else nullopt.
 std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUsage& usage);
+
+// Both, before the application is made: the exit status when the program
+// ends here (help or a bad argument), else nullopt.
+std::optional<int> checkCommandLine(int argc, char** argv, const ProgramUsage& usage);
 
 } // namespace text

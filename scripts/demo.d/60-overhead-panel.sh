@@ -1,8 +1,8 @@
 # overhead-panel: its lower window below the FCU, above the PFD (its pictures
 # scale with the window; F11 or its menu's "Enlarge" shows it over the screen
-# to read); the upper window, shown from the lower one's menu, over the lower
-# one, clear of every display. The engine
-# start pictures in its home. Once it runs, the crew's first actions go
+# to read); the upper window, shown from the lower one's menu, right of it in
+# the room left below the FCU and the server's window, so it covers no other
+# window. The engine start pictures in its home. Once it runs, the crew's first actions go
 # through its hardware key byte (0x66D2, one code at a time, taken when it
 # reads 0 again): EXT PWR then BUS TIE power the parked aircraft. In the
 # cruise scenario the panel finds both engines running and takes their
@@ -15,7 +15,7 @@
 # and is lost.
 h=$(make_home overhead-panel)
 cp -n assets/panel/Starter1.bmp assets/panel/Starter2.bmp assets/panel/Starter3.bmp "$h/"
-first_layout overhead-panel "$h" 0 188 474 272 0 188 603 272
+first_layout overhead-panel "$h" 0 188 474 272 474 188 390 176
 # A lamp word left by an earlier run would pass for this panel's first one.
 sim set 0x66D3 u16 0
 start overhead-panel "$h"

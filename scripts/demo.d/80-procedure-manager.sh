@@ -1,10 +1,10 @@
 # procedure-manager edits the server's navigation folder. Its window finds
 # no room beside the cockpit's on a 1920x1080 screen, so it opens only when
-# asked for (A320_DEMO_EDITOR=1), over the ND and the E/WD. It keeps no
-# layout file: its window is placed by Qt's own start option. Without a
-# window manager the window shown last lies on top and a click raises none,
-# so it starts last, once the server (the slowest to show its window)
-# listens.
+# asked for (A320_DEMO_EDITOR=1), over the right of the ND, the E/WD and the
+# MCDU's lowest keys. It keeps no layout file: its window is placed by Qt's
+# own start option. Without a window manager the window shown last lies on
+# top and a click raises none, so it starts last, once the server (the
+# slowest to show its window) listens.
 if [ -n "${A320_DEMO_EDITOR:-}" ]; then
   editor_port=$(sed -n 's/^Port=\([0-9]*\).*/\1/p' "$run/fmgs-server/network.cfg" 2>/dev/null)
   for _ in $(seq 150); do

@@ -336,9 +336,8 @@ void FmgsServer::moveMcduViewer(int top, int left)
 
 int runFmgsServer(int argc, char** argv)
 {
-    if (const auto done = text::answerHelp(argc, argv, kUsage)) return *done;
+    if (const auto done = text::checkCommandLine(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
-    if (const auto done = text::rejectUnknownArguments(argc, argv, kUsage)) return *done;
     QGuiApplication::setApplicationDisplayName(QStringLiteral("A320 Server"));
     // The program ends with its server window, whatever else is open.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -5,7 +5,7 @@
 # each shown window with xwininfo: whole on screen, none over another, the
 # PFD and ND squares of one size, at least 600 px, side by side, the E/WD
 # right of the ND, and the upper overhead's hidden place on screen and clear
-# of every display. Then waits for the demo's IRS alignment and keeps a
+# of every window shown. Then waits for the demo's IRS alignment and keeps a
 # picture of the whole screen when asked; F11 on the lower overhead shows it
 # over the screen and F11 again puts it back.
 # Usage: first_layout.sh BUILD_DIR SOURCE_DIR [SCENARIO] [SCREEN.png]
@@ -112,18 +112,18 @@ lower = by.get("overhead-panel", [None])[0]
 data = open(sys.argv[1], "rb").read()
 top, left, width, height, shown = struct.unpack_from("<5i", data, 2 * 48)
 upper = ("upper overhead", left, top, width, height)
-if shown == 1 or width < 600 or left < 0 or top < 0 or left + width > 1920 or top + height > 1080:
+if shown == 1 or width < 300 or left < 0 or top < 0 or left + width > 1920 or top + height > 1080:
     fail.append("upper overhead %s shown=%d" % (upper, shown))
-for n in ("pfd-display", "nd-display", "ewd-display", "mcdu-terminal"):
-    for d in by.get(n, []):
-        if overlap(upper, d):
-            fail.append("the upper overhead would cover %s" % n)
+# Shown, it leaves the lower overhead and every other window in reach.
+for d in wins:
+    if overlap(upper, d):
+        fail.append("the upper overhead would cover %s" % d[0])
 if fail:
     print("FAIL: " + "; ".join(fail))
     sys.exit(1)
 print("%d windows whole on screen, none over another; PFD and ND %dx%d side by side; "
       "E/WD %dx%d right of the ND; lower overhead %dx%d; upper overhead at %d,%d %dx%d, "
-      "hidden, clear of the displays"
+      "hidden, clear of every window"
       % (len(wins), pfd[3], pfd[4], ewd[3], ewd[4], lower[3], lower[4], left, top, width,
          height))
 PY

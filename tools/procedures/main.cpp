@@ -20,9 +20,8 @@ const text::ProgramUsage kUsage{
 
 int main(int argc, char** argv)
 {
-    if (const auto done = text::answerHelp(argc, argv, kUsage)) return *done;
+    if (const auto done = text::checkCommandLine(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
-    if (const auto done = text::rejectUnknownArguments(argc, argv, kUsage)) return *done;
     // The editor works in its own folder, the server's navdata folder.
     procedures::ProcedureManagerWindow window(text::homeFolder(argc, argv));
     ui::StopSignals stop([&window] { window.close(); });

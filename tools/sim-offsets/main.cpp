@@ -26,6 +26,7 @@ namespace {
 
 const char* kUsage =
     "usage: sim-offsets COMMAND\n"
+    "  --help                  print this text and exit\n"
     "  create                  make an empty offset space (an existing one is kept)\n"
     "  remove                  delete the offset space\n"
     "  load SCENARIO           write every \"OFFSET TYPE VALUE\" line of a scenario file,\n"
@@ -50,6 +51,12 @@ int usage()
 {
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help()
+{
+    std::fputs(kUsage, stdout);
+    return 0;
 }
 
 // The space as the programs see it, named for messages.
@@ -228,6 +235,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return usage();
     const std::string command = argv[1];
+    if (command == "--help") return help();
     const std::vector<std::string> args(argv + 2, argv + argc);
     const char* env = std::getenv("A320_SIM_SPACE");
     std::string error;

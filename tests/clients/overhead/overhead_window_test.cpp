@@ -7,6 +7,7 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "platform/ui/window_layout.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 
 #include <QApplication>
@@ -300,12 +301,32 @@ TEST_F(OverheadWindows, OptionsLeaveThePanelsLiveAndCloseByEscapeOrTheirButton)
     options->trigger();
     program.linkWindow().closeButton()->click();
     EXPECT_FALSE(program.linkWindow().isVisible());
+}
 
-    QAction* showUpper = program.lowerWindow().menuItem("Show upper OVHD");
+// Either window may lie over the other (a saved layout, a move): each one's
+// menu brings the other in front with the keyboard, and both offer the
+// options.
+TEST_F(OverheadWindows, EachWindowsMenuBringsTheOtherInFront)
+{
+    OverheadWindow& lower = program.lowerWindow();
+    OverheadWindow& upper = program.upperWindow();
+    lower.show();
+    QAction* showUpper = lower.menuItem("Show upper OVHD");
+    QAction* showLower = upper.menuItem("Show lower OVHD");
     ASSERT_NE(showUpper, nullptr);
-    program.upperWindow().hide();
+    ASSERT_NE(showLower, nullptr);
     showUpper->trigger();
-    EXPECT_TRUE(program.upperWindow().isVisible());
+    EXPECT_TRUE(upper.isVisible());
+    EXPECT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == &upper; }));
+    showLower->trigger();
+    EXPECT_TRUE(upper.isVisible());
+    EXPECT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == &lower; }));
+
+    QAction* options = upper.menuItem("Options");
+    ASSERT_NE(options, nullptr);
+    options->trigger();
+    EXPECT_TRUE(program.linkWindow().isVisible());
+    program.linkWindow().closeButton()->click();
 }
 
 TEST_F(OverheadWindows, OptionsWindowHasItsClientAreaAndShowsBothBoxesWhole)

@@ -44,7 +44,16 @@ TEST(CommandLine, HelpAndUnknownArguments)
         {{"--home", "--help"}, std::nullopt, std::nullopt}, // a home named so
         {{"--home", "DIR", "--help"}, 0, 2},
         {{"--bogus"}, std::nullopt, 2},
-        {{"-platform"}, std::nullopt, 2}, // Qt left it: it had no value
+        {{"-platform"}, std::nullopt, 2}, // without its value
+        // Qt's own options, with one dash or two, checked before Qt takes them.
+        {{"-platform", "offscreen", "--home", "DIR"}, std::nullopt, std::nullopt},
+        {{"--platform", "offscreen"}, std::nullopt, std::nullopt},
+        {{"-qwindowgeometry", "818x554+1102+526"}, std::nullopt, std::nullopt},
+        {{"-style=Fusion", "-reverse", "-display", ":1"}, std::nullopt, std::nullopt},
+        {{"-qwindowgeometry", "10x10", "--bogus"}, std::nullopt, 2},
+        {{"-style"}, std::nullopt, 2},
+        {{"-platformx", "offscreen"}, std::nullopt, 2},
+        {{"-reverse=1"}, std::nullopt, 2},
         {{"extra"}, std::nullopt, 2},
         {{"--home"}, std::nullopt, 2},
         {{"--home="}, std::nullopt, 2},
@@ -59,6 +68,7 @@ TEST(CommandLine, HelpAndUnknownArguments)
         testing::internal::CaptureStderr();
         EXPECT_EQ(answerHelp(a.argc(), a.argv.data(), kUsage), c.help);
         EXPECT_EQ(rejectUnknownArguments(a.argc(), a.argv.data(), kUsage), c.unknown);
+        EXPECT_EQ(checkCommandLine(a.argc(), a.argv.data(), kUsage), c.help ? c.help : c.unknown);
         const std::string out = testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(out.empty(), !c.help.has_value());
