@@ -45,6 +45,14 @@ template <typename Route> std::vector<TSIDPoints>& currentPoints(Route& route, b
     return inTransition ? route.Transitions.back().Points : route.Points;
 }
 
+// Drops the procedure being read; its kind and name, for the log.
+template <typename List> std::string dropLast(List& list, const char* kind)
+{
+    std::string name = std::string(kind) + " " + list.back().Name;
+    list.pop_back();
+    return name;
+}
+
 } // namespace
 
 void LoadSidFile(const std::filesystem::path& navdataFolder, std::string_view icao,
@@ -58,11 +66,8 @@ void LoadSidFile(const std::filesystem::path& navdataFolder, std::string_view ic
     bool inSid = false; // inside a SID of the requested runway
     bool inTransition = false;
     const auto leaveOut = [&] {
-        // Its lines up to the next header are ignored as another runway's.
-        inSid = false;
-        const std::string name = "SID " + SidList.back().Name;
-        SidList.pop_back();
-        return name;
+        inSid = false; // its lines up to the next header are ignored as another runway's
+        return dropLast(SidList, "SID");
     };
     forEachProcedureLine(
         file, *lines,
@@ -104,9 +109,7 @@ void LoadStarFile(const std::filesystem::path& navdataFolder, std::string_view i
     bool leftOut = false; // the lines up to the next header belong to a STAR left out
     const auto leaveOut = [&] {
         leftOut = true;
-        const std::string name = "STAR " + StarList.back().Name;
-        StarList.pop_back();
-        return name;
+        return dropLast(StarList, "STAR");
     };
     forEachProcedureLine(
         file, *lines,
@@ -172,9 +175,7 @@ void LoadApprFile(const std::filesystem::path& navdataFolder, std::string_view i
     bool leftOut = false; // the lines up to the next header belong to an approach left out
     const auto leaveOut = [&] {
         leftOut = true;
-        const std::string name = "approach " + ApprList.back().Name;
-        ApprList.pop_back();
-        return name;
+        return dropLast(ApprList, "approach");
     };
     try {
         forEachProcedureLine(

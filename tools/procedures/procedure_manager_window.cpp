@@ -52,9 +52,7 @@ void setLabelText(QLabel& l, const std::string& text)
 ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
     : manager_(
           std::move(folder), [this](const std::string& message) { showMessage(this, message); },
-          [this](const std::string& question, std::function<void()> onYes) {
-              ask(this, question, std::move(onYes));
-          })
+          askHere())
 {
     setWindowTitle(QString::fromLatin1(Caption));
     setMinimumSize(817, 554);
@@ -99,10 +97,7 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
     const auto page = [&](Tab t, ProcedureKind kind) {
         return new ProcedurePage(
             tab(t), kind, manager_, dialogs,
-            [this](const std::string& message) { showMessage(this, message); },
-            [this](const std::string& question, std::function<void()> onYes) {
-                ask(this, question, std::move(onYes));
-            });
+            [this](const std::string& message) { showMessage(this, message); }, askHere());
     };
     sidsTab_ = page(Tab::Sids, ProcedureKind::Sid);
     starsTab_ = page(Tab::Stars, ProcedureKind::Star);
@@ -200,6 +195,13 @@ void ProcedureManagerWindow::ask(QWidget* parent, const std::string& question,
         if (yes) text::guarded("question", onYes);
     });
     box->open();
+}
+
+Ask ProcedureManagerWindow::askHere()
+{
+    return [this](const std::string& question, std::function<void()> onYes) {
+        ask(this, question, std::move(onYes));
+    };
 }
 
 void ProcedureManagerWindow::clearAirportDetails()

@@ -77,6 +77,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Questions asked above this window.
+    Ask askHere();
     void buildAirportsTab(QWidget& page);
     void reloadAirportList();
     void showAirport(int row);
