@@ -185,14 +185,16 @@ TEST(ProcedurePointLines, HoldAttachesToThePointBefore)
     EXPECT_EQ(points[0].HoldLeg, 4.5L);
 }
 
-TEST(ProcedurePointLines, BadOrTruncatedNumbersLeaveTheListAlone)
+TEST(ProcedurePointLines, BadOrImpossibleNumbersLeaveTheListAlone)
 {
     std::vector<TSIDPoints> points;
-    readPointLine("WPT|OVFY|0|1|2|", SidKinds, points);
+    readPointLine("WPT|OVFY|0|1|2|", ApproachKinds, points);
+    constexpr bool Impossible = true; // else the number does not convert
     const struct
     {
         const char* line;
         const char* message;
+        bool impossible = false;
     } cases[] = {
         {"P|OVFY|1|51.5|-0.2", "'' is not a valid floating point value"}, // cut before its "|"
         {"P|OVFY|1|51,5|-0.2|", "'51,5' is not a valid floating point value"},
@@ -200,40 +202,28 @@ TEST(ProcedurePointLines, BadOrTruncatedNumbersLeaveTheListAlone)
         {"P|OVFY|1|1|2|CSTR|SPD|250.5|MAX|", "'250.5' is not a valid integer value"},
         {"P|HOLD|R|270.5|T|1|", "'270.5' is not a valid integer value"},
         {"P|HOLD|R|270|T|one|", "'one' is not a valid floating point value"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(expectConversionError([&] { readPointLine(c.line, SidKinds, points); }),
-                  c.message);
-        ASSERT_EQ(points.size(), 1u) << c.line;
-        EXPECT_FALSE(points[0].HasHold);
-    }
-}
-
-TEST(ProcedurePointLines, NumbersNoProcedureCanHoldAreRefused)
-{
-    std::vector<TSIDPoints> points;
-    readPointLine("WPT|OVFY|0|1|2|", ApproachKinds, points);
-    const struct
-    {
-        const char* line;
-        const char* message;
-    } cases[] = {
-        {"P|OVFY|1|90.5|7|", "latitude '90.5' is not between -90 and 90 degrees"},
-        {"P|OVFY|1|43|-181|", "longitude '-181' is not between -180 and 180 degrees"},
-        {"P|RWY|OVFY|1|-91|7|", "latitude '-91' is not between -90 and 90 degrees"},
-        {"P|INTCPT|90|45|43|1e3|", "longitude '1e3' is not between -180 and 180 degrees"},
-        {"P|RDLDME|90|-5|43|7|", "distance '-5' is not between 0 and 999 NM"},
-        {"P|RDLDME|90|10|95|7|", "latitude '95' is not between -90 and 90 degrees"},
-        {"P|DMEINTCPT|1E300|270|43|7|", "distance '1E300' is not between 0 and 999 NM"},
-        {"P|DMEINTCPT|999.5|270|43|7|", "distance '999.5' is not between 0 and 999 NM"},
-        {"TST1|HOLD|L|999|D|-1|", "hold leg '-1' is not between 0 and 999 NM"},
-        {"TST1|HOLD|L|90|T|1000|", "hold leg '1000' is not between 0 and 999 min"},
+        // Numbers no procedure can hold.
+        {"P|OVFY|1|90.5|7|", "latitude '90.5' is not between -90 and 90 degrees", Impossible},
+        {"P|OVFY|1|43|-181|", "longitude '-181' is not between -180 and 180 degrees", Impossible},
+        {"P|RWY|OVFY|1|-91|7|", "latitude '-91' is not between -90 and 90 degrees", Impossible},
+        {"P|INTCPT|90|45|43|1e3|", "longitude '1e3' is not between -180 and 180 degrees",
+         Impossible},
+        {"P|RDLDME|90|-5|43|7|", "distance '-5' is not between 0 and 999 NM", Impossible},
+        {"P|RDLDME|90|10|95|7|", "latitude '95' is not between -90 and 90 degrees", Impossible},
+        {"P|DMEINTCPT|1E300|270|43|7|", "distance '1E300' is not between 0 and 999 NM", Impossible},
+        {"P|DMEINTCPT|999.5|270|43|7|", "distance '999.5' is not between 0 and 999 NM", Impossible},
+        {"TST1|HOLD|L|999|D|-1|", "hold leg '-1' is not between 0 and 999 NM", Impossible},
+        {"TST1|HOLD|L|90|T|1000|", "hold leg '1000' is not between 0 and 999 min", Impossible},
     };
     for (const auto& c : cases) {
         try {
             readPointLine(c.line, ApproachKinds, points);
             ADD_FAILURE() << c.line << " was read";
+        } catch (const text::ConversionError& e) {
+            EXPECT_FALSE(c.impossible) << c.line;
+            EXPECT_EQ(std::string(e.what()), c.message);
         } catch (const ImpossibleValue& e) {
+            EXPECT_TRUE(c.impossible) << c.line;
             EXPECT_EQ(std::string(e.what()), c.message);
         }
         ASSERT_EQ(points.size(), 1u) << c.line;
