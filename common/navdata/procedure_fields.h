@@ -34,6 +34,10 @@ inline constexpr std::int32_t MinSpeedConstraintKt = 141;
 inline constexpr std::int32_t MaxSpeedConstraintKt = 339;
 inline constexpr std::int32_t MinAltitudeConstraintFt = 1;
 inline constexpr std::int32_t MaxAltitudeConstraintFt = 39999;
+// The longest distance a procedure line may give (a radial/distance or DME
+// distance, a hold's outbound leg), NM or minutes: anything longer is a typing
+// fault, and would place a point off the earth.
+inline constexpr long double MaxProcedureDistanceNm = 999;
 
 // Number fields, "." the separator. Throw text::ConversionError.
 inline long double decimalField(std::string_view field)

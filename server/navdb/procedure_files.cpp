@@ -45,6 +45,14 @@ template <typename Route> std::vector<TSIDPoints>& currentPoints(Route& route, b
     return inTransition ? route.Transitions.back().Points : route.Points;
 }
 
+// Drops the procedure being read; its kind and name, for the log.
+template <typename List> std::string dropLast(List& list, const char* kind)
+{
+    std::string name = std::string(kind) + " " + list.back().Name;
+    list.pop_back();
+    return name;
+}
+
 } // namespace
 
 void LoadSidFile(const std::filesystem::path& navdataFolder, std::string_view icao,
@@ -57,29 +65,36 @@ void LoadSidFile(const std::filesystem::path& navdataFolder, std::string_view ic
 
     bool inSid = false; // inside a SID of the requested runway
     bool inTransition = false;
-    forEachProcedureLine(file, *lines, [&](std::string_view line) {
-        if (startsWith(line, "SID|")) {
-            FieldCursor f(line);
-            f.next();
-            inSid = f.next() == runway;
-            inTransition = false;
-            if (inSid) {
-                TSIDroute sid;
-                sid.Name = std::string(f.next());
-                sid.Runway = std::string(runway);
-                sid.Transitions.push_back(Ttrans{std::string(NoTransition), {}});
-                SidList.push_back(std::move(sid));
+    const auto leaveOut = [&] {
+        inSid = false; // its lines up to the next header are ignored as another runway's
+        return dropLast(SidList, "SID");
+    };
+    forEachProcedureLine(
+        file, *lines,
+        [&](std::string_view line) {
+            if (startsWith(line, "SID|")) {
+                FieldCursor f(line);
+                f.next();
+                inSid = f.next() == runway;
+                inTransition = false;
+                if (inSid) {
+                    TSIDroute sid;
+                    sid.Name = std::string(f.next());
+                    sid.Runway = std::string(runway);
+                    sid.Transitions.push_back(Ttrans{std::string(NoTransition), {}});
+                    SidList.push_back(std::move(sid));
+                }
+                return;
             }
-            return;
-        }
-        if (!inSid) return;
-        if (startsWith(line, "TRANS|")) {
-            SidList.back().Transitions.push_back(Ttrans{secondField(line), {}});
-            inTransition = true;
-            return;
-        }
-        readPointLine(line, SidKinds, currentPoints(SidList.back(), inTransition));
-    });
+            if (!inSid) return;
+            if (startsWith(line, "TRANS|")) {
+                SidList.back().Transitions.push_back(Ttrans{secondField(line), {}});
+                inTransition = true;
+                return;
+            }
+            readPointLine(line, SidKinds, currentPoints(SidList.back(), inTransition));
+        },
+        leaveOut);
 }
 
 void LoadStarFile(const std::filesystem::path& navdataFolder, std::string_view icao,
@@ -91,23 +106,32 @@ void LoadStarFile(const std::filesystem::path& navdataFolder, std::string_view i
     if (!lines) return;
 
     bool inTransition = false;
-    forEachProcedureLine(file, *lines, [&](std::string_view line) {
-        if (startsWith(line, "STAR|")) {
-            TSTARroute star;
-            star.Name = secondField(line);
-            star.Transitions.push_back(Ttrans{std::string(NoTransition), {}});
-            StarList.push_back(std::move(star));
-            inTransition = false;
-            return;
-        }
-        if (StarList.empty()) return; // before the first header
-        if (startsWith(line, "TRANS|")) {
-            StarList.back().Transitions.push_back(Ttrans{secondField(line), {}});
-            inTransition = true;
-            return;
-        }
-        readPointLine(line, StarKinds, currentPoints(StarList.back(), inTransition));
-    });
+    bool leftOut = false; // the lines up to the next header belong to a STAR left out
+    const auto leaveOut = [&] {
+        leftOut = true;
+        return dropLast(StarList, "STAR");
+    };
+    forEachProcedureLine(
+        file, *lines,
+        [&](std::string_view line) {
+            if (startsWith(line, "STAR|")) {
+                TSTARroute star;
+                star.Name = secondField(line);
+                star.Transitions.push_back(Ttrans{std::string(NoTransition), {}});
+                StarList.push_back(std::move(star));
+                inTransition = false;
+                leftOut = false;
+                return;
+            }
+            if (StarList.empty() || leftOut) return; // before the first header, or left out
+            if (startsWith(line, "TRANS|")) {
+                StarList.back().Transitions.push_back(Ttrans{secondField(line), {}});
+                inTransition = true;
+                return;
+            }
+            readPointLine(line, StarKinds, currentPoints(StarList.back(), inTransition));
+        },
+        leaveOut);
 }
 
 namespace {
@@ -148,25 +172,34 @@ void LoadApprFile(const std::filesystem::path& navdataFolder, std::string_view i
     if (!lines) return;
 
     bool inVia = false;
+    bool leftOut = false; // the lines up to the next header belong to an approach left out
+    const auto leaveOut = [&] {
+        leftOut = true;
+        return dropLast(ApprList, "approach");
+    };
     try {
-        forEachProcedureLine(file, *lines, [&](std::string_view line) {
-            if (startsWith(line, "APPR|")) {
-                ApprList.push_back(approachHeader(line));
-                inVia = false;
-                return;
-            }
-            if (ApprList.empty()) return; // before the first header
-            TAPPR& a = ApprList.back();
-            if (startsWith(line, "TRANS|")) {
-                a.Vias.push_back(Ttrans{secondField(line), {}});
-                inVia = true;
-                return;
-            }
-            if (inVia)
-                readPointLine(line, ViaKinds, a.Vias.back().Points);
-            else
-                readPointLine(line, ApproachKinds, a.Points);
-        });
+        forEachProcedureLine(
+            file, *lines,
+            [&](std::string_view line) {
+                if (startsWith(line, "APPR|")) {
+                    ApprList.push_back(approachHeader(line));
+                    inVia = false;
+                    leftOut = false;
+                    return;
+                }
+                if (ApprList.empty() || leftOut) return; // before the first header, or left out
+                TAPPR& a = ApprList.back();
+                if (startsWith(line, "TRANS|")) {
+                    a.Vias.push_back(Ttrans{secondField(line), {}});
+                    inVia = true;
+                    return;
+                }
+                if (inVia)
+                    readPointLine(line, ViaKinds, a.Vias.back().Points);
+                else
+                    readPointLine(line, ApproachKinds, a.Points);
+            },
+            leaveOut);
     } catch (...) {
         // The arrival pages index VIAs from "NO VIA"; the approaches read so
         // far keep that shape.

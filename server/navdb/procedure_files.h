@@ -7,7 +7,10 @@
 //
 // A number field that does not convert throws text::ConversionError; the list
 // then holds what was read before the failing line (approaches with their
-// "NO VIA" entry all the same).
+// "NO VIA" entry all the same). A number no procedure can hold (a latitude
+// beyond 90 degrees, a longitude beyond 180, a distance or hold leg below 0 or
+// beyond navdata::MaxProcedureDistanceNm) leaves its procedure out of the
+// list, with a log line naming the file and line, and the reading goes on.
 
 #include "server/model/procedures.h"
 

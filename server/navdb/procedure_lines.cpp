@@ -44,6 +44,43 @@ using navdata::integerField;
 using navdata::readConstraintKind;
 using navdata::readOverflyFlag;
 
+std::string quoted(std::string_view field)
+{
+    return "'" + std::string(field) + "'";
+}
+
+long double latitudeField(std::string_view field)
+{
+    const long double v = decimalField(field);
+    if (!(v >= -90 && v <= 90))
+        throw ImpossibleValue("latitude " + quoted(field) + " is not between -90 and 90 degrees");
+    return v;
+}
+
+long double longitudeField(std::string_view field)
+{
+    const long double v = decimalField(field);
+    if (!(v >= -180 && v <= 180))
+        throw ImpossibleValue("longitude " + quoted(field) +
+                              " is not between -180 and 180 degrees");
+    return v;
+}
+
+// A distance, or a hold leg (`what`, in `unit`), converted from `field`.
+long double checkedDistance(const char* what, std::string_view field, long double v,
+                            const char* unit = "NM")
+{
+    if (!(v >= 0 && v <= navdata::MaxProcedureDistanceNm))
+        throw ImpossibleValue(std::string(what) + " " + quoted(field) + " is not between 0 and " +
+                              text::formatFloat(navdata::MaxProcedureDistanceNm) + " " + unit);
+    return v;
+}
+
+long double distanceField(std::string_view field)
+{
+    return checkedDistance("distance", field, decimalField(field));
+}
+
 // The optional "OVFY" pair after a leg's fields.
 void readOverflyPart(FieldCursor& f, bool& overfly)
 {
@@ -72,8 +109,8 @@ void readLatLonPoint(FieldCursor& f, TSIDPoints& p)
 {
     p.IsLatLon = true;
     readOverflyFlag(f.next(), p.Overfly);
-    p.Lat = decimalField(f.next());
-    p.Lon = decimalField(f.next());
+    p.Lat = latitudeField(f.next());
+    p.Lon = longitudeField(f.next());
     readConstraintPart(f, p, true);
 }
 
@@ -91,9 +128,9 @@ void readRadialDistance(FieldCursor& f, TSIDPoints& p)
 {
     p.IsRdlDme = true;
     const std::int32_t radial = integerField(f.next());
-    const long double distance = decimalField(f.next());
-    const long double refLat = decimalField(f.next());
-    const long double refLon = decimalField(f.next());
+    const long double distance = distanceField(f.next());
+    const long double refLat = latitudeField(f.next());
+    const long double refLon = longitudeField(f.next());
     // The radial is magnetic at the reference.
     const geo::TLatLon at = geo::DestinationPoint(refLat, refLon, radial, distance,
                                                   geo::MagneticVariation(refLat, refLon));
@@ -108,8 +145,8 @@ void readIntercept(FieldCursor& f, TSIDPoints& p)
     p.IsIntcpt = true;
     p.Radial = integerField(f.next());
     p.CourseBefore = integerField(f.next());
-    p.Lat = decimalField(f.next());
-    p.Lon = decimalField(f.next());
+    p.Lat = latitudeField(f.next());
+    p.Lon = longitudeField(f.next());
     readOverflyPart(f, p.Overfly);
     readConstraintPart(f, p, true);
 }
@@ -117,10 +154,10 @@ void readIntercept(FieldCursor& f, TSIDPoints& p)
 void readDmeIntercept(FieldCursor& f, TSIDPoints& p)
 {
     p.IsDmeIntcpt = true;
-    p.DmeDistance = decimalField(f.next());
+    p.DmeDistance = distanceField(f.next());
     p.CourseBefore = integerField(f.next());
-    p.Lat = decimalField(f.next());
-    p.Lon = decimalField(f.next());
+    p.Lat = latitudeField(f.next());
+    p.Lon = longitudeField(f.next());
     readOverflyPart(f, p.Overfly);
     readConstraintPart(f, p, true);
 }
@@ -130,8 +167,8 @@ void readRunwayPoint(FieldCursor& f, TSIDPoints& p)
     p.IsRwy = true;
     f.next(); // holds "OVFY"; not read
     readOverflyFlag(f.next(), p.Overfly);
-    p.Lat = decimalField(f.next());
-    p.Lon = decimalField(f.next());
+    p.Lat = latitudeField(f.next());
+    p.Lon = longitudeField(f.next());
 }
 
 struct HoldFields
@@ -149,7 +186,9 @@ HoldFields readHold(FieldCursor& f)
     h.inbound = integerField(f.next());
     const std::string_view unit = f.next();
     h.legIsDistance = unit.size() == 1 && (unit[0] == 'D' || unit[0] == 'd');
-    h.leg = text::StrToFloatAnySep(f.next());
+    const std::string_view leg = f.next();
+    h.leg = checkedDistance("hold leg", leg, text::StrToFloatAnySep(leg),
+                            h.legIsDistance ? "NM" : "min");
     return h;
 }
 

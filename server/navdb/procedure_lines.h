@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,10 +45,20 @@ inline constexpr PointKinds StarKinds{false, false, false};
 inline constexpr PointKinds ApproachKinds{true, true, true};
 inline constexpr PointKinds ViaKinds{true, true, false};
 
+// A number a procedure line cannot hold: a latitude beyond 90 degrees either
+// way, a longitude beyond 180, a distance or hold leg below 0 or beyond
+// navdata::MaxProcedureDistanceNm. Its procedure is left out.
+class ImpossibleValue : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Decodes a point line into `points`: a new point is appended, or a "HOLD" line
 // attaches its hold to the last point (and is ignored when there is none).
 // The line is decoded whole before `points` changes, so a number that does not
-// convert throws text::ConversionError and leaves `points` as it was.
+// convert throws text::ConversionError, and one that cannot be throws
+// ImpossibleValue, leaving `points` as it was.
 void readPointLine(std::string_view line, const PointKinds& kinds,
                    std::vector<model::TSIDPoints>& points);
 
@@ -67,15 +78,22 @@ void logProcedureLineError(const std::filesystem::path& file, std::size_t lineNu
 
 // Calls onLine for each line of a procedure file but empty and comment lines.
 // A conversion error is logged with the file and line number and passed on.
-template <typename OnLine>
+// An impossible value is logged the same way, then leaveOut() drops the
+// procedure being read and returns its name for the log; the lines up to the
+// next procedure header are the caller's to ignore.
+template <typename OnLine, typename LeaveOut>
 void forEachProcedureLine(const std::filesystem::path& file, const std::vector<std::string>& lines,
-                          OnLine onLine)
+                          OnLine onLine, LeaveOut leaveOut)
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (isSkippedLine(line)) continue;
         try {
             onLine(line);
+        } catch (const ImpossibleValue& e) {
+            const std::string name = leaveOut();
+            logProcedureLineError(file, i + 1,
+                                  (std::string(e.what()) + "; " + name + " left out").c_str());
         } catch (const std::exception& e) {
             logProcedureLineError(file, i + 1, e.what());
             throw;

@@ -13,9 +13,10 @@ namespace procedures {
 
 namespace {
 
+// What cannot be written stays a character the checks refuse, not a '?'.
 std::string latin1(const QLineEdit& edit)
 {
-    return text::toLatin1(edit.text());
+    return text::toLatin1(edit.text(), text::NotLatin1);
 }
 
 void label(QWidget& parent, const char* text, int left, int top)

@@ -79,12 +79,19 @@ void red(QLabel& l)
     l.setPalette(p);
 }
 
+std::string latin1(const QString& text)
+{
+    // What cannot be written stays a character OK refuses, not a '?'.
+    return text::toLatin1(text, text::NotLatin1);
+}
+
+// A box keeps what the user typed while the entry holds it: a character
+// outside Latin-1 stays in view for OK to refuse.
 void mirrorTo(QLineEdit* edit, const std::string& text)
 {
-    const QString t = text::fromLatin1(text);
-    if (edit->text() == t) return;
+    if (latin1(edit->text()) == text) return;
     const QSignalBlocker block(edit);
-    edit->setText(t);
+    edit->setText(text::fromLatin1(text));
 }
 
 void mirrorTo(QButtonGroup* group, int id)
@@ -99,11 +106,6 @@ void mirrorTo(QCheckBox* box, bool ticked)
 {
     const QSignalBlocker block(box);
     box->setChecked(ticked);
-}
-
-std::string latin1(const QString& text)
-{
-    return text::toLatin1(text);
 }
 
 // The user's decimal separator, for the distances of the search items.

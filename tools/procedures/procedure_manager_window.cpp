@@ -50,8 +50,9 @@ void setLabelText(QLabel& l, const std::string& text)
 } // namespace
 
 ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
-    : manager_(std::move(folder),
-               [this](const std::string& message) { showMessage(this, message); })
+    : manager_(
+          std::move(folder), [this](const std::string& message) { showMessage(this, message); },
+          askHere())
 {
     setWindowTitle(QString::fromLatin1(Caption));
     setMinimumSize(817, 554);
@@ -96,7 +97,7 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
     const auto page = [&](Tab t, ProcedureKind kind) {
         return new ProcedurePage(
             tab(t), kind, manager_, dialogs,
-            [this](const std::string& message) { showMessage(this, message); });
+            [this](const std::string& message) { showMessage(this, message); }, askHere());
     };
     sidsTab_ = page(Tab::Sids, ProcedureKind::Sid);
     starsTab_ = page(Tab::Stars, ProcedureKind::Star);
@@ -179,6 +180,30 @@ void ProcedureManagerWindow::showMessage(QWidget* parent, const std::string& mes
     box->open();
 }
 
+void ProcedureManagerWindow::ask(QWidget* parent, const std::string& question,
+                                 std::function<void()> onYes)
+{
+    auto* box =
+        new QMessageBox(QMessageBox::Question, QString::fromLatin1(Caption),
+                        text::fromLatin1(question), QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, question, onYes = std::move(onYes)] {
+        const bool yes = box->clickedButton() == box->button(QMessageBox::Yes);
+        qCInfo(proceduresLog, "answer %s: %s", yes ? "Yes" : "No", question.c_str());
+        if (yes) text::guarded("question", onYes);
+    });
+    box->open();
+}
+
+Ask ProcedureManagerWindow::askHere()
+{
+    return [this](const std::string& question, std::function<void()> onYes) {
+        ask(this, question, std::move(onYes));
+    };
+}
+
 void ProcedureManagerWindow::clearAirportDetails()
 {
     for (QLabel* l : runwayLabels_)
@@ -246,10 +271,10 @@ void ProcedureManagerWindow::addAirportClosed(bool accepted)
 
 void ProcedureManagerWindow::deleteAirport()
 {
-    if (!manager_.selectedAirport()) return;
-    clearAirportDetails();
-    manager_.deleteAirport();
-    mirrorAirportList();
+    manager_.deleteAirport([this] {
+        clearAirportDetails();
+        mirrorAirportList();
+    });
 }
 
 } // namespace procedures

@@ -16,6 +16,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,17 @@ public:
 
     // Shows the message above `parent` without blocking, and logs it.
     static void showMessage(QWidget* parent, const std::string& message);
+    // Asks the question above `parent` with Yes and No, No the default,
+    // without blocking; `onYes` runs when Yes is clicked. The answer is logged.
+    static void ask(QWidget* parent, const std::string& question, std::function<void()> onYes);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Questions asked above this window.
+    Ask askHere();
     void buildAirportsTab(QWidget& page);
     void reloadAirportList();
     void showAirport(int row);

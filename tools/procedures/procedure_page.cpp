@@ -67,8 +67,13 @@ QString words(const char* verb, const char* what)
 
 ProcedurePage::ProcedurePage(QWidget& page, ProcedureKind kind, ProcedureManager& manager,
                              const ProcedureDialogs& dialogs,
-                             std::function<void(const std::string&)> showMessage)
-    : QObject(&page), manager_(manager), tab_(manager, kind, std::move(showMessage)),
+                             std::function<void(const std::string&)> showMessage, const Ask& ask)
+    : QObject(&page), manager_(manager),
+      tab_(manager, kind, std::move(showMessage),
+           ask ? Ask([this, ask](const std::string& question, std::function<void()> onYes) {
+               ask(question, [this, onYes = std::move(onYes)] { act("delete", onYes); });
+           })
+               : Ask{}),
       dialogs_(dialogs)
 {
     build(page);

@@ -40,9 +40,11 @@ class ProcedurePage : public QObject
 {
     Q_OBJECT
 public:
+    // `ask` asks before a procedure or a transition is deleted; the page
+    // shows the tab again after a Yes.
     ProcedurePage(QWidget& page, ProcedureKind kind, ProcedureManager& manager,
                   const ProcedureDialogs& dialogs,
-                  std::function<void(const std::string&)> showMessage);
+                  std::function<void(const std::string&)> showMessage, const Ask& ask);
 
     ProcedureTab& model() { return tab_; }
 

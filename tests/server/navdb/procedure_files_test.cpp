@@ -4,6 +4,7 @@
 #include "server/navdb/procedure_lines.h"
 #include "temp_navdata.h"
 
+#include <QString>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -184,14 +185,16 @@ TEST(ProcedurePointLines, HoldAttachesToThePointBefore)
     EXPECT_EQ(points[0].HoldLeg, 4.5L);
 }
 
-TEST(ProcedurePointLines, BadOrTruncatedNumbersLeaveTheListAlone)
+TEST(ProcedurePointLines, BadOrImpossibleNumbersLeaveTheListAlone)
 {
     std::vector<TSIDPoints> points;
-    readPointLine("WPT|OVFY|0|1|2|", SidKinds, points);
+    readPointLine("WPT|OVFY|0|1|2|", ApproachKinds, points);
+    constexpr bool Impossible = true; // else the number does not convert
     const struct
     {
         const char* line;
         const char* message;
+        bool impossible = false;
     } cases[] = {
         {"P|OVFY|1|51.5|-0.2", "'' is not a valid floating point value"}, // cut before its "|"
         {"P|OVFY|1|51,5|-0.2|", "'51,5' is not a valid floating point value"},
@@ -199,13 +202,37 @@ TEST(ProcedurePointLines, BadOrTruncatedNumbersLeaveTheListAlone)
         {"P|OVFY|1|1|2|CSTR|SPD|250.5|MAX|", "'250.5' is not a valid integer value"},
         {"P|HOLD|R|270.5|T|1|", "'270.5' is not a valid integer value"},
         {"P|HOLD|R|270|T|one|", "'one' is not a valid floating point value"},
+        // Numbers no procedure can hold.
+        {"P|OVFY|1|90.5|7|", "latitude '90.5' is not between -90 and 90 degrees", Impossible},
+        {"P|OVFY|1|43|-181|", "longitude '-181' is not between -180 and 180 degrees", Impossible},
+        {"P|RWY|OVFY|1|-91|7|", "latitude '-91' is not between -90 and 90 degrees", Impossible},
+        {"P|INTCPT|90|45|43|1e3|", "longitude '1e3' is not between -180 and 180 degrees",
+         Impossible},
+        {"P|RDLDME|90|-5|43|7|", "distance '-5' is not between 0 and 999 NM", Impossible},
+        {"P|RDLDME|90|10|95|7|", "latitude '95' is not between -90 and 90 degrees", Impossible},
+        {"P|DMEINTCPT|1E300|270|43|7|", "distance '1E300' is not between 0 and 999 NM", Impossible},
+        {"P|DMEINTCPT|999.5|270|43|7|", "distance '999.5' is not between 0 and 999 NM", Impossible},
+        {"TST1|HOLD|L|999|D|-1|", "hold leg '-1' is not between 0 and 999 NM", Impossible},
+        {"TST1|HOLD|L|90|T|1000|", "hold leg '1000' is not between 0 and 999 min", Impossible},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(expectConversionError([&] { readPointLine(c.line, SidKinds, points); }),
-                  c.message);
+        try {
+            readPointLine(c.line, ApproachKinds, points);
+            ADD_FAILURE() << c.line << " was read";
+        } catch (const text::ConversionError& e) {
+            EXPECT_FALSE(c.impossible) << c.line;
+            EXPECT_EQ(std::string(e.what()), c.message);
+        } catch (const ImpossibleValue& e) {
+            EXPECT_TRUE(c.impossible) << c.line;
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
         ASSERT_EQ(points.size(), 1u) << c.line;
         EXPECT_FALSE(points[0].HasHold);
     }
+    // The edges are possible.
+    for (const char* line : {"P|OVFY|1|-90|180|", "P|DMEINTCPT|999|360|90|-180|",
+                             "P|RDLDME|0|0|0|0|", "P|HOLD|R|0|D|0|"})
+        EXPECT_NO_THROW(readPointLine(line, ApproachKinds, points)) << line;
 }
 
 using ProcedureFiles = TempNavdata;
@@ -359,6 +386,52 @@ TEST_F(ProcedureFiles, BadNumberKeepsWhatWasReadBefore)
               "'x' is not a valid integer value");
     ASSERT_EQ(sids.size(), 1u);
     EXPECT_EQ(idents(sids[0].Points), (std::vector<std::string>{"P1"}));
+}
+
+namespace {
+
+std::vector<std::string> logged;
+
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    logged.push_back(message.toStdString());
+}
+
+} // namespace
+
+TEST_F(ProcedureFiles, AProcedureWithANumberItCannotHoldIsLeftOutWithItsLine)
+{
+    write("LFMN.SID.txt",
+          {"SID|04L|S1|", "P1|OVFY|0|43|7|", "SID|04L|S2|", "P2|OVFY|0|43|7|", "TRANS|T1|",
+           "X|DMEINTCPT|1E300|41|43.6|7.2|", "P3|OVFY|0|43|7|", "SID|04L|S3|", "P4|OVFY|0|43|7|"});
+    write("LFMN.STAR.txt", {"STAR|A1|", "P1|OVFY|0|91|7|", "P2|OVFY|0|43|7|", "TRANS|T|",
+                            "STAR|A2|", "P3|OVFY|0|43|7|"});
+    write("LFMN.APPR.txt", {"APPR|I1|04L|ILS|044|109.95|", "P1|OVFY|0|43|7|",
+                            "P1|HOLD|R|44|D|1000|", "APPR|I2|04R|GPS|", "P2|OVFY|0|43|7|"});
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepLog);
+    std::vector<model::TSIDroute> sids;
+    std::vector<model::TSTARroute> stars;
+    std::vector<model::TAPPR> approaches;
+    LoadSidFile(folder, "LFMN", "04L", sids);
+    LoadStarFile(folder, "LFMN", stars);
+    LoadApprFile(folder, "LFMN", approaches);
+    qInstallMessageHandler(before);
+
+    ASSERT_EQ(names(sids), (std::vector<std::string>{"S1", "S3"}));
+    EXPECT_EQ(idents(sids[1].Points), std::vector<std::string>{"P4"});
+    ASSERT_EQ(names(stars), std::vector<std::string>{"A2"});
+    EXPECT_EQ(idents(stars[0].Points), std::vector<std::string>{"P3"});
+    ASSERT_EQ(names(approaches), std::vector<std::string>{"I2"});
+    EXPECT_EQ(names(approaches[0].Vias), std::vector<std::string>{"NO VIA"});
+    const std::string at = (folder / "LFMN.").string();
+    EXPECT_EQ(logged,
+              (std::vector<std::string>{
+                  at + "SID.txt:6: distance '1E300' is not between 0 and 999 NM; SID S2 left out",
+                  at + "STAR.txt:2: latitude '91' is not between -90 and 90 degrees; STAR A1 "
+                       "left out",
+                  at + "APPR.txt:3: hold leg '1000' is not between 0 and 999 NM; approach I1 "
+                       "left out"}));
 }
 
 TEST_F(ProcedureFiles, FileNamesMatchedWithoutCaseAndIcaoChecked)

@@ -5,6 +5,7 @@
 #include "tools/procedures/model/procedure_manager.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -206,7 +207,14 @@ TEST_F(AirportListTest, SelectingAnotherAirportMarksEveryProcedureForThePreview)
     for (const char* name : {"LFXA.SID.txt", "LFXB.SID.txt", "LFXC.SID.txt"})
         touch(name);
     std::vector<std::string> shown;
-    ProcedureManager m(folder, [&](const std::string& s) { shown.push_back(s); });
+    std::vector<std::string> asked;
+    std::function<void()> onYes;
+    ProcedureManager m(
+        folder, [&](const std::string& s) { shown.push_back(s); },
+        [&](const std::string& question, std::function<void()> yes) {
+            asked.push_back(question);
+            onYes = std::move(yes);
+        });
     m.reloadAirportList();
     ASSERT_EQ(m.Airports.size(), 3u);
     EXPECT_EQ(m.selectedRow(), -1);
@@ -234,16 +242,34 @@ TEST_F(AirportListTest, SelectingAnotherAirportMarksEveryProcedureForThePreview)
     m.selectAirport(3, tabs); // no such row
     EXPECT_EQ(m.selectedRow(), 2);
 
-    m.deleteAirport();
+    // Deleting asks first; only a Yes deletes the airport asked about.
+    bool deleted = false;
+    m.deleteAirport([&] { deleted = true; });
+    EXPECT_EQ(asked, std::vector<std::string>{"Delete LFXC and its SID, STAR and APPR files?"});
+    EXPECT_EQ(m.Airports.size(), 3u); // no answer yet, or No
+    EXPECT_TRUE(fs::exists(folder / "LFXC.SID.txt"));
+    ASSERT_TRUE(onYes);
+    onYes();
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(fs::exists(folder / "LFXC.SID.txt"));
     EXPECT_EQ(m.Airports.size(), 2u);
     EXPECT_EQ(m.selectedRow(), -1);
     EXPECT_TRUE(allSet());
-    m.deleteAirport(); // no selection: nothing
+    m.deleteAirport(); // no selection: it says so
+    EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(m.Airports.size(), 2u);
+    EXPECT_EQ(shown, std::vector<std::string>{"Select an airport first."});
 
     m.addAirport("LFXC");
     EXPECT_EQ(m.Airports.size(), 3u);
     m.addAirport("LF/C");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("LF/C"), std::string::npos);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("LF/C"), std::string::npos);
+
+    // Without anyone to ask, the answer is No.
+    ProcedureManager unasked(folder, {});
+    unasked.reloadAirportList();
+    unasked.selectAirport(0);
+    unasked.deleteAirport();
+    EXPECT_EQ(unasked.Airports.size(), 3u);
 }

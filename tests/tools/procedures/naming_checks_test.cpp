@@ -24,6 +24,13 @@ TEST(NamingChecks, NamesThatCouldNotBeSavedAreRefused)
     EXPECT_EQ(nameRefusal("STAR name"), std::nullopt);
     EXPECT_EQ(newSidRefusal("A|B", -1), bar);
     EXPECT_EQ(newApproachRefusal("ILS|04", 0, 0, "", ""), bar);
+    // "ΩMEGA" typed reaches the check with text::NotLatin1 for the omega.
+    const std::string omega =
+        "'?MEGA' holds a character procedure files cannot carry: use letters, digits and "
+        "signs of Latin-1.";
+    EXPECT_EQ(nameRefusal("\x1AMEGA"), omega);
+    EXPECT_EQ(newSidRefusal("\x1AMEGA", 0), omega);
+    EXPECT_EQ(nameRefusal("\xC9TANG 1A"), std::nullopt); // Latin-1 letters are carried
 }
 
 TEST(NamingChecks, ApproachKindsOfferIlsOnlyForARunwayWithOne)

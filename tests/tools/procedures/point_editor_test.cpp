@@ -83,9 +83,30 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
          ok},
         {"longitude 180.01", PointTypeLatLon, [](auto& e) { e.position.lon = "180.01"; },
          "Longitude: '180.01' is not between -180 and 180 degrees."},
-        {"reference latitude 1e3", PointTypeRadialIntercept,
-         [](auto& e) { e.radialInterceptReference.lat = "1e3"; },
-         "Reference point Latitude: '1e3' is not between -90 and 90 degrees."},
+        {"reference latitude 90.5", PointTypeRadialIntercept,
+         [](auto& e) { e.radialInterceptReference.lat = "90.5"; },
+         "Reference point Latitude: '90.5' is not between -90 and 90 degrees."},
+        // Plain decimals only: what the box shows is the value.
+        {"latitude 1e1", PointTypeLatLon, [](auto& e) { e.position.lat = "1e1"; },
+         "Latitude: '1e1'" + decimalHint},
+        {"longitude -1e-400", PointTypeLatLon, [](auto& e) { e.position.lon = "-1e-400"; },
+         "Longitude: '-1e-400'" + decimalHint},
+        {"hexadecimal latitude", PointTypeLatLon, [](auto& e) { e.position.lat = "$2A"; },
+         "Latitude: '$2A'" + decimalHint},
+        {"latitude nan", PointTypeLatLon, [](auto& e) { e.position.lat = "nan"; },
+         "Latitude: 'nan'" + decimalHint},
+        {"lone point", PointTypeLatLon, [](auto& e) { e.position.lat = "."; },
+         "Latitude: '.'" + decimalHint},
+        {"blanks at both ends", PointTypeLatLon,
+         [](auto& e) {
+             e.position = {" 43.5", "7.25 "};
+             e.speed = " 250 ";
+         },
+         ok},
+        {"blank inside", PointTypeLatLon, [](auto& e) { e.position.lat = "43 .5"; },
+         "Latitude: '43 .5'" + decimalHint},
+        {"character outside Latin-1", PointTypeLatLon, [](auto& e) { e.position.lat = "4\x1A"; },
+         "Latitude: '4?'" + decimalHint},
         {"empty reference longitude", PointTypeDmeIntercept,
          [](auto& e) { e.dmeInterceptReference.lon.clear(); },
          "Reference point Longitude: enter a value."},
@@ -99,6 +120,10 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
         {"speed 140", PointTypeLatLon, [](auto& e) { e.speed = "140"; },
          "SPD CSTR: '140' is not between 141 and 339 kt."},
         {"speed 339", PointTypeLatLon, [](auto& e) { e.speed = "339"; }, ok},
+        {"hexadecimal speed", PointTypeLatLon, [](auto& e) { e.speed = "$DC"; },
+         "SPD CSTR: '$DC' is not a whole number."},
+        {"0x speed", PointTypeLatLon, [](auto& e) { e.speed = "0xDC"; },
+         "SPD CSTR: '0xDC' is not a whole number."},
         {"speed without constraint", PointTypeLatLon,
          [](auto& e) {
              e.speedKind = ConstraintNone;
@@ -152,6 +177,32 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
          },
          "Outbound track: '1,5'" + decimalHint},
         {"complete hold", PointTypeRunwayHeading, [](auto& e) { e.hold = true; }, ok},
+        {"hold inbound 999", PointTypeLatLon,
+         [](auto& e) {
+             e.hold = true;
+             e.holdInbound = "999";
+         },
+         "Inbound track: '999' is not between 0 and 360 degrees."},
+        {"hold leg -1 NM", PointTypeLatLon,
+         [](auto& e) {
+             e.hold = true;
+             e.holdLeg = "-1";
+         },
+         "Outbound track: '-1' is not above 0 and at most 999 NM."},
+        {"hold leg of 0 minutes", PointTypeLatLon,
+         [](auto& e) {
+             e.hold = true;
+             e.holdLegIsTime = true;
+             e.holdLeg = "0";
+         },
+         "Outbound track: '0' is not above 0 and at most 999 min."},
+        {"hold inbound 360, leg 999", PointTypeLatLon,
+         [](auto& e) {
+             e.hold = true;
+             e.holdInbound = "360";
+             e.holdLeg = "999";
+         },
+         ok},
         {"unticked hold", PointTypeLatLon, [](auto& e) { e.holdInbound = "x"; }, ok},
         // Distances may be fractional; radials, headings and courses not.
         {"5.5 NM radial distance", PointTypeRadialDistance,
@@ -169,6 +220,37 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
          "Heading before interception: '5.5' is not a whole number."},
         {"5.5 course", PointTypeDmeIntercept, [](auto& e) { e.dmeInterceptCourse = "5.5"; },
          "Route before interception: '5.5' is not a whole number."},
+        // Radials, headings and courses within 0..360; distances above 0, at most 999 NM.
+        {"radial 720", PointTypeRadialDistance, [](auto& e) { e.radialDistanceRadial = "720"; },
+         "Radial: '720' is not between 0 and 360 degrees."},
+        {"radial -45", PointTypeRadialDistance, [](auto& e) { e.radialDistanceRadial = "-45"; },
+         "Radial: '-45' is not between 0 and 360 degrees."},
+        {"radials 0 and 360", PointTypeRadialIntercept,
+         [](auto& e) {
+             e.radialInterceptRadial = "0";
+             e.radialInterceptHeading = "360";
+         },
+         ok},
+        {"heading 361", PointTypeRadialIntercept, [](auto& e) { e.radialInterceptHeading = "361"; },
+         "Heading before interception: '361' is not between 0 and 360 degrees."},
+        {"radial to intercept 400", PointTypeRadialIntercept,
+         [](auto& e) { e.radialInterceptRadial = "400"; },
+         "Radial to intercept: '400' is not between 0 and 360 degrees."},
+        {"course 999", PointTypeDmeIntercept, [](auto& e) { e.dmeInterceptCourse = "999"; },
+         "Route before interception: '999' is not between 0 and 360 degrees."},
+        {"radial distance -5", PointTypeRadialDistance,
+         [](auto& e) { e.radialDistanceDistance = "-5"; },
+         "Distance: '-5' is not above 0 and at most 999 NM."},
+        {"radial distance 0", PointTypeRadialDistance,
+         [](auto& e) { e.radialDistanceDistance = "0"; },
+         "Distance: '0' is not above 0 and at most 999 NM."},
+        {"DME distance 1e300", PointTypeDmeIntercept,
+         [](auto& e) { e.dmeInterceptDistance = "1e300"; }, "Distance: '1e300'" + decimalHint},
+        {"DME distance 999.5", PointTypeDmeIntercept,
+         [](auto& e) { e.dmeInterceptDistance = "999.5"; },
+         "Distance: '999.5' is not above 0 and at most 999 NM."},
+        {"DME distance 999", PointTypeDmeIntercept, [](auto& e) { e.dmeInterceptDistance = "999"; },
+         ok},
         // Names a procedure file would misread.
         {"comment name", PointTypeLatLon, [](auto& e) { e.name = ";ABC"; },
          pointNameRefusal(";ABC")},
@@ -185,6 +267,18 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
     }
 }
 
+TEST(PointEntriesCheck, WhatTheDialogsWriteIntoABoxReadsBackUnchanged)
+{
+    for (long double v : {43.5L, -7.25L, 0.0L, 1.5e-7L, -0.00000123L, 359.999999L, 999.0L}) {
+        const std::string t = entryText(v);
+        EXPECT_EQ(t.find('E'), std::string::npos) << t;
+        ASSERT_TRUE(entryDecimal(t)) << t;
+        EXPECT_NEAR(static_cast<double>(*entryDecimal(t)), static_cast<double>(v), 1e-15) << t;
+    }
+    EXPECT_EQ(entryText(1.5e-7L), "0.00000015");
+    EXPECT_EQ(entryText(43.5L), "43.5");
+}
+
 TEST(PointEntriesCheck, NamesAProcedureFileCannotCarry)
 {
     for (const char* name : {"SID", "STAR", "APPR", "TRANS", ";", ";ABC"})
@@ -196,7 +290,16 @@ TEST(PointEntriesCheck, NamesAProcedureFileCannotCarry)
         EXPECT_NE(pointNameRefusal(name).value_or("").find("\"|\" or a line break"),
                   std::string::npos)
             << name;
-    for (const char* name : {"SIDX", "sid", "Star", " TRANS", "NEW POINT", "HOLD", "A;B", ""})
+    // A character typed outside Latin-1 reaches the check as text::NotLatin1.
+    for (const auto& [name, shown] : {std::pair{"\x1AMEGA", "?MEGA"}, std::pair{"A\tB", "A?B"},
+                                      std::pair{"A\x7F", "A?"}, std::pair{"A\x85", "A?"}})
+        EXPECT_EQ(pointNameRefusal(name),
+                  "'" + std::string(shown) +
+                      "' cannot name a point: procedure files cannot carry one of its "
+                      "characters; use letters, digits and signs of Latin-1.")
+            << shown;
+    for (const char* name :
+         {"SIDX", "sid", "Star", " TRANS", "NEW POINT", "HOLD", "A;B", "", "\xC9TANG"})
         EXPECT_EQ(pointNameRefusal(name), std::nullopt) << name;
 }
 
@@ -309,11 +412,12 @@ TEST(PointEditorSearch, ReferencePicksAndPastesFillOnlyTheirPanel)
     EXPECT_EQ(ed.entries().dmeInterceptReference.lat, "43.770639");
 
     ed.paste(PointTypeRadialDistance, {-12.5L, 0.000001L});
-    EXPECT_EQ(ed.entries().radialDistanceReference, (CoordinateText{"-12.5", "1E-6"}));
+    // Spelt out, not "1E-6": OK takes plain decimals only.
+    EXPECT_EQ(ed.entries().radialDistanceReference, (CoordinateText{"-12.5", "0.000001"}));
     ed.paste(PointTypeRunwayHeading, {1, 1}); // no coordinates there
     PointEntries expected = before;
     expected.dmeInterceptReference = {"43.770639", "7.254389"};
-    expected.radialDistanceReference = {"-12.5", "1E-6"};
+    expected.radialDistanceReference = {"-12.5", "0.000001"};
     EXPECT_EQ(ed.entries(), expected); // type and name untouched
 }
 

@@ -266,7 +266,9 @@ TEST(PointTransfer, LoadsAndStoresEveryKind)
     EXPECT_EQ(e.type, PointTypeDmeIntercept);
     EXPECT_EQ(e.dmeInterceptDistance, "7.25");
     EXPECT_EQ(e.dmeInterceptCourse, "224");
-    e.dmeInterceptDistance = "7,75"; // either separator
+    e.dmeInterceptDistance = "7,75"; // what OK refuses does not convert either
+    EXPECT_THROW(storePoint(e, dme), text::ConversionError);
+    e.dmeInterceptDistance = " 7.75 ";
     storePoint(e, dme);
     EXPECT_EQ(dme.Distance, 7.75L);
     EXPECT_EQ(dme.CourseBefore, 224);

@@ -58,6 +58,28 @@ QStringList messages(const QWidget& parent)
     return out;
 }
 
+// Answers the question shown above `parent`, after checking that it is one:
+// Yes and No, No the default, open without blocking. Its text, or "" when
+// none is shown.
+QString answer(QWidget& parent, QMessageBox::StandardButton button)
+{
+    QMessageBox* question = nullptr;
+    for (QMessageBox* box : parent.findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+        if (box->isVisible() && box->standardButtons() == (QMessageBox::Yes | QMessageBox::No))
+            question = box;
+    if (!question) {
+        ADD_FAILURE() << "no question shown";
+        return {};
+    }
+    EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+    EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+    const QString text = question->text();
+    question->button(button)->click();
+    EXPECT_FALSE(question->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return text;
+}
+
 } // namespace
 
 class ProcedureManagerWindowTest
@@ -154,14 +176,23 @@ TEST_F(ProcedureManagerWindowTest, AddAirportMakesItsThreeEmptyFilesAndDeleteRem
     clickRow(w.airportList(), "LFML");
     EXPECT_EQ(w.runwayCountLabel().text(), QString::number(w.runwayLabels().size()));
     EXPECT_FALSE(w.runwayLabels().empty());
+    // Asked first; No keeps everything.
     w.deleteAirportButton().click();
+    EXPECT_EQ(answer(w, QMessageBox::No), "Delete LFML and its SID, STAR and APPR files?");
+    for (const char* name : {"LFML.SID.txt", "LFML.STAR.txt", "LFML.APPR.txt"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_EQ(rows(w.airportList()), (QStringList{"LFML", "LFMN", "LFPG"}));
+    EXPECT_FALSE(w.runwayLabels().empty());
+    w.deleteAirportButton().click();
+    EXPECT_EQ(answer(w, QMessageBox::Yes), "Delete LFML and its SID, STAR and APPR files?");
     for (const char* name : {"LFML.SID.txt", "LFML.STAR.txt", "LFML.APPR.txt"})
         EXPECT_FALSE(fs::exists(folder / name)) << name;
     EXPECT_EQ(rows(w.airportList()), (QStringList{"LFMN", "LFPG"}));
     EXPECT_TRUE(w.runwayLabels().empty());
     EXPECT_EQ(w.runwayCountLabel().text(), "");
 
-    w.deleteAirportButton().click(); // nothing selected: nothing happens
+    w.deleteAirportButton().click(); // nothing selected: it says so
+    EXPECT_EQ(messages(w), QStringList{"Select an airport first."});
     EXPECT_EQ(rows(w.airportList()), (QStringList{"LFMN", "LFPG"}));
     EXPECT_TRUE(fs::exists(folder / "LFMN.SID.txt"));
 }
@@ -243,13 +274,17 @@ TEST_F(ProcedureManagerWindowTest, NamingDialogsCloseOnlyWithWhatANewProcedureNe
     sid.okButton().click();
     sid.nameEdit().setText("NIZA|5B"); // could not be saved
     sid.okButton().click();
+    sid.nameEdit().setText(QString::fromUtf8("ΩMEGA1A")); // outside Latin-1
+    sid.okButton().click();
     EXPECT_TRUE(sid.isVisible());
     EXPECT_EQ(sidAccepted.count(), 0);
     // Each refusal says why.
     EXPECT_EQ(messages(sid),
               (QStringList{"Select a runway first.", "Enter a name first.",
                            "A name cannot hold \"|\" or a line break: procedure files could not "
-                           "carry it."}));
+                           "carry it.",
+                           "'?MEGA1A' holds a character procedure files cannot carry: use "
+                           "letters, digits and signs of Latin-1."}));
     sid.nameEdit().setText("NIZA5B");
     QTest::keyClick(&sid.nameEdit(), Qt::Key_Return); // OK is the default button
     EXPECT_FALSE(sid.isVisible());
@@ -575,6 +610,15 @@ TEST_F(ProcedureManagerWindowTest, PointOkRefusesWithAMessageAndEveryControlKeep
     c.lat[0]->setText("43N");
     c.ok->click();
     EXPECT_EQ(messages(d).last(), "Latitude: '43N' is not a number. Use '.' as decimal separator.");
+    // A name typed outside Latin-1 is refused as typed, and stays in its box.
+    c.lat[0]->setText("43.6");
+    c.name->setText(QString::fromUtf8("ΩMEGA"));
+    c.ok->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(c.name->text(), QString::fromUtf8("ΩMEGA"));
+    EXPECT_EQ(messages(d).last(),
+              "'?MEGA' cannot name a point: procedure files cannot carry one of its characters; "
+              "use letters, digits and signs of Latin-1.");
 
     c.name->setText("SID");
     c.type->setCurrentIndex(PointTypeRadialDistance);
@@ -706,9 +750,14 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     clickRow(w.airportList(), "LFMN");
     w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
     const int count = t.procedureList().count();
+    const std::string before = bytes("LFMN.SID.txt");
     t.addTransitionButton().click(); // no SID selected
     EXPECT_FALSE(w.newSidTransitionDialog().isVisible());
-    EXPECT_EQ(messages(w).last(), "Select a SID first.");
+    t.addPointButton().click();
+    t.deleteProcedureButton().click();
+    EXPECT_EQ(messages(w).mid(1),
+              (QStringList{"Select a SID first.", "Select a SID first.", "Select a SID first."}));
+    EXPECT_EQ(bytes("LFMN.SID.txt"), before);
 
     t.addProcedureButton().click();
     NewSidDialog& add = w.newSidDialog();
@@ -737,7 +786,7 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     t.upButton().click();
     t.downButton().click();
     t.deleteTransitionButton().click();
-    EXPECT_EQ(messages(w).mid(2),
+    EXPECT_EQ(messages(w).mid(4),
               (QStringList{"Select a point first.", "Select a point first.",
                            "Select a point first.", "Select a transition first."}));
     t.pointTable().setCurrentItem(t.pointTable().topLevelItem(2));
@@ -745,9 +794,19 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
     EXPECT_EQ(t.pointTable().topLevelItem(3)->text(0), "NEW");
     EXPECT_EQ(t.pointTable().currentItem(), t.pointTable().topLevelItem(3));
     t.deleteTransitionButton().click();
+    EXPECT_EQ(answer(w, QMessageBox::No),
+              "Delete the transition VEVAR of TEST1A 04R with its points?");
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "->TRANS VEVAR");
+    t.deleteTransitionButton().click();
+    answer(w, QMessageBox::Yes);
     EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO TRANS");
 
     t.deleteProcedureButton().click();
+    EXPECT_EQ(answer(w, QMessageBox::No),
+              "Delete the SID TEST1A 04R with its points and transitions?");
+    EXPECT_NE(bytes("LFMN.SID.txt").find("TEST1A"), std::string::npos);
+    t.deleteProcedureButton().click();
+    answer(w, QMessageBox::Yes);
     EXPECT_EQ(t.procedureList().count(), count);
     EXPECT_EQ(bytes("LFMN.SID.txt").find("TEST1A"), std::string::npos);
 }
@@ -944,8 +1003,10 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
 
     t.pointTable().setCurrentItem(t.pointTable().topLevelItem(1));
     t.deleteTransitionButton().click();
+    EXPECT_EQ(answer(w, QMessageBox::Yes), "Delete the VIA MN224 of ILS04X with its points?");
     EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO VIA");
     t.deleteProcedureButton().click();
+    EXPECT_EQ(answer(w, QMessageBox::Yes), "Delete the approach ILS04X with its points and VIAs?");
     EXPECT_EQ(t.procedureList().count(), count);
     EXPECT_EQ(bytes("LFMN.APPR.txt").find("ILS04X"), std::string::npos);
     EXPECT_EQ(messages(w).size(), 2); // nothing more

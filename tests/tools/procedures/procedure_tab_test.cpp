@@ -60,8 +60,12 @@ protected:
             folder, [this](const std::string& m) { shown.push_back(m); });
         manager->reloadAirportList();
         ASSERT_EQ(manager->Airports.size(), 1u);
-        tab = std::make_unique<ProcedureTab>(*manager, kind,
-                                             [this](const std::string& m) { shown.push_back(m); });
+        tab = std::make_unique<ProcedureTab>(
+            *manager, kind, [this](const std::string& m) { shown.push_back(m); },
+            [this](const std::string& question, std::function<void()> onYes) {
+                asked.push_back(question);
+                if (answerYes) onYes();
+            });
         manager->selectAirport(0, [this] { tab->show(); });
     }
 
@@ -75,6 +79,8 @@ protected:
 
     std::string file;
     std::vector<std::string> shown;
+    std::vector<std::string> asked; // the questions, each answered at once
+    bool answerYes = true;
     std::unique_ptr<ProcedureManager> manager;
     std::unique_ptr<ProcedureTab> tab;
 };
@@ -119,6 +125,99 @@ TEST_F(ProcedureTabTest, PreviewFlagsFollowTheirPositionAcrossADelete)
     EXPECT_TRUE(sids()[1].Preview);
     EXPECT_EQ(tab->selectedProcedure(), 0);
     EXPECT_FALSE(tab->previewTicked());
+}
+
+TEST_F(ProcedureTabTest, DeletesAskFirstNamingWhatGoes)
+{
+    const std::string before = bytes("LFPG.SID.txt");
+    answerYes = false;
+    tab->deleteProcedure();
+    tab->selectRow(4); // ABB, a point of the transition ABB
+    tab->deleteTransition();
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "Delete the SID MTD1A 27R with its points and transitions?",
+                         "Delete the transition ABB of MTD1A 27R with its points?"}));
+    EXPECT_EQ(bytes("LFPG.SID.txt"), before); // No deletes nothing
+    EXPECT_EQ(sids().size(), 3u);
+
+    answerYes = true;
+    tab->deleteTransition();
+    EXPECT_EQ(sids()[0].Trans.size(), 1u);
+    EXPECT_EQ(sids()[0].Trans[0].Name, "KOVIN");
+    EXPECT_EQ(bytes("LFPG.SID.txt").find("ABB"), std::string::npos);
+    tab->deleteProcedure();
+    EXPECT_EQ(tab->procedureItems(), (std::vector<std::string>{"PON1A 27L", "OPALE1 09L"}));
+    EXPECT_TRUE(shown.empty());
+
+    // A question answered after its procedure left the list deletes nothing.
+    std::function<void()> later;
+    tab = std::make_unique<ProcedureTab>(
+        *manager, ProcedureKind::Sid, [this](const std::string& m) { shown.push_back(m); },
+        [&later](const std::string&, std::function<void()> onYes) { later = std::move(onYes); });
+    tab->show();
+    tab->selectProcedure(1);
+    tab->deleteProcedure();
+    tab->selectProcedure(0);
+    ASSERT_TRUE(later);
+    later();
+    EXPECT_EQ(sids().size(), 2u);
+    EXPECT_EQ(shown,
+              std::vector<std::string>{"OPALE1 09L was not deleted: the list changed meanwhile."});
+}
+
+TEST_F(TabFixture, QuestionsOfTheStarAndApproachTabs)
+{
+    struct Case
+    {
+        ProcedureKind kind;
+        std::vector<std::string> lines;
+        int transitionRow;
+        std::vector<std::string> questions;
+    };
+    for (const Case& c :
+         {Case{ProcedureKind::Star,
+               {"STAR|NIZ1A|", "NIZ|OVFY|0|43.77|7.25|", "TRANS|LTP|", "LTP|OVFY|0|45.48|5.43|"},
+               1,
+               {"Delete the STAR NIZ1A with its points and transitions?",
+                "Delete the transition LTP of NIZ1A with its points?"}},
+          Case{ProcedureKind::Appr,
+               {"APPR|ILS04L|04L|ILS|044|109.95|", "RW04L|RWY|OVFY|1|43.6|7.2|", "TRANS|MN224|",
+                "MN224|OVFY|0|43.5|7.1|"},
+               2,
+               {"Delete the approach ILS04L with its points and VIAs?",
+                "Delete the VIA MN224 of ILS04L with its points?"}}}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        start(c.kind, c.lines);
+        const std::string before = bytes(file);
+        asked.clear();
+        answerYes = false;
+        tab->deleteProcedure();
+        tab->selectRow(c.transitionRow);
+        tab->deleteTransition();
+        EXPECT_EQ(asked, c.questions);
+        EXPECT_EQ(bytes(file), before);
+    }
+}
+
+TEST_F(ProcedureTabTest, ButtonsThatNeedAProcedureSayWhy)
+{
+    tab->show();
+    ASSERT_EQ(tab->selectedProcedure(), 0);
+    tab = std::make_unique<ProcedureTab>(*manager, ProcedureKind::Sid,
+                                         [this](const std::string& m) { shown.push_back(m); });
+    tab->show(); // nothing selected in a new tab
+    const std::string before = bytes("LFPG.SID.txt");
+    tab->addPoint();
+    tab->deleteProcedure();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Select a SID first.", "Select a SID first."}));
+    EXPECT_EQ(bytes("LFPG.SID.txt"), before);
+
+    // Without anyone to ask, a delete is answered No.
+    tab->selectProcedure(0);
+    tab->deleteProcedure();
+    EXPECT_EQ(sids().size(), 3u);
+    EXPECT_EQ(bytes("LFPG.SID.txt"), before);
 }
 
 TEST_F(ProcedureTabTest, NoOpsLeaveTheFileAloneAndSayWhyWhereARowIsMissing)

@@ -5,6 +5,7 @@
 #include "tools/procedures/model/reader.h"
 #include "tools/procedures/model/writer.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -68,6 +69,20 @@ TEST(SampleProcedureFiles, ReadWriteReadKeepsEveryRecord)
 
 using HandWrittenFile = ScratchFolder;
 
+namespace {
+
+TSIDPoints latLonPoint()
+{
+    TSIDPoints p;
+    p.Name = "P";
+    p.KindLatLon = true;
+    p.Lat = 1;
+    p.Lon = 2;
+    return p;
+}
+
+} // namespace
+
 TEST_F(HandWrittenFile, ASaveKeepsTheBytesOfEveryLineNotEdited)
 {
     const auto fixture = std::filesystem::path(A320_FIXTURES) / "procedures" / "LFXA.SID.txt";
@@ -97,6 +112,37 @@ TEST_F(HandWrittenFile, ASaveKeepsTheBytesOfEveryLineNotEdited)
     expected.replace(expected.find(a), a.size(),
                      "A|OVFY|1|45.1|5.2|CSTR|SPD|250|MAX|ALT|6000|MIN|");
     EXPECT_EQ(bytes("LFXA.SID.txt"), expected);
+}
+
+TEST_F(HandWrittenFile, ANewLineTakesTheLineEndTheFileUses)
+{
+    Tapt apt;
+    apt.Icao = "LFXA";
+    for (const std::string end : {"\n", "\r\n"}) {
+        SCOPED_TRACE(end.size());
+        const std::string asRead = "; departures" + end + "SID|09|DEP1|" + end + "A|OVFY|0|45|5|" +
+                                   end + "TRANS|T1|" + end + "T|OVFY|0|46|6|" + end;
+        {
+            std::ofstream out(folder / "LFXA.SID.txt", std::ios::binary | std::ios::trunc);
+            out << asRead;
+        }
+        AirportProcedures book(folder);
+        ASSERT_FALSE(book.read(ProcedureKind::Sid, apt));
+        TSIDroute& sid = book.SidRoutes.at(0);
+        sid.Points.push_back(sid.Points[0]);
+        sid.Points.back().Name = "B";
+        sid.Points.back().Source = {};
+        book.SidRoutes.push_back(TSIDroute{"DEP2", "27", {sid.Points[0]}, {}, false});
+        book.SidRoutes.back().Points[0].Source = {};
+        ASSERT_TRUE(book.save(ProcedureKind::Sid, apt).saved);
+        EXPECT_EQ(bytes("LFXA.SID.txt"), "; departures" + end + "SID|09|DEP1|" + end +
+                                             "A|OVFY|0|45|5|" + end + "B|OVFY|0|45|5|" + end +
+                                             "TRANS|T1|" + end + "T|OVFY|0|46|6|" + end + end +
+                                             "SID|27|DEP2|" + end + "A|OVFY|0|45|5|" + end);
+    }
+    // A file made here is CR LF.
+    EXPECT_EQ(sidFileText({TSIDroute{"DEP3", "09", {latLonPoint()}, {}, false}}).bytes,
+              "\r\nSID|09|DEP3|\r\nP|OVFY|0|1|2|\r\n");
 }
 
 TEST(ProcedureSources, ALastLineWithoutItsLineEndGetsOneOnlyWhenMoreFollows)

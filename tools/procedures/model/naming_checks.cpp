@@ -2,21 +2,53 @@
 
 #include "common/text/number_text.h"
 
+#include <algorithm>
+
 namespace procedures {
+
+namespace {
+
+// Control characters (C0, DEL, C1), and so the stand-in for a character
+// outside Latin-1: the files hold Latin-1 text, and nothing else.
+bool uncarried(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
+bool hasUncarried(std::string_view name)
+{
+    return std::any_of(name.begin(), name.end(), uncarried);
+}
+
+constexpr const char* UseLatin1 = "use letters, digits and signs of Latin-1.";
+
+} // namespace
+
+std::string shown(std::string_view text)
+{
+    std::string out(text);
+    std::replace_if(out.begin(), out.end(), uncarried, '?');
+    return out;
+}
 
 Refusal nameRefusal(std::string_view name)
 {
     if (name.empty()) return "Enter a name first.";
     if (name.find_first_of("|\r\n") != std::string_view::npos)
         return "A name cannot hold \"|\" or a line break: procedure files could not carry it.";
+    if (hasUncarried(name))
+        return "'" + shown(name) + "' holds a character procedure files cannot carry: " + UseLatin1;
     return std::nullopt;
 }
 
 std::optional<std::string> pointNameRefusal(std::string_view name)
 {
-    const std::string quoted = "'" + std::string(name) + "' cannot name a point: ";
+    const std::string quoted = "'" + shown(name) + "' cannot name a point: ";
     if (name.find_first_of("|\r\n") != std::string_view::npos)
         return quoted + "procedure files cannot carry \"|\" or a line break in a name.";
+    if (hasUncarried(name))
+        return quoted + "procedure files cannot carry one of its characters; " + UseLatin1;
     if ((!name.empty() && name.front() == ';') || name == "SID" || name == "STAR" ||
         name == "APPR" || name == "TRANS")
         return quoted + "procedure files would read its line as a header or a comment.";
@@ -44,7 +76,7 @@ Refusal newApproachRefusal(std::string_view name, int runwayRow, int kindRow,
 {
     const auto numberOrEmpty = [](const char* field, std::string_view t) -> Refusal {
         if (t.empty() || text::IsNumber(t)) return std::nullopt;
-        return std::string(field) + ": '" + std::string(t) + "'" + NotANumberText;
+        return std::string(field) + ": '" + shown(t) + "'" + NotANumberText;
     };
     if (auto why = nameRefusal(name)) return why;
     if (runwayRow < 0) return SelectRunwayFirstMessage;

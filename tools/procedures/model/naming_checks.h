@@ -1,8 +1,10 @@
 #pragma once
 // The checks behind the OK buttons of the dialogs that name a new SID, STAR,
 // approach, transition or VIA, and the names no point may have. A name
-// holding the procedure files' field separator or a line break could not be
-// saved, so it is refused as an empty one is.
+// holding the procedure files' field separator, a line break or a character
+// outside their Latin-1 text (a control character, or text::NotLatin1 for
+// what the user typed outside Latin-1) could not be saved, so it is refused
+// as an empty one is.
 
 #include <optional>
 #include <string>
@@ -15,15 +17,20 @@ namespace procedures {
 // says what to mend.
 using Refusal = std::optional<std::string>;
 
-// Not empty, and no "|", CR or LF.
+// Not empty, no "|", CR or LF, and no control character.
 Refusal nameRefusal(std::string_view name);
 
 // Why `name` cannot name a point, or nullopt when it can. A point's name is
 // the first field of its line and of its hold line, so a name beginning with
 // ";", or one that is exactly "SID", "STAR", "APPR" or "TRANS", would make
 // every reader take those lines for a comment, a header or a transition; "|"
-// or a line break would split them. An empty name is left to the caller.
+// or a line break would split them, and a control character would not be
+// text. An empty name is left to the caller.
 std::optional<std::string> pointNameRefusal(std::string_view name);
+
+// A typed text as a message can show it: '?' for each control character
+// (and so for each character typed outside Latin-1).
+std::string shown(std::string_view text);
 
 // The end of every refusal of a box that must hold a number.
 inline constexpr const char* NotANumberText = " is not a number. Use '.' as decimal separator.";

@@ -13,7 +13,7 @@ namespace {
 // OK takes them as they stand.
 std::string coordinate(long double degrees)
 {
-    return text::formatFloat(degrees, '.');
+    return entryText(degrees);
 }
 
 std::string upper(std::string_view text)

@@ -1,10 +1,11 @@
 #include "tools/procedures/model/point_entries.h"
 
 #include "common/navdata/procedure_fields.h"
-#include "common/text/number_text.h"
+#include "platform/text/errors.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/naming_checks.h"
 
+#include <cmath>
 #include <utility>
 
 namespace procedures {
@@ -15,6 +16,19 @@ const char* pointTypeName(int type)
         "Lat/Lon", "RDL distance", "RDL intercept", "DME intercept", "RWY HDG", "RWY"};
     return type >= 0 && type < PointTypeCount ? names[type] : "";
 }
+
+namespace {
+
+std::string_view trimmed(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
+    return t;
+}
+
+} // namespace
 
 CoordinateText* PointEntries::coordinatesOf(int t)
 {
@@ -37,6 +51,57 @@ const CoordinateText* PointEntries::coordinatesOf(int t) const
     }
 }
 
+std::optional<long double> entryDecimal(std::string_view t)
+{
+    t = trimmed(t);
+    std::size_t i = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
+    int digits = 0, points = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] >= '0' && t[i] <= '9')
+            ++digits;
+        else if (t[i] == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    return text::tryParseFloat(t, '.');
+}
+
+std::optional<std::int32_t> entryWhole(std::string_view t)
+{
+    t = trimmed(t);
+    const std::size_t sign = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
+    if (t.size() == sign) return std::nullopt;
+    for (std::size_t i = sign; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+    return text::tryParseInt(t);
+}
+
+long double entryDecimalValue(std::string_view t)
+{
+    if (const auto v = entryDecimal(t)) return *v;
+    text::throwNotFloat(t);
+}
+
+std::int32_t entryWholeValue(std::string_view t)
+{
+    if (const auto v = entryWhole(t)) return *v;
+    text::throwNotInteger(t);
+}
+
+std::string entryText(long double value)
+{
+    std::string t = text::formatFloat(value, '.');
+    if (!std::isfinite(value) || std::fabs(value) >= 1 || t.find('E') == std::string::npos)
+        return t;
+    t = text::formatTruncated(value, 30, '.');
+    while (t.back() == '0')
+        t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t;
+}
+
 namespace {
 
 // The first refusal of the entries, by the name of its field.
@@ -45,30 +110,33 @@ class EntryCheck
 public:
     std::optional<std::string> result() && { return std::move(why_); }
 
-    // A number, with "." as the separator, within [low, high] `unit`.
+    // A plain decimal within [low, high] `unit`.
     void number(const char* field, const std::string& t, long double low, long double high,
                 const char* unit)
     {
-        const std::optional<long double> v = text::numberValue(t);
+        const std::optional<long double> v = entryDecimal(t);
         if (!v) return refuse(field, t, NotANumberText);
         if (*v < low || *v > high) refuse(field, t, between(low, high, unit));
     }
-    void number(const char* field, const std::string& t)
-    {
-        if (!text::IsNumber(t)) refuse(field, t, NotANumberText);
-    }
-    // A whole number within [low, high] `unit`.
+    // A plain whole number within [low, high] `unit`.
     void whole(const char* field, const std::string& t, std::int32_t low, std::int32_t high,
                const char* unit)
     {
-        const std::optional<std::int32_t> v =
-            text::IsInteger(t) ? text::tryParseInt(t) : std::nullopt;
+        const std::optional<std::int32_t> v = entryWhole(t);
         if (!v) return refuse(field, t, " is not a whole number.");
         if (*v < low || *v > high) refuse(field, t, between(low, high, unit));
     }
-    void whole(const char* field, const std::string& t)
+    // A radial, heading or course: whole degrees.
+    void bearing(const char* field, const std::string& t) { whole(field, t, 0, 360, "degrees"); }
+    // A plain decimal above 0 and at most the longest distance a file takes.
+    void distance(const char* field, const std::string& t, const char* unit = "NM")
     {
-        if (!text::IsInteger(t)) refuse(field, t, " is not a whole number.");
+        const std::optional<long double> v = entryDecimal(t);
+        if (!v) return refuse(field, t, NotANumberText);
+        if (!(*v > 0 && *v <= navdata::MaxProcedureDistanceNm))
+            refuse(field, t,
+                   " is not above 0 and at most " +
+                       text::formatFloat(navdata::MaxProcedureDistanceNm, '.') + " " + unit + ".");
     }
     void coordinates(const char* lat, const char* lon, const CoordinateText& c)
     {
@@ -91,7 +159,7 @@ private:
         if (t.empty())
             refuse(std::string(field) + ": enter a value.");
         else
-            refuse(std::string(field) + ": '" + t + "'" + what);
+            refuse(std::string(field) + ": '" + shown(t) + "'" + what);
     }
 
     std::optional<std::string> why_;
@@ -128,18 +196,18 @@ std::optional<std::string> pointEntriesRefusal(const PointEntries& e)
         check.coordinates("Latitude", "Longitude", e.position);
         break;
     case PointTypeRadialDistance:
-        check.whole("Radial", e.radialDistanceRadial);
-        check.number("Distance", e.radialDistanceDistance);
+        check.bearing("Radial", e.radialDistanceRadial);
+        check.distance("Distance", e.radialDistanceDistance);
         check.coordinates(RefLat, RefLon, e.radialDistanceReference);
         break;
     case PointTypeRadialIntercept:
-        check.whole("Heading before interception", e.radialInterceptHeading);
-        check.whole("Radial to intercept", e.radialInterceptRadial);
+        check.bearing("Heading before interception", e.radialInterceptHeading);
+        check.bearing("Radial to intercept", e.radialInterceptRadial);
         check.coordinates(RefLat, RefLon, e.radialInterceptReference);
         break;
     case PointTypeDmeIntercept:
-        check.whole("Route before interception", e.dmeInterceptCourse);
-        check.number("Distance", e.dmeInterceptDistance);
+        check.bearing("Route before interception", e.dmeInterceptCourse);
+        check.distance("Distance", e.dmeInterceptDistance);
         check.coordinates(RefLat, RefLon, e.dmeInterceptReference);
         break;
     case PointTypeRunwayHeading:
@@ -154,8 +222,8 @@ std::optional<std::string> pointEntriesRefusal(const PointEntries& e)
     if (e.type != PointTypeRunway) checkSpeed(check, e);
     if (e.type != PointTypeRunway && e.type != PointTypeRunwayHeading) checkAltitude(check, e);
     if (e.hold) {
-        check.number("Inbound track", e.holdInbound);
-        check.number("Outbound track", e.holdLeg);
+        check.number("Inbound track", e.holdInbound, 0, 360, "degrees");
+        check.distance("Outbound track", e.holdLeg, e.holdLegIsTime ? "min" : "NM");
     }
     return std::move(check).result();
 }

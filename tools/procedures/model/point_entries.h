@@ -4,8 +4,10 @@
 // copy a point into these entries and back; which field of a point goes where
 // is theirs to say. Texts are Latin-1 bytes as typed.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace procedures {
 
@@ -79,11 +81,29 @@ struct PointEntries
 
 // nullopt when OK may close the dialog, else the message to show, naming the
 // first field in the dialog's order that is missing or wrong: the name (empty,
-// then pointNameRefusal), the type, then the type's own boxes (distances may be fractional;
-// radials, headings, courses, altitudes and speeds are whole; coordinates within -90..90 and
-// -180..180; altitudes and speeds within what a plan point takes), the constraints and the hold's
-// two numbers. A constraint is looked at only when its group is not "None", the altitude group
-// never for "RWY HDG"; the runway type needs only a name. Numbers use "." as the decimal separator.
+// then pointNameRefusal), the type, then the type's own boxes, the constraints
+// and the hold's two numbers. Every number is a plain decimal (entryDecimal,
+// entryWhole) within its range: coordinates within -90..90 and -180..180;
+// radials, headings and courses whole, within 0..360; distances above 0 and at
+// most MaxProcedureDistanceNm; altitudes and speeds whole, within what a plan
+// point takes; the hold's inbound track within 0..360 and its leg above 0 and
+// at most MaxProcedureDistanceNm. A constraint is looked at only when its group
+// is not "None", the altitude group never for "RWY HDG"; the runway type needs
+// only a name.
 std::optional<std::string> pointEntriesRefusal(const PointEntries& entries);
+
+// The number in an entry: blanks at either end, an optional sign, then digits
+// with at most one "." among them. No exponent and no hexadecimal: what the
+// box shows is the value. nullopt for any other text.
+std::optional<long double> entryDecimal(std::string_view text);
+// The same without a ".", within the 32-bit range.
+std::optional<std::int32_t> entryWhole(std::string_view text);
+// The value, or text::ConversionError as the file readers give it.
+long double entryDecimalValue(std::string_view text);
+std::int32_t entryWholeValue(std::string_view text);
+// A value as the dialogs write it into a box: the general form with ".",
+// spelt out in full where that form would use an exponent for a small value,
+// so that the entry reads back unchanged.
+std::string entryText(long double value);
 
 } // namespace procedures

@@ -1,6 +1,5 @@
 #include "tools/procedures/model/procedure_editing.h"
 
-#include "common/text/number_text.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/airport_text.h"
 
@@ -43,7 +42,7 @@ void constraintToEntries(std::int32_t value, bool max, bool min, bool exact, boo
 void constraintToPoint(int kind, const std::string& text, std::int32_t& value, bool& max, bool& min,
                        bool& exact)
 {
-    value = kind == ConstraintNone ? 0 : text::parseInt(text);
+    value = kind == ConstraintNone ? 0 : entryWholeValue(text);
     max = kind == ConstraintMax;
     min = kind == ConstraintMin;
     exact = kind == ConstraintAt;
@@ -51,7 +50,7 @@ void constraintToPoint(int kind, const std::string& text, std::int32_t& value, b
 
 std::string real(long double v)
 {
-    return text::formatFloat(v, '.');
+    return entryText(v);
 }
 
 std::string whole(long double v)
@@ -67,8 +66,8 @@ void coordinatesToEntries(const TSIDPoints& p, CoordinateText& c)
 
 void coordinatesToPoint(const CoordinateText& c, TSIDPoints& p)
 {
-    p.Lat = text::StrToFloatAnySep(c.lat);
-    p.Lon = text::StrToFloatAnySep(c.lon);
+    p.Lat = entryDecimalValue(c.lat);
+    p.Lon = entryDecimalValue(c.lon);
 }
 
 } // namespace
@@ -374,8 +373,8 @@ void storePoint(const PointEntries& e, TSIDPoints& p, TransferRules rules, const
         p.HasHold = true;
         p.HoldTurn = e.holdRightTurns ? "R" : "L";
         p.HoldByDistance = !e.holdLegIsTime;
-        p.HoldLeg = text::StrToFloatAnySep(e.holdLeg);
-        p.HoldInbound = text::StrToFloatAnySep(e.holdInbound);
+        p.HoldLeg = entryDecimalValue(e.holdLeg);
+        p.HoldInbound = entryDecimalValue(e.holdInbound);
     } else {
         p.HasHold = false;
     }
@@ -401,18 +400,18 @@ void storePoint(const PointEntries& e, TSIDPoints& p, TransferRules rules, const
         coordinatesToPoint(e.position, p);
         break;
     case PointTypeRadialDistance:
-        p.Radial = text::parseInt(e.radialDistanceRadial);
-        p.Distance = text::StrToFloatAnySep(e.radialDistanceDistance);
+        p.Radial = entryWholeValue(e.radialDistanceRadial);
+        p.Distance = entryDecimalValue(e.radialDistanceDistance);
         coordinatesToPoint(e.radialDistanceReference, p);
         break;
     case PointTypeRadialIntercept:
-        p.Radial = text::parseInt(e.radialInterceptRadial);
-        p.CourseBefore = text::parseInt(e.radialInterceptHeading);
+        p.Radial = entryWholeValue(e.radialInterceptRadial);
+        p.CourseBefore = entryWholeValue(e.radialInterceptHeading);
         coordinatesToPoint(e.radialInterceptReference, p);
         break;
     case PointTypeDmeIntercept:
-        p.Distance = text::StrToFloatAnySep(e.dmeInterceptDistance);
-        p.CourseBefore = text::parseInt(e.dmeInterceptCourse);
+        p.Distance = entryDecimalValue(e.dmeInterceptDistance);
+        p.CourseBefore = entryWholeValue(e.dmeInterceptCourse);
         coordinatesToPoint(e.dmeInterceptReference, p);
         break;
     default:
@@ -420,7 +419,7 @@ void storePoint(const PointEntries& e, TSIDPoints& p, TransferRules rules, const
     }
     constraintToPoint(e.speedKind, e.speed, p.Speed, p.SpdMax, p.SpdMin, p.SpdExact);
     if (e.type == PointTypeRunwayHeading)
-        p.Altitude = text::parseInt(e.runwayHeadingAltitude);
+        p.Altitude = entryWholeValue(e.runwayHeadingAltitude);
     else
         constraintToPoint(e.altitudeKind, e.altitude, p.Altitude, p.AltMax, p.AltMin, p.AltExact);
 }

@@ -1,14 +1,24 @@
 #include "tools/procedures/model/procedure_manager.h"
 
 #include "tools/procedures/model/airport_list.h"
+#include "tools/procedures/model/log.h"
 
 namespace procedures {
 
 ProcedureManager::ProcedureManager(std::filesystem::path folder,
-                                   std::function<void(const std::string&)> showMessage)
+                                   std::function<void(const std::string&)> showMessage, Ask ask)
     : Procedures(folder), folder_(std::move(folder)), navaids_(folder_),
-      showMessage_(std::move(showMessage))
+      showMessage_(std::move(showMessage)), ask_(std::move(ask))
 {
+}
+
+void askUser(const Ask& ask, const std::string& question, std::function<void()> onYes)
+{
+    qCInfo(proceduresLog, "question: %s", question.c_str());
+    if (ask)
+        ask(question, std::move(onYes));
+    else
+        qCWarning(proceduresLog, "no one to answer \"%s\"; taken as No", question.c_str());
 }
 
 bool& ProcedureManager::previewAllPending(ProcedureKind kind)
@@ -72,12 +82,21 @@ void ProcedureManager::addAirport(std::string_view icao)
     reloadAirportList();
 }
 
-void ProcedureManager::deleteAirport()
+void ProcedureManager::deleteAirport(std::function<void()> deleted)
 {
     const Tapt* apt = selectedAirport();
-    if (!apt) return;
-    deleteAirportFiles(folder_, apt->Icao);
-    reloadAirportList();
+    if (!apt) {
+        if (showMessage_) showMessage_(SelectAirportFirstMessage);
+        return;
+    }
+    // The answer may come later: it deletes the airport it was asked about.
+    const std::string icao = apt->Icao;
+    askUser(ask_, "Delete " + icao + " and its SID, STAR and APPR files?",
+            [this, icao, deleted = std::move(deleted)] {
+                deleteAirportFiles(folder_, icao);
+                reloadAirportList();
+                if (deleted) deleted();
+            });
 }
 
 } // namespace procedures

@@ -17,13 +17,24 @@
 
 namespace procedures {
 
+// Asks the user a question with Yes and No, No the default, and runs `onYes`
+// only if Yes is the answer; it need not wait for it. Without anyone to ask,
+// the answer is No.
+using Ask = std::function<void(const std::string& question, std::function<void()> onYes)>;
+// Logs the question and asks it through `ask`; No when `ask` is empty.
+void askUser(const Ask& ask, const std::string& question, std::function<void()> onYes);
+
+// What a button that needs an airport says when none is selected.
+inline constexpr const char* SelectAirportFirstMessage = "Select an airport first.";
+
 class ProcedureManager
 {
 public:
     // `folder` is the navdata folder; `showMessage` shows one message to the
-    // user. The list is not built until reloadAirportList().
+    // user; `ask` asks before the airport's files are deleted. The list is not
+    // built until reloadAirportList().
     ProcedureManager(std::filesystem::path folder,
-                     std::function<void(const std::string&)> showMessage);
+                     std::function<void(const std::string&)> showMessage, Ask ask = {});
 
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -68,9 +79,10 @@ public:
     // empty and the list reloaded (a Cancel only reloads).
     void addAirport(std::string_view icao);
 
-    // Deletes the selected airport's three files and reloads the list;
-    // nothing happens without a selection.
-    void deleteAirport();
+    // Asks "Delete LFMN and its SID, STAR and APPR files?"; on Yes deletes
+    // that airport's three files, reloads the list and runs `deleted`.
+    // Without a selection it says so (SelectAirportFirstMessage).
+    void deleteAirport(std::function<void()> deleted = {});
 
 private:
     void setPreviewAllPending();
@@ -78,6 +90,7 @@ private:
     std::filesystem::path folder_;
     NavaidDatabase navaids_;
     std::function<void(const std::string&)> showMessage_;
+    Ask ask_;
     int selectedRow_ = -1;
 };
 

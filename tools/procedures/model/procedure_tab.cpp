@@ -21,9 +21,25 @@ template <class Route> std::optional<RouteRef> routeIn(std::vector<Route>& route
 } // namespace
 
 ProcedureTab::ProcedureTab(ProcedureManager& manager, ProcedureKind kind,
-                           std::function<void(const std::string&)> showMessage)
-    : manager_(manager), kind_(kind), showMessage_(std::move(showMessage))
+                           std::function<void(const std::string&)> showMessage, Ask ask)
+    : manager_(manager), kind_(kind), showMessage_(std::move(showMessage)), ask_(std::move(ask))
 {
+}
+
+std::string ProcedureTab::selectProcedureFirst() const
+{
+    return kind_ == ProcedureKind::Appr ? std::string("Select an approach first.")
+                                        : "Select a " + std::string(kindWord(kind_)) + " first.";
+}
+
+std::optional<RouteRef> ProcedureTab::stillSelected(const std::string& icao, int index,
+                                                    const std::string& item)
+{
+    const Tapt* apt = manager_.selectedAirport();
+    if (!apt || apt->Icao != icao || index != procedure_ || index >= procedureCount() ||
+        itemText(index) != item)
+        return std::nullopt;
+    return route(index);
 }
 
 int ProcedureTab::procedureCount() const
@@ -213,28 +229,44 @@ void ProcedureTab::addProcedure(bool accepted, const std::string& name, const st
 
 void ProcedureTab::deleteProcedure()
 {
-    if (!selectedRoute()) return;
-    // The next procedure moves into its place: its rows are other points.
-    row_ = -1;
-    AirportProcedures& p = manager_.Procedures;
-    const auto at = static_cast<std::ptrdiff_t>(procedure_);
-    switch (kind_) {
-    case ProcedureKind::Sid:
-        p.SidRoutes.erase(p.SidRoutes.begin() + at);
-        break;
-    case ProcedureKind::Star:
-        p.StarRoutes.erase(p.StarRoutes.begin() + at);
-        break;
-    case ProcedureKind::Appr:
-        p.ApprRoutes.erase(p.ApprRoutes.begin() + at);
-        break;
-    }
-    save();
+    const Tapt* apt = manager_.selectedAirport();
+    if (!apt) return showMessage_(SelectAirportFirstMessage);
+    if (!selectedRoute()) return showMessage_(selectProcedureFirst());
+    const std::string icao = apt->Icao;
+    const int index = procedure_;
+    const std::string item = itemText(index);
+    const bool approach = kind_ == ProcedureKind::Appr;
+    const std::string what = approach ? "approach" : std::string(kindWord(kind_));
+    askUser(ask_,
+            "Delete the " + what + " " + item + " with its points and " +
+                (approach ? "VIAs" : "transitions") + "?",
+            [this, icao, index, item] {
+                if (!stillSelected(icao, index, item))
+                    return showMessage_(item + " was not deleted: the list changed meanwhile.");
+                // The next procedure moves into its place: its rows are other points.
+                row_ = -1;
+                AirportProcedures& p = manager_.Procedures;
+                const auto at = static_cast<std::ptrdiff_t>(index);
+                switch (kind_) {
+                case ProcedureKind::Sid:
+                    p.SidRoutes.erase(p.SidRoutes.begin() + at);
+                    break;
+                case ProcedureKind::Star:
+                    p.StarRoutes.erase(p.StarRoutes.begin() + at);
+                    break;
+                case ProcedureKind::Appr:
+                    p.ApprRoutes.erase(p.ApprRoutes.begin() + at);
+                    break;
+                }
+                save();
+            });
 }
 
 void ProcedureTab::addPoint()
 {
-    if (auto r = selectedRoute(); r && procedures::addPoint(*r, row_)) save();
+    auto r = selectedRoute();
+    if (!r) return showMessage_(selectProcedureFirst());
+    if (procedures::addPoint(*r, row_)) save();
 }
 
 void ProcedureTab::deletePoint()
@@ -253,9 +285,7 @@ bool ProcedureTab::canAddTransition() const
 bool ProcedureTab::startAddTransition()
 {
     if (canAddTransition()) return true;
-    showMessage_(kind_ == ProcedureKind::Appr
-                     ? std::string("Select an approach first.")
-                     : "Select a " + std::string(kindWord(kind_)) + " first.");
+    showMessage_(selectProcedureFirst());
     return false;
 }
 
@@ -274,10 +304,26 @@ void ProcedureTab::addTransition(bool accepted, const std::string& name)
 void ProcedureTab::deleteTransition()
 {
     auto r = selectedRoute();
+    const Tapt* apt = manager_.selectedAirport();
+    const RowPlace at = r ? rowPlace(*r, row_) : RowPlace{};
     // A main-route point or "NO TRANS" belongs to no transition.
-    if (!r || !procedures::deleteTransition(*r, row_))
+    if (!apt || (at.kind != RowKind::Header && at.kind != RowKind::TransPoint))
         return showMessage_(SelectTransitionFirstMessage);
-    save();
+    const std::string icao = apt->Icao;
+    const int index = procedure_;
+    const std::string item = itemText(index);
+    const int transition = at.transition;
+    const std::string name = r->Trans[static_cast<std::size_t>(transition)].Name;
+    askUser(ask_,
+            "Delete the " + std::string(kind_ == ProcedureKind::Appr ? "VIA " : "transition ") +
+                name + " of " + item + " with its points?",
+            [this, icao, index, item, transition, name] {
+                auto still = stillSelected(icao, index, item);
+                if (!still || transition >= static_cast<int>(still->Trans.size()) ||
+                    still->Trans[static_cast<std::size_t>(transition)].Name != name)
+                    return showMessage_(name + " was not deleted: the list changed meanwhile.");
+                if (procedures::deleteTransition(*still, headerRow(*still, transition))) save();
+            });
 }
 
 void ProcedureTab::moveUp()

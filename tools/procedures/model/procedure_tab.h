@@ -17,14 +17,14 @@ namespace procedures {
 // What a button that needs a row says when it has none to work on.
 inline constexpr const char* SelectPointFirstMessage = "Select a point first.";
 inline constexpr const char* SelectTransitionFirstMessage = "Select a transition first.";
-inline constexpr const char* SelectAirportFirstMessage = "Select an airport first.";
 
 class ProcedureTab
 {
 public:
-    // `showMessage` shows one message to the user.
+    // `showMessage` shows one message to the user; `ask` asks before a
+    // procedure or a transition is deleted (none: the answer is No).
     ProcedureTab(ProcedureManager& manager, ProcedureKind kind,
-                 std::function<void(const std::string&)> showMessage);
+                 std::function<void(const std::string&)> showMessage, Ask ask = {});
 
     ProcedureKind kind() const { return kind_; }
 
@@ -66,9 +66,13 @@ public:
     // canAddProcedure(), saying why not (SelectAirportFirstMessage).
     bool startAddProcedure();
     void addProcedure(bool accepted, const std::string& name = {}, const std::string& runway = {});
-    // The procedure that takes its place shows with no row selected.
+    // Asks first, naming the procedure ("Delete the SID NIZ1N 04L with its
+    // points and transitions?"); on Yes deletes it, and the procedure that
+    // takes its place shows with no row selected. Without a procedure
+    // selected, says so ("Select a SID first.").
     void deleteProcedure();
 
+    // Without a procedure selected, says so ("Select a SID first.").
     void addPoint();
     // Without a point row selected, says so (SelectPointFirstMessage).
     void deletePoint();
@@ -78,8 +82,9 @@ public:
     bool startAddTransition();
     // After the transition dialog; a Cancel saves too.
     void addTransition(bool accepted, const std::string& name = {});
-    // Without a row of a transition selected, says so
-    // (SelectTransitionFirstMessage).
+    // Asks first, naming the transition ("Delete the transition AGEVU of
+    // NIZ1N with its points?"); on Yes deletes it. Without a row of a
+    // transition selected, says so (SelectTransitionFirstMessage).
     void deleteTransition();
     // Without a row selected, says so (SelectPointFirstMessage).
     void moveUp();
@@ -108,10 +113,17 @@ private:
     void applyPreview(const std::vector<bool>& before, bool allPending);
     std::string itemText(int index) const;
     void refreshRows();
+    // "Select a SID first." and the like.
+    std::string selectProcedureFirst() const;
+    // The selected procedure, if it is still `item` of the airport `icao`:
+    // a question may be answered after the list changed.
+    std::optional<RouteRef> stillSelected(const std::string& icao, int index,
+                                          const std::string& item);
 
     ProcedureManager& manager_;
     ProcedureKind kind_;
     std::function<void(const std::string&)> showMessage_;
+    Ask ask_;
     int procedure_ = -1;
     int row_ = -1;
     std::string shownAirport_; // code of the airport last shown, empty for none

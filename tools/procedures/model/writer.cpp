@@ -130,11 +130,56 @@ bool unedited(const SourceLines& source, const Fields& fields)
     return !source.line.empty() && joined(fields) == source.readAs;
 }
 
+// The line end of the first line in `bytes` that has one.
+std::optional<std::string_view> lineEndIn(std::string_view bytes)
+{
+    const std::size_t n = bytes.find('\n');
+    if (n == std::string_view::npos) return std::nullopt;
+    return n > 0 && bytes[n - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::optional<std::string_view> lineEndIn(const SourceLines& s)
+{
+    for (std::string_view bytes :
+         {std::string_view(s.before), std::string_view(s.line), std::string_view(s.after)})
+        if (auto end = lineEndIn(bytes)) return end;
+    return std::nullopt;
+}
+
+// The line end the file already uses: that of the first line read with one;
+// CR LF for a file made here.
+template <typename Route>
+std::string_view lineEndOf(const std::vector<Route>& routes,
+                           const std::vector<Ttrans>& (*transitions)(const Route&))
+{
+    std::optional<std::string_view> end;
+    const auto look = [&end](const SourceLines& s) {
+        if (!end) end = lineEndIn(s);
+    };
+    const auto lookAt = [&look](const std::vector<TSIDPoints>& points) {
+        for (const TSIDPoints& p : points) {
+            look(p.Source);
+            look(p.HoldSource);
+        }
+    };
+    for (const Route& r : routes) {
+        look(r.Source);
+        lookAt(r.Points);
+        for (const Ttrans& t : transitions(r)) {
+            look(t.Source);
+            lookAt(t.Points);
+        }
+    }
+    return end.value_or("\r\n");
+}
+
 // Builds the bytes of one file; the first text or line it cannot carry is
 // kept as the refusal, and the rest is still built but not used.
 class FileBuilder
 {
 public:
+    explicit FileBuilder(std::string_view lineEnd) : lineEnd_(lineEnd) {}
+
     // A record's line: its bytes as read while the writer's text of the
     // record is still the one read, else its fields (none: no line). The
     // lines read before it go first either way. False when no line is
@@ -163,14 +208,14 @@ public:
         if (text.size() - (bar + 1) > LineWindow)
             refuse("the line \"" + text + "\" is longer than a procedure file line may be (" +
                    std::to_string(LineWindow) + " characters after its first \"|\")");
-        append(text + "\r\n");
+        append(text + std::string(lineEnd_));
     }
     // Refuses the whole text for `why`, when there is one.
     void refuseIf(const std::optional<std::string>& why)
     {
         if (why) refuse(*why);
     }
-    void emptyLine() { append("\r\n"); }
+    void emptyLine() { append(lineEnd_); }
     FileText finish()
     {
         if (!text_.ok()) text_.bytes.clear();
@@ -182,7 +227,7 @@ private:
     void append(std::string_view bytes)
     {
         if (bytes.empty()) return;
-        if (!text_.bytes.empty() && text_.bytes.back() != '\n') text_.bytes += "\r\n";
+        if (!text_.bytes.empty() && text_.bytes.back() != '\n') text_.bytes += lineEnd_;
         text_.bytes += bytes;
     }
     void refuse(std::string why)
@@ -190,6 +235,7 @@ private:
         if (text_.ok()) text_.refusal = std::move(why);
     }
 
+    std::string_view lineEnd_;
     FileText text_;
 };
 
@@ -225,7 +271,7 @@ template <typename Route>
 FileText fileText(const std::vector<Route>& routes,
                   const std::vector<Ttrans>& (*transitions)(const Route&), bool runwayKind)
 {
-    FileBuilder out;
+    FileBuilder out(lineEndOf(routes, transitions));
     for (const Route& r : routes) {
         // A procedure made here gets the empty line every header has before it.
         if (r.Source.line.empty()) out.emptyLine();

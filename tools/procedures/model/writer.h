@@ -1,7 +1,9 @@
 #pragma once
 // Writing the editor's lists back as procedure files: one empty line before
 // every header, each procedure's main-route points, then its transitions (or
-// VIAs), every line ended by CR LF; a list without procedures is an empty file.
+// VIAs), every line ended as the file's first line read with an end (LF or
+// CR LF), CR LF in a file made here; a list without procedures is an empty
+// file.
 // A record read from a file keeps the bytes of its line, and of the lines
 // read before it, while the writer's text of it is the one it had when read:
 // a save changes only the lines of what was edited.
