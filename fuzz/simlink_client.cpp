@@ -3,11 +3,13 @@
 // An exchange succeeds only on a reply of the right type and length, and then
 // each read gets its own bytes of the reply in request order; once a reply
 // was wrong the connection is lost, and every later exchange fails (the link
-// connects again, but no one answers it here).
+// connects again, but no one answers it here). A late reply, sent only once
+// its exchange has given up waiting, fails that exchange and is never taken
+// for the next one's.
 //
-// The input is a list of steps: the number of operations (at most 3), each as
-// its kind, offset (u16) and size (u8), then the reply's length (u16) and
-// bytes. The first step answers the link's opening.
+// The input is a list of steps: the number of operations (at most 3, and 4
+// for a late reply), each as its kind, offset (u16) and size (u8), then the
+// reply's length (u16) and bytes. The first step answers the link's opening.
 
 #include "fuzz/check.h"
 #include "fuzz/input.h"
@@ -15,10 +17,16 @@
 #include "platform/simlink/values.h"
 #include "platform/simlink/wire_format.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
-#include <cstring>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +46,31 @@ struct Step
 {
     std::vector<Op> ops;
     std::vector<std::uint8_t> reply;
+    // Sent only once the link's exchange has given up waiting for it.
+    bool late = false;
+};
+
+// The host's late replies, each let go by the link's side once its exchange
+// has returned.
+class Release
+{
+public:
+    void upTo(std::size_t step)
+    {
+        std::lock_guard lock(mutex_);
+        released_ = std::max(released_, step);
+        changed_.notify_all();
+    }
+    void wait(std::size_t step)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return released_ >= step; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t released_ = 0;
 };
 
 std::uint16_t u16(fuzz::Input& in)
@@ -51,7 +84,9 @@ std::vector<Step> stepsOf(fuzz::Input in)
     std::vector<Step> steps;
     while (!in.empty() && steps.size() < 8) {
         Step s;
-        const int ops = steps.empty() ? 0 : in.byte() % 4;
+        const std::uint8_t kind = steps.empty() ? 0 : in.byte();
+        const int ops = kind % 4;
+        s.late = kind & 4;
         for (int i = 0; i < ops; ++i) {
             const bool read = in.byte() & 1;
             const std::uint16_t offset = u16(in);
@@ -107,10 +142,10 @@ bool receiveAll(int fd, std::uint8_t* bytes, std::size_t size)
     return true;
 }
 
-// The host: answers each request with its step's reply. After a reply that
-// does not line the stream up it sends the rest of the input and closes, so
-// the link never waits for its deadline.
-void answer(int listenFd, const std::vector<Step>& steps)
+// The host: answers each request with its step's reply, a late one once it
+// is released. After a reply that does not line the stream up it sends the
+// rest of the input and closes, so the link never waits for its deadline.
+void answer(int listenFd, const std::vector<Step>& steps, Release& release)
 {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
@@ -126,6 +161,7 @@ void answer(int listenFd, const std::vector<Step>& steps)
         std::vector<wire::Op> ops;
         std::uint32_t replyBytes = 0;
         FUZZ_CHECK(h.type == wire::kExchange && wire::parseRequest(body, ops, replyBytes, error));
+        if (steps[i].late) release.wait(i);
         const bool lined = exact(steps[i].reply, replyBytes);
         for (std::size_t j = i; j < steps.size() && (j == i || !lined); ++j)
             if (!steps[j].reply.empty())
@@ -138,6 +174,28 @@ void answer(int listenFd, const std::vector<Step>& steps)
     while (::recv(fd, rest, sizeof rest, 0) > 0) {
     }
     ::close(fd);
+}
+
+// Whether `bytes` have come to the link's end of its connection to `port`
+// (5 s at most), so that its next exchange finds a late reply whole.
+bool arrived(std::uint16_t port, std::size_t bytes)
+{
+    int link = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in a{};
+        socklen_t len = sizeof a;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 &&
+            a.sin_family == AF_INET && ntohs(a.sin_port) == port)
+            link = fd;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int n = 0; link >= 0 && std::chrono::steady_clock::now() < until;) {
+        if (::ioctl(link, FIONREAD, &n) != 0) return false;
+        if (std::size_t(n) >= bytes) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return false;
 }
 
 int listening(std::uint16_t& port)
@@ -165,8 +223,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint16_t port = 0;
     const int listenFd = listening(port);
 
-    std::thread host([&] { answer(listenFd, steps); });
+    Release release;
+    std::thread host([&] { answer(listenFd, steps, release); });
     simlink::NetworkLink link("127.0.0.1", port);
+    // A reply on time is never missed for a busy machine; a late one is not
+    // waited for at all.
+    const auto onTime = std::chrono::seconds(5);
     // Checked while every reply so far was exact: after one with bytes to
     // spare, what the link reads next is no longer a step's own reply.
     const auto& hello = steps[0].reply;
@@ -188,8 +250,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(link.write(op.offset, op.size, bytes.data()));
             }
         }
+        link.setReplyWait(s.late ? std::chrono::milliseconds(0) : onTime);
         const bool ok = link.process();
+        release.upTo(i);
         if (lost) FUZZ_CHECK(!ok);
+        if (s.late) {
+            // Not waited for, so none of it is taken; the next exchange reads
+            // it first, once it has come, and lines the stream up again.
+            if (trusted && !lost) FUZZ_CHECK(!ok);
+            if (!ok)
+                for (const auto& r : reads)
+                    FUZZ_CHECK(std::all_of(r.begin(), r.end(), [](auto b) { return b == 0xEE; }));
+            trusted = trusted && !lost && exact(s.reply, expected) && arrived(port, s.reply.size());
+            continue;
+        }
         if (lost || !trusted || s.reply.size() < wire::kHeaderSize + expected) {
             trusted = false;
             continue;
@@ -201,7 +275,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t r = 0, o = 0; o < s.ops.size(); ++o) {
                 const Op& op = s.ops[o];
                 if (!op.read) continue;
-                FUZZ_CHECK(std::memcmp(reads[r++].data(), s.reply.data() + at, op.size) == 0);
+                // An empty read has no bytes, and its buffer no address.
+                const auto from = s.reply.begin() + std::ptrdiff_t(at);
+                FUZZ_CHECK(std::equal(reads[r].begin(), reads[r].end(), from, from + op.size));
+                ++r;
                 at += op.size;
             }
         }
@@ -210,6 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lost = !ok && !(answers(s.reply, expected, type) && type == wire::kReplyNoSpace);
         trusted = exact(s.reply, expected);
     }
+    release.upTo(steps.size());
     link.close();
     host.join();
     ::close(listenFd);

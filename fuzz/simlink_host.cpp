@@ -135,10 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(replies <= requestsIn(stream));
 
-    // Still serving. The link's own waits are short (250 ms to connect): on a
-    // loaded machine a first try can miss them, so tries go on for as long as
-    // a conversation may take.
+    // Still serving. The link's own waits are short (250 ms to connect, a
+    // pass's wait for a reply): on a loaded machine a first try can miss
+    // them, so tries go on for as long as a conversation may take, and the
+    // exchange waits as long as a reply may.
     simlink::NetworkLink link("127.0.0.1", host.host.port());
+    link.setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (!link.open()) {
         FUZZ_CHECK(Clock::now() < deadline);

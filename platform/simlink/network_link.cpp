@@ -22,10 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Short, so that a retry of open() while the host's computer is off does not
-// hold the caller's window thread for long; a reply takes far less on a
-// cockpit network.
+// hold the caller's window thread for long.
 constexpr auto kConnectTimeout = std::chrono::milliseconds(250);
-constexpr auto kReplyTimeout = std::chrono::milliseconds(2000);
 // How often a lost connection is opened again.
 constexpr auto kReopenInterval = std::chrono::milliseconds(1000);
 
@@ -44,42 +42,27 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-enum class Transfer { Done, Closed, NoReply };
+enum class Transfer { Done, Closed, NotYet };
 
-// Sends (or receives) all `size` bytes by `deadline`.
-Transfer transferAll(int fd, bool sending, std::uint8_t* bytes, std::size_t size,
-                     Clock::time_point deadline)
+// Sends (or receives) bytes `at` to `size` of `bytes` by `deadline`; `at`
+// tells how far it got.
+Transfer transfer(int fd, bool sending, std::uint8_t* bytes, std::size_t size, std::size_t& at,
+                  Clock::time_point deadline)
 {
-    while (size > 0) {
-        const ssize_t n =
-            sending ? ::send(fd, bytes, size, MSG_NOSIGNAL) : ::recv(fd, bytes, size, 0);
+    while (at < size) {
+        const ssize_t n = sending ? ::send(fd, bytes + at, size - at, MSG_NOSIGNAL)
+                                  : ::recv(fd, bytes + at, size - at, 0);
         if (n > 0) {
-            bytes += n;
-            size -= static_cast<std::size_t>(n);
+            at += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, sending ? POLLOUT : POLLIN, deadline)) return Transfer::NoReply;
+            if (!waitFor(fd, sending ? POLLOUT : POLLIN, deadline)) return Transfer::NotYet;
         } else {
             return Transfer::Closed;
         }
     }
     return Transfer::Done;
-}
-
-const char* lossReason(Transfer t)
-{
-    return t == Transfer::Closed ? "host closed" : "no reply";
-}
-
-// Reads a reply's header within `deadline`; what was wrong, or null.
-const char* receiveHeader(int fd, wire::Header& header, Clock::time_point deadline)
-{
-    std::uint8_t head[wire::kHeaderSize];
-    const Transfer t = transferAll(fd, false, head, sizeof head, deadline);
-    if (t != Transfer::Done) return lossReason(t);
-    std::string error;
-    return wire::parseHeader(head, header, error) ? nullptr : "bad reply";
 }
 
 int connectTo(const addrinfo& a)
@@ -165,8 +148,9 @@ bool NetworkLink::open()
     if (open_) return true;
     if (!connectToHost()) return false;
     // An empty exchange: the peer is a host of this protocol and answers.
+    // Before the first pass, it may take as long as a reply may.
     open_ = true;
-    if (exchange()) {
+    if (exchange(kNoReplyIsLost)) {
         watch_.found();
         return true;
     }
@@ -178,7 +162,7 @@ void NetworkLink::dropConnection()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    greeting_ = false;
+    inFlight_ = false;
 }
 
 void NetworkLink::lose(std::string_view reason)
@@ -190,7 +174,7 @@ void NetworkLink::lose(std::string_view reason)
 
 bool NetworkLink::reconnect()
 {
-    if (fd_ >= 0) return !greeting_ || greeted();
+    if (fd_ >= 0) return true;
     const auto now = Clock::now();
     if (now < nextTry_) return false;
     nextTry_ = now + kReopenInterval;
@@ -200,32 +184,7 @@ bool NetworkLink::reconnect()
     // up no pass.
     request_.clear();
     wire::putHeader(request_, wire::kExchange, 0);
-    if (transferAll(fd_, true, request_.data(), request_.size(), now + kConnectTimeout) !=
-        Transfer::Done) {
-        dropConnection();
-        return false;
-    }
-    greeting_ = true;
-    greetedBy_ = now + kReplyTimeout;
-    return greeted();
-}
-
-bool NetworkLink::greeted()
-{
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) == 0) {
-        if (Clock::now() >= greetedBy_) dropConnection();
-        return false;
-    }
-    wire::Header header{};
-    const char* why = receiveHeader(fd_, header, Clock::now() + kConnectTimeout);
-    // A host without its space answers too: the exchange then says so.
-    if (why || header.length != 0 ||
-        (header.type != wire::kReplyDone && header.type != wire::kReplyNoSpace)) {
-        dropConnection();
-        return false;
-    }
-    greeting_ = false;
+    startRequest(0, now);
     return true;
 }
 
@@ -248,38 +207,81 @@ bool NetworkLink::write(std::uint32_t offset, std::uint32_t size, const void* sr
 
 bool NetworkLink::process()
 {
-    const bool ok = isOpen() && !batch_.chainFailed() && reconnect() && exchange();
+    const bool ok = isOpen() && !batch_.chainFailed() && reconnect() && exchange(replyWait_);
     if (ok) watch_.found();
     batch_.reset();
     return ok;
 }
 
-bool NetworkLink::exchange()
+void NetworkLink::startRequest(std::uint32_t replyBytes, Clock::time_point now)
+{
+    inFlight_ = true;
+    sentAt_ = now;
+    sent_ = 0;
+    received_ = 0;
+    replyBytes_ = replyBytes;
+    reply_.resize(wire::kHeaderSize);
+}
+
+NetworkLink::Reply NetworkLink::settle(Clock::time_point deadline)
+{
+    Transfer t = transfer(fd_, true, request_.data(), request_.size(), sent_, deadline);
+    wire::Header header{};
+    if (t == Transfer::Done && received_ < wire::kHeaderSize) {
+        t = transfer(fd_, false, reply_.data(), wire::kHeaderSize, received_, deadline);
+        if (t == Transfer::Done) {
+            std::string error;
+            if (!wire::parseHeader(reply_.data(), header, error) ||
+                !(header.type == wire::kReplyDone
+                      ? header.length == replyBytes_
+                      : header.type == wire::kReplyNoSpace && header.length == 0)) {
+                lose("bad reply");
+                return Reply::Failed;
+            }
+            reply_.resize(wire::kHeaderSize + header.length);
+        }
+    }
+    if (t == Transfer::Done)
+        t = transfer(fd_, false, reply_.data(), reply_.size(), received_, deadline);
+    if (t == Transfer::Closed) {
+        lose("host closed");
+        return Reply::Failed;
+    }
+    if (t == Transfer::NotYet) {
+        if (Clock::now() - sentAt_ < kNoReplyIsLost) return Reply::NotYet;
+        lose("no reply");
+        return Reply::Failed;
+    }
+    inFlight_ = false;
+    // Byte 3 of the header is its type.
+    return reply_[3] == wire::kReplyNoSpace ? Reply::NoSpace : Reply::Done;
+}
+
+bool NetworkLink::exchange(Clock::duration wait)
 {
     if (fd_ < 0) return false;
+    // The reply of an earlier request that came too late for its exchange is
+    // read and let go first, so that the next reply answers the next request;
+    // until it has come, nothing more is sent.
+    if (inFlight_) {
+        const Reply earlier = settle(Clock::now());
+        if (earlier == Reply::NotYet || earlier == Reply::Failed) return false;
+    }
     // Too big for one request: this exchange fails, the connection stays.
     if (!wire::encodeRequest(batch_, request_)) return false;
-    const auto deadline = Clock::now() + kReplyTimeout;
-    const std::uint32_t expected = wire::readBytes(batch_);
-    wire::Header header{};
-    const Transfer sent = transferAll(fd_, true, request_.data(), request_.size(), deadline);
-    const char* why =
-        sent != Transfer::Done ? lossReason(sent) : receiveHeader(fd_, header, deadline);
-    if (!why && header.type == wire::kReplyNoSpace && header.length == 0) {
+    const auto now = Clock::now();
+    startRequest(wire::readBytes(batch_), now);
+    switch (settle(now + wait)) {
+    case Reply::Done:
+        break;
+    case Reply::NoSpace:
         watch_.lost("no space at the host");
         return false;
-    }
-    if (!why && (header.type != wire::kReplyDone || header.length != expected)) why = "bad reply";
-    if (!why) {
-        reply_.resize(expected);
-        const Transfer t = transferAll(fd_, false, reply_.data(), expected, deadline);
-        if (t != Transfer::Done) why = lossReason(t);
-    }
-    if (why) {
-        lose(why);
+    case Reply::NotYet:
+    case Reply::Failed:
         return false;
     }
-    std::size_t at = 0;
+    std::size_t at = wire::kHeaderSize;
     for (const auto& r : batch_.requests()) {
         if (!r.dest || r.size == 0) continue;
         std::memcpy(r.dest, reply_.data() + at, r.size);

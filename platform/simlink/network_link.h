@@ -5,10 +5,16 @@
 // it under its space's lock, so an exchange is as whole for a remote program
 // as for a local one. open() fails while the host cannot be reached or does
 // not answer in this protocol, so the programs keep retrying as they would
-// without a simulator. A connection lost in an exchange counts as losing the
-// simulator: the exchanges fail, and the link connects again about once a
-// second until the host answers, without ever waiting for that answer within
-// an exchange. A lost link and its return are logged once each.
+// without a simulator.
+// A reply is waited for a few tens of milliseconds at most: a host that
+// stalls costs that exchange, never the caller's pass. Its reply, should it
+// come later, is read and let go before the next request is sent, so it is
+// never taken for another's; until then the exchanges fail without waiting.
+// A reply that stays away for kNoReplyIsLost, or a connection lost in an
+// exchange, counts as losing the simulator: the exchanges fail, and the link
+// connects again about once a second until the host answers, without ever
+// waiting for that answer within an exchange. A lost link and its return are
+// logged once each.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
@@ -51,31 +57,52 @@ public:
     std::uint16_t port() const { return port_; }
     // Where the lost and found lines go (stderr unless set).
     void setLog(LinkWatch::Log log) { watch_.setLog(std::move(log)); }
+    // How long an exchange waits for its reply; kReplyWait unless set.
+    void setReplyWait(std::chrono::milliseconds wait) { replyWait_ = wait; }
+
+    // Far longer than a reply takes on a cockpit network, far shorter than a
+    // pass.
+    static constexpr std::chrono::milliseconds kReplyWait{30};
+    // A request unanswered that long is a lost simulator.
+    static constexpr std::chrono::milliseconds kNoReplyIsLost{2000};
 
 private:
     using Clock = std::chrono::steady_clock;
     bool connectToHost();
-    bool exchange();
+    // The queue as one request, its reply waited for `wait` at most.
+    bool exchange(Clock::duration wait);
+    // The request in `request_` is in flight from `now`, its reply to carry
+    // `replyBytes`; settle() sends it and reads that reply.
+    void startRequest(std::uint32_t replyBytes, Clock::time_point now);
+    enum class Reply { Done, NoSpace, NotYet, Failed };
+    // Moves the request in flight on until `deadline`: its rest sent, its
+    // reply read. The connection is lost on a bad reply, on a closed one,
+    // and once the reply stays away for kNoReplyIsLost.
+    Reply settle(Clock::time_point deadline);
     void dropConnection();
     // The connection lost for `reason`.
     void lose(std::string_view reason);
-    // True once a lost connection is open again and the host has answered.
+    // True while a connection is open; a lost one is opened again about
+    // once a second, its greeting left in flight.
     bool reconnect();
-    // The host's answer to a new connection, if it has come.
-    bool greeted();
 
     std::string host_;
     std::uint16_t port_;
     int fd_ = -1;
     bool open_ = false;
-    // A new connection whose empty exchange has not been answered yet.
-    bool greeting_ = false;
-    Clock::time_point greetedBy_{};
+    std::chrono::milliseconds replyWait_ = kReplyWait;
     Clock::time_point nextTry_{};
     LinkWatch watch_;
     Batch batch_;
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> reply_;
+    // The request in flight: `sent_` of its bytes sent so far, `received_`
+    // of its reply's read.
+    bool inFlight_ = false;
+    Clock::time_point sentAt_{};
+    std::size_t sent_ = 0;
+    std::size_t received_ = 0;
+    std::uint32_t replyBytes_ = 0;
 };
 
 } // namespace simlink

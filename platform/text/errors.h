@@ -13,6 +13,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The text's NUL bytes are written "\x00": the message is read as a C string.
 // "'<text>' is not a valid floating point value"
 [[noreturn]] void throwNotFloat(std::string_view text);
 // "'<text>' is not a valid integer value"

@@ -54,19 +54,34 @@ long long decimalMagnitude(const std::string& norm)
     return exponent + intDigits - pos - 1;
 }
 
+// `t` in quotes. A NUL would end the message wherever it is read as a C string
+// (what(), a log line's "%s") and lose the rest, so it is written as the log
+// writes every other control byte.
+std::string quoted(std::string_view t)
+{
+    std::string out = "'";
+    for (char c : t) {
+        if (c == '\0')
+            out += "\\x00";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
 } // namespace
 
 void throwNotFloat(std::string_view t)
 {
-    throw ConversionError("'" + std::string(t) + "' is not a valid floating point value");
+    throw ConversionError(quoted(t) + " is not a valid floating point value");
 }
 void throwNotInteger(std::string_view t)
 {
-    throw ConversionError("'" + std::string(t) + "' is not a valid integer value");
+    throw ConversionError(quoted(t) + " is not a valid integer value");
 }
 void throwNotBoolean(std::string_view t)
 {
-    throw ConversionError("'" + std::string(t) + "' is not a valid boolean value");
+    throw ConversionError(quoted(t) + " is not a valid boolean value");
 }
 
 // The 15 significant digits of a finite, non-zero value, correctly rounded,

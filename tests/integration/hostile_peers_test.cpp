@@ -73,6 +73,12 @@ TEST_F(HostilePeers, ARecordFloodCostsTheLogAFewLinesAndTheyAreEscaped)
     EXPECT_TRUE(escaped.contains("'\\x1b[31mred\\x01\\x0aforged line'")) << escaped.toStdString();
     EXPECT_FALSE(escaped.contains('\x1b'));
     EXPECT_FALSE(escaped.contains("\nforged line"));
+    // A NUL too, the rest of its line kept.
+    first->send(QByteArray("#EGPWS@nu\0l@1@1@fin#", 20));
+    first->send("#OVHDsd1@nul@fin#");
+    ASSERT_TRUE(waitFor([&] { return first->received.contains("#OVHDsd1@nul@fin#"); }));
+    EXPECT_TRUE(log().contains("'nu\\x00l' is not a valid boolean value; the record is dropped"))
+        << log().toStdString();
 
     // A flood of records that are neither keys nor relays, as fast as the
     // server takes them, from another program.

@@ -4,6 +4,7 @@
 
 #include "clients/fcu/fcu_panel.h"
 #include "platform/simlink/choose_link.h"
+#include "platform/simlink/network_link.h"
 #include "platform/timing/manual_clock.h"
 #include "tests/support/served_space.h"
 #include "tests/support/server_process.h"
@@ -55,6 +56,9 @@ TEST(RemoteSpace, TheFcuAltimeterReadsAndStepsTheServedSpace)
     ::setenv("A320_SIM_SPACE", served.address().toStdString().c_str(), 1);
     const auto link = simlink::makeSimulatorLink();
     ::unsetenv("A320_SIM_SPACE");
+    // Its exchanges are checked one by one, on a manual clock: it waits for a
+    // reply as long as a one-time command does.
+    dynamic_cast<simlink::NetworkLink&>(*link).setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
     timing::ManualClock clock;
     fcu::FcuPanel panel(clock, *link);
     clock.advance(2000ms);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -83,6 +84,72 @@ qint64 untilEveryProgramSays(std::vector<std::unique_ptr<Program>>& programs,
     return all ? t.elapsed() : -1;
 }
 
+// The server's frames as a display receives them: how many, and the longest
+// gap between two.
+struct FrameWatch
+{
+    QTcpSocket display;
+    QByteArray received;
+    int frames = 0;
+    QElapsedTimer sinceFrame;
+    qint64 worstGapMs = 0;
+
+    // Those of 3 s after connecting: what this computer's load costs alone.
+    int usualFrames = 0;
+    qint64 usualGapMs = 0;
+
+    bool connect(quint16 port)
+    {
+        if (!testsupport::connectAndCollect(display, port, received) || !waitFor([&] {
+                watch(0);
+                return frames >= 5;
+            }))
+            return false;
+        restart();
+        watch(3000);
+        usualFrames = frames;
+        usualGapMs = worstGapMs;
+        return true;
+    }
+    // The frames of 3 s from now; then `end` is called, and the gap across
+    // it counts too.
+    int during(const std::function<void()>& end)
+    {
+        restart();
+        watch(3000);
+        const int n = frames;
+        end();
+        watch(300);
+        return n;
+    }
+    // Counts from now on.
+    void restart()
+    {
+        frames = 0;
+        worstGapMs = 0;
+        sinceFrame.start();
+    }
+    // Runs the event loop for `ms`, counting the frames and timing their gaps.
+    void watch(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        waitFor(
+            [&] {
+                const qsizetype end = received.lastIndexOf("#CONNECTED#fin#");
+                if (end >= 0) {
+                    frames += int(received.count("#CONNECTED#fin#"));
+                    received.remove(0, end + 15);
+                    if (sinceFrame.isValid())
+                        worstGapMs = std::max(worstGapMs, sinceFrame.elapsed());
+                    sinceFrame.start();
+                }
+                return t.elapsed() >= ms;
+            },
+            ms + 10000);
+    }
+};
+
 } // namespace
 
 TEST(SimulatorLost, EveryProgramOnTheNetworkLinkComesBackWithItsHost)
@@ -132,11 +199,26 @@ TEST(SimulatorLost, EveryProgramOnTheNetworkLinkComesBackWithItsHost)
         90000))
         << served.log;
 
-    // Stopped for longer than the reply timeout: every program loses its
-    // connection, and opens it again once the host answers.
-    ASSERT_EQ(::kill(pid_t(served.process.processId()), SIGSTOP), 0);
-    ::usleep(3'000'000);
-    ASSERT_EQ(::kill(pid_t(served.process.processId()), SIGCONT), 0);
+    // The server's frames as a display sees them.
+    FrameWatch frames;
+    ASSERT_TRUE(frames.connect(serverPort));
+
+    // Stopped for longer than a reply may stay away: every program loses its
+    // connection, and opens it again once the host answers; the server's
+    // frames go on meanwhile.
+    const pid_t host = pid_t(served.process.processId());
+    ASSERT_EQ(::kill(host, SIGSTOP), 0);
+    const int stoppedFrames = frames.during([&] { EXPECT_EQ(::kill(host, SIGCONT), 0); });
+    std::printf("in 3 s with the host stopped: %d frames, worst gap %lld ms; running: %d frames, "
+                "worst gap %lld ms\n",
+                stoppedFrames, static_cast<long long>(frames.worstGapMs), frames.usualFrames,
+                static_cast<long long>(frames.usualGapMs));
+    // Two periods beyond what the load of this computer costs alone, and
+    // far below the 2 s a pass that waited out the host would gap them by.
+    EXPECT_LE(
+        frames.worstGapMs,
+        std::min<qint64>(1000, 2 * kPeriodMs + std::max<qint64>(frames.usualGapMs, 4 * kPeriodMs)))
+        << "frames stopped while the host was";
     const qint64 afterContinue = untilEveryProgramSays(programs, " back", 1);
     EXPECT_GE(afterContinue, 0) << outputs(programs) << served.log;
     EXPECT_LE(afterContinue, 2000) << outputs(programs);
@@ -146,6 +228,13 @@ TEST(SimulatorLost, EveryProgramOnTheNetworkLinkComesBackWithItsHost)
         EXPECT_EQ(p->count("simulator link"), 2) << "one line lost, one back\n" << p->output;
     for (auto& p : programs)
         EXPECT_EQ(p->count("lost: no reply"), 1) << p->name << ": " << p->output;
+    // The server's values come from the host again: the nose gear moved up
+    // in the space shows as the gear no longer down and locked.
+    ASSERT_TRUE(spaceOwner.runSimOffsets(SIM_OFFSETS, {"set", "0x0BEC", "s32", "0"}));
+    EXPECT_TRUE(waitFor([&] {
+        const auto athr = testsupport::lastRecord(frames.received, "#ATHR@");
+        return athr.size() >= 2 && athr[athr.size() - 2] == "0";
+    })) << frames.received.right(2000).toStdString();
 
     // Restarted on the same port.
     ASSERT_TRUE(served.stop());
@@ -177,61 +266,26 @@ TEST(SimulatorLost, ALockHeldByAnotherProcessCostsNoFrame)
     program.start(FMGS_SERVER, port, true, server.env);
 
     // A display that times the gaps between the frames it receives.
-    QTcpSocket display;
-    QByteArray received;
-    ASSERT_TRUE(testsupport::connectAndCollect(display, port, received));
-    int frames = 0;
-    QElapsedTimer sinceFrame;
-    qint64 worstGapMs = 0;
-    // Runs the event loop for `ms`, counting the frames and timing their gaps.
-    const auto watchFrames = [&](int ms) {
-        QElapsedTimer t;
-        t.start();
-        waitFor(
-            [&] {
-                const qsizetype end = received.lastIndexOf("#CONNECTED#fin#");
-                if (end >= 0) {
-                    frames += int(received.count("#CONNECTED#fin#"));
-                    received.remove(0, end + 15);
-                    if (sinceFrame.isValid())
-                        worstGapMs = std::max(worstGapMs, sinceFrame.elapsed());
-                    sinceFrame.start();
-                }
-                return t.elapsed() >= ms;
-            },
-            ms + 10000);
-    };
-    ASSERT_TRUE(waitFor([&] {
-        watchFrames(0);
-        return frames >= 5;
-    }));
-
-    // The same span without the lock: what this computer's load costs alone.
-    frames = 0;
-    worstGapMs = 0;
-    watchFrames(3000);
-    const qint64 unlockedGapMs = worstGapMs;
-    const int unlockedFrames = frames;
+    FrameWatch frames;
+    ASSERT_TRUE(frames.connect(port));
+    const qint64 unlockedGapMs = frames.usualGapMs;
+    const int unlockedFrames = frames.usualFrames;
 
     // A bridge that holds the space's lock for 3 s.
     const int bridge = ::open(server.space().c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(bridge, 0);
     ASSERT_EQ(::flock(bridge, LOCK_EX), 0);
-    frames = 0;
-    worstGapMs = 0;
-    sinceFrame.start();
-    watchFrames(3000);
-    const int framesWhileHeld = frames;
-    ::flock(bridge, LOCK_UN);
-    ::close(bridge);
-    watchFrames(300); // the gap across the letting go counts too
+    const int framesWhileHeld = frames.during([&] {
+        ::flock(bridge, LOCK_UN);
+        ::close(bridge);
+    });
     std::printf("in 3 s with the lock held: %d frames, worst gap %lld ms; without: %d frames, "
                 "worst gap %lld ms\n",
-                framesWhileHeld, static_cast<long long>(worstGapMs), unlockedFrames,
+                framesWhileHeld, static_cast<long long>(frames.worstGapMs), unlockedFrames,
                 static_cast<long long>(unlockedGapMs));
     // Two periods beyond what the load of this computer costs alone (a pass
     // that waited for the lock gaps them by the whole hold).
-    EXPECT_LE(worstGapMs, 2 * kPeriodMs + std::max<qint64>(unlockedGapMs, 2 * kPeriodMs))
+    EXPECT_LE(frames.worstGapMs, 2 * kPeriodMs + std::max<qint64>(unlockedGapMs, 2 * kPeriodMs))
         << "frames stopped while the lock was held";
     EXPECT_GE(framesWhileHeld, unlockedFrames * 3 / 4) << "passes slowed by the lock";
 

@@ -242,8 +242,10 @@ int main(int argc, char** argv)
     const auto link = simlink::makeLink(env ? env : "", error);
     if (!error.empty()) return fail(error);
     auto* file = dynamic_cast<SharedSpace*>(link.get());
-    // One command is no pass: it may wait out a bridge's lock.
+    // One command is no pass: it may wait out a bridge's lock, or a reply.
     if (file) file->setLockWait(std::chrono::seconds(2));
+    if (auto* served = dynamic_cast<simlink::NetworkLink*>(link.get()))
+        served->setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
     Space space{*link, file ? file->file().string() : std::string(env), file};
 
     if (command == "load" && args.size() == 1) return load(space, args[0]);

@@ -102,6 +102,9 @@ public:
         std::string error;
         EXPECT_TRUE(server_->listen("127.0.0.1", 0, error)) << error;
         link_ = std::make_unique<NetworkLink>("127.0.0.1", server_->port());
+        // The rules, not the pace: a loaded machine's host may answer later
+        // than a pass waits.
+        link_->setReplyWait(NetworkLink::kNoReplyIsLost);
         thread_ = std::thread([host = server_.get()] { host->run(); });
     }
     ~NetworkHarness() override { loseSimulator(); }

@@ -10,12 +10,16 @@
 #include "tests/support/served_space.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace simlink;
 namespace wire = simlink::wire;
@@ -55,6 +59,14 @@ Bytes concat(std::initializer_list<Bytes> parts)
     for (const auto& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
+}
+
+// A link whose single exchanges are checked waits for a reply as long as a
+// one-time command does: a loaded machine's host may take longer than a pass
+// waits.
+void patient(NetworkLink& link)
+{
+    link.setReplyWait(NetworkLink::kNoReplyIsLost);
 }
 
 class ServeProcess : public ::testing::Test
@@ -156,6 +168,7 @@ TEST_F(ServeProcess, BadRequestsCloseTheirConnectionAndLeaveTheSpaceAlone)
 
     // The host still serves, whole requests as before.
     NetworkLink link("127.0.0.1", port);
+    patient(link);
     ASSERT_TRUE(link.open());
     std::uint32_t word = 0;
     ASSERT_TRUE(link.read(0x66C0, 4, &word) && link.process());
@@ -179,6 +192,7 @@ TEST_F(ServeProcess, ASlowClientHoldsUpOnlyItself)
     EXPECT_LT(sent, 2000) << "the host kept reading a client that reads nothing";
 
     NetworkLink link("127.0.0.1", port);
+    patient(link);
     ASSERT_TRUE(link.open());
     std::uint16_t v = 16212;
     ASSERT_TRUE(link.write(0x0330, 2, &v) && link.process());
@@ -190,6 +204,7 @@ TEST_F(ServeProcess, ASlowClientHoldsUpOnlyItself)
 TEST_F(ServeProcess, AShortenedSpaceIsALostSimulatorUntilItIsWholeAgain)
 {
     NetworkLink link("127.0.0.1", port);
+    patient(link);
     ASSERT_TRUE(link.open());
     for (std::uintmax_t size : {0u, 4096u}) {
         std::filesystem::resize_file(file, size);
@@ -208,6 +223,7 @@ TEST_F(ServeProcess, AShortenedSpaceIsALostSimulatorUntilItIsWholeAgain)
 TEST_F(ServeProcess, OpenFailsWhileTheHostIsAwayAndTheSpaceFollowsTheFile)
 {
     NetworkLink link("127.0.0.1", port);
+    patient(link);
     ASSERT_TRUE(link.open());
     std::string error;
     ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
@@ -230,9 +246,9 @@ TEST_F(ServeProcess, OpenFailsWhileTheHostIsAwayAndTheSpaceFollowsTheFile)
     EXPECT_TRUE(link.open()) << log;
 }
 
-// A lost connection opens again, about once a second, for as long as the
-// program runs: the host stopped past the reply timeout, then restarted on
-// the same port.
+// The link comes back for as long as the program runs: after the host was
+// stopped for a second, and after it was restarted on the same port (the
+// connection lost, opened again about once a second).
 TEST_F(ServeProcess, ALostConnectionOpensAgainOnceTheHostIsBack)
 {
     using Clock = std::chrono::steady_clock;
@@ -268,6 +284,87 @@ TEST_F(ServeProcess, ALostConnectionOpensAgainOnceTheHostIsBack)
         served.start(SIM_OFFSETS, served.process.processEnvironment(), QString::number(port)))
         << log;
     EXPECT_LE(ms(untilBack()), 2000);
+}
+
+// Whether process `pid` is stopped (20 s at most), so that nothing sent to it
+// from now on is answered until it goes on.
+bool stopped(pid_t pid)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const auto close = text.rfind(')');
+        if (close != std::string::npos && text.compare(close, 3, ") T") == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// A host that stalls costs an exchange a few tens of milliseconds, never the
+// two seconds after which the link is lost; its reply, when it comes late, is
+// let go instead of being taken for the next request's; and a reply away past
+// that limit loses the link once, found again once the host goes on.
+TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
+{
+    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
+    NetworkLink link("127.0.0.1", port);
+    std::vector<std::string> lines;
+    link.setLog([&](const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(link.open());
+    const Bytes space = spaceBytes();
+    const auto word = [&](std::uint32_t offset) { return decodeLE<std::uint32_t>(&space[offset]); };
+    ASSERT_NE(word(0x0100), word(0x0104));
+    const pid_t host = pid_t(served.process.processId());
+    // What a pass of the link costs, the longest of them; well under the two
+    // seconds a reply may stay away, however loaded the machine.
+    Clock::duration longest{};
+    const auto pass = [&](std::uint32_t offset, std::uint32_t& into) {
+        const auto start = Clock::now();
+        const bool ok = link.read(offset, 4, &into) && link.process();
+        longest = std::max(longest, Clock::now() - start);
+        return ok;
+    };
+    const auto passesUntilBack = [&](std::uint32_t offset, std::uint32_t& into) {
+        const auto start = Clock::now();
+        while (!pass(offset, into) && Clock::now() - start < 20s)
+            std::this_thread::sleep_for(50ms);
+        return Clock::now() - start < 20s;
+    };
+
+    // Stalled for less than the limit: the late reply is read and let go.
+    ASSERT_EQ(::kill(host, SIGSTOP), 0);
+    ASSERT_TRUE(stopped(host));
+    std::uint32_t first = 7;
+    EXPECT_FALSE(pass(0x0100, first));
+    EXPECT_EQ(first, 7u);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(::kill(host, SIGCONT), 0);
+    std::uint32_t second = 7;
+    ASSERT_TRUE(passesUntilBack(0x0104, second)) << log;
+    EXPECT_EQ(second, word(0x0104)) << "the late reply was taken for a later request";
+    EXPECT_EQ(first, 7u);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+
+    // Stalled for 3 s, past the limit, with passes every 50 ms.
+    ASSERT_EQ(::kill(host, SIGSTOP), 0);
+    ASSERT_TRUE(stopped(host));
+    const auto stall = Clock::now();
+    while (Clock::now() - stall < 3s) {
+        std::uint32_t v = 0;
+        pass(0x0100, v);
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(::kill(host, SIGCONT), 0);
+    std::uint32_t third = 7;
+    ASSERT_TRUE(passesUntilBack(0x0100, third)) << log;
+    EXPECT_EQ(third, word(0x0100));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+    std::printf("longest pass with the host stalled: %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 1000) << "a pass waited out the host";
+    const std::string name = "simulator link tcp:127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: no reply", name + " back"}));
 }
 
 } // namespace

@@ -96,6 +96,7 @@ TEST_F(ServedOnLoopback, WhenEveryPlaceIsTakenTheLongestIdleMakesRoom)
     }
 
     NetworkLink link("127.0.0.1", host.port());
+    link.setReplyWait(NetworkLink::kNoReplyIsLost); // one exchange, checked
     ASSERT_TRUE(link.open()) << logText();
     std::uint16_t v = 16212, seen = 0;
     ASSERT_TRUE(link.write(0x0330, 2, &v) && link.read(0x0330, 2, &seen) && link.process());

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 using namespace text;
 
@@ -73,6 +74,18 @@ TEST(ParseFloat, BadTextsGiveTheExactMessage)
     }
     // The comma form is not a number under the point separator, and vice versa.
     EXPECT_FALSE(tryParseFloat("1.5", ','));
+}
+
+// Read as a C string, the message would end at the NUL.
+TEST(ConversionErrors, ANulInTheTextKeepsTheMessageWhole)
+{
+    using namespace std::string_view_literals;
+    try {
+        parseInt("nu\0l"sv);
+        ADD_FAILURE();
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'nu\\x00l' is not a valid integer value");
+    }
 }
 
 TEST(ParseInt, GrammarTable)
