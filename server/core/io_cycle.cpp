@@ -63,7 +63,10 @@ void IoCycle::pass()
     startPass();
     panelExchange();
     pass_.mainExchangeOk = readExchange();
-    if (pass_.mainExchangeOk) convert();
+    if (pass_.mainExchangeOk) {
+        convert();
+        fmgs_.core.SimulatorRead = true;
+    }
     releaseControls();
     runControlLaws(fmgs_, pass_);
     thrustActuation(fmgs_, pass_, scene_);

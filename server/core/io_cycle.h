@@ -7,7 +7,8 @@
 //   4. conversions into the simulator values of core::State, only when the
 //      main exchange succeeded (else every value keeps what it had), with the
 //      thrust detents and the throttle setup label hooked in after the alpha
-//      floor check, and what follows from the new values after them;
+//      floor check, and what follows from the new values after them; the
+//      first such pass sets SimulatorRead;
 //   5. the control-disconnect byte, and the simulator's autopilot master off
 //      while autopilot 1 is disengaged;
 //   6. flight control laws; 7. thrust actuation; 8. autopilot laws;

@@ -108,6 +108,10 @@ long double alongTrackDistance(geo::TLatLon aircraft, geo::TLatLon from, geo::TL
 
 void toyModeGate(model::Fmgs& fmgs, simlink::Link& link)
 {
+    // Before the first good read the aircraft is the start's zeros: the gate
+    // would hold level pitch and take heading 0 and the start windows. The
+    // main pass may run first, and a held lock fails the first exchanges.
+    if (!fmgs.core.SimulatorRead) return;
     std::string& phase = fmgs.cycle.FlightPhase;
     if (phase.empty() || (phase == phase::Preflight && !fmgs.core.LocApprArmInhibit)) {
         phase = phase::ToyMode;

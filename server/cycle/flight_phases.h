@@ -12,7 +12,8 @@ namespace cycle {
 // Start of the mode logic: an empty phase, or "PREFLIGHT" in the air, gives
 // "TOYMODE" and pulls the FCU speed, heading and altitude knobs, the heading
 // window (and its FCU word) first set to the present heading; in the air the
-// manual laws hold the present pitch and bank.
+// manual laws hold the present pitch and bank. Nothing happens until the
+// input/output pass has read the simulator once (SimulatorRead).
 void toyModeGate(model::Fmgs& fmgs, simlink::Link& link);
 // On the ground below 90 kt: "PREFLIGHT".
 void preflightGate(model::Fmgs& fmgs);

@@ -31,11 +31,15 @@ bool lateralFollowsPlanOrBeam(const std::string& la)
 }
 
 // With AP1 on in toy mode, heading and a vertical mode by the
-// distance to the autopilot altitude (nothing changes exactly at it).
+// distance to the autopilot altitude (nothing changes exactly at it). A
+// localiser that the LOC or APPR push-button engaged stays: the laws fly the
+// beam, and once captured nothing would arm it again before the glideslope.
 void toyModeAutopilot(cycle::State& c, const Inputs& in)
 {
     if (c.FlightPhase != phase::ToyMode || !c.Ap1Engaged) return;
-    c.FmaLateralActive = mode::Hdg;
+    const bool onTheBeam = (c.LocArmed || c.ApprArmed) &&
+                           (c.FmaLateralActive == mode::Loc || c.FmaLateralActive == mode::LocStar);
+    if (!onTheBeam) c.FmaLateralActive = mode::Hdg;
     const long double t = in.targetFt;
     const long double a = in.altitudeFt;
     if (a < t - 1500)

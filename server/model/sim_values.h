@@ -15,6 +15,9 @@ struct SimValues
     // a pass; 0 before the first.
     std::uint32_t PassTick = 0;
     std::uint32_t LastPassTick = 0;
+    // A read exchange has succeeded since start: the values below are the
+    // simulator's, not the zeros they start with.
+    bool SimulatorRead = false;
 
     // Attitude and flight state.
     long double BankAngle = 0;

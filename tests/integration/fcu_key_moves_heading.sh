@@ -11,6 +11,10 @@ offsets=$2
 own_port
 "$offsets" create || fail "sim-offsets create failed"
 start_linked_server
+# The empty space is an aircraft in the air: once the simulator is read the
+# start selects the present speed (the speed word leaves the dashes code 999)
+# and heading, which a key sent before then would not outlast.
+wait_for 0x66C0 u16 0 "$start_wait_ms"
 wait_for 0x66C2 s16 0 2000
 send_fcu_key HDG+
 wait_for 0x66C2 s16 1 2000

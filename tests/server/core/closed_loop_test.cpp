@@ -4,6 +4,7 @@
 #include "common/geo/geodesy.h"
 #include "common/plan/kinds.h"
 #include "common/plan/records.h"
+#include "server/core/mcdu_entry.h"
 #include "server/cycle/vertical_guidance.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
@@ -12,12 +13,15 @@
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 #include "server/model/procedures.h"
+#include "server/model/radio_offsets.h"
+#include "server/navdb/database.h"
 #include "tests/support/closed_loop.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -338,6 +342,75 @@ TEST(ClosedLoopFlight, IlsApproachCapturesLocBeforeGlideslopeAndTracksBoth)
     EXPECT_LT(worstGs, 64) << "one dot";
     EXPECT_EQ(c.FmaLateralActive, mode::Loc);
     EXPECT_EQ(c.FmaVerticalActive, mode::Gs);
+}
+
+// Started in the air 13 NM out on the sample Nice runway 04L centreline at
+// 3,000 ft and 180 kt, AP1 on: ILS04L inserted from the arrival pages (which
+// tunes NAV1), LOC pushed, APPR 0.1 s later. The localiser, captured at once,
+// stays the lateral mode while the glideslope is armed and captured.
+TEST(ClosedLoopFlight, ApprPushedWithTheLocaliserCapturedKeepsIt)
+{
+    Flight f;
+    constexpr double kLat = 43.651712, kLon = 7.203957, kCourse = 44; // RW04L
+    f.aircraft.ils = test_support::TestAircraft::Ils{
+        .lat = kLat, .lon = kLon, .courseTrue = kCourse, .pathDeg = 3, .elevationFt = 0};
+    f.inTheAir(3000, 180, kCourse);
+    auto& a = f.aircraft.s;
+    a.magVar = 0;
+    a.groundFt = 0;
+    const double out = (kCourse + 180) * std::numbers::pi / 180;
+    const double perDegLat = test_support::TestAircraft::kNmPerDegLat;
+    a.lat = kLat + 13 * std::cos(out) / perDegLat;
+    a.lon = kLon + 13 * std::sin(out) / (perDegLat * std::cos(kLat * std::numbers::pi / 180));
+    f.link.set<std::int32_t>(model::AthrArmOffset, 1);
+    f.setThrottleAxis(Flight::kClAxis);
+    f.step();
+    f.fcu.pressFcuKey(cycle::FcuKey::AP1);
+    f.fly(2);
+    auto& c = f.fmgs.cycle;
+    ASSERT_EQ(c.FlightPhase, phase::ToyMode);
+    ASSERT_EQ(c.FmaLateralActive, mode::Hdg);
+
+    navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
+    core::McduEntry mcdu{f.fmgs, database, f.link};
+    using fpln::McduKey;
+    mcdu.pressKey(McduKey::INIT);
+    for (const std::uint16_t key :
+         std::initializer_list<std::uint16_t>{'L', 'F', 'P', 'G', 111, 'L', 'F', 'M', 'N'})
+        mcdu.keyDown(key);
+    // FROM/TO, the plan, LAT REV at the destination, ARRIVAL, ILS04L, NIZ1A,
+    // INSERT*.
+    for (const McduKey key : {McduKey::RSK1, McduKey::FPLN, McduKey::LSK6, McduKey::RSK1,
+                              McduKey::LSK3, McduKey::LSK3, McduKey::RSK6})
+        mcdu.pressKey(key);
+    ASSERT_EQ(f.fmgs.fpln.ActiveArrival.ApprName, "ILS04L");
+    ASSERT_TRUE(f.fmgs.fpln.ActiveArrival.IlsApproach);
+    ASSERT_EQ(f.link.get<std::uint16_t>(model::Nav1BcdOffset), 0x0995) << "NAV1 on 109.95";
+    f.fly(1);
+
+    f.fcu.pressFcuKey(cycle::FcuKey::LOC);
+    f.fly(0.1);
+    f.fcu.pressFcuKey(cycle::FcuKey::APPR);
+    double t = 0, locAt = -1, gsArmedAt = -1, gsAt = -1;
+    std::string leftLoc;
+    f.fly(
+        150,
+        [&] {
+            t += 0.05;
+            if (locAt < 0 && c.FmaLateralActive == mode::Loc) locAt = t;
+            if (locAt >= 0 && leftLoc.empty() && c.FmaLateralActive != mode::Loc)
+                leftLoc = c.FmaLateralActive + " at " + std::to_string(t) + " s";
+            if (gsArmedAt < 0 && c.FmaVerticalArmed == mode::Gs) gsArmedAt = t;
+            if (gsAt < 0 && c.FmaVerticalActive == mode::Gs) gsAt = t;
+        },
+        [&] { return gsAt >= 0 && t > gsAt + 5; });
+    EXPECT_NEAR(locAt, 0.05, 1e-9) << "captured with the APPR push";
+    EXPECT_EQ(leftLoc, "");
+    EXPECT_GE(gsArmedAt, 0);
+    EXPECT_GT(gsAt, gsArmedAt);
+    EXPECT_EQ(c.FmaLateralActive, mode::Loc);
+    EXPECT_EQ(c.FmaVerticalActive, mode::Gs);
+    EXPECT_LT(std::abs(f.fmgs.core.LocDeviation), 15);
 }
 
 // A hold flown in a managed descent: the hold fix and the hold leg stand at

@@ -35,6 +35,8 @@ protected:
         fmgs.fpln.ActivePerf.accFt = 3000;
         fmgs.fpln.ActiveInitA.CruiseFl = 350;
         fmgs.core.ApAltitudeTarget = 50; // FCU altitude 5000 ft
+        // The values the tests set stand for the simulator's.
+        fmgs.core.SimulatorRead = true;
     }
     std::string& phase() { return fmgs.cycle.FlightPhase; }
 
@@ -50,6 +52,13 @@ TEST_F(Gates, ToyModeFromAnEmptyPhaseOrPreflightInTheAir)
     fmgs.hooks.pullHeadingKnob = [&] { pulls.push_back("heading"); };
     fmgs.hooks.pullAltitudeKnob = [&] { pulls.push_back("altitude"); };
     const std::vector<std::string> all{"speed", "heading", "altitude"};
+
+    // Nothing read from the simulator yet: the gate waits.
+    s.SimulatorRead = false;
+    cycle::toyModeGate(fmgs, link);
+    EXPECT_EQ(phase(), "");
+    EXPECT_TRUE(pulls.empty());
+    s.SimulatorRead = true;
 
     s.LocApprArmInhibit = true;
     cycle::toyModeGate(fmgs, link);

@@ -24,6 +24,8 @@ protected:
     {
         link.open();
         c.FlightPhase = "CRZ";
+        // The values the tests set stand for the simulator's.
+        sim.SimulatorRead = true;
     }
 
     void run()

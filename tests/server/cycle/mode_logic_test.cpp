@@ -37,6 +37,33 @@ TEST_F(ModeLogicTest, ToyModeAutopilotFollowsTheAltitudeBands)
     EXPECT_EQ(modes(), (Modes{"NAV", "", "V/S", ""})) << "without AP1";
 }
 
+// In toy mode with AP1 a localiser mode stays while the LOC or APPR
+// push-button that engaged it is on; anything else becomes HDG.
+TEST_F(ModeLogicTest, ToyModeAutopilotKeepsAPushedLocaliser)
+{
+    const struct
+    {
+        const char* lateral;
+        bool locArmed;
+        bool apprArmed;
+        const char* after;
+    } cases[] = {
+        {"LOC", false, true, "LOC"}, {"LOC", true, true, "LOC"},   {"LOC*", true, true, "LOC*"},
+        {"LOC", true, false, "LOC"}, {"LOC", false, false, "HDG"}, {"NAV", true, true, "HDG"},
+    };
+    for (const auto& k : cases) {
+        c.FlightPhase = "TOYMODE";
+        c.Ap1Engaged = true;
+        c.LocArmed = k.locArmed;
+        c.ApprArmed = k.apprArmed;
+        fly(10000, 10000);
+        setModes({k.lateral, "", "ALT", ""});
+        run();
+        EXPECT_EQ(c.FmaLateralActive, k.after)
+            << k.lateral << " LOC " << k.locArmed << " APPR " << k.apprArmed;
+    }
+}
+
 struct ApproachCase
 {
     const char* name;
