@@ -9,6 +9,7 @@
 #include "tests/support/raw_client.h"
 #include "tests/support/server_process.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <atomic>
@@ -94,15 +95,20 @@ TEST_F(HostilePeers, ARecordFloodCostsTheLogAFewLinesAndTheyAreEscaped)
         while (!stop && flooder.send(bytesOf(records)))
             sent += 1000;
     });
-    waitFor([] { return false; }, 3000);
+    // Three seconds of it, and enough records to tell however slowly a
+    // loaded machine takes them.
+    QElapsedTimer flooding;
+    flooding.start();
+    waitFor([&] { return flooding.elapsed() >= 3000 && sent > 10000; }, 60000);
+    const qint64 floodMs = flooding.elapsed();
     stop = true;
     flood.join();
     // Everything sent has been read once a relay sent after it comes back.
     first->send("#OVHDsd1@after@fin#");
     ASSERT_TRUE(waitFor([&] { return first->received.contains("#OVHDsd1@after@fin#"); }));
     const qint64 grown = log().size() - before;
-    std::printf("%ld bad records in 3 s grew the log by %lld bytes\n", long(sent),
-                static_cast<long long>(grown));
+    std::printf("%ld bad records in %lld ms grew the log by %lld bytes\n", long(sent),
+                static_cast<long long>(floodMs), static_cast<long long>(grown));
     EXPECT_GT(sent, 10000);
     EXPECT_LT(grown, 4 * 1024) << log().right(2000).toStdString();
     EXPECT_TRUE(server.running());

@@ -196,7 +196,8 @@ TEST(LoadOnTheClientLink, AFloodCostsTheFlooderItsRelaysAndNoOneAFrame)
     }
     frames.stop();
     const qint64 floodedMs = clock.elapsed();
-    ASSERT_TRUE(waitFor([&] { return display.last == sent - 1; }, 5000))
+    // What is still on its way arrives however slowly a loaded machine passes it on.
+    ASSERT_TRUE(waitFor([&] { return display.last == sent - 1; }))
         << display.last << " of " << sent - 1;
 
     std::printf("load: %.1f s, %d clients opened, at most %d connected; %d frames sent, %d "

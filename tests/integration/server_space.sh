@@ -12,11 +12,14 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # A sanitized server on a loaded machine can take tens of seconds to start.
 start_wait_ms=60000
 # Waits until offset $1 (type $2) reads $3, at most $4 ms after $5 (ms; now
-# when not given).
+# when not given). Only a read begun past the limit fails: on a loaded machine
+# a read itself (a sim-offsets run) can take longer than the server's answer.
 wait_for() {
-  local since=${5:-$(now_ms)}
-  until [ "$(get "$1" "$2")" = "$3" ]; do
-    [ $(($(now_ms) - since)) -lt "$4" ] || fail "$1 reads '$(get "$1" "$2")', not $3, $4 ms on"
+  local since=${5:-$(now_ms)} asked
+  while :; do
+    asked=$(now_ms)
+    [ "$(get "$1" "$2")" = "$3" ] && return 0
+    [ $((asked - since)) -lt "$4" ] || fail "$1 reads '$(get "$1" "$2")', not $3, $4 ms on"
     sleep 0.02
   done
 }
@@ -24,12 +27,13 @@ wait_for() {
 # word shows the start's 5,000 ft, or in cruise the level the start selected.
 # A server that ended fails at once rather than at the deadline.
 wait_for_start_words() {
-  local since=${2:-$(now_ms)} word
+  local since=${2:-$(now_ms)} word asked
   while :; do
+    asked=$(now_ms)
     word=$(get 0x66C4 u16)
     [ "$word" = 5000 ] || [ "$word" = 35000 ] && return 0
     [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the server ended before its start words"
-    [ $(($(now_ms) - since)) -lt "$1" ] || fail "0x66C4 reads '$word', not the start words, $1 ms on"
+    [ $((asked - since)) -lt "$1" ] || fail "0x66C4 reads '$word', not the start words, $1 ms on"
     sleep 0.02
   done
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -247,20 +249,34 @@ TEST_P(LinkRules, AnExchangeIsNeverSeenHalfDoneByAnotherProgram)
             h->link().process();
         }
     });
+    // Reads until enough went through while the writer was at work, however
+    // few of them a loaded machine lets through in a while: a reader that
+    // missed the lock (held past its wait by a writer that never pauses)
+    // fails that read whole and then only tries the lock until it has it.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(60);
     std::vector<std::uint8_t> seen(4096);
-    int torn = 0, through = 0;
-    for (int i = 0; i < 10000; ++i) {
-        // A writer that never pauses may hold the lock past a reader's wait:
-        // that read fails whole, and the reader then only tries the lock
-        // until it gets it again.
+    int tries = 0, torn = 0, through = 0, changes = 0;
+    std::uint8_t last = 0;
+    while ((through < 500 || changes < 100) && Clock::now() < deadline) {
+        ++tries;
         if (!(reader->read(0x1000, 4096, seen.data()) && reader->process())) continue;
         ++through;
         torn += std::count(seen.begin(), seen.end(), seen[0]) != 4096;
+        changes += seen[0] != last;
+        last = seen[0];
     }
     stop = true;
     writer.join();
+    std::printf(
+        "%d of %d reads went through in %lld ms, %d of them torn\n", through, tries,
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()),
+        torn);
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(through, 500) << "too few reads to tell";
+    EXPECT_GE(through, 500) << "too few reads to tell within a minute";
+    EXPECT_GE(changes, 100) << "the writer was not at work while the reads went through";
 }
 
 template <class H> std::unique_ptr<Harness> make()

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <thread>
@@ -282,31 +283,41 @@ TEST_F(SpaceFile, ALockHeldElsewhereFailsTheExchangeWithoutWaitingForIt)
     watch(link);
     ASSERT_TRUE(link.open());
     // A lock is held per open file, so this one stands for another process.
+    // It is held until the link has said the simulator lost, however long a
+    // loaded machine takes to get there; a link that waited for the lock
+    // would wait until it is let go anyway, half a minute on.
     const int bridge = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(bridge, 0);
     ASSERT_EQ(::flock(bridge, LOCK_EX), 0);
-    std::thread letGo([bridge] {
-        std::this_thread::sleep_for(1500ms);
+    std::promise<void> said;
+    std::thread letGo([bridge, said = said.get_future()] {
+        said.wait_for(30s);
         ::flock(bridge, LOCK_UN);
     });
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    int failed = 0;
+    int passes = 0, failed = 0;
     auto slowest = Clock::duration::zero();
-    while (Clock::now() - start < 1200ms) {
+    while (lines.empty() && Clock::now() - start < 30s) {
         std::uint32_t word = 0x5A5A5A5A;
         const auto before = Clock::now();
         EXPECT_TRUE(link.write(0x0100, 4, &word));
+        ++passes;
         failed += !link.process();
         slowest = std::max(slowest, Clock::now() - before);
         std::this_thread::sleep_for(50ms);
     }
-    EXPECT_GE(failed, 10);
-    // A few milliseconds each; a loaded machine may add a pause of its own.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count(), 500)
-        << "waited for the lock";
+    const auto saidAfter = Clock::now() - start;
+    said.set_value();
     letGo.join();
+    // Each pass failed, for as long as the lock was held.
+    EXPECT_EQ(failed, passes);
+    EXPECT_GE(saidAfter, SharedSpace::kLockedIsLost) << "said lost before the lock was missed long";
+    // A few milliseconds each: half the time the link waits before it says
+    // the simulator lost is far more than any pause of a loaded machine, far
+    // less than the hold.
+    EXPECT_LT(slowest, SharedSpace::kLockedIsLost / 2) << "waited for the lock";
     std::uint32_t word = 3;
     EXPECT_TRUE(link.read(0x0100, 4, &word) && link.process());
     ::close(bridge);

@@ -5,15 +5,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-namespace {
-
-// Runs the event loop until `done` or two seconds have passed.
-bool processUntil(const std::function<bool()>& done)
-{
-    return testsupport::waitFor(done, 2000);
-}
-
-} // namespace
+using testsupport::waitFor;
 
 TEST(StopSignals, TermAndIntRunTheStopOnTheEventLoopNotInTheHandler)
 {
@@ -28,9 +20,9 @@ TEST(StopSignals, TermAndIntRunTheStopOnTheEventLoopNotInTheHandler)
         ASSERT_TRUE(stop.active());
         std::raise(SIGTERM);
         EXPECT_EQ(stops, 0); // nothing ran inside the handler
-        EXPECT_TRUE(processUntil([&] { return stops == 1; }));
+        EXPECT_TRUE(waitFor([&] { return stops == 1; }));
         std::raise(SIGINT);
-        EXPECT_TRUE(processUntil([&] { return stops == 2; }));
+        EXPECT_TRUE(waitFor([&] { return stops == 2; }));
     }
     // The previous handlers are back: an ignored SIGTERM stays ignored.
     std::signal(SIGTERM, SIG_IGN);

@@ -237,7 +237,7 @@ TEST_F(ClientMessagesLoopback, BadRecordsCostTheLogAFewLinesThenOneSummaryAPerio
     nd->send(QByteArray("#EGPWS@x@0@0@fin#").repeated(kBad));
     ASSERT_TRUE(nd->sync());
     EXPECT_EQ(log.lines.filter("is not a valid boolean value").size(), net::kPeerLogLines);
-    ASSERT_TRUE(waitFor([&] { return !log.lines.filter("not logged").isEmpty(); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return !log.lines.filter("not logged").isEmpty(); }));
     EXPECT_TRUE(log.lines.last().contains(
         QString("0 records dropped over its budgets, %1 lines about its records not logged")
             .arg(kBad - net::kPeerLogLines)))
