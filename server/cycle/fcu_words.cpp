@@ -142,12 +142,12 @@ void FcuPanel::showWindows()
                         link_.write(model::FcuHeadingWordOffset, 2, bytes[1]) &&
                         link_.write(model::FcuAltitudeWordOffset, 2, bytes[2]) &&
                         link_.write(model::FcuVsWordOffset, 2, bytes[3]);
-    static_cast<void>(queued);
-    link_.process();
+    if (link_.process() && queued) c.FcuWordsPending = false;
 }
 
 void FcuPanel::takeHardwareWords()
 {
+    if (fmgs_.cycle.FcuWordsPending) return;
     std::uint8_t heading[2]{}, speed[2]{}, altitude[2]{}, vs[2]{};
     const bool queued = link_.read(model::FcuHeadingWordOffset, 2, heading) &&
                         link_.read(model::FcuSpeedWordOffset, 2, speed) &&

@@ -119,6 +119,9 @@ void toyModeGate(model::Fmgs& fmgs, simlink::Link& link)
         if (!fmgs.core.LocApprArmInhibit) holdPresentAttitude(fmgs.core);
         selectPresentHeading(fmgs, link);
         selectPresentSpeedAndAltitude(fmgs, link);
+        // Their writes may fail (a held lock): until the FCU block's write
+        // goes through, the space still holds the words of before.
+        fmgs.cycle.FcuWordsPending = true;
         model::Hooks::call(fmgs.hooks.pullSpeedKnob);
         model::Hooks::call(fmgs.hooks.pullHeadingKnob);
         model::Hooks::call(fmgs.hooks.pullAltitudeKnob);

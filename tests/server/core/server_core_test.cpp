@@ -81,19 +81,27 @@ TEST_F(ServerCoreTest, ClientKeyRecordsReachTheMcduAndTheFcuPanel)
 // before the input/output pass or after it. The start takes the aircraft only
 // once the simulator has been read: the manual laws hold the read pitch and
 // bank, and the FCU windows and their words show the read heading, speed and
-// altitude, not the start's zeros nor the words a scenario left in the space.
+// altitude, not the start's zeros nor the words a scenario left in the space,
+// also when the exchanges fail again for the start's pass right after the
+// first good read.
 TEST(ServerCoreStart, AnAirborneStartTakesTheAircraftOnlyOnceTheSimulatorIsRead)
 {
     struct Case
     {
         const char* name;
         bool mainFirst;
-        int failedExchanges; // -1: every exchange fails for 2 s
+        int failedExchanges;         // -1: every exchange fails for 2 s
+        bool startPassFails = false; // then from the first good read for 60 ms
     };
     const Case cases[] = {
-        {"main first, link good", true, 0},          {"main first, 5 exchanges fail", true, 5},
-        {"main first, lock held", true, -1},         {"I/O first, 3 exchanges fail", false, 3},
-        {"I/O first, 40 exchanges fail", false, 40}, {"I/O first, lock held", false, -1},
+        {"main first, link good", true, 0},
+        {"main first, 5 exchanges fail", true, 5},
+        {"main first, lock held", true, -1},
+        {"I/O first, 3 exchanges fail", false, 3},
+        {"I/O first, 40 exchanges fail", false, 40},
+        {"I/O first, lock held", false, -1},
+        {"main first, lock held, start's pass fails", true, -1, true},
+        {"I/O first, lock held, start's pass fails", false, -1, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -130,7 +138,25 @@ TEST(ServerCoreStart, AnAirborneStartTakesTheAircraftOnlyOnceTheSimulatorIsRead)
         const model::Fmgs& fmgs = server.fmgs();
         if (k.failedExchanges < 0) {
             EXPECT_EQ(fmgs.cycle.FlightPhase, "") << "nothing read yet";
+            bool failing = false;
+            if (k.startPassFails) {
+                // The exchange after the first good read fails no more; the
+                // ones of the start's pass and the next pass do.
+                link.setOnExchange([&](simlink::MemoryLink& l) {
+                    if (!fmgs.core.SimulatorRead || failing) return;
+                    failing = true;
+                    l.setExchangesFail(true);
+                });
+            }
             link.setExchangesFail(false);
+            if (k.startPassFails) {
+                for (int i = 0; i < 100 && fmgs.cycle.FlightPhase.empty(); ++i)
+                    clock.advance(10ms);
+                ASSERT_TRUE(failing);
+                EXPECT_EQ(fmgs.cycle.FcuHdgWindow, 119) << "the start took the read heading";
+                clock.advance(60ms);
+                link.setExchangesFail(false);
+            }
             clock.advance(500ms);
         }
 
