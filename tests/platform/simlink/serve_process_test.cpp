@@ -94,6 +94,18 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(served.stop()) << "ends cleanly on SIGTERM"; }
     bool waitForLog(const std::string& text) { return served.waitForLog(text); }
+    // A link open on the host, its lost and found lines kept in `lines`.
+    bool openLogged(NetworkLink& link, std::vector<std::string>& lines)
+    {
+        link.setLog([&lines](const std::string& line) { lines.push_back(line); });
+        return link.open();
+    }
+    // What a link says on losing a stalled host and finding it again.
+    std::vector<std::string> lostToAStallAndBack() const
+    {
+        const std::string name = "simulator link tcp:127.0.0.1:" + std::to_string(port);
+        return {name + " lost: no reply", name + " back"};
+    }
     Bytes spaceBytes()
     {
         std::ifstream in(file, std::ios::binary);
@@ -315,8 +327,7 @@ TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
     using namespace std::chrono_literals;
     NetworkLink link("127.0.0.1", port);
     std::vector<std::string> lines;
-    link.setLog([&](const std::string& line) { lines.push_back(line); });
-    ASSERT_TRUE(link.open());
+    ASSERT_TRUE(openLogged(link, lines));
     const Bytes space = spaceBytes();
     const auto word = [&](std::uint32_t offset) { return decodeLE<std::uint32_t>(&space[offset]); };
     ASSERT_NE(word(0x0100), word(0x0104));
@@ -367,8 +378,7 @@ TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
     std::printf("longest pass with the host stalled: %lld ms\n", static_cast<long long>(ms));
     EXPECT_LT(ms, 1000) << "a pass waited out the host";
-    const std::string name = "simulator link tcp:127.0.0.1:" + std::to_string(port);
-    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: no reply", name + " back"}));
+    EXPECT_EQ(lines, lostToAStallAndBack());
 }
 
 // Connections to the host on `port` that nobody uses; those beyond what its
@@ -422,8 +432,7 @@ TEST_F(ServeProcess, AHostStalledPastItsBacklogCostsNoPassAConnect)
     using namespace std::chrono_literals;
     NetworkLink link("127.0.0.1", port);
     std::vector<std::string> lines;
-    link.setLog([&](const std::string& line) { lines.push_back(line); });
-    ASSERT_TRUE(link.open());
+    ASSERT_TRUE(openLogged(link, lines));
     const pid_t host = pid_t(served.process.processId());
     ASSERT_EQ(::kill(host, SIGSTOP), 0);
     ASSERT_TRUE(stopped(host));
@@ -465,8 +474,7 @@ TEST_F(ServeProcess, AHostStalledPastItsBacklogCostsNoPassAConnect)
         "back %lld ms after the host went on\n",
         static_cast<long long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - back).count()));
-    const std::string name = "simulator link tcp:127.0.0.1:" + std::to_string(port);
-    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: no reply", name + " back"}));
+    EXPECT_EQ(lines, lostToAStallAndBack());
 }
 
 } // namespace
