@@ -3,6 +3,7 @@
 #include "platform/simlink/choose_link.h"
 #include "platform/simlink/wire_format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -28,14 +29,14 @@ constexpr auto kConnectTimeout = std::chrono::milliseconds(250);
 constexpr auto kReopenInterval = std::chrono::milliseconds(1000);
 
 // Waits for `events` on `fd` until `deadline`; false on a timeout or error.
+// A deadline already past still looks once.
 bool waitFor(int fd, short events, Clock::time_point deadline)
 {
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() < 0) return false;
         pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, static_cast<int>(left.count()));
+        const int n = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (n > 0) return (p.revents & (events | POLLHUP | POLLERR)) != 0;
         if (n == 0) return false;
         if (errno != EINTR) return false;
@@ -63,24 +64,6 @@ Transfer transfer(int fd, bool sending, std::uint8_t* bytes, std::size_t size, s
         }
     }
     return Transfer::Done;
-}
-
-int connectTo(const addrinfo& a)
-{
-    int fd = ::socket(a.ai_family, a.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.ai_protocol);
-    if (fd < 0) return -1;
-    if (::connect(fd, a.ai_addr, a.ai_addrlen) != 0) {
-        int error = 0;
-        socklen_t len = sizeof error;
-        if (errno != EINPROGRESS || !waitFor(fd, POLLOUT, Clock::now() + kConnectTimeout) ||
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
-            ::close(fd);
-            return -1;
-        }
-    }
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return fd;
 }
 
 } // namespace
@@ -127,8 +110,10 @@ NetworkLink::~NetworkLink()
     close();
 }
 
-bool NetworkLink::connectToHost()
+bool NetworkLink::resolve()
 {
+    addresses_.clear();
+    nextAddress_ = 0;
     if (port_ == 0) return false;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -136,10 +121,58 @@ bool NetworkLink::connectToHost()
     addrinfo* found = nullptr;
     if (::getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found) != 0)
         return false;
-    for (addrinfo* a = found; a && fd_ < 0; a = a->ai_next)
-        fd_ = connectTo(*a);
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        Address address{a->ai_family, a->ai_socktype, a->ai_protocol, {}, a->ai_addrlen};
+        std::memcpy(&address.addr, a->ai_addr, a->ai_addrlen);
+        addresses_.push_back(address);
+    }
     ::freeaddrinfo(found);
+    return !addresses_.empty();
+}
+
+bool NetworkLink::startConnect()
+{
+    while (fd_ < 0 && nextAddress_ < addresses_.size()) {
+        const Address& a = addresses_[nextAddress_++];
+        const int fd = ::socket(a.family, a.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
+        if (fd < 0) continue;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.addr), a.len) != 0 &&
+            errno != EINPROGRESS) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        connecting_ = true;
+        connectGiveUp_ = Clock::now() + kConnectTimeout;
+    }
     return fd_ >= 0;
+}
+
+NetworkLink::Connect NetworkLink::finishConnect(Clock::time_point deadline)
+{
+    if (!waitFor(fd_, POLLOUT, deadline)) {
+        if (Clock::now() < connectGiveUp_) return Connect::InProgress;
+        dropConnection();
+        return Connect::Failed;
+    }
+    int error = 0;
+    socklen_t len = sizeof error;
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
+        dropConnection();
+        return Connect::Failed;
+    }
+    connecting_ = false;
+    const int on = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return Connect::Done;
+}
+
+bool NetworkLink::connectToHost()
+{
+    if (!resolve()) return false;
+    while (startConnect())
+        if (finishConnect(connectGiveUp_) == Connect::Done) return true;
+    return false;
 }
 
 bool NetworkLink::open()
@@ -162,6 +195,7 @@ void NetworkLink::dropConnection()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    connecting_ = false;
     inFlight_ = false;
 }
 
@@ -174,11 +208,24 @@ void NetworkLink::lose(std::string_view reason)
 
 bool NetworkLink::reconnect()
 {
-    if (fd_ >= 0) return true;
+    if (fd_ >= 0 && !connecting_) return true;
     const auto now = Clock::now();
-    if (now < nextTry_) return false;
-    nextTry_ = now + kReopenInterval;
-    if (!connectToHost()) return false;
+    if (fd_ < 0) {
+        if (now < nextTry_) return false;
+        nextTry_ = now + kReopenInterval;
+        if (!resolve()) return false;
+        startConnect();
+    }
+    // A connect is never waited for: one still going on fails this pass and
+    // is looked at again by the next, until kConnectTimeout gives it up (a
+    // stopped host whose backlog is full never takes it).
+    for (;;) {
+        if (fd_ < 0) return false;
+        const Connect c = finishConnect(now);
+        if (c == Connect::Done) break;
+        if (c == Connect::InProgress) return false;
+        startConnect();
+    }
     // The empty exchange open() makes, its answer looked for at this and the
     // next exchanges: a host that accepts but does not answer (stopped) holds
     // up no pass.
@@ -259,7 +306,7 @@ NetworkLink::Reply NetworkLink::settle(Clock::time_point deadline)
 
 bool NetworkLink::exchange(Clock::duration wait)
 {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || connecting_) return false;
     // The reply of an earlier request that came too late for its exchange is
     // read and let go first, so that the next reply answers the next request;
     // until it has come, nothing more is sent.

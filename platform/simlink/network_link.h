@@ -13,7 +13,8 @@
 // A reply that stays away for kNoReplyIsLost, or a connection lost in an
 // exchange, counts as losing the simulator: the exchanges fail, and the link
 // connects again about once a second until the host answers, without ever
-// waiting for that answer within an exchange. A lost link and its return are
+// waiting within an exchange for the connect or that answer. Only open(),
+// before the first pass, waits for them. A lost link and its return are
 // logged once each.
 
 #include "platform/simlink/batch.h"
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/socket.h>
 #include <vector>
 
 namespace simlink {
@@ -68,6 +70,16 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // The host's addresses looked up afresh, to be connected to in turn.
+    bool resolve();
+    // Starts connecting to the next address that takes a connect; true once
+    // one is connecting (or connected).
+    bool startConnect();
+    enum class Connect { Done, InProgress, Failed };
+    // Looks at the connect in progress until `deadline`; past its bound it
+    // has failed.
+    Connect finishConnect(Clock::time_point deadline);
+    // Connects to the first address that answers, waiting for each.
     bool connectToHost();
     // The queue as one request, its reply waited for `wait` at most.
     bool exchange(Clock::duration wait);
@@ -90,6 +102,19 @@ private:
     std::uint16_t port_;
     int fd_ = -1;
     bool open_ = false;
+    struct Address
+    {
+        int family;
+        int socktype;
+        int protocol;
+        sockaddr_storage addr;
+        socklen_t len;
+    };
+    std::vector<Address> addresses_;
+    std::size_t nextAddress_ = 0;
+    // fd_ is connecting, given up at connectGiveUp_.
+    bool connecting_ = false;
+    Clock::time_point connectGiveUp_{};
     std::chrono::milliseconds replyWait_ = kReplyWait;
     Clock::time_point nextTry_{};
     LinkWatch watch_;

@@ -17,8 +17,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace simlink;
@@ -90,6 +94,18 @@ protected:
     }
     void TearDown() override { EXPECT_TRUE(served.stop()) << "ends cleanly on SIGTERM"; }
     bool waitForLog(const std::string& text) { return served.waitForLog(text); }
+    // A link open on the host, its lost and found lines kept in `lines`.
+    bool openLogged(NetworkLink& link, std::vector<std::string>& lines)
+    {
+        link.setLog([&lines](const std::string& line) { lines.push_back(line); });
+        return link.open();
+    }
+    // What a link says on losing a stalled host and finding it again.
+    std::vector<std::string> lostToAStallAndBack() const
+    {
+        const std::string name = "simulator link tcp:127.0.0.1:" + std::to_string(port);
+        return {name + " lost: no reply", name + " back"};
+    }
     Bytes spaceBytes()
     {
         std::ifstream in(file, std::ios::binary);
@@ -311,8 +327,7 @@ TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
     using namespace std::chrono_literals;
     NetworkLink link("127.0.0.1", port);
     std::vector<std::string> lines;
-    link.setLog([&](const std::string& line) { lines.push_back(line); });
-    ASSERT_TRUE(link.open());
+    ASSERT_TRUE(openLogged(link, lines));
     const Bytes space = spaceBytes();
     const auto word = [&](std::uint32_t offset) { return decodeLE<std::uint32_t>(&space[offset]); };
     ASSERT_NE(word(0x0100), word(0x0104));
@@ -363,8 +378,103 @@ TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
     std::printf("longest pass with the host stalled: %lld ms\n", static_cast<long long>(ms));
     EXPECT_LT(ms, 1000) << "a pass waited out the host";
-    const std::string name = "simulator link tcp:127.0.0.1:" + std::to_string(port);
-    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: no reply", name + " back"}));
+    EXPECT_EQ(lines, lostToAStallAndBack());
+}
+
+// Connections to the host on `port` that nobody uses; those beyond what its
+// listen backlog holds while it is stopped stay unconnected.
+class UnusedConnections
+{
+public:
+    UnusedConnections(std::uint16_t port, int count)
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            fds_.push_back(fd);
+        }
+    }
+    ~UnusedConnections()
+    {
+        for (int fd : fds_)
+            ::close(fd);
+    }
+    UnusedConnections(const UnusedConnections&) = delete;
+    UnusedConnections& operator=(const UnusedConnections&) = delete;
+
+    // How many are still connecting after `wait`.
+    int unconnectedAfter(std::chrono::milliseconds wait) const
+    {
+        std::this_thread::sleep_for(wait);
+        int n = 0;
+        for (int fd : fds_) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 0) == 0) ++n;
+        }
+        return n;
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+// A host stalled long enough for its listen backlog to fill (scenery loading,
+// with every program of the suite connecting again and again) costs no pass
+// a connect's wait: a connect the host cannot take yet is left to go on
+// while the passes do, then given up and tried again.
+TEST_F(ServeProcess, AHostStalledPastItsBacklogCostsNoPassAConnect)
+{
+    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
+    NetworkLink link("127.0.0.1", port);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(openLogged(link, lines));
+    const pid_t host = pid_t(served.process.processId());
+    ASSERT_EQ(::kill(host, SIGSTOP), 0);
+    ASSERT_TRUE(stopped(host));
+    // Far more than the backlog holds.
+    UnusedConnections filler(port, 40);
+    ASSERT_GT(filler.unconnectedAfter(100ms), 0) << "the host's backlog is not full";
+
+    // Passes every 50 ms for 6 s: the link lost after 2 s, then connecting
+    // again each second. A connect that waited costs its pass the whole
+    // connect timeout (250 ms), every time; a loaded machine delays a pass
+    // that long seldom.
+    int waited = 0;
+    Clock::duration longest{};
+    const auto stall = Clock::now();
+    while (Clock::now() - stall < 6s) {
+        std::uint32_t v = 0;
+        const auto start = Clock::now();
+        (void)(link.read(0x0100, 4, &v) && link.process());
+        const auto took = Clock::now() - start;
+        longest = std::max(longest, took);
+        if (took >= 240ms) ++waited;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(::kill(host, SIGCONT), 0);
+    std::printf("longest pass with the host stalled past its backlog: %lld ms, %d passes of "
+                "240 ms or more\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()),
+                waited);
+    EXPECT_LE(waited, 1) << "passes waited on a connect";
+
+    // The host goes on: the link comes back, said once, with the host's values.
+    std::uint32_t v = 7;
+    const auto back = Clock::now();
+    while (!(link.read(0x0100, 4, &v) && link.process()) && Clock::now() - back < 20s)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(v, decodeLE<std::uint32_t>(&spaceBytes()[0x0100])) << log;
+    std::printf(
+        "back %lld ms after the host went on\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - back).count()));
+    EXPECT_EQ(lines, lostToAStallAndBack());
 }
 
 } // namespace
