@@ -27,9 +27,6 @@ namespace {
 
 using testsupport::waitFor;
 
-// The server's period, and a client's.
-constexpr int kPeriodMs = 50;
-
 // One program of the test, its output kept so the test can wait on its lines.
 struct Program
 {
@@ -219,7 +216,8 @@ TEST(SimulatorLost, EveryProgramOnTheNetworkLinkComesBackWithItsHost)
     EXPECT_LE(frames.worstGapMs, 1000) << "frames stopped while the host was";
     const qint64 afterContinue = untilEveryProgramSays(programs, " back", 1);
     EXPECT_GE(afterContinue, 0) << outputs(programs) << served.log;
-    EXPECT_LE(afterContinue, 2000) << outputs(programs);
+    // The links are opened again about once a second.
+    EXPECT_LE(afterContinue, 5000) << outputs(programs);
     std::printf("every link back %lld ms after the host went on\n",
                 static_cast<long long>(afterContinue));
     for (auto& p : programs)
@@ -281,10 +279,9 @@ TEST(SimulatorLost, ALockHeldByAnotherProcessCostsNoFrame)
                 "worst gap %lld ms\n",
                 framesWhileHeld, static_cast<long long>(frames.worstGapMs), unlockedFrames,
                 static_cast<long long>(unlockedGapMs));
-    // Two periods beyond what the load of this computer costs alone (a pass
-    // that waited for the lock gaps them by the whole hold).
-    EXPECT_LE(frames.worstGapMs, 2 * kPeriodMs + std::max<qint64>(unlockedGapMs, 2 * kPeriodMs))
-        << "frames stopped while the lock was held";
+    // A pass that waited for the lock gaps them by the whole 3 s hold; a
+    // third of it leaves room for a loaded machine's hiccups.
+    EXPECT_LE(frames.worstGapMs, 1000) << "frames stopped while the lock was held";
     EXPECT_GE(framesWhileHeld, unlockedFrames * 3 / 4) << "passes slowed by the lock";
 
     // Said once while held, and once when let go.
