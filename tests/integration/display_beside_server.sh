@@ -3,13 +3,14 @@
 # home and $client (a home named CLIENT) on a free port, a private offset
 # space on the cruise scenario, starts the server ($pid) and a raw client that
 # sends RECORDS every second, as the overhead panel would ($others).
+. "$(dirname "${BASH_SOURCE[0]}")/private_link.sh"
 start_server() {
   home=$scratch/server client=$scratch/$1
   mkdir -p "$home" "$client"
   cp "$source/data/sample/AIRCRAFT.cfg" "$source/data/sample/throttle.cfg" "$home/"
-  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  printf 'Port=%s\r\n' "$port" >"$home/network.cfg"
-  printf 'IP=127.0.0.1\r\nPort=%s\r\n' "$port" >"$client/network.cfg"
+  port=$(free_port)
+  link_home_on "$home" server "$port"
+  link_home_on "$client" client "$port"
   export A320_SIM_SPACE=$scratch/space
   "$simoffsets" create >/dev/null || fail "sim-offsets create"
   "$simoffsets" load "$source/data/sample/sim/cruise-fl350.txt" >/dev/null || fail "sim-offsets load"

@@ -12,13 +12,11 @@ server=$1 simoffsets=$2 source=$3 keep=${4:-}
 home=$scratch/home
 mkdir -p "$home"
 cp "$source/data/sample/AIRCRAFT.cfg" "$source/data/sample/throttle.cfg" "$home/"
+. "$(dirname "$0")/private_link.sh"
+link_home_on "$home" server "$(free_port)"
 python3 - "$home" <<'PY'
-import socket, struct, sys
+import struct, sys
 home = sys.argv[1]
-probe = socket.socket()
-probe.bind(("127.0.0.1", 0))
-open(home + "/network.cfg", "w").write("Port=%d\r\n" % probe.getsockname()[1])
-probe.close()
 # Six 48-byte records: the server window, PFD, ND, FCU, MCDU hidden, the E/WD
 # shown at the top left in its 539 x 539 pixels.
 def record(top, left, width, height, shown):

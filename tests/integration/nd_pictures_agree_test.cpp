@@ -18,13 +18,13 @@
 #include "server/model/flight_offsets.h"
 #include "server/shell/fmgs_server.h"
 #include "server/shell/nd_window.h"
+#include "tests/support/free_port.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -88,11 +88,7 @@ TEST_F(NdPicturesAgree, TheServersNdAndNdDisplayDrawTheSameFramesAlike)
     const fs::path ndHome = home / "nd";
     sampleHome(home);
     sampleHome(ndHome);
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        std::ofstream(home / "network.cfg") << "Port=" << probe.serverPort() << "\r\n";
-    }
+    std::ofstream(home / "network.cfg") << "Port=" << testsupport::freePort() << "\r\n";
 
     auto clockOwner = std::make_unique<timing::ManualClock>();
     timing::ManualClock& clock = *clockOwner;

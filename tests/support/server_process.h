@@ -3,13 +3,13 @@
 // home, a port of its own (so that other servers on this computer do not
 // answer), no simulator unless a private offset space is made in the home.
 
+#include "tests/support/free_port.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/sim_offsets.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -27,13 +27,6 @@ inline void ensureCoreApplication()
     static char name[] = "integration_test";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
-
-// A loopback port nobody listens on at the time of asking.
-inline quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 // Starts `program` with `--home home`, its output shown with the test's, or

@@ -11,6 +11,7 @@
 #include "server/model/scene_roots.h"
 #include "server/model/traffic_offsets.h"
 #include "server/shell/fmgs_server.h"
+#include "tests/support/free_port.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/qt_wait.h"
 
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <atomic>
 #include <filesystem>
@@ -79,9 +79,7 @@ void writeBytes(const fs::path& file, const Bytes& bytes)
 // A port of its own, so runs side by side do not contend for the default one.
 void writeFreePort(const fs::path& home)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    std::ofstream(home / "network.cfg") << "Port=" << probe.serverPort() << "\r\n";
+    std::ofstream(home / "network.cfg") << "Port=" << testsupport::freePort() << "\r\n";
 }
 
 ui::WindowLayout record(int top, int left, int width, int height, int shown)

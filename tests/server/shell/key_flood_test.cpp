@@ -14,12 +14,12 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/qt_clock.h"
 #include "server/shell/fmgs_server.h"
+#include "tests/support/free_port.h"
 #include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -117,10 +117,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         const std::filesystem::path home = dir.path().toStdString();
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
+        const quint16 port = testsupport::freePort();
+        ASSERT_NE(port, 0);
         std::ofstream(home / "network.cfg") << "Port=" << port << "\r\n";
         auto clock = std::make_unique<timing::QtClock>();
         auto samples = std::make_unique<audio::RecordingSampleLibrary>(*clock);

@@ -11,13 +11,13 @@
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
 #include "server/shell/fmgs_server.h"
+#include "tests/support/free_port.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/terrain_tiles.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
@@ -72,11 +72,7 @@ TEST_F(NdTerrainPicture, TheTerrainPictureLiesUnderTheRoseAndUnderTheArc)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const fs::path home = dir.path().toStdString();
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        std::ofstream(home / "network.cfg") << "Port=" << probe.serverPort() << "\r\n";
-    }
+    std::ofstream(home / "network.cfg") << "Port=" << testsupport::freePort() << "\r\n";
     // 3,000 ft over four tiles meeting 12 NM north and 8.4 NM east of the
     // aircraft (46 N, 8 E): red to the north-west, no data (blue) to the
     // north-east, yellow to the south-west, light green to the south-east.

@@ -8,11 +8,11 @@
 #include "server/shell/aural_samples.h"
 #include "server/shell/fmgs_server.h"
 #include "server/shell/server_configuration.h"
+#include "tests/support/free_port.h"
 #include "tests/support/qt_application.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kSource = A320_SOURCE_DIR;
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // The value a stand-in scenario gives the thrust lever axis.
 int scenarioAxis(const char* scenario)
@@ -58,7 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        port = freePort();
+        port = testsupport::freePort();
         std::ofstream(home / "network.cfg") << "Port=" << port << "\r\n";
     }
 

@@ -6,13 +6,13 @@
 #include "platform/timing/manual_clock.h"
 #include "server/shell/fmgs_server.h"
 #include "tests/support/frame_records.h"
+#include "tests/support/free_port.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/sim_offsets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -33,9 +33,7 @@ void trigger(ui::DisplayWindow& w, const char* item)
 
 quint16 writeFreePort(const fs::path& home)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
+    const quint16 port = testsupport::freePort();
     std::ofstream(home / "network.cfg") << "Port=" << port << "\r\n";
     return port;
 }

@@ -8,13 +8,13 @@
 #include "server/core/server_files.h"
 #include "server/model/engine_offsets.h"
 #include "server/shell/fmgs_server.h"
+#include "tests/support/free_port.h"
 #include "tests/support/qt_application.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -33,9 +33,8 @@ class ThrottleSetupWindowTest : public testsupport::QtApplicationTest<QApplicati
 protected:
     ThrottleSetupWindowTest()
     {
-        QTcpServer probe; // a port of its own for each server
-        probe.listen(QHostAddress::LocalHost, 0);
-        std::ofstream(home / "network.cfg") << "Port=" << probe.serverPort() << "\r\n";
+        // a port of its own for each server
+        std::ofstream(home / "network.cfg") << "Port=" << testsupport::freePort() << "\r\n";
     }
 
     std::unique_ptr<shell::FmgsServer> start()
