@@ -31,16 +31,6 @@ std::string_view chars(std::string_view line, std::size_t from, std::size_t coun
     return from - 1 < line.size() ? line.substr(from - 1, count) : std::string_view{};
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 void rewrite(const std::filesystem::path& file, const LinkSettings& settings)
 {
     const std::vector<std::string> lines{"IP=" + settings.host,
@@ -73,7 +63,7 @@ LinkSettings readNetworkConfig(const std::filesystem::path& folder)
         rewrite(file, settings);
         return settings;
     }
-    settings.host = std::string(trimmed(chars(line1, 4, 15)));
+    settings.host = std::string(text::trimmedBlanks(chars(line1, 4, 15)));
 
     const std::string_view line2 = lines->size() < 2 ? std::string_view{} : (*lines)[1];
     const std::string_view portText = chars(line2, 6, 6);

@@ -8,6 +8,16 @@
 
 namespace text {
 
+std::string_view trimmedBlanks(std::string_view t)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!t.empty() && blank(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && blank(t.back()))
+        t.remove_suffix(1);
+    return t;
+}
+
 namespace {
 
 // Power of ten of the first significant digit of "digits[.digits]" times

@@ -8,6 +8,9 @@
 
 namespace text {
 
+// The text without the blanks (spaces and tabs) at either end.
+std::string_view trimmedBlanks(std::string_view text);
+
 // True when the whole text is a 32-bit integer as text::parseInt reads it:
 // leading blanks, then [+-]decimal digits within the signed 32-bit range, or a
 // hexadecimal number of up to eight digits after "$", "x", "X", "0x" or "0X".

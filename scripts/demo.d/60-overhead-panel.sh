@@ -2,9 +2,10 @@
 # scale with the window; F11 or its menu's "Enlarge" shows it over the screen
 # to read); the upper window, shown from the lower one's menu, right of it in
 # the room left below the FCU and the server's window, so it covers no other
-# window. The engine start pictures in its home. Once it runs, the crew's first actions go
-# through its hardware key byte (0x66D2, one code at a time, taken when it
-# reads 0 again): EXT PWR then BUS TIE power the parked aircraft. In the
+# window. The engine start pictures in its home. Once it runs, the crew's
+# first actions go through its hardware key byte (0x66D2, one code at a
+# time, taken when it reads 0 again): EXT PWR then BUS TIE power the parked
+# aircraft. In the
 # cruise scenario the panel finds both engines running and takes their
 # masters, generators, bleeds, the six fuel pumps and BUS TIE as on by
 # itself (a code for one of them would turn it off); the crew sets the

@@ -1,6 +1,7 @@
 #include "tools/procedures/model/point_entries.h"
 
 #include "common/navdata/procedure_fields.h"
+#include "common/text/number_text.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/naming_checks.h"
@@ -16,19 +17,6 @@ const char* pointTypeName(int type)
         "Lat/Lon", "RDL distance", "RDL intercept", "DME intercept", "RWY HDG", "RWY"};
     return type >= 0 && type < PointTypeCount ? names[type] : "";
 }
-
-namespace {
-
-std::string_view trimmed(std::string_view t)
-{
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
-        t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
-        t.remove_suffix(1);
-    return t;
-}
-
-} // namespace
 
 CoordinateText* PointEntries::coordinatesOf(int t)
 {
@@ -53,7 +41,7 @@ const CoordinateText* PointEntries::coordinatesOf(int t) const
 
 std::optional<long double> entryDecimal(std::string_view t)
 {
-    t = trimmed(t);
+    t = text::trimmedBlanks(t);
     std::size_t i = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
     int digits = 0, points = 0;
     for (; i < t.size(); ++i) {
@@ -70,7 +58,7 @@ std::optional<long double> entryDecimal(std::string_view t)
 
 std::optional<std::int32_t> entryWhole(std::string_view t)
 {
-    t = trimmed(t);
+    t = text::trimmedBlanks(t);
     const std::size_t sign = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
     if (t.size() == sign) return std::nullopt;
     for (std::size_t i = sign; i < t.size(); ++i)
