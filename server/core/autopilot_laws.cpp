@@ -113,7 +113,8 @@ long double distanceToGsTransmitterNm(const model::Fmgs& fmgs)
 void selectedHeadingLaw(model::Fmgs& fmgs, IoPass& pass)
 {
     const cycle::State& c = fmgs.cycle;
-    if (!c.HdgSelected || c.LocArmed) return;
+    // With LOC armed and no beam received, HDG is what is flown.
+    if (!c.HdgSelected || (c.LocArmed && !is(c.FmaLateralActive, mode::Hdg))) return;
     State& s = fmgs.core;
     s.ApHeadingTarget = wrap360(c.HdgVsMode ? c.HeadingTarget : c.TrackTarget + c.DriftAngle);
     writeHeadingTarget(pass.link, s.ApHeadingTarget);
@@ -188,7 +189,9 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
             .put<std::int32_t>(model::ApMasterOffset, 0)
             .process();
     }
-    if (clAthr && !c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 1)
+    // The simulator's NAV hold flies LOC for AP1 only: with AP1 off the stick
+    // has the aircraft.
+    if (clAthr && c.Ap1Engaged && !c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 1)
         WriteChain(link)
             .put<std::int32_t>(model::ApMasterOffset, 1)
             .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
@@ -197,7 +200,9 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
     const bool holdMode = is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::Vs) ||
                           is(c.FmaVerticalActive, mode::AltStar) ||
                           (c.FlightPhase == cycle::phase::Des && c.GeomPath && !c.IdlePath);
-    if (clAthr && c.Ap1Engaged && !c.ApprArmed && !c.LocArmed && holdMode)
+    // LOC armed alone leaves the altitude to this hold: the NAV hold above
+    // flies only the beam, and without one nothing else flies the vertical.
+    if (clAthr && c.Ap1Engaged && !c.ApprArmed && holdMode)
         WriteChain(link)
             .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
             .put<std::int32_t>(model::ApMasterOffset, 1)
@@ -213,7 +218,9 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
         s.CaptureVsWritten = WriteChain(link).put<std::int16_t>(model::ApVsOffset, vs).process();
         if (s.CaptureVsWritten) s.ApVerticalSpeed = vs;
     }
-    if (!capturing) s.CaptureVsWritten = false;
+    // AP1 engaged again begins a capture anew: the V/S word may have been
+    // changed meanwhile.
+    if (!capturing || !c.Ap1Engaged) s.CaptureVsWritten = false;
     if (clAthr && !c.Ap1Engaged)
         WriteChain(link).put<std::int32_t>(model::ApSpeedHoldOffset, 1).process();
 

@@ -51,30 +51,6 @@ bool toIndexIs(const model::Fmgs& fmgs, std::int32_t index)
     return fmgs.fpln.ActiveFplnCursor.toIndex == index;
 }
 
-// The FCU windows the start's heading knob pull selects: the present heading
-// (or track), so that engaging the autopilot keeps the aircraft on it.
-void selectPresentHeading(model::Fmgs& fmgs, simlink::Link& link)
-{
-    State& c = fmgs.cycle;
-    const core::State& s = fmgs.core;
-    const auto wrapped = [](long double deg) {
-        deg = std::fmod(deg, 360.0L);
-        return deg < 0 ? deg + 360 : deg;
-    };
-    c.FcuHdgWindow = static_cast<long double>(text::roundHalfEven(wrapped(s.Heading)));
-    c.FcuTrkWindow =
-        static_cast<long double>(text::roundHalfEven(wrapped(s.Heading - c.DriftAngle)));
-    if (c.FcuHdgWindow >= 360) c.FcuHdgWindow = 0;
-    if (c.FcuTrkWindow >= 360) c.FcuTrkWindow = 0;
-    // A pull in managed heading starts from the simulator's heading target,
-    // which a fresh start has not written yet.
-    fmgs.core.ApHeadingTarget = c.FcuHdgWindow;
-    // The FCU's window mirrors its word: the word shows the same heading.
-    const long double shown = c.HdgVsMode ? c.FcuHdgWindow : c.FcuTrkWindow;
-    writeNow<std::int16_t>(link, model::FcuHeadingWordOffset,
-                           static_cast<std::int16_t>(text::roundHalfEven32(shown)));
-}
-
 // The speed and altitude windows the start's knob pulls select: the present
 // speed and Mach, and in the air the present altitude to 100 ft, so the
 // autopilot holds what the aircraft is doing instead of the start values.
@@ -104,6 +80,28 @@ long double alongTrackDistance(geo::TLatLon aircraft, geo::TLatLon from, geo::TL
     const long double toFrom = geo::InitialBearing(to.lat, to.lon, from.lat, from.lon);
     const long double toAircraft = geo::InitialBearing(to.lat, to.lon, aircraft.lat, aircraft.lon);
     return distanceNm(aircraft, to) * std::cos(geo::degToRad(toFrom - toAircraft));
+}
+
+void selectPresentHeading(model::Fmgs& fmgs, simlink::Link& link)
+{
+    State& c = fmgs.cycle;
+    const core::State& s = fmgs.core;
+    const auto wrapped = [](long double deg) {
+        deg = std::fmod(deg, 360.0L);
+        return deg < 0 ? deg + 360 : deg;
+    };
+    c.FcuHdgWindow = static_cast<long double>(text::roundHalfEven(wrapped(s.Heading)));
+    c.FcuTrkWindow =
+        static_cast<long double>(text::roundHalfEven(wrapped(s.Heading - c.DriftAngle)));
+    if (c.FcuHdgWindow >= 360) c.FcuHdgWindow = 0;
+    if (c.FcuTrkWindow >= 360) c.FcuTrkWindow = 0;
+    // A pull in managed heading starts from the simulator's heading target,
+    // which a fresh start has not written yet.
+    fmgs.core.ApHeadingTarget = c.FcuHdgWindow;
+    // The FCU's window mirrors its word: the word shows the same heading.
+    const long double shown = c.HdgVsMode ? c.FcuHdgWindow : c.FcuTrkWindow;
+    writeNow<std::int16_t>(link, model::FcuHeadingWordOffset,
+                           static_cast<std::int16_t>(text::roundHalfEven32(shown)));
 }
 
 void toyModeGate(model::Fmgs& fmgs, simlink::Link& link)

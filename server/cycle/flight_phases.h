@@ -15,6 +15,9 @@ namespace cycle {
 // manual laws hold the present pitch and bank. Nothing happens until the
 // input/output pass has read the simulator once (SimulatorRead).
 void toyModeGate(model::Fmgs& fmgs, simlink::Link& link);
+// The heading and track windows (and the FCU heading word) at the present
+// heading and track, so that the autopilot holds what the aircraft flies.
+void selectPresentHeading(model::Fmgs& fmgs, simlink::Link& link);
 // On the ground below 90 kt: "PREFLIGHT".
 void preflightGate(model::Fmgs& fmgs);
 // Above 90 kt, levers in TO/GA, below THR RED under the FCU altitude: "TAKEOFF".

@@ -31,18 +31,24 @@ bool lateralFollowsPlanOrBeam(const std::string& la)
 }
 
 // With AP1 on in toy mode, heading and a vertical mode by the
-// distance to the autopilot altitude (nothing changes exactly at it). A
+// distance to the autopilot altitude. A
 // localiser that the LOC or APPR push-button engaged stays: the laws fly the
 // beam, and once captured nothing would arm it again before the glideslope.
-void toyModeAutopilot(cycle::State& c, const Inputs& in)
+// So does a captured glideslope while its beam is received: the glide path
+// law flies it to the ground.
+void toyModeAutopilot(cycle::State& c, const core::SimValues& sim, const Inputs& in)
 {
     if (c.FlightPhase != phase::ToyMode || !c.Ap1Engaged) return;
     const bool onTheBeam = (c.LocArmed || c.ApprArmed) &&
                            (c.FmaLateralActive == mode::Loc || c.FmaLateralActive == mode::LocStar);
     if (!onTheBeam) c.FmaLateralActive = mode::Hdg;
+    if (c.ApprArmed && c.FmaVerticalActive == mode::Gs && sim.Nav1ToFrom != 0) return;
     const long double t = in.targetFt;
     const long double a = in.altitudeFt;
-    if (a < t - 1500)
+    // Within the altitude hold's band the capture has ended.
+    if (std::abs(t - a) < 20)
+        c.FmaVerticalActive = mode::Alt;
+    else if (a < t - 1500)
         c.FmaVerticalActive = mode::Clb;
     else if ((t - 1500 <= a && a < t) || (t < a && a <= t + 1500))
         c.FmaVerticalActive = mode::AltStar;
@@ -50,13 +56,27 @@ void toyModeAutopilot(cycle::State& c, const Inputs& in)
         c.FmaVerticalActive = mode::Des;
 }
 
-// APPR on an ILS approach arms the glideslope and the localiser.
+// APPR on an ILS approach arms the glideslope and the localiser, each only
+// until it is captured: an engaged beam stays engaged down to the ground,
+// whatever its needle does there.
 void ilsArming(cycle::State& c, const Inputs& in)
 {
-    if (c.ApprArmed && c.FmaVerticalArmed != mode::Gs && in.ilsApproach) {
+    if (c.ApprArmed && c.FmaVerticalArmed != mode::Gs && c.FmaVerticalActive != mode::Gs &&
+        in.ilsApproach) {
         c.FmaVerticalArmed = mode::Gs;
-        c.FmaLateralArmed = mode::Loc;
+        if (c.FmaLateralActive != mode::Loc) c.FmaLateralArmed = mode::Loc;
     }
+}
+
+// LOC alone arms the localiser its laws fly (the simulator's NAV hold); with
+// neither push-button on, nothing stays armed for it.
+void locArming(cycle::State& c)
+{
+    auto& la = c.FmaLateralActive;
+    auto& lv = c.FmaLateralArmed;
+    if (c.LocArmed && !c.ApprArmed && lv.empty() && la != mode::Loc && la != mode::LocStar)
+        lv = mode::Loc;
+    if (!c.LocArmed && !c.ApprArmed && lv == mode::Loc) lv.clear();
 }
 
 // APPR on any other approach arms FINAL, turns NAV into
@@ -73,6 +93,26 @@ void nonIlsApproach(cycle::State& c, const Inputs& in)
         c.FmaVerticalArmed = mode::None;
         c.FmaVerticalActive = mode::Final;
     }
+}
+
+// Without a localiser received nothing flies LOC: the aircraft holds its
+// present heading in HDG, with LOC armed again while a push-button is on so
+// the beam is captured when it comes back.
+void beamLost(model::Fmgs& fmgs, simlink::Link& link)
+{
+    auto& c = fmgs.cycle;
+    const bool onTheBeam = c.FmaLateralActive == mode::Loc || c.FmaLateralActive == mode::LocStar;
+    if (!onTheBeam || fmgs.core.Nav1ToFrom != 0) return;
+    c.FmaLateralActive = mode::Hdg;
+    c.FmaLateralArmed = c.LocArmed || c.ApprArmed ? mode::Loc : mode::None;
+    selectPresentHeading(fmgs, link);
+    c.HeadingTarget = c.FcuHdgWindow;
+    c.TrackTarget = c.FcuTrkWindow;
+    c.HdgSelected = true;
+    c.HdgManaged = false;
+    c.HdgManagedDot = false;
+    // The FCU block writes the new window before it takes the word back.
+    c.FcuWordsPending = true;
 }
 
 // The beam captures, and the capture in progress while the
@@ -133,8 +173,9 @@ void verticalModes(model::Fmgs& fmgs, const Inputs& in)
         va = mode::Clb;
         vv = mode::Alt;
     }
+    // A captured glideslope is flown to the ground: no altitude to capture.
     if (away > 10 && std::abs(fmgs.core.VerticalSpeed) > 100 && vv != mode::Final &&
-        va != mode::Final)
+        va != mode::Final && va != mode::Gs)
         vv = mode::Alt;
     if (va == mode::Clb && a - 100 > t) va = mode::Vs;
     if (va == mode::Des && a + 100 < t) va = mode::Vs;
@@ -150,7 +191,7 @@ void verticalModes(model::Fmgs& fmgs, const Inputs& in)
         vv = mode::Alt;
     }
     if (static_cast<long double>(c.FcuAltWindow) - a < -100 && lateralFollowsPlanOrBeam(la) &&
-        flightPhase != phase::Takeoff && va != mode::Des)
+        flightPhase != phase::Takeoff && va != mode::Des && va != mode::Gs)
         vv = mode::Des;
     if ((va == mode::Alt || va == mode::AltStar) && flightPhase == phase::Des && t - a < -1100) {
         va = mode::Des;
@@ -188,9 +229,11 @@ void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
     const Inputs in{static_cast<long double>(fmgs.core.ApAltitudeTarget) * 100, fmgs.core.Altitude,
                     model::isIlsApproach(fmgs.fpln.ActiveArrival)};
 
-    toyModeAutopilot(c, in);
+    toyModeAutopilot(c, fmgs.core, in);
     ilsArming(c, in);
+    locArming(c);
     nonIlsApproach(c, in);
+    beamLost(fmgs, link);
     beamCaptures(c, fmgs.core);
     groundAndLateral(fmgs);
     verticalModes(fmgs, in);
@@ -200,6 +243,7 @@ void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
     takeoffGate(fmgs);
     // The ILS arming and the captures run again after the ground gates.
     ilsArming(c, in);
+    locArming(c);
     beamCaptures(c, fmgs.core);
 
     climbGateWithSpeed(fmgs, link);

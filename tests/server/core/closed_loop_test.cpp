@@ -139,6 +139,63 @@ struct Flight : test_support::ClosedLoop
         return false;
     }
 
+    // Started in the air 13 NM out on the sample Nice runway 04L centreline at
+    // 3,000 ft and 180 kt, the levers in CL, AP1 on in toy mode: ILS04L
+    // inserted from the arrival pages, which tunes NAV1. The localiser
+    // transmitter stands `beyondFt` past where the glide path meets the
+    // runway, so the beam is received down to the ground.
+    static constexpr double kNiceLat = 43.651712, kNiceLon = 7.203957, kNiceCourse = 44;
+    void onNice04L(double beyondFt = 0)
+    {
+        aircraft.ils = test_support::TestAircraft::Ils{
+            .lat = kNiceLat,
+            .lon = kNiceLon,
+            .courseTrue = kNiceCourse,
+            .pathDeg = 3,
+            .elevationFt = -beyondFt * std::tan(3 * std::numbers::pi / 180)};
+        inTheAir(3000, 180, kNiceCourse);
+        auto& a = aircraft.s;
+        a.magVar = 0;
+        a.groundFt = 0;
+        placeOnNice04L(13, 0);
+        link.set<std::int32_t>(model::AthrArmOffset, 1);
+        setThrottleAxis(Flight::kClAxis);
+        step();
+        fcu.pressFcuKey(cycle::FcuKey::AP1);
+        fly(2);
+        ASSERT_EQ(fmgs.cycle.FlightPhase, phase::ToyMode);
+        ASSERT_EQ(fmgs.cycle.FmaLateralActive, mode::Hdg);
+
+        navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
+        core::McduEntry mcdu{fmgs, database, link};
+        using fpln::McduKey;
+        mcdu.pressKey(McduKey::INIT);
+        for (const std::uint16_t key :
+             std::initializer_list<std::uint16_t>{'L', 'F', 'P', 'G', 111, 'L', 'F', 'M', 'N'})
+            mcdu.keyDown(key);
+        // FROM/TO, the plan, LAT REV at the destination, ARRIVAL, ILS04L, NIZ1A,
+        // INSERT*.
+        for (const McduKey key : {McduKey::RSK1, McduKey::FPLN, McduKey::LSK6, McduKey::RSK1,
+                                  McduKey::LSK3, McduKey::LSK3, McduKey::RSK6})
+            mcdu.pressKey(key);
+        ASSERT_EQ(fmgs.fpln.ActiveArrival.ApprName, "ILS04L");
+        ASSERT_TRUE(fmgs.fpln.ActiveArrival.IlsApproach);
+        ASSERT_EQ(link.get<std::uint16_t>(model::Nav1BcdOffset), 0x0995) << "NAV1 on 109.95";
+        fly(1);
+    }
+    // `outNm` before the Nice threshold, `leftNm` left of the centreline.
+    void placeOnNice04L(double outNm, double leftNm)
+    {
+        const double out = (kNiceCourse + 180) * std::numbers::pi / 180;
+        const double left = (kNiceCourse - 90) * std::numbers::pi / 180;
+        const double north = outNm * std::cos(out) + leftNm * std::cos(left);
+        const double east = outNm * std::sin(out) + leftNm * std::sin(left);
+        const double perDegLat = test_support::TestAircraft::kNmPerDegLat;
+        aircraft.s.lat = kNiceLat + north / perDegLat;
+        aircraft.s.lon =
+            kNiceLon + east / (perDegLat * std::cos(kNiceLat * std::numbers::pi / 180));
+    }
+
     // The runway 09 threshold with its ILS: course 090 true, a 3 degree path.
     static constexpr double kThresholdLat = 49.0, kThresholdLon = 2.5;
     // In the approach at 3,000 ft, 14 NM before the threshold and 1 NM right
@@ -351,43 +408,8 @@ TEST(ClosedLoopFlight, IlsApproachCapturesLocBeforeGlideslopeAndTracksBoth)
 TEST(ClosedLoopFlight, ApprPushedWithTheLocaliserCapturedKeepsIt)
 {
     Flight f;
-    constexpr double kLat = 43.651712, kLon = 7.203957, kCourse = 44; // RW04L
-    f.aircraft.ils = test_support::TestAircraft::Ils{
-        .lat = kLat, .lon = kLon, .courseTrue = kCourse, .pathDeg = 3, .elevationFt = 0};
-    f.inTheAir(3000, 180, kCourse);
-    auto& a = f.aircraft.s;
-    a.magVar = 0;
-    a.groundFt = 0;
-    const double out = (kCourse + 180) * std::numbers::pi / 180;
-    const double perDegLat = test_support::TestAircraft::kNmPerDegLat;
-    a.lat = kLat + 13 * std::cos(out) / perDegLat;
-    a.lon = kLon + 13 * std::sin(out) / (perDegLat * std::cos(kLat * std::numbers::pi / 180));
-    f.link.set<std::int32_t>(model::AthrArmOffset, 1);
-    f.setThrottleAxis(Flight::kClAxis);
-    f.step();
-    f.fcu.pressFcuKey(cycle::FcuKey::AP1);
-    f.fly(2);
+    f.onNice04L();
     auto& c = f.fmgs.cycle;
-    ASSERT_EQ(c.FlightPhase, phase::ToyMode);
-    ASSERT_EQ(c.FmaLateralActive, mode::Hdg);
-
-    navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
-    core::McduEntry mcdu{f.fmgs, database, f.link};
-    using fpln::McduKey;
-    mcdu.pressKey(McduKey::INIT);
-    for (const std::uint16_t key :
-         std::initializer_list<std::uint16_t>{'L', 'F', 'P', 'G', 111, 'L', 'F', 'M', 'N'})
-        mcdu.keyDown(key);
-    // FROM/TO, the plan, LAT REV at the destination, ARRIVAL, ILS04L, NIZ1A,
-    // INSERT*.
-    for (const McduKey key : {McduKey::RSK1, McduKey::FPLN, McduKey::LSK6, McduKey::RSK1,
-                              McduKey::LSK3, McduKey::LSK3, McduKey::RSK6})
-        mcdu.pressKey(key);
-    ASSERT_EQ(f.fmgs.fpln.ActiveArrival.ApprName, "ILS04L");
-    ASSERT_TRUE(f.fmgs.fpln.ActiveArrival.IlsApproach);
-    ASSERT_EQ(f.link.get<std::uint16_t>(model::Nav1BcdOffset), 0x0995) << "NAV1 on 109.95";
-    f.fly(1);
-
     f.fcu.pressFcuKey(cycle::FcuKey::LOC);
     f.fly(0.1);
     f.fcu.pressFcuKey(cycle::FcuKey::APPR);
@@ -510,6 +532,157 @@ TEST(ClosedLoopFlight, NavPastTheLastWaypointKeepsItsTrack)
     EXPECT_NEAR(static_cast<double>(f.distanceTo(last)), static_cast<double>(furthest), 0.01);
     EXPECT_LT(worstTrack, 10);
     EXPECT_EQ(f.fmgs.fpln.ActiveFplnCursor.toIndex, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The FMA's vertical and lateral columns, each "active(armed)".
+std::string fma(const cycle::State& c)
+{
+    const auto column = [](const std::string& active, const std::string& armed) {
+        return armed.empty() ? active : active + "(" + armed + ")";
+    };
+    return column(c.FmaVerticalActive, c.FmaVerticalArmed) + " " +
+           column(c.FmaLateralActive, c.FmaLateralArmed);
+}
+
+// Each FMA shown in turn, without repeats.
+struct FmaSequence
+{
+    std::vector<std::string> seen;
+    void add(const cycle::State& c)
+    {
+        const std::string now = fma(c);
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+    }
+};
+
+double headingOff(const Flight& f, double heading)
+{
+    return std::fabs(test_support::TestAircraft::diff(f.aircraft.s.headingTrue, heading));
+}
+
+// LOC pushed alone on the beam: the FMA shows the LOC the simulator's NAV
+// hold flies. AP1 off then gives the stick back: the simulator's autopilot
+// stays off and the wheel turns the aircraft off the localiser.
+TEST(ClosedLoopFlight, LocAloneIsShownAndAp1OffGivesTheStickBack)
+{
+    Flight f;
+    f.onNice04L();
+    const auto& c = f.fmgs.cycle;
+    f.fcu.pressFcuKey(cycle::FcuKey::LOC);
+    f.fly(5);
+    EXPECT_EQ(c.FmaLateralActive, mode::Loc) << fma(c);
+    EXPECT_EQ(f.link.get<std::int32_t>(model::ApNavHoldOffset), 1);
+
+    f.fcu.pressFcuKey(cycle::FcuKey::AP1);
+    ASSERT_FALSE(c.Ap1Engaged);
+    const double heading = f.aircraft.s.headingTrue;
+    std::int32_t master = 0;
+    const auto watch = [&] {
+        master = std::max(master, f.link.get<std::int32_t>(model::ApMasterOffset));
+    };
+    f.link.set<std::int16_t>(model::AileronAxisOffset, 8000);
+    f.fly(3, watch);
+    f.link.set<std::int16_t>(model::AileronAxisOffset, 0);
+    f.fly(10, watch);
+    EXPECT_EQ(master, 0) << "the simulator's autopilot master after AP1 off";
+    EXPECT_GT(headingOff(f, heading), 20) << "the wheel turns the aircraft";
+}
+
+// NAV1 retuned away from the ILS with LOC engaged: within a second the FMA
+// shows HDG on the present heading with LOC armed, the aircraft holds that
+// heading, and the localiser is captured again when it comes back.
+TEST(ClosedLoopFlight, ALostLocaliserIsShownAsHdgAndCapturedAgain)
+{
+    Flight f;
+    f.onNice04L();
+    const auto& c = f.fmgs.cycle;
+    f.fcu.pressFcuKey(cycle::FcuKey::APPR);
+    f.fly(5);
+    ASSERT_EQ(c.FmaLateralActive, mode::Loc) << fma(c);
+    const auto beam = f.aircraft.ils;
+    f.aircraft.ils.reset(); // a VOR on NAV1: no localiser
+    f.fly(1);
+    EXPECT_EQ(c.FmaLateralActive, mode::Hdg) << fma(c);
+    EXPECT_EQ(c.FmaLateralArmed, mode::Loc);
+    const double lostAt = f.aircraft.s.headingTrue;
+    EXPECT_EQ(c.FcuHdgWindow, std::round(lostAt)) << "the present heading selected";
+    double worst = 0;
+    FmaSequence shown;
+    f.fly(45, [&] {
+        worst = std::max(worst, headingOff(f, lostAt));
+        shown.add(c);
+    });
+    EXPECT_LT(worst, 2);
+    EXPECT_EQ(shown.seen, std::vector<std::string>{fma(c)});
+    EXPECT_EQ(c.FmaLateralActive, mode::Hdg);
+
+    f.aircraft.ils = beam;
+    f.fly(10, {}, [&] { return c.FmaLateralActive == mode::Loc; });
+    EXPECT_EQ(c.FmaLateralActive, mode::Loc) << "captured when the beam comes back";
+}
+
+// With APPR or LOC pushed, AP1 off, the aircraft flown by hand out of the
+// beam below the FCU altitude: the FMA shows HDG with LOC armed, and AP1
+// pushed on there holds the present heading (no turn back to the last
+// localiser heading) and captures the FCU altitude, ending in ALT.
+TEST(ClosedLoopFlight, Ap1EngagedOutOfTheBeamHoldsItsHeadingAndReachesTheFcuAltitude)
+{
+    for (const auto key : {cycle::FcuKey::APPR, cycle::FcuKey::LOC}) {
+        SCOPED_TRACE(key == cycle::FcuKey::APPR ? "APPR" : "LOC");
+        Flight f;
+        f.onNice04L();
+        const auto& c = f.fmgs.cycle;
+        f.fcu.pressFcuKey(key);
+        f.fly(5);
+        ASSERT_EQ(c.FmaLateralActive, mode::Loc) << fma(c);
+        f.fcu.pressFcuKey(cycle::FcuKey::AP1);
+        f.fly(1);
+        // 3 NM out, 4 NM right of the centreline, flying away from it.
+        auto& a = f.aircraft.s;
+        f.placeOnNice04L(3, -4);
+        a.headingTrue = 133;
+        a.altitudeFt = 2763;
+        a.vsFpm = 0;
+        a.bankLeftDeg = 0;
+        a.pitchUpDeg = f.aircraft.angleOfAttack();
+        f.fly(5);
+        ASSERT_EQ(f.fmgs.core.Nav1ToFrom, 0);
+        EXPECT_EQ(c.FmaLateralActive, mode::Hdg) << fma(c);
+        EXPECT_EQ(c.FmaLateralArmed, mode::Loc);
+
+        f.fcu.pressFcuKey(cycle::FcuKey::AP1);
+        const double heading = a.headingTrue;
+        double worst = 0;
+        f.fly(75, [&] { worst = std::max(worst, headingOff(f, heading)); });
+        EXPECT_LT(worst, 3) << "now on " << a.headingTrue;
+        EXPECT_NEAR(a.altitudeFt, 3000, 20);
+        EXPECT_EQ(c.FmaVerticalActive, mode::Alt) << fma(c);
+    }
+}
+
+// An ILS approach flown down to the runway: below 100 ft the localiser and
+// the glideslope stay engaged, nothing armed again, whatever the needles do
+// as the beams narrow.
+TEST(ClosedLoopFlight, AnEngagedIlsStaysEngagedDownToTheRunway)
+{
+    Flight f;
+    f.onNice04L(6076);
+    const auto& c = f.fmgs.cycle;
+    f.fcu.pressFcuKey(cycle::FcuKey::APPR);
+    FmaSequence low;
+    const auto radio = [&] { return f.aircraft.s.altitudeFt - f.aircraft.s.groundFt; };
+    f.fly(
+        400,
+        [&] {
+            if (radio() < 100) low.add(c);
+        },
+        [&] { return radio() < 5; });
+    ASSERT_LT(radio(), 5) << "reached the runway";
+    EXPECT_EQ(low.seen, std::vector<std::string>{"G/S LOC"});
 }
 
 } // namespace

@@ -16,10 +16,11 @@ struct ToyBandCase
 
 TEST_F(ModeLogicTest, ToyModeAutopilotFollowsTheAltitudeBands)
 {
-    // Target 10000 ft; "V/S" before the pass shows an unchanged mode.
+    // Target 10000 ft; "V/S" before the pass: every band sets its mode, and
+    // within 20 ft of the target the capture has ended.
     const ToyBandCase cases[] = {
-        {8499, "CLB"},   {8500, "ALT*"},  {9999, "ALT*"}, {10000, "V/S"},
-        {10001, "ALT*"}, {11500, "ALT*"}, {11501, "DES"},
+        {8499, "CLB"},  {8500, "ALT*"},  {9980, "ALT*"},  {9981, "ALT"},  {10000, "ALT"},
+        {10019, "ALT"}, {10020, "ALT*"}, {11500, "ALT*"}, {11501, "DES"},
     };
     for (const auto& k : cases) {
         c.FlightPhase = "TOYMODE";
@@ -38,7 +39,8 @@ TEST_F(ModeLogicTest, ToyModeAutopilotFollowsTheAltitudeBands)
 }
 
 // In toy mode with AP1 a localiser mode stays while the LOC or APPR
-// push-button that engaged it is on; anything else becomes HDG.
+// push-button that engaged it is on and its beam is received; anything else
+// becomes HDG, with LOC armed again while a push-button is on.
 TEST_F(ModeLogicTest, ToyModeAutopilotKeepsAPushedLocaliser)
 {
     const struct
@@ -46,21 +48,29 @@ TEST_F(ModeLogicTest, ToyModeAutopilotKeepsAPushedLocaliser)
         const char* lateral;
         bool locArmed;
         bool apprArmed;
+        std::int32_t toFrom;
         const char* after;
+        const char* armedAfter;
     } cases[] = {
-        {"LOC", false, true, "LOC"}, {"LOC", true, true, "LOC"},   {"LOC*", true, true, "LOC*"},
-        {"LOC", true, false, "LOC"}, {"LOC", false, false, "HDG"}, {"NAV", true, true, "HDG"},
+        {"LOC", false, true, 1, "LOC", ""},   {"LOC", true, true, 1, "LOC", ""},
+        {"LOC*", true, true, 1, "LOC*", ""},  {"LOC", true, false, 1, "LOC", ""},
+        {"LOC", false, false, 1, "HDG", ""},  {"NAV", true, true, 1, "HDG", ""},
+        {"LOC", true, true, 0, "HDG", "LOC"}, {"LOC*", true, false, 0, "HDG", "LOC"},
+        {"LOC", false, false, 0, "HDG", ""},
     };
     for (const auto& k : cases) {
         c.FlightPhase = "TOYMODE";
         c.Ap1Engaged = true;
         c.LocArmed = k.locArmed;
         c.ApprArmed = k.apprArmed;
+        sim.Nav1ToFrom = k.toFrom;
         fly(10000, 10000);
         setModes({k.lateral, "", "ALT", ""});
         run();
         EXPECT_EQ(c.FmaLateralActive, k.after)
-            << k.lateral << " LOC " << k.locArmed << " APPR " << k.apprArmed;
+            << k.lateral << " LOC " << k.locArmed << " APPR " << k.apprArmed << " " << k.toFrom;
+        EXPECT_EQ(c.FmaLateralArmed, k.armedAfter)
+            << k.lateral << " LOC " << k.locArmed << " APPR " << k.apprArmed << " " << k.toFrom;
     }
 }
 
@@ -142,8 +152,8 @@ TEST_F(ModeLogicTest, IlsArmingRunsAgainAfterTheGroundAndAltitudeRules)
     run();
     EXPECT_EQ(c.FmaVerticalArmed, "G/S");
 
-    // Descending on the glideslope near the FCU altitude: the altitude rules
-    // arm ALT (and DES) and capture ALT*, the second capture pass restores G/S.
+    // Descending on the glideslope near the FCU altitude: a captured
+    // glideslope arms neither ALT nor DES, and nothing arms it again.
     c.FlightPhase = "APPR";
     fly(3300, 3000, -700);
     sim.LocCaptured = true;
