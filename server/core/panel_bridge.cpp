@@ -129,9 +129,25 @@ void PanelBridge::efisFilter(std::uint8_t byte)
     c.TerrainOnNd = byte & 0x20;
 }
 
+bool PanelBridge::KeyByte::take(simlink::Link& link, std::uint8_t code)
+{
+    if (code == 0) {
+        taken = 0; // cleared, by the server or the hardware
+        return false;
+    }
+    if (code != taken) return true;
+    clear(link, code);
+    return false;
+}
+
+void PanelBridge::KeyByte::clear(simlink::Link& link, std::uint8_t code)
+{
+    taken = writeNow<std::uint8_t>(link, offset, 0) ? 0 : code;
+}
+
 void PanelBridge::fcuKey(simlink::Link& link, std::uint8_t code)
 {
-    if (code == 0) return;
+    if (!fcuKey_.take(link, code)) return;
     core::State& s = fmgs_.core;
     if (code == kCaptBaroCode) {
         s.CaptBaroInHg = !s.CaptBaroInHg;
@@ -140,12 +156,12 @@ void PanelBridge::fcuKey(simlink::Link& link, std::uint8_t code)
     } else if (code < kFcuCodes.size() && keys_.pressFcuKey) {
         if (const auto key = kFcuCodes[code]) keys_.pressFcuKey(*key);
     }
-    writeNow<std::uint8_t>(link, model::FcuKeyOffset, 0);
+    fcuKey_.clear(link, code);
 }
 
 void PanelBridge::ecamKey(simlink::Link& link, std::uint8_t code)
 {
-    if (code == 0) return;
+    if (!sdKey_.take(link, code)) return;
     cycle::State& c = fmgs_.cycle;
     if (code == kArmSpoilers) {
         c.GroundSpoilersArmed = true;
@@ -168,7 +184,7 @@ void PanelBridge::ecamKey(simlink::Link& link, std::uint8_t code)
         else if (wasShown)
             c.SdPageAuto = true;
     }
-    writeNow<std::uint8_t>(link, model::SdPageOffset, 0);
+    sdKey_.clear(link, code);
 }
 
 void PanelBridge::ndSwitches(const PanelBytes& b)
@@ -183,7 +199,7 @@ void PanelBridge::ndSwitches(const PanelBytes& b)
 
 void PanelBridge::mcduKey(simlink::Link& link, std::uint8_t code)
 {
-    if (code == 0) return;
+    if (!mcduKey_.take(link, code)) return;
     const auto keyDown = [this](std::uint16_t key) {
         if (keys_.mcduKeyDown) keys_.mcduKeyDown(key);
     };
@@ -210,7 +226,7 @@ void PanelBridge::mcduKey(simlink::Link& link, std::uint8_t code)
         const int index = code < kClrCode ? code - kFirstButtonCode : code - kFirstButtonCode - 2;
         press(kMcduButtons[index]);
     }
-    writeNow<std::uint8_t>(link, model::McduKeyOffset, 0);
+    mcduKey_.clear(link, code);
 }
 
 } // namespace core

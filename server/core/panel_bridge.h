@@ -6,13 +6,16 @@
 // filter byte, the FCU key, the ECAM key, the ND mode, range and selector
 // bytes with the TCAS choices, the MCDU key. Keys press the same entry points
 // as the client key records; a key byte is then written back to 0 at once.
-// A failed clearing write leaves the byte set, so the key acts again on the
-// next pass. Switch bytes apply on every pass; a switch already in place runs
-// nothing. A pass allocates nothing.
+// A failed clearing write is tried again on every later pass until it goes
+// through, and meanwhile the same code read again is the key already taken:
+// a key acts once. Another code in the byte is a new key. Switch bytes apply
+// on every pass; a switch already in place runs nothing. A pass allocates
+// nothing.
 
 #include "server/core/io_cycle.h"
 #include "server/core/key_presses.h"
 #include "server/cycle/fcu_panel.h"
+#include "server/model/fcu_offsets.h"
 #include "server/model/fmgs.h"
 
 #include <cstdint>
@@ -50,6 +53,19 @@ public:
     void keepTakeoffConfig();
 
 private:
+    // A key byte and the code taken from it whose clearing write has not gone
+    // through yet (0 for none).
+    struct KeyByte
+    {
+        std::uint32_t offset;
+        std::uint8_t taken = 0;
+        // True for a code to act on: not 0 and not the one taken, whose
+        // clearing write is tried again instead.
+        bool take(simlink::Link& link, std::uint8_t code);
+        // Writes 0; `code` stays taken until that goes through.
+        void clear(simlink::Link& link, std::uint8_t code);
+    };
+
     void efisFilter(std::uint8_t byte);
     void fcuKey(simlink::Link& link, std::uint8_t code);
     void ecamKey(simlink::Link& link, std::uint8_t code);
@@ -60,6 +76,9 @@ private:
     cycle::FcuPanel& panel_;
     const KeyPresses& keys_;
     std::function<void()> mcduShown_;
+    KeyByte fcuKey_{model::FcuKeyOffset};
+    KeyByte sdKey_{model::SdPageOffset};
+    KeyByte mcduKey_{model::McduKeyOffset};
 };
 
 } // namespace core

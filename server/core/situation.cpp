@@ -315,7 +315,9 @@ void restoreSituation(const Situation& s, model::Fmgs& fmgs, cycle::FcuPanel& fc
     p.ActiveFromAirport = d.ActiveFromAirport;
 
     c.FlightPhase = f.FlightPhase;
-    // The FCU words carry the loaded windows: the next pass reads them back.
+    // The FCU words carry the loaded windows: a pass reads them back only
+    // once they went out.
+    c.FcuWordsPending = true;
     fcuPanel.showWindows();
 }
 

@@ -59,6 +59,10 @@ FcuPanel::FcuPanel(model::Fmgs& fmgs, simlink::Link& link, timing::Clock& clock)
 
 void FcuPanel::pressFcuKey(FcuKey key)
 {
+    // A key may change a window, and its word's write may fail (a held
+    // lock): until the FCU block's write goes through, the space still holds
+    // the word of before, which must not take the window back.
+    fmgs_.cycle.FcuWordsPending = true;
     using K = FcuKey;
     switch (key) {
     case K::IASplus:

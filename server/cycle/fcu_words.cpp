@@ -1,7 +1,8 @@
 // The FCU block of every main-cycle pass: the four window words shared with
 // outside FCU hardware, the window texts and the managed dots. The words
 // always end the pass holding what the windows show, so a step code put
-// there by the hardware is acted on once.
+// there by the hardware is acted on once; after a window changed, no word is
+// taken back until that write has gone through.
 
 #include "common/pfd/pfd_altitude_text.h"
 #include "platform/simlink/exchange.h"
@@ -169,9 +170,9 @@ void FcuPanel::takeHardwareWords()
         }
         if (c.HdgSelected) c.TrackTarget = c.FcuTrkWindow;
     } else if (h >= 1000) {
-        stepHeading(+1);
+        pressFcuKey(FcuKey::HDGplus);
     } else if (h != SpeedDashes) {
-        stepHeading(-1);
+        pressFcuKey(FcuKey::HDGminus);
     }
 
     std::int32_t sp = simlink::decodeLE<std::uint16_t>(speed);
@@ -190,9 +191,9 @@ void FcuPanel::takeHardwareWords()
             }
         }
     } else if (sp >= 1000) {
-        stepSpeed(+1);
+        pressFcuKey(FcuKey::IASplus);
     } else if (sp != SpeedDashes) {
-        stepSpeed(-1);
+        pressFcuKey(FcuKey::IASminus);
     }
 
     c.FcuAltWindow =
@@ -202,9 +203,9 @@ void FcuPanel::takeHardwareWords()
     if (v <= 9000)
         c.FcuVsWindow = std::min(std::max(v, -VsLimit), VsLimit);
     else if (v >= 10000)
-        stepVs(+1);
+        pressFcuKey(FcuKey::VSplus);
     else if (v != VsDashes)
-        stepVs(-1);
+        pressFcuKey(FcuKey::VSminus);
 }
 
 } // namespace cycle

@@ -63,8 +63,9 @@ struct State
     std::int32_t FcuAltWindow = 5000; // ft
     std::int32_t FcuVsWindow = 0;     // ft/min
     std::int32_t FcuVsTarget = 0;     // ft/min
-    // The start selected the windows and their words have not gone out yet:
-    // the words in the space are older than the windows and are not taken.
+    // The windows changed (the start's selection, an FCU key or knob, a
+    // loaded situation) and their words have not gone out yet: the words in
+    // the space are older than the windows and are not taken.
     bool FcuWordsPending = false;
     // What the FCU window shows, redrawn by every pass: baro, speed (or Mach),
     // heading (or track), altitude and V/S texts ("---" and "-----" for

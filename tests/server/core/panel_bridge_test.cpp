@@ -323,7 +323,7 @@ TEST_F(PanelBridgeTest, TheLampByteFollowsAnAp1KeyOnTheNextPass)
     EXPECT_EQ(link.get<std::uint8_t>(model::FcuLampsOffset), before);
 }
 
-TEST_F(PanelBridgeTest, KeysWaitForAGoodExchangeAndAFailedClearActsAgain)
+TEST_F(PanelBridgeTest, KeysWaitForAGoodExchangeAndActOnceWhateverTheirClear)
 {
     pass();
     // The panel exchange fails: nothing acts, the byte stays.
@@ -338,21 +338,46 @@ TEST_F(PanelBridgeTest, KeysWaitForAGoodExchangeAndAFailedClearActsAgain)
     EXPECT_EQ(link.get<std::uint8_t>(model::FcuKeyOffset), 0);
 
     // The clearing write fails (the exchange after the panel exchange): the
-    // key acts again on the next pass.
+    // code read again is the key already taken, and its clear is written on
+    // the next pass.
     int exchanges = 0;
-    link.setOnExchange([&](simlink::MemoryLink& l) {
+    const auto clearFails = [&](simlink::MemoryLink& l) {
         if (exchanges++ == 0) l.failNextExchanges(1);
-    });
+    };
+    link.setOnExchange(clearFails);
     const bool before = fmgs.core.FoBaroInHg;
     key(model::FcuKeyOffset, 18);
     EXPECT_NE(fmgs.core.FoBaroInHg, before);
     EXPECT_EQ(link.get<std::uint8_t>(model::FcuKeyOffset), 18);
     link.setOnExchange({});
     pass();
-    EXPECT_EQ(fmgs.core.FoBaroInHg, before);
+    EXPECT_NE(fmgs.core.FoBaroInHg, before) << "acted once";
     EXPECT_EQ(link.get<std::uint8_t>(model::FcuKeyOffset), 0);
     pass();
+    EXPECT_NE(fmgs.core.FoBaroInHg, before);
+
+    // Another code in the byte before the clear went through is a new key.
+    exchanges = 0;
+    link.setOnExchange(clearFails);
+    key(model::FcuKeyOffset, 18);
     EXPECT_EQ(fmgs.core.FoBaroInHg, before);
+    link.setOnExchange({});
+    const bool ap1 = fmgs.cycle.Ap1Engaged;
+    key(model::FcuKeyOffset, 9);
+    EXPECT_NE(fmgs.cycle.Ap1Engaged, ap1);
+    EXPECT_EQ(fmgs.core.FoBaroInHg, before);
+    EXPECT_EQ(link.get<std::uint8_t>(model::FcuKeyOffset), 0);
+
+    // The same for the ECAM key byte.
+    exchanges = 0;
+    link.setOnExchange(clearFails);
+    key(model::SdPageOffset, 5); // ENGINE
+    link.setOnExchange({});
+    const bool automatic = fmgs.cycle.SdPageAuto;
+    pass();
+    EXPECT_EQ(fmgs.cycle.SdPage, "ENGINE");
+    EXPECT_EQ(fmgs.cycle.SdPageAuto, automatic) << "one press, not two";
+    EXPECT_EQ(link.get<std::uint8_t>(model::SdPageOffset), 0);
 }
 
 TEST_F(PanelBridgeTest, GroundSpoilersAndTheTakeoffConfigTest)

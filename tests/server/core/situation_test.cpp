@@ -105,6 +105,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(home); }
 
+    void loadKeepsSwitchesAndWindows(bool wordsFail);
+
     // A flight as the pages and the FCU leave it: INIT A, INIT B and PERF
     // entries, FCU selections, a SID and an arrival, a hold on the arrival.
     void buildFlight(Core& a)
@@ -330,8 +332,17 @@ TEST_F(SituationFiles, AFreshServerLoadsWhatWasSavedAndTheRadiosGoBackInOrder)
 }
 
 // The main cycle and the panel bridge take the loaded ND switches and FCU
-// windows on their next passes instead of the ones the link held before.
+// windows on their next passes instead of the ones the link held before,
+// also when the load's write of the window words fails (a held lock).
 TEST_F(SituationFiles, ALoadedSituationKeepsItsNdSwitchesAndFcuWindows)
+{
+    for (const bool wordsFail : {false, true}) {
+        SCOPED_TRACE(wordsFail ? "the load's word write fails" : "link good");
+        loadKeepsSwitchesAndWindows(wordsFail);
+    }
+}
+
+void SituationFiles::loadKeepsSwitchesAndWindows(bool wordsFail)
 {
     Core a;
     a.server.fcuPanel().checkNdMode(5);
@@ -363,7 +374,9 @@ TEST_F(SituationFiles, ALoadedSituationKeepsItsNdSwitchesAndFcuWindows)
     ASSERT_EQ(b.c.FcuSpeedWindow, 180);
     ASSERT_EQ(b.c.FcuAltWindow, 5000);
 
+    if (wordsFail) b.link.failQueueAt(model::FcuSpeedWordOffset);
     ASSERT_TRUE(b.load(home).ok());
+    b.link.clearFailures();
     passes(2);
     EXPECT_EQ(b.c.NdMode, 5);
     EXPECT_EQ(b.c.NdRange, 320);

@@ -8,9 +8,11 @@
 #include "server/model/fcu_offsets.h"
 #include "server/model/fmgs.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace {
@@ -202,6 +204,65 @@ TEST(FcuWords, AStepCodeActsOnceAndAFailedReadTakesNothing)
     EXPECT_EQ(c.FcuHdgWindow, 11);
     EXPECT_EQ(c.FcuHeadingText, "011");
     EXPECT_EQ(p.word(HeadingWord), 11); // redrawn and written back all the same
+}
+
+// A lock holder makes most exchanges fail, reads and writes alike: every
+// key's step shows and stays, and no older word read back takes it away.
+TEST(FcuWords, KeysUnderALockHolderAreKept)
+{
+    using K = cycle::FcuKey;
+    const struct
+    {
+        const char* name;
+        K key;
+        std::uint32_t offset;
+        std::function<long double(const cycle::State&)> window;
+        std::int32_t start, step;
+    } cases[] = {
+        {"HDG+", K::HDGplus, HeadingWord, [](const cycle::State& c) { return c.FcuHdgWindow; }, 160,
+         1},
+        {"SPD+", K::IASplus, SpeedWord, [](const cycle::State& c) { return c.FcuSpeedWindow; }, 250,
+         1},
+        {"ALT+", K::ALTplus, AltitudeWord,
+         [](const cycle::State& c) { return static_cast<long double>(c.FcuAltWindow); }, 5000,
+         1000},
+        {"V/S+", K::VSplus, VsWord,
+         [](const cycle::State& c) { return static_cast<long double>(c.FcuVsWindow); }, 0, 100},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Panel p;
+        cycle::State& c = p.fmgs.cycle;
+        c.SpdSelected = true;
+        p.fmgs.core.ApSpeedTarget = 250; // the selected speed a first step starts from
+        p.link.set<std::int16_t>(k.offset, static_cast<std::int16_t>(k.start));
+        p.panel.UpdateFcuPanel();
+        ASSERT_EQ(k.window(c), k.start);
+
+        // After each exchange that goes ahead, the next 0 to 7 fail.
+        std::mt19937 holder(116);
+        p.link.setOnExchange(
+            [&](simlink::MemoryLink& l) { l.failNextExchanges(static_cast<int>(holder() % 8)); });
+        std::int32_t expected = k.start;
+        int fellBack = 0;
+        for (int press = 0; press < 30; ++press) {
+            p.panel.pressFcuKey(k.key);
+            expected += k.step;
+            for (int pass = 0; pass < 6; ++pass) {
+                p.clock.advance(std::chrono::milliseconds(50));
+                p.panel.UpdateFcuPanel();
+                if (k.window(c) != expected) ++fellBack;
+            }
+        }
+        EXPECT_EQ(fellBack, 0) << "passes of 180 not showing the last key";
+
+        p.link.setOnExchange({});
+        p.link.clearFailures();
+        p.panel.UpdateFcuPanel();
+        p.panel.UpdateFcuPanel();
+        EXPECT_EQ(k.window(c), expected);
+        EXPECT_EQ(p.word(k.offset), expected);
+    }
 }
 
 TEST(FcuWords, TheMainCycleRunsThemEveryPass)
