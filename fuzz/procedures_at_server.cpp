@@ -1,33 +1,39 @@
 // Files the procedure editor writes, from any SID, STAR and approach file it
-// reads, are read by the server without an error.
+// reads, are read by the server without a number that does not convert (the
+// server would leave its procedure out, and log why).
 
 #include "fuzz/check.h"
 #include "fuzz/procedure_texts.h"
-#include "fuzz/quiet_log.h"
 #include "fuzz/scratch.h"
-#include "platform/text/errors.h"
 #include "server/navdb/procedure_files.h"
 
+#include <QString>
 #include <cstdio>
 
 namespace {
 
+bool unconverted = false;
+
+// Every other message is dropped, as in the other targets.
+void watchLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (!message.contains(QStringLiteral(" is not a valid "))) return;
+    unconverted = true;
+    std::fprintf(stderr, "the server cannot read the file: %s\n", qPrintable(message));
+}
+
 template <typename F> bool readsAtServer(F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const text::ConversionError& e) {
-        std::fprintf(stderr, "the server cannot read the file: %s\n", e.what());
-        return false;
-    }
+    unconverted = false;
+    f();
+    return !unconverted;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    qInstallMessageHandler(fuzz::quietLog);
+    qInstallMessageHandler(watchLog);
     const auto lines = fuzz::linesOf(fuzz::Input(data, size).rest());
     const auto folder = fuzz::scratchFolder() / "navdata";
     std::filesystem::remove_all(folder);

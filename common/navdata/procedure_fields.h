@@ -7,6 +7,8 @@
 
 #include "platform/text/numbers.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -38,6 +40,32 @@ inline constexpr std::int32_t MaxAltitudeConstraintFt = 39999;
 // distance, a hold's outbound leg), NM or minutes: anything longer is a typing
 // fault, and would place a point off the earth.
 inline constexpr long double MaxProcedureDistanceNm = 999;
+
+// Every reader sees a line as its first field, one "|" and the next
+// ProcedureLineWindow characters. The editor writes no line longer than that
+// on either side of its first "|", and the server leaves out a procedure with
+// one: an ident of a megabyte would otherwise reach every client.
+inline constexpr std::size_t ProcedureLineWindow = 100;
+
+inline bool exceedsLineWindow(std::string_view line)
+{
+    const std::size_t bar = line.find('|');
+    if (bar == std::string_view::npos) return line.size() > ProcedureLineWindow;
+    return bar > ProcedureLineWindow || line.size() - (bar + 1) > ProcedureLineWindow;
+}
+
+// Control characters (C0, DEL and C1): the files hold Latin-1 text, so no
+// name or ident of theirs has one.
+inline bool isControlCharacter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
+inline bool holdsControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), isControlCharacter);
+}
 
 // Number fields, "." the separator. Throw text::ConversionError.
 inline long double decimalField(std::string_view field)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace text {
@@ -25,6 +26,12 @@ bool IsInteger(std::string_view text);
 bool IsNumber(std::string_view text);
 // The value of a text for which IsNumber is true, else nullopt.
 std::optional<long double> numberValue(std::string_view text);
+
+// The general form's digits (text::formatFloat) always in fixed notation:
+// "0.00000015", never "1.5E-7"; NaN and infinities as formatFloat writes them.
+// A reader of plain decimals reads it back to the value formatFloat's text
+// reads as.
+std::string formatPlain(long double value, char separator = '.');
 
 // The number in the text, with "," as the decimal separator when the text
 // holds a comma, else ".". Blanks around it are allowed.

@@ -1,6 +1,8 @@
 #include "server/navdb/procedure_files.h"
 
+#include "common/navdata/procedure_fields.h"
 #include "platform/text/files.h"
+#include "server/navdb/log.h"
 #include "server/navdb/procedure_lines.h"
 
 #include <optional>
@@ -27,15 +29,35 @@ std::optional<std::vector<std::string>> procedureLines(const std::filesystem::pa
     const auto found = procedureFile(folder, icao, suffix);
     if (!found) return std::nullopt;
     file = *found;
-    return text::readTextLines(file);
+    // A folder or a file that cannot be opened under the name: one line says so.
+    std::error_code ec;
+    std::optional<std::vector<std::string>> lines;
+    if (std::filesystem::is_regular_file(file, ec)) lines = text::readTextLines(file);
+    if (!lines)
+        qCWarning(navdbLog, "%s cannot be read; no procedure of it is offered",
+                  file.string().c_str());
+    return lines;
 }
 
-// The second field of a header or transition line.
-std::string secondField(std::string_view line)
+// Throws LeftOutLine for a header line too long to read; the procedure's
+// name, field `nameField` of the line, is first taken whole for the log.
+void checkHeaderLength(std::string_view line, std::size_t nameField, std::string& name)
 {
+    if (!navdata::exceedsLineWindow(line)) return;
+    std::string_view rest = line;
+    for (std::size_t i = 0; i < nameField && rest.find('|') != std::string_view::npos; ++i)
+        rest.remove_prefix(rest.find('|') + 1);
+    name = std::string(rest.substr(0, rest.find('|')));
+    checkLineLength(line);
+}
+
+// The name of a transition line, checked before its procedure takes it.
+Ttrans transitionOf(std::string_view line)
+{
+    checkLineLength(line);
     FieldCursor f(line);
     f.next();
-    return std::string(f.next());
+    return Ttrans{keptText(f.next(), "transition name"), {}};
 }
 
 // A SID or a STAR being filled: its own points, then those of its current
@@ -48,7 +70,7 @@ template <typename Route> std::vector<TSIDPoints>& currentPoints(Route& route, b
 // Drops the procedure being read; its kind and name, for the log.
 template <typename List> std::string dropLast(List& list, const char* kind)
 {
-    std::string name = std::string(kind) + " " + list.back().Name;
+    std::string name = std::string(kind) + " " + printable(list.back().Name);
     list.pop_back();
     return name;
 }
@@ -79,16 +101,20 @@ void LoadSidFile(const std::filesystem::path& navdataFolder, std::string_view ic
                 inTransition = false;
                 if (inSid) {
                     TSIDroute sid;
-                    sid.Name = std::string(f.next());
+                    const std::string_view name = f.next();
+                    sid.Name = std::string(name);
                     sid.Runway = std::string(runway);
                     sid.Transitions.push_back(Ttrans{std::string(NoTransition), {}});
                     SidList.push_back(std::move(sid));
+                    // Pushed first, so that leaving it out drops this SID.
+                    checkHeaderLength(line, 2, SidList.back().Name);
+                    keptText(name, "SID name");
                 }
                 return;
             }
             if (!inSid) return;
             if (startsWith(line, "TRANS|")) {
-                SidList.back().Transitions.push_back(Ttrans{secondField(line), {}});
+                SidList.back().Transitions.push_back(transitionOf(line));
                 inTransition = true;
                 return;
             }
@@ -115,17 +141,22 @@ void LoadStarFile(const std::filesystem::path& navdataFolder, std::string_view i
         file, *lines,
         [&](std::string_view line) {
             if (startsWith(line, "STAR|")) {
+                FieldCursor f(line);
+                f.next();
                 TSTARroute star;
-                star.Name = secondField(line);
+                star.Name = std::string(f.next());
                 star.Transitions.push_back(Ttrans{std::string(NoTransition), {}});
                 StarList.push_back(std::move(star));
                 inTransition = false;
                 leftOut = false;
+                // Pushed first, so that leaving it out drops this STAR.
+                checkHeaderLength(line, 1, StarList.back().Name);
+                keptText(StarList.back().Name, "STAR name");
                 return;
             }
             if (StarList.empty() || leftOut) return; // before the first header, or left out
             if (startsWith(line, "TRANS|")) {
-                StarList.back().Transitions.push_back(Ttrans{secondField(line), {}});
+                StarList.back().Transitions.push_back(transitionOf(line));
                 inTransition = true;
                 return;
             }
@@ -154,6 +185,17 @@ TAPPR approachHeader(std::string_view line)
     return a;
 }
 
+// Throws LeftOutLine for a header line too long or a text of it kept with a
+// control character.
+void checkApproachHeader(std::string_view line, TAPPR& a)
+{
+    checkHeaderLength(line, 1, a.Name);
+    keptText(a.Name, "approach name");
+    keptText(a.Runway, "approach runway");
+    keptText(a.Course, "approach course");
+    keptText(a.Frequency, "approach frequency");
+}
+
 // Every approach gets "NO VIA" first, with no points.
 void putNoViaFirst(std::vector<TAPPR>& approaches)
 {
@@ -177,35 +219,30 @@ void LoadApprFile(const std::filesystem::path& navdataFolder, std::string_view i
         leftOut = true;
         return dropLast(ApprList, "approach");
     };
-    try {
-        forEachProcedureLine(
-            file, *lines,
-            [&](std::string_view line) {
-                if (startsWith(line, "APPR|")) {
-                    ApprList.push_back(approachHeader(line));
-                    inVia = false;
-                    leftOut = false;
-                    return;
-                }
-                if (ApprList.empty() || leftOut) return; // before the first header, or left out
-                TAPPR& a = ApprList.back();
-                if (startsWith(line, "TRANS|")) {
-                    a.Vias.push_back(Ttrans{secondField(line), {}});
-                    inVia = true;
-                    return;
-                }
-                if (inVia)
-                    readPointLine(line, ViaKinds, a.Vias.back().Points);
-                else
-                    readPointLine(line, ApproachKinds, a.Points);
-            },
-            leaveOut);
-    } catch (...) {
-        // The arrival pages index VIAs from "NO VIA"; the approaches read so
-        // far keep that shape.
-        putNoViaFirst(ApprList);
-        throw;
-    }
+    forEachProcedureLine(
+        file, *lines,
+        [&](std::string_view line) {
+            if (startsWith(line, "APPR|")) {
+                ApprList.push_back(approachHeader(line));
+                inVia = false;
+                leftOut = false;
+                // Pushed first, so that leaving it out drops this approach.
+                checkApproachHeader(line, ApprList.back());
+                return;
+            }
+            if (ApprList.empty() || leftOut) return; // before the first header, or left out
+            TAPPR& a = ApprList.back();
+            if (startsWith(line, "TRANS|")) {
+                a.Vias.push_back(transitionOf(line));
+                inVia = true;
+                return;
+            }
+            if (inVia)
+                readPointLine(line, ViaKinds, a.Vias.back().Points);
+            else
+                readPointLine(line, ApproachKinds, a.Points);
+        },
+        leaveOut);
     putNoViaFirst(ApprList);
 }
 

@@ -3,14 +3,16 @@
 // "<ICAO>.STAR.txt" and "<ICAO>.APPR.txt" in the navdata folder (names matched
 // without regard to case). Each call reads the file anew and replaces the
 // list. A missing file, or an ICAO that is not letters and digits, gives an
-// empty list and no message.
+// empty list and no message; a file that cannot be read (a folder under that
+// name) gives an empty list and one log line naming it.
 //
-// A number field that does not convert throws text::ConversionError; the list
-// then holds what was read before the failing line (approaches with their
-// "NO VIA" entry all the same). A number no procedure can hold (a latitude
-// beyond 90 degrees, a longitude beyond 180, a distance or hold leg below 0 or
-// beyond navdata::MaxProcedureDistanceNm) leaves its procedure out of the
-// list, with a log line naming the file and line, and the reading goes on.
+// A line that cannot be read whole leaves its procedure out of the list, with
+// a log line naming the file and line, and the reading goes on at the next
+// procedure header: a number field that does not convert, a number no
+// procedure can hold (a latitude beyond 90 degrees, a longitude beyond 180, a
+// distance or hold leg below 0 or beyond navdata::MaxProcedureDistanceNm), a
+// line longer than the editor writes (navdata::exceedsLineWindow), or a name,
+// ident or other text kept from the line with a control character.
 
 #include "server/model/procedures.h"
 

@@ -15,7 +15,7 @@ namespace navdb {
 
 std::string_view FieldCursor::next()
 {
-    constexpr std::size_t keep = 100;
+    constexpr std::size_t keep = navdata::ProcedureLineWindow;
     const std::size_t bar = rest_.find('|');
     if (bar == std::string_view::npos) {
         rest_ = rest_.substr(0, keep);
@@ -34,6 +34,42 @@ bool isSkippedLine(std::string_view line)
 bool startsWith(std::string_view line, std::string_view head)
 {
     return line.substr(0, head.size()) == head;
+}
+
+std::string printable(std::string_view text)
+{
+    constexpr std::size_t shown = 40;
+    std::string out;
+    for (const char c : text.substr(0, shown)) {
+        if (navdata::isControlCharacter(c)) {
+            constexpr const char* hex = "0123456789ABCDEF";
+            const auto u = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    if (text.size() > shown) out += "...";
+    return out;
+}
+
+void checkLineLength(std::string_view line)
+{
+    if (!navdata::exceedsLineWindow(line)) return;
+    const std::string window = std::to_string(navdata::ProcedureLineWindow);
+    throw LeftOutLine("a line of " + std::to_string(line.size()) +
+                      " characters is longer than a procedure file line may be (" + window +
+                      " characters before its first \"|\" and " + window + " after it)");
+}
+
+std::string keptText(std::string_view field, const char* what)
+{
+    if (navdata::holdsControlCharacter(field))
+        throw LeftOutLine(std::string(what) + " '" + printable(field) +
+                          "' holds a control character");
+    return std::string(field);
 }
 
 namespace {
@@ -182,7 +218,7 @@ struct HoldFields
 HoldFields readHold(FieldCursor& f)
 {
     HoldFields h;
-    h.turn = std::string(f.next());
+    h.turn = keptText(f.next(), "hold turn");
     h.inbound = integerField(f.next());
     const std::string_view unit = f.next();
     h.legIsDistance = unit.size() == 1 && (unit[0] == 'D' || unit[0] == 'd');
@@ -197,9 +233,10 @@ HoldFields readHold(FieldCursor& f)
 void readPointLine(std::string_view line, const PointKinds& kinds,
                    std::vector<model::TSIDPoints>& points)
 {
+    checkLineLength(line);
     FieldCursor f(line);
     TSIDPoints p;
-    p.Ident = std::string(f.next());
+    p.Ident = keptText(f.next(), "point ident");
     const std::string_view kind = f.next();
 
     if (kind == "HOLD") {

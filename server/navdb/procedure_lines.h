@@ -2,6 +2,7 @@
 // The line grammar shared by the SID, STAR and approach files: fields ended by
 // "|", point lines decoded by their kind word. Used by the three readers only.
 
+#include "platform/text/errors.h"
 #include "server/model/procedures.h"
 
 #include <cstddef>
@@ -45,20 +46,39 @@ inline constexpr PointKinds StarKinds{false, false, false};
 inline constexpr PointKinds ApproachKinds{true, true, true};
 inline constexpr PointKinds ViaKinds{true, true, false};
 
-// A number a procedure line cannot hold: a latitude beyond 90 degrees either
-// way, a longitude beyond 180, a distance or hold leg below 0 or beyond
-// navdata::MaxProcedureDistanceNm. Its procedure is left out.
-class ImpossibleValue : public std::runtime_error
+// A line that leaves its procedure out of the list: the reading goes on at
+// the next procedure header.
+class LeftOutLine : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// A number a procedure line cannot hold: a latitude beyond 90 degrees either
+// way, a longitude beyond 180, a distance or hold leg below 0 or beyond
+// navdata::MaxProcedureDistanceNm.
+class ImpossibleValue : public LeftOutLine
+{
+public:
+    using LeftOutLine::LeftOutLine;
+};
+
+// Throws LeftOutLine for a line longer than the editor writes
+// (navdata::exceedsLineWindow).
+void checkLineLength(std::string_view line);
+// The field as a name or ident to keep (`what` names it in the log); throws
+// LeftOutLine when it holds a control character.
+std::string keptText(std::string_view field, const char* what);
+// A text as a log line may show it: control characters as \xNN, cut after
+// 40 characters.
+std::string printable(std::string_view text);
+
 // Decodes a point line into `points`: a new point is appended, or a "HOLD" line
 // attaches its hold to the last point (and is ignored when there is none).
 // The line is decoded whole before `points` changes, so a number that does not
-// convert throws text::ConversionError, and one that cannot be throws
-// ImpossibleValue, leaving `points` as it was.
+// convert throws text::ConversionError, one that cannot be throws
+// ImpossibleValue, and a line too long or an ident with a control character
+// throws LeftOutLine, leaving `points` as it was.
 void readPointLine(std::string_view line, const PointKinds& kinds,
                    std::vector<model::TSIDPoints>& points);
 
@@ -77,10 +97,11 @@ void logProcedureLineError(const std::filesystem::path& file, std::size_t lineNu
                            const char* what);
 
 // Calls onLine for each line of a procedure file but empty and comment lines.
-// A conversion error is logged with the file and line number and passed on.
-// An impossible value is logged the same way, then leaveOut() drops the
-// procedure being read and returns its name for the log; the lines up to the
-// next procedure header are the caller's to ignore.
+// A line that leaves its procedure out (LeftOutLine, or a number that does
+// not convert) is logged with the file and line number, then leaveOut() drops
+// the procedure being read and returns its name for the log; the lines up to
+// the next procedure header are the caller's to ignore. onLine throws only for
+// a line of the procedure being read.
 template <typename OnLine, typename LeaveOut>
 void forEachProcedureLine(const std::filesystem::path& file, const std::vector<std::string>& lines,
                           OnLine onLine, LeaveOut leaveOut)
@@ -88,15 +109,17 @@ void forEachProcedureLine(const std::filesystem::path& file, const std::vector<s
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (isSkippedLine(line)) continue;
-        try {
-            onLine(line);
-        } catch (const ImpossibleValue& e) {
+        const auto leftOut = [&](const char* why) {
             const std::string name = leaveOut();
             logProcedureLineError(file, i + 1,
-                                  (std::string(e.what()) + "; " + name + " left out").c_str());
-        } catch (const std::exception& e) {
-            logProcedureLineError(file, i + 1, e.what());
-            throw;
+                                  (std::string(why) + "; " + name + " left out").c_str());
+        };
+        try {
+            onLine(line);
+        } catch (const LeftOutLine& e) {
+            leftOut(e.what());
+        } catch (const text::ConversionError& e) {
+            leftOut(e.what());
         }
     }
 }

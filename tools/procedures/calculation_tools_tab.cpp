@@ -127,6 +127,15 @@ CalculationToolsTab::BoxTexts::BoxTexts(const CalculationToolsTab& tab)
     }
 }
 
+PointText CalculationToolsTab::BoxTexts::operator[](Point p) const
+{
+    static constexpr const char* latFields[] = {"A point Latitude", "B point Latitude",
+                                                "C point Latitude", "D point Latitude"};
+    static constexpr const char* lonFields[] = {"A point Longitude", "B point Longitude",
+                                                "C point Longitude", "D point Longitude"};
+    return {lat[p], lon[p], latFields[p], lonFields[p]};
+}
+
 void CalculationToolsTab::build(QWidget& page)
 {
     const char* pointNames[] = {"A point:", "B point:", "C point:", "D point:"};

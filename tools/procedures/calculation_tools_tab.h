@@ -63,7 +63,7 @@ private:
     struct BoxTexts
     {
         explicit BoxTexts(const CalculationToolsTab& tab);
-        PointText operator[](Point p) const { return {lat[p], lon[p]}; }
+        PointText operator[](Point p) const;
         std::array<std::string, 4> lat, lon;
         std::string bearing, distance;
     };

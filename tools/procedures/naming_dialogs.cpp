@@ -86,7 +86,8 @@ void NewSidDialog::openFor(const Tapt& airport)
 
 Refusal NewSidDialog::entriesRefusal() const
 {
-    return newSidRefusal(latin1(nameEdit()), runwayCombo_->currentIndex());
+    return newSidRefusal(latin1(nameEdit()), runwayCombo_->currentIndex(),
+                         text::toLatin1(runwayCombo_->currentText()));
 }
 
 NameDialog::NameDialog(QWidget* parent, const char* caption, const char* name,
@@ -156,7 +157,7 @@ Refusal NewApproachDialog::entriesRefusal() const
 {
     return newApproachRefusal(latin1(nameEdit()), runwayCombo_->currentIndex(),
                               kindCombo_->currentIndex(), latin1(*frequencyEdit_),
-                              latin1(*courseEdit_));
+                              latin1(*courseEdit_), text::toLatin1(runwayCombo_->currentText()));
 }
 
 } // namespace procedures

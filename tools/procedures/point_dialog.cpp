@@ -304,8 +304,10 @@ void PointDialog::connectControls()
     connect(c_.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void PointDialog::openWith(const std::string& caption, const PointEntries& entries)
+void PointDialog::openWith(const std::string& caption, const PointEntries& entries,
+                           LineCheck lineCheck)
 {
+    lineCheck_ = std::move(lineCheck);
     setWindowTitle(text::fromLatin1(caption));
     handle("point dialog", [&] { editor_.setEntries(entries); });
     open();
@@ -395,7 +397,9 @@ void PointDialog::mirrorSearch(QComboBox& combo, const SearchResults& results)
 
 void PointDialog::okClicked()
 {
-    if (const auto why = editor_.refusal()) {
+    auto why = editor_.refusal();
+    if (!why && lineCheck_) why = lineCheck_(editor_.entries());
+    if (why) {
         if (showMessage_) showMessage_(this, *why);
         return;
     }

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QButtonGroup;
@@ -42,9 +43,14 @@ public:
     // The entries as the dialog holds them (after an OK, what the user
     // accepted).
     const PointEntries& entries() const { return editor_.entries(); }
+    // Why OK may not close although the entries pass their own checks (the
+    // point's line would not fit its file), or nullopt.
+    using LineCheck = std::function<std::optional<std::string>(const PointEntries&)>;
     // Sets the caption and every entry, as a loading transfer would (a new
-    // name runs the name search, the type shows its panel), and opens.
-    void openWith(const std::string& caption, const PointEntries& entries);
+    // name runs the name search, the type shows its panel), and opens; OK
+    // asks `lineCheck` too, until the next opening.
+    void openWith(const std::string& caption, const PointEntries& entries,
+                  LineCheck lineCheck = {});
 
     // The type list holds the first `count` types: 5 with "RWY HDG", 4
     // without; the approach dialog adds "RWY" with 6.
@@ -107,6 +113,7 @@ private:
     ProcedureManager& manager_;
     std::function<void(QWidget*, const std::string&)> showMessage_;
     PointEditor editor_;
+    LineCheck lineCheck_;
     Controls c_{};
 };
 

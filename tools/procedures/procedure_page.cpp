@@ -286,7 +286,9 @@ void ProcedurePage::editSelectedPoint()
     PointEntries entries = dialog.entries();
     if (!tab_.loadEdit(*target, entries)) return;
     editing_ = target;
-    dialog.openWith(editPointCaption(kind, mainRoute), entries);
+    dialog.openWith(
+        editPointCaption(kind, mainRoute), entries,
+        [this, at = *target](const PointEntries& e) { return tab_.editRefusal(at, e); });
 }
 
 void ProcedurePage::mirror()

@@ -31,16 +31,10 @@ void chooseRunway(McduContext& ctx, McduKey key)
     model::ListSelections sel = editedSelections(s);
     sel.RwySel = static_cast<std::int32_t>(i);
     s.McduListIndexes.SidTop = 0;
-    const auto openSidPage = [&] {
-        sel.SidSel = -1;
-        s.McduPage = page::DepartureSid;
-    };
-    // A bad number in the SID file ends the key inside the load: the top
-    // line has already opened the SID page, the lower lines stay here with
-    // the SID choice as it was.
-    if (key == McduKey::LSK2) openSidPage();
+    // A bad line of the SID file leaves out its SID alone: the load always ends.
     navdb::LoadSidFile(ctx.database.folder, plan.InitA.FromIcao, ident, ctx.fmgs.navdb.SidList);
-    openSidPage();
+    sel.SidSel = -1;
+    s.McduPage = page::DepartureSid;
 }
 
 } // namespace

@@ -11,7 +11,6 @@ void latRevArrLineKey(McduContext& ctx, McduKey key)
 {
     State& s = ctx.fmgs.fpln;
     if (key == McduKey::RSK1) {
-        // A bad number in the file ends the key inside the load, on this page.
         navdb::LoadApprFile(ctx.database.folder, editedPlan(s).ToAirport.icao,
                             ctx.fmgs.navdb.ApprList);
         s.McduPage = page::Appr;

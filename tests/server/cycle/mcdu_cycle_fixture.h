@@ -8,6 +8,7 @@
 #include "tests/server/fpln/mcdu_fixture.h"
 
 #include <chrono>
+#include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,10 @@ class McduCycleFixture : public McduFixture
 {
 protected:
     McduCycleFixture() { cycleTimer.start(); }
+    explicit McduCycleFixture(const std::filesystem::path& navdata) : McduFixture(navdata)
+    {
+        cycleTimer.start();
+    }
 
     // One tick of the 50 ms main cycle.
     void pass() { clock.advance(std::chrono::milliseconds(50)); }

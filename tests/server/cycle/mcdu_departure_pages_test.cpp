@@ -2,8 +2,12 @@
 // edited plan's origin, the SID list and the selections.
 
 #include "mcdu_cycle_fixture.h"
+#include "server/cycle/broadcast_frame.h"
 #include "tests/support/procedure_records.h"
+#include "tests/support/scratch_path.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -219,3 +223,70 @@ TEST_F(DeparturePages, TheSecondaryPlanShowsNoTransitionColumn)
 }
 
 } // namespace
+
+namespace {
+
+// The sample navigation files, with lines added at the end of LFMN's SID
+// file as a hand or another program would add them.
+std::filesystem::path sampleWithAddedSids(const std::vector<std::string>& lines)
+{
+    const auto folder = testsupport::scratchPath("mcdu-added-sids-navdata");
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(A320_SOURCE_DIR "/data/sample/navdata", folder);
+    std::ofstream out(folder / "LFMN.SID.txt", std::ios::binary | std::ios::app);
+    for (const std::string& l : lines)
+        out << "\r\n" << l;
+    out << "\r\n";
+    return folder;
+}
+
+class AddedSids : public McduCycleFixture
+{
+protected:
+    AddedSids()
+        : McduCycleFixture(sampleWithAddedSids({
+              "SID|04L|EXT1X|",
+              "NIZ|OVFY|1|4x.77|7.254389|",
+              "SID|04L|LONG1X|",
+              std::string(1 << 20, 'W') + "|OVFY|1|43.770639|7.254389|",
+              std::string("SID|04L|NUL\0NAME|", 17),
+              "NIZ|OVFY|1|43.770639|7.254389|",
+              "SID|04L|AFTER1X|",
+              "NIZ|OVFY|1|43.770639|7.254389|",
+          }))
+    {
+    }
+    ~AddedSids() override { std::filesystem::remove_all(database.folder); }
+};
+
+} // namespace
+
+TEST_F(AddedSids, SidsWithABadLineAreLeftOutAndTheOthersListed)
+{
+    using fpln::McduKey;
+    press({McduKey::INIT});
+    enter("LFMN/LFPG");
+    // The plan from LFMN; LAT REV at the origin, DEPARTURE, runway 04L.
+    press({McduKey::RSK1, McduKey::FPLN, McduKey::LSK1, McduKey::LSK1, McduKey::LSK2});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::DepartureSid);
+    ASSERT_EQ(text("DATA1L").text, "04L");
+    EXPECT_EQ(lines({"DATA2L", "DATA3L", "DATA4L", "DATA5L"}),
+              (Texts{"<-NIZ1N", "<-AFTER1X", "", ""}));
+
+    // Every SID offered inserts with its points, and the frame every client
+    // gets stays the size it was.
+    std::string frame;
+    const auto frameSize = [&] {
+        pass();
+        cycle::buildFrame(fmgs, cycle::bindNdFrameObjects(fmgs), cycle::bindMcduScreen(fmgs),
+                          frame);
+        return frame.size();
+    };
+    const std::size_t before = frameSize();
+    press({McduKey::LSK3, McduKey::RSK6});
+    pass();
+    ASSERT_EQ(s.McduPage, fpln::page::Fpln);
+    EXPECT_EQ(s.ActiveDeparture.Sid, "AFTER1X");
+    EXPECT_LT(frameSize(), before + 4096);
+}

@@ -49,10 +49,11 @@ protected:
         // One approach and no STAR file; three approaches.
         write("LFON.APPR.txt", {"APPR|O1|04|RNAV|040|000|"});
         // A number that does not read, after a good approach or STAR.
-        write("LFBD.APPR.txt",
-              {"APPR|B1|04|RNAV|040|000|", "APPR|B2|04|RNAV|040|000|", "P1|OVFY|0|4x|5|"});
+        write("LFBD.APPR.txt", {"APPR|B1|04|RNAV|040|000|", "APPR|B2|04|RNAV|040|000|",
+                                "P1|OVFY|0|4x|5|", "APPR|B3|04|RNAV|040|000|"});
         write("LFBS.APPR.txt", {"APPR|G1|04|RNAV|040|000|"});
-        write("LFBS.STAR.txt", {"STAR|GOOD|", "P1|OVFY|0|45|5|", "STAR|BAD|", "P2|OVFY|0|4x|5|"});
+        write("LFBS.STAR.txt",
+              {"STAR|GOOD|", "P1|OVFY|0|45|5|", "STAR|BAD|", "P2|OVFY|0|4x|5|", "STAR|AFTER|"});
         write("LFTH.APPR.txt",
               {"APPR|H1|04|RNAV|040|000|", "APPR|H2|04|RNAV|040|000|", "APPR|H3|04|RNAV|040|000|"});
     }
@@ -255,7 +256,7 @@ TEST_F(ArrivalPages, ApproachStarTransitionAndViaChoices)
          [&] { x.ViaSel = 2; },
          {K::RSK1, K::LSK4},
          [&] { EXPECT_EQ(x.ViaSel, 0); }},
-        {"a bad number in the approach file: LAT REV stays, with what was read",
+        {"an approach with a bad number is left out: APPR with the others",
          LatRevArr,
          [&] {
              s.ActiveToAirport = airport("LFBD");
@@ -263,11 +264,11 @@ TEST_F(ArrivalPages, ApproachStarTransitionAndViaChoices)
          },
          {K::RSK1},
          [&] {
-             EXPECT_EQ(approachNames(), (Names{"B1", "B2"}));
-             EXPECT_EQ(x.ApprTop, 2);
-             EXPECT_EQ(s.McduPage, LatRevArr);
+             EXPECT_EQ(approachNames(), (Names{"B1", "B3"}));
+             EXPECT_EQ(x.ApprTop, 0);
+             EXPECT_EQ(s.McduPage, Appr);
          }},
-        {"a bad number in the STAR file: APPR stays, the approach chosen, no STAR",
+        {"a STAR with a bad number is left out: STAR with the others, none chosen",
          LatRevArr,
          [&] {
              s.ActiveToAirport = airport("LFBS");
@@ -277,8 +278,8 @@ TEST_F(ArrivalPages, ApproachStarTransitionAndViaChoices)
          [&] {
              EXPECT_EQ(x.ApprSel, 0);
              EXPECT_EQ(x.StarSel, -1);
-             EXPECT_EQ(starNames(), (Names{"GOOD", "BAD"}));
-             EXPECT_EQ(s.McduPage, Appr);
+             EXPECT_EQ(starNames(), (Names{"GOOD", "AFTER"}));
+             EXPECT_EQ(s.McduPage, Star);
          }},
         {"LSK6 on STAR clears the VIA of both plans",
          Star,

@@ -1,6 +1,6 @@
 // The departure pages' keys on fixture airports and SID files: the way in,
 // the runway, SID and transition choices, scrolling, the way back, a SID file
-// that fails to read, and the secondary plan.
+// with a SID that cannot be read, and the secondary plan.
 
 #include "platform/text/guard.h"
 #include "procedure_files_fixture.h"
@@ -41,9 +41,10 @@ protected:
                                "SID|01|S1N|", "P2|OVFY|0|45|5|", "SID|02|S2A|", "SID|02|S2B|",
                                "SID|03|S3A|", "SID|03|S3B|",     "SID|03|S3C|", "SID|03|S3D|",
                                "SID|03|S3E|", "SID|03|S3F|",     "SID|06|S6A|", "TRANS|X|"});
-        // A number that does not read, after a good SID, on runways 01 and 02.
-        write("LFBD.SID.txt", {"SID|01|GOOD|", "P1|OVFY|0|45|5|", "SID|01|BAD|", "P2|OVFY|0|4x|5|",
-                               "SID|02|BAD|", "P3|OVFY|0|45|5y|"});
+        // A number that does not read, between good SIDs, on runways 01 and 02.
+        write("LFBD.SID.txt",
+              {"SID|01|GOOD|", "P1|OVFY|0|45|5|", "SID|01|BAD|", "P2|OVFY|0|4x|5|", "SID|01|AFTER|",
+               "P4|OVFY|0|45|5|", "SID|02|BAD|", "P3|OVFY|0|45|5y|"});
         write("LFYY.SID.txt", {"SID|Y6|SEC1|", "TRANS|Z|"});
     }
     // The active plan from LFXX with six runways, the secondary plan from
@@ -189,7 +190,7 @@ TEST_F(DeparturePages, RunwaySidAndTransitionChoices)
              EXPECT_EQ(x.SidSel, -1);
              EXPECT_EQ(s.McduPage, DepartureSid);
          }},
-        {"a bad number on the top line: the SID page, no SID chosen",
+        {"a SID with a bad number is left out: the SID page with the others, none chosen",
          DepartureRwy,
          fromBadFile,
          {McduKey::LSK2},
@@ -197,18 +198,18 @@ TEST_F(DeparturePages, RunwaySidAndTransitionChoices)
              EXPECT_EQ(x.RwySel, 0);
              EXPECT_EQ(x.SidTop, 0);
              EXPECT_EQ(x.SidSel, -1);
-             EXPECT_EQ(sidNames(), (Names{"GOOD", "BAD"})); // as read before the bad line
+             EXPECT_EQ(sidNames(), (Names{"GOOD", "AFTER"}));
              EXPECT_EQ(s.McduPage, DepartureSid);
          }},
-        {"a bad number on a lower line: the runway page, the SID choice kept",
+        {"a runway whose only SID is left out: its SID page, empty",
          DepartureRwy,
          fromBadFile,
          {McduKey::LSK3},
          [&] {
              EXPECT_EQ(x.RwySel, 1);
-             EXPECT_EQ(x.SidTop, 0);
-             EXPECT_EQ(x.SidSel, 1);
-             EXPECT_EQ(s.McduPage, DepartureRwy);
+             EXPECT_EQ(x.SidSel, -1);
+             EXPECT_TRUE(sidNames().empty());
+             EXPECT_EQ(s.McduPage, DepartureSid);
          }},
         {"the secondary plan chooses from its own origin",
          LatRevDep,

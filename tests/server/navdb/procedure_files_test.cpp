@@ -39,17 +39,6 @@ TSIDPoints decode(const std::string& line, const PointKinds& kinds)
     return points.empty() ? TSIDPoints{} : points.front();
 }
 
-std::string expectConversionError(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const text::ConversionError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no conversion error";
-    return {};
-}
-
 } // namespace
 
 TEST(ProcedurePointLines, KindsFieldsAndConstraints)
@@ -137,14 +126,6 @@ TEST(ProcedurePointLines, KindsFieldsAndConstraints)
              EXPECT_EQ(p.Ident, "ARC1");
              EXPECT_FALSE(p.IsLatLon || p.IsRdlDme || p.IsIntcpt || p.IsDmeIntcpt);
          }},
-        // Nothing more than 100 characters after the first "|" is seen.
-        {"LONG|OVFY|1|" + std::string("45.") + std::string(37, '0') + "|" + "5." +
-             std::string(49, '0') + "|CSTR|SPD|250|MAX|",
-         SidKinds,
-         [](const TSIDPoints& p) {
-             EXPECT_EQ(p.Lon, 5.0L);
-             EXPECT_EQ(p.SpeedCstr, 0);
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -185,16 +166,17 @@ TEST(ProcedurePointLines, HoldAttachesToThePointBefore)
     EXPECT_EQ(points[0].HoldLeg, 4.5L);
 }
 
-TEST(ProcedurePointLines, BadOrImpossibleNumbersLeaveTheListAlone)
+TEST(ProcedurePointLines, BadLinesLeaveTheListAlone)
 {
     std::vector<TSIDPoints> points;
     readPointLine("WPT|OVFY|0|1|2|", ApproachKinds, points);
-    constexpr bool Impossible = true; // else the number does not convert
+    enum Fault { NoNumber, Impossible, CannotCarry };
+    const std::string window(100, '9');
     const struct
     {
-        const char* line;
-        const char* message;
-        bool impossible = false;
+        std::string line;
+        std::string message;
+        Fault fault = NoNumber;
     } cases[] = {
         {"P|OVFY|1|51.5|-0.2", "'' is not a valid floating point value"}, // cut before its "|"
         {"P|OVFY|1|51,5|-0.2|", "'51,5' is not a valid floating point value"},
@@ -202,6 +184,10 @@ TEST(ProcedurePointLines, BadOrImpossibleNumbersLeaveTheListAlone)
         {"P|OVFY|1|1|2|CSTR|SPD|250.5|MAX|", "'250.5' is not a valid integer value"},
         {"P|HOLD|R|270.5|T|1|", "'270.5' is not a valid integer value"},
         {"P|HOLD|R|270|T|one|", "'one' is not a valid floating point value"},
+        {std::string("P|OVFY|1|43.7\0"
+                     "7|7|",
+                     18),
+         "'43.7\\x007' is not a valid floating point value"},
         // Numbers no procedure can hold.
         {"P|OVFY|1|90.5|7|", "latitude '90.5' is not between -90 and 90 degrees", Impossible},
         {"P|OVFY|1|43|-181|", "longitude '-181' is not between -180 and 180 degrees", Impossible},
@@ -214,24 +200,44 @@ TEST(ProcedurePointLines, BadOrImpossibleNumbersLeaveTheListAlone)
         {"P|DMEINTCPT|999.5|270|43|7|", "distance '999.5' is not between 0 and 999 NM", Impossible},
         {"TST1|HOLD|L|999|D|-1|", "hold leg '-1' is not between 0 and 999 NM", Impossible},
         {"TST1|HOLD|L|90|T|1000|", "hold leg '1000' is not between 0 and 999 min", Impossible},
+        // Lines and texts the editor never writes.
+        {"P|OVFY|1|" + window + "|", // 101 characters after the first "|": not all of it is seen
+         "a line of 110 characters is longer than a procedure file line may be (100 characters "
+         "before its first \"|\" and 100 after it)",
+         CannotCarry},
+        {std::string(101, 'P') + "|OVFY|1|1|2|",
+         "a line of 113 characters is longer than a procedure file line may be (100 characters "
+         "before its first \"|\" and 100 after it)",
+         CannotCarry},
+        {std::string("NUL\0NAME|OVFY|1|1|2|", 20),
+         "point ident 'NUL\\x00NAME' holds a control character", CannotCarry},
+        {"ESC\x1B|OVFY|1|1|2|", "point ident 'ESC\\x1B' holds a control character", CannotCarry},
+        {"P|HOLD|\x85|90|T|1|", "hold turn '\\x85' holds a control character", CannotCarry},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
         try {
             readPointLine(c.line, ApproachKinds, points);
-            ADD_FAILURE() << c.line << " was read";
+            ADD_FAILURE() << "read";
         } catch (const text::ConversionError& e) {
-            EXPECT_FALSE(c.impossible) << c.line;
+            EXPECT_EQ(c.fault, NoNumber);
             EXPECT_EQ(std::string(e.what()), c.message);
         } catch (const ImpossibleValue& e) {
-            EXPECT_TRUE(c.impossible) << c.line;
+            EXPECT_EQ(c.fault, Impossible);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        } catch (const LeftOutLine& e) {
+            EXPECT_EQ(c.fault, CannotCarry);
             EXPECT_EQ(std::string(e.what()), c.message);
         }
-        ASSERT_EQ(points.size(), 1u) << c.line;
+        ASSERT_EQ(points.size(), 1u);
         EXPECT_FALSE(points[0].HasHold);
     }
     // The edges are possible.
-    for (const char* line : {"P|OVFY|1|-90|180|", "P|DMEINTCPT|999|360|90|-180|",
-                             "P|RDLDME|0|0|0|0|", "P|HOLD|R|0|D|0|"})
+    for (const std::string& line :
+         {std::string("P|OVFY|1|-90|180|"), std::string("P|DMEINTCPT|999|360|90|-180|"),
+          std::string("P|RDLDME|0|0|0|0|"), std::string("P|HOLD|R|0|D|0|"),
+          "P|OVFY|1|45." + std::string(87, '0') + "|7|", // 100 after the first "|"
+          std::string(100, 'P') + "|OVFY|1|1|2|", std::string("\xC9TANG|OVFY|1|1|2|")})
         EXPECT_NO_THROW(readPointLine(line, ApproachKinds, points)) << line;
 }
 
@@ -361,33 +367,6 @@ TEST_F(ProcedureFiles, ApproachHeadersAndVias)
     }
 }
 
-TEST_F(ProcedureFiles, BadNumberKeepsWhatWasReadBefore)
-{
-    write("LFMN.APPR.txt", {
-                               "APPR|A1|04L|ILS|044|109.95|",
-                               "P1|OVFY|0|1|2|",
-                               "TRANS|V1|",
-                               "APPR|A2|04R|NDB|041|338|",
-                               "P2|OVFY|0|1|2|",
-                               "P3|OVFY|0|1|2x|",
-                               "APPR|A3|22L|GPS|",
-                           });
-    std::vector<model::TAPPR> approaches;
-    EXPECT_EQ(expectConversionError([&] { LoadApprFile(folder, "LFMN", approaches); }),
-              "'2x' is not a valid floating point value");
-    ASSERT_EQ(names(approaches), (std::vector<std::string>{"A1", "A2"}));
-    EXPECT_EQ(names(approaches[0].Vias), (std::vector<std::string>{"NO VIA", "V1"}));
-    EXPECT_EQ(names(approaches[1].Vias), (std::vector<std::string>{"NO VIA"}));
-    EXPECT_EQ(idents(approaches[1].Points), (std::vector<std::string>{"P2"}));
-
-    write("LFMN.SID.txt", {"SID|04L|S1|", "P1|OVFY|0|1|2|", "P2|RWYHDG|x|", "P3|OVFY|0|1|2|"});
-    std::vector<model::TSIDroute> sids;
-    EXPECT_EQ(expectConversionError([&] { LoadSidFile(folder, "LFMN", "04L", sids); }),
-              "'x' is not a valid integer value");
-    ASSERT_EQ(sids.size(), 1u);
-    EXPECT_EQ(idents(sids[0].Points), (std::vector<std::string>{"P1"}));
-}
-
 namespace {
 
 std::vector<std::string> logged;
@@ -432,6 +411,75 @@ TEST_F(ProcedureFiles, AProcedureWithANumberItCannotHoldIsLeftOutWithItsLine)
                        "left out",
                   at + "APPR.txt:3: hold leg '1000' is not between 0 and 999 NM; approach I1 "
                        "left out"}));
+}
+
+TEST_F(ProcedureFiles, ALineItCannotReadLeavesOutItsProcedureAlone)
+{
+    const std::string megabyteIdent(1 << 20, 'W');
+    write("LFMN.SID.txt",
+          {"SID|04L|NIZ1N|", "NIZ|OVFY|1|43.770639|7.254389|", "SID|04L|EXT1X|",
+           "NIZ|OVFY|1|4x.77|7.254389|", "TRANS|AGEVU|", "SID|04L|NULNUM|",
+           std::string("NIZ|OVFY|1|43.77\0"
+                       "0639|7.254389|",
+                       29),
+           std::string("SID|04L|NUL\0NAME|", 17), "NIZ|OVFY|1|43.770639|7.254389|",
+           "SID|04L|LONG1|", megabyteIdent + "|OVFY|1|43.770639|7.254389|", "SID|04L|LONG2|",
+           "TRANS|" + std::string(110, 'T') + "|", "SID|04L|" + std::string(120, 'S') + "|",
+           "NIZ|OVFY|1|43.770639|7.254389|", "SID|04L|AFTER|", "NIZ|OVFY|1|43.770639|7.254389|"});
+    write("LFMN.STAR.txt", {"STAR|\x7FSTAR|", "STAR|GOOD|", "TRANS|T\x1B|", "STAR|LAST|"});
+    write("LFMN.APPR.txt", {"APPR|I1|04L|ILS|04\x05|109.95|", "APPR|I2|04R|GPS|", "P|OVFY|0|1|x|",
+                            "APPR|I3|22L|RNAV|"});
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepLog);
+    std::vector<model::TSIDroute> sids;
+    std::vector<model::TSTARroute> stars;
+    std::vector<model::TAPPR> approaches;
+    LoadSidFile(folder, "LFMN", "04L", sids);
+    LoadStarFile(folder, "LFMN", stars);
+    LoadApprFile(folder, "LFMN", approaches);
+    qInstallMessageHandler(before);
+
+    // What comes after a bad line is read on.
+    EXPECT_EQ(names(sids), (std::vector<std::string>{"NIZ1N", "AFTER"}));
+    EXPECT_EQ(idents(sids[1].Points), std::vector<std::string>{"NIZ"});
+    EXPECT_EQ(names(stars), (std::vector<std::string>{"LAST"}));
+    EXPECT_EQ(names(approaches), (std::vector<std::string>{"I3"}));
+    EXPECT_EQ(names(approaches[0].Vias), std::vector<std::string>{"NO VIA"});
+    const std::string at = (folder / "LFMN.").string();
+    const std::string tooLong = " characters is longer than a procedure file line may be (100 "
+                                "characters before its first \"|\" and 100 after it)";
+    EXPECT_EQ(logged,
+              (std::vector<std::string>{
+                  at + "SID.txt:4: '4x.77' is not a valid floating point value; SID EXT1X left out",
+                  at + "SID.txt:7: '43.77\\x000639' is not a valid floating point value; SID "
+                       "NULNUM left out",
+                  at + "SID.txt:8: SID name 'NUL\\x00NAME' holds a control character; SID "
+                       "NUL\\x00NAME left out",
+                  at + "SID.txt:11: a line of 1048603" + tooLong + "; SID LONG1 left out",
+                  at + "SID.txt:13: a line of 117" + tooLong + "; SID LONG2 left out",
+                  at + "SID.txt:14: a line of 129" + tooLong + "; SID " + std::string(40, 'S') +
+                      "... left out",
+                  at + "STAR.txt:1: STAR name '\\x7FSTAR' holds a control character; STAR "
+                       "\\x7FSTAR left out",
+                  at + "STAR.txt:3: transition name 'T\\x1B' holds a control character; STAR GOOD "
+                       "left out",
+                  at + "APPR.txt:1: approach course '04\\x05' holds a control character; "
+                       "approach I1 left out",
+                  at + "APPR.txt:3: 'x' is not a valid floating point value; approach I2 left out",
+              }));
+}
+
+TEST_F(ProcedureFiles, AFileThatCannotBeReadSaysSoOnce)
+{
+    std::filesystem::create_directory(folder / "LFMN.SID.txt");
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepLog);
+    std::vector<model::TSIDroute> sids(1);
+    LoadSidFile(folder, "LFMN", "04L", sids);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(sids.empty());
+    EXPECT_EQ(logged, std::vector<std::string>{(folder / "LFMN.SID.txt").string() +
+                                               " cannot be read; no procedure of it is offered"});
 }
 
 TEST_F(ProcedureFiles, FileNamesMatchedWithoutCaseAndIcaoChecked)

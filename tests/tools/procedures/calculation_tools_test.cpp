@@ -115,10 +115,56 @@ TEST(CalculationTools, TheDmeToolReadsAWholeBearingAndKeepsTheRoundedPoint)
 
     slots.ResultSlotValid = false;
     expectError([&] { dmeInterceptTool(P("43", "7"), P("43.5", "7.2"), "10.5", "10", '.', slots); },
-                "'10.5' is not a valid integer value");
+                "Bearing: '10.5' is not a whole number.");
     expectError([&] { pointFromTool(P("Latitude", "Longitude"), "0", "0", '.', slots); },
-                "'Latitude' is not a valid floating point value");
+                "Latitude: 'Latitude' is not a number. Use '.' as decimal separator.");
     EXPECT_FALSE(slots.ResultSlotValid);
+}
+
+TEST(CalculationTools, BoxesTakeThePointDialogsRangesAndNameTheBoxRefused)
+{
+    const PointText a{"43", "7", "A point Latitude", "A point Longitude"};
+    const PointText b{"43.5", "7.2", "B point Latitude", "B point Longitude"};
+    const PointText lat91{"91", "7", "B point Latitude", "B point Longitude"};
+    const PointText lon181{"43", "181", "A point Latitude", "A point Longitude"};
+    const std::string nan = "'NaN' is not a number. Use '.' as decimal separator.";
+    const struct
+    {
+        std::function<void(CalculationSlots&)> tool;
+        std::string message;
+    } cases[] = {
+        {[&](auto& s) { distanceTool(a, lat91, '.', s); },
+         "B point Latitude: '91' is not between -90 and 90 degrees."},
+        {[&](auto& s) { bearingTool(lon181, b, '.', s); },
+         "A point Longitude: '181' is not between -180 and 180 degrees."},
+        {[&](auto& s) { pointFromTool(a, "1e300", "10", '.', s); },
+         "Bearing: '1e300' is not a number. Use '.' as decimal separator."},
+        {[&](auto& s) { pointFromTool(a, "361", "10", '.', s); },
+         "Bearing: '361' is not between 0 and 360 degrees."},
+        {[&](auto& s) { pointFromTool(a, "90", "-1e400", '.', s); },
+         "Distance: '-1e400' is not a number. Use '.' as decimal separator."},
+        {[&](auto& s) { pointFromTool(a, "90", "1000", '.', s); },
+         "Distance: '1000' is not above 0 and at most 999 NM."},
+        {[&](auto& s) { dmeInterceptTool(a, b, "99999999999999999999", "10", '.', s); },
+         "Bearing: '99999999999999999999' is not between 0 and 360 degrees."},
+        {[&](auto& s) { dmeInterceptTool(a, b, "90", "NaN", '.', s); }, "Distance: " + nan},
+        {[&](auto& s) {
+             intersectionTool(a, b, a, {"NaN", "0", "D point Latitude", "D"}, '.', s);
+         },
+         "D point Latitude: " + nan},
+        {[&](auto&) {
+             variationTool({"-90.5", "0"}, '.');
+         },
+         "Latitude: '-90.5' is not between -90 and 90 degrees."},
+    };
+    for (const auto& c : cases) {
+        CalculationSlots slots;
+        expectError([&] { c.tool(slots); }, c.message);
+    }
+    // The edges and "," still serve.
+    CalculationSlots slots;
+    EXPECT_EQ(pointFromTool({"-90", "180"}, "360", "999", '.', slots).empty(), false);
+    EXPECT_EQ(pointFromTool({"43,5", "7,25"}, "90,5", "0,5", ',', slots).empty(), false);
 }
 
 TEST(CalculationTools, CopyAndPaste)
@@ -139,7 +185,7 @@ TEST(CalculationTools, CopyAndPaste)
 
     // A bad longitude leaves the slot whole.
     expectError([&] { copyCoords(P("40", "x"), slots); },
-                "'x' is not a valid floating point value");
+                "Longitude: 'x' is not a number. Use '.' as decimal separator.");
     EXPECT_EQ(pasteCoords(slots, '.'), (std::pair<std::string, std::string>{"12.5", "3"}));
 }
 

@@ -35,7 +35,7 @@ PointEntries complete(int type)
     e.dmeInterceptDistance = "8";
     e.dmeInterceptReference = {"43", "7"};
     e.runwayHeadingAltitude = "1500";
-    e.holdInbound = "270.5";
+    e.holdInbound = "270";
     e.holdLeg = "1.5";
     return e;
 }
@@ -140,8 +140,12 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
          "ALT CSTR: '40000' is not between 1 and 39999 ft."},
         {"altitude 0", PointTypeLatLon, [](auto& e) { e.altitude = "0"; },
          "ALT CSTR: '0' is not between 1 and 39999 ft."},
+        // A whole number past 32 bits is out of its range all the same.
         {"altitude past 32 bits", PointTypeLatLon, [](auto& e) { e.altitude = "99999999999"; },
-         "ALT CSTR: '99999999999' is not a whole number."},
+         "ALT CSTR: '99999999999' is not between 1 and 39999 ft."},
+        {"radial past 64 bits", PointTypeRadialDistance,
+         [](auto& e) { e.radialDistanceRadial = "99999999999999999999"; },
+         "Radial: '99999999999999999999' is not between 0 and 360 degrees."},
         // "RWY HDG": the ALT group is not looked at, its own altitude is.
         {"runway heading ignores ALT", PointTypeRunwayHeading, [](auto& e) { e.altitude.clear(); },
          ok},
@@ -196,6 +200,13 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
              e.holdLeg = "0";
          },
          "Outbound track: '0' is not above 0 and at most 999 min."},
+        // Every reader takes the inbound track whole: 90.5 would be written 90.
+        {"hold inbound 90.5", PointTypeLatLon,
+         [](auto& e) {
+             e.hold = true;
+             e.holdInbound = "90.5";
+         },
+         "Inbound track: '90.5' is not a whole number."},
         {"hold inbound 360, leg 999", PointTypeLatLon,
          [](auto& e) {
              e.hold = true;
@@ -257,6 +268,11 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
         {"SID name", PointTypeRunway, [](auto& e) { e.name = "SID"; }, pointNameRefusal("SID")},
         {"bar in name", PointTypeLatLon, [](auto& e) { e.name = "A|B"; }, pointNameRefusal("A|B")},
         {"SIDX", PointTypeLatLon, [](auto& e) { e.name = "SIDX"; }, ok},
+        {"name of 101 characters", PointTypeLatLon, [](auto& e) { e.name = std::string(101, 'N'); },
+         "'NNNNNNNNNNNNNNNNNNNN...' (101 characters) cannot name a point: a procedure file line "
+         "holds at most 100 characters before its first \"|\"."},
+        {"name of 100 characters", PointTypeLatLon, [](auto& e) { e.name = std::string(100, 'N'); },
+         ok},
         {"bad name and bad entries", PointTypeNone, [](auto& e) { e.name = "STAR"; },
          pointNameRefusal("STAR")},
     };
@@ -269,13 +285,16 @@ TEST(PointEntriesCheck, EachRefusalNamesItsField)
 
 TEST(PointEntriesCheck, WhatTheDialogsWriteIntoABoxReadsBackUnchanged)
 {
-    for (long double v : {43.5L, -7.25L, 0.0L, 1.5e-7L, -0.00000123L, 359.999999L, 999.0L}) {
+    for (long double v :
+         {43.5L, -7.25L, 0.0L, 1.5e-7L, -0.00000123L, 359.999999L, 999.0L, 1e-37L, 1e-7L}) {
         const std::string t = entryText(v);
         EXPECT_EQ(t.find('E'), std::string::npos) << t;
         ASSERT_TRUE(entryDecimal(t)) << t;
         EXPECT_NEAR(static_cast<double>(*entryDecimal(t)), static_cast<double>(v), 1e-15) << t;
     }
     EXPECT_EQ(entryText(1.5e-7L), "0.00000015");
+    // As the writer writes it, not cut to zero.
+    EXPECT_EQ(entryText(1e-37L), "0." + std::string(36, '0') + "1");
     EXPECT_EQ(entryText(43.5L), "43.5");
 }
 

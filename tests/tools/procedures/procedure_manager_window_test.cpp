@@ -285,6 +285,13 @@ TEST_F(ProcedureManagerWindowTest, NamingDialogsCloseOnlyWithWhatANewProcedureNe
                            "carry it.",
                            "'?MEGA1A' holds a character procedure files cannot carry: use "
                            "letters, digits and signs of Latin-1."}));
+    // "SID|04R|<name>|" holds 100 characters after its first "|" at most.
+    sid.nameEdit().setText(QString(96, QLatin1Char('N')));
+    sid.okButton().click();
+    EXPECT_TRUE(sid.isVisible());
+    EXPECT_EQ(messages(sid).last(),
+              "'NNNNNNNNNNNNNNNNNNNN...' has 96 characters: a name may have at most 95 here, as a "
+              "procedure file line holds 100 after its first \"|\".");
     sid.nameEdit().setText("NIZA5B");
     QTest::keyClick(&sid.nameEdit(), Qt::Key_Return); // OK is the default button
     EXPECT_FALSE(sid.isVisible());
@@ -369,10 +376,11 @@ TEST_F(ProcedureManagerWindowTest, CalculationToolsOnTheSampleDatabase)
     EXPECT_EQ(t.point(P::D).lon->text(), "Longitude");
     EXPECT_EQ(t.lookupEdit().text(), "NavAid Database");
 
-    // A box without a number ends the tool with a message and no change.
+    // A box without a number ends the tool with a message naming it, and no change.
     t.distanceButton().click();
     EXPECT_EQ(messages(w.tab(Tab::CalculationTools)),
-              QStringList{"'Latitude' is not a valid floating point value"});
+              QStringList{"A point Latitude: 'Latitude' is not a number. Use '.' as decimal "
+                          "separator."});
     EXPECT_EQ(t.resultEdit().text(), "result");
 
     setPoint(P::A, "50", "7");
@@ -397,7 +405,8 @@ TEST_F(ProcedureManagerWindowTest, CalculationToolsOnTheSampleDatabase)
     t.bearingEdit().setText("45.5");
     t.distanceEdit().setText("10");
     t.dmeButton().click();
-    EXPECT_EQ(messages(w.tab(Tab::CalculationTools)).last(), "'45.5' is not a valid integer value");
+    EXPECT_EQ(messages(w.tab(Tab::CalculationTools)).last(),
+              "Bearing: '45.5' is not a whole number.");
     t.bearingEdit().setText("45");
     t.pointFromButton().click();
     EXPECT_EQ(t.resultEdit().text(), "50.1175 / 7.18347");
@@ -733,6 +742,48 @@ TEST_F(ProcedureManagerWindowTest, SidsTabShowsTheSelectedAirportAndEditsAPoint)
     d.controls().cancel->click();
     EXPECT_EQ(bytes("LFPG.SID.txt"), before);
     EXPECT_TRUE(messages(w).isEmpty());
+}
+
+TEST_F(ProcedureManagerWindowTest, PointOkRefusesALineTheFileCannotCarryAndKeepsWhatWasTyped)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    ProcedurePage& t = w.sidsTab();
+    clickRow(t.procedureList(), "NIZ1N 04L");
+    const std::string before = bytes("LFMN.SID.txt");
+    PointDialog& d = w.pointDialog();
+    const PointDialog::Controls& c = d.controls();
+    doubleClickRow(t.pointTable(), 1); // D045A
+    ASSERT_TRUE(d.isVisible());
+    c.radialDistanceRadial->setText("360");
+    c.radialDistanceDistance->setText("998.123456789012345678");
+    c.lat[1]->setText("-89.123456789012345678");
+    c.lon[1]->setText("-179.123456789012345678");
+    c.speedKind->button(ConstraintAt)->click();
+    c.speed->setText("250");
+    c.altitudeKind->button(ConstraintAt)->click();
+    c.altitude->setText("39999");
+    c.ok->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages(d).last(),
+              "Reference point Longitude: '-179.123456789012345678' makes the point's line longer "
+              "than a procedure file line may be (100 characters after its first \"|\"); shorten "
+              "it or another box.");
+    EXPECT_EQ(c.radialDistanceDistance->text(), "998.123456789012345678");
+    EXPECT_EQ(c.lon[1]->text(), "-179.123456789012345678");
+    EXPECT_EQ(bytes("LFMN.SID.txt"), before);
+
+    c.lat[1]->setText("-89.12");
+    c.lon[1]->setText("-179.12");
+    c.ok->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_NE(bytes("LFMN.SID.txt").find("D045A|RDLDME|360|998.123456789012|-89.12|-179.12|"),
+              std::string::npos);
+    EXPECT_EQ(messages(w).size(), 0);
 }
 
 TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)

@@ -4,9 +4,11 @@
 
 #include "scratch_folder.h"
 #include "server/navdb/procedure_files.h"
+#include "tools/procedures/model/naming_checks.h"
 #include "tools/procedures/model/procedure_tab.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -750,5 +752,191 @@ TEST_F(SampleAirportTab, AnEditedApproachPointIsTheOnlyLineThatChanges)
     EXPECT_NE(bytes(file).find("NC|OVFY|1|43.590222|7.129083|CSTR|ALT|1700|MIN|\r\n"
                                "04R|RWYHDG|1200|\r\nRW04R|RWY|"),
               std::string::npos);
+    EXPECT_TRUE(shown.empty());
+}
+
+// ---- A save never writes over what it did not read ----
+
+namespace {
+
+void append(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+}
+
+} // namespace
+
+TEST_F(SampleAirportTab, AFileChangedOnDiskIsReadAgainAndNotWrittenOver)
+{
+    start(ProcedureKind::Sid);
+    select("NIZ1N 04L");
+    tab->selectRow(2); // NIZ
+    const auto target = tab->editTarget();
+    ASSERT_TRUE(target);
+    // A SID added from a shell while the SID is shown.
+    const std::string added = "\r\nSID|04L|EXT1X|\r\nNIZ|OVFY|1|43.770639|7.254389|\r\n";
+    append(folder / file, added);
+
+    // OK with nothing changed: the file keeps the added lines, the tab shows them.
+    PointEntries e;
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    tab->storeEdit(*target, e);
+    EXPECT_EQ(bytes(file), before + added);
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "LFMN.SID.txt was not saved: it changed on disk since it was read, and is "
+                         "read again as it is now. You had changed nothing in it."});
+    EXPECT_EQ(tab->procedureItems().back(), "EXT1X 04L");
+
+    // Read again, the next change is saved over the file as it now is.
+    shown.clear();
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    e.altitude = "7000";
+    tab->storeEdit(*target, e);
+    const std::string edited =
+        replacedAfter(before + added, "SID|04L|NIZ1N|", "CSTR|ALT|6000|MIN|", "CSTR|ALT|7000|MIN|");
+    EXPECT_EQ(bytes(file), edited);
+    EXPECT_TRUE(shown.empty());
+
+    // A change made over a file changed meanwhile is named in the message,
+    // and neither the file nor the tab holds it.
+    append(folder / file, added);
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    e.altitude = "8000";
+    tab->storeEdit(*target, e);
+    EXPECT_EQ(bytes(file), edited + added);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "LFMN.SID.txt was not saved: it changed on disk since it was read, and is "
+                        "read again as it is now. Your change, to make again if you still want "
+                        "it, at line 5:\n"
+                        "- NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|7000|MIN|\n"
+                        "+ NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|8000|MIN|");
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    EXPECT_EQ(e.altitude, "7000");
+    EXPECT_EQ(std::count(tab->procedureItems().begin(), tab->procedureItems().end(), "EXT1X 04L"),
+              2);
+}
+
+TEST_F(SampleAirportTab, TwoEditorsOnOneFolderDoNotWriteOverEachOther)
+{
+    start(ProcedureKind::Star);
+    ProcedureManager other(folder, [](const std::string&) {});
+    other.reloadAirportList();
+    std::vector<std::string> otherShown;
+    ProcedureTab otherTab(other, ProcedureKind::Star,
+                          [&](const std::string& m) { otherShown.push_back(m); });
+    other.selectAirport(0, [&] { otherTab.show(); });
+
+    tab->selectProcedure(0);
+    tab->addPoint(); // saved by the first editor
+    ASSERT_TRUE(shown.empty());
+    const std::string afterFirst = bytes(file);
+    otherTab.selectProcedure(1);
+    otherTab.addPoint(); // the second one read the file before that save
+    EXPECT_EQ(bytes(file), afterFirst);
+    ASSERT_EQ(otherShown.size(), 1u);
+    EXPECT_NE(otherShown[0].find("LFMN.STAR.txt was not saved: it changed on disk"),
+              std::string::npos);
+    EXPECT_NE(otherShown[0].find("+ NEW POINT|OVFY|0|0|0|"), std::string::npos) << otherShown[0];
+    // Read again, its next save keeps the first editor's point.
+    otherTab.addPoint();
+    const std::string both = bytes(file);
+    std::size_t points = 0;
+    for (std::size_t at = both.find("NEW POINT|"); at != std::string::npos;
+         at = both.find("NEW POINT|", at + 1))
+        ++points;
+    EXPECT_EQ(points, 2u);
+}
+
+TEST_F(SampleAirportTab, ARefusedSaveLeavesTheTabAsTheFileIs)
+{
+    start(ProcedureKind::Sid);
+    select("NIZ1N 04L");
+    tab->selectRow(1); // D045A|RDLDME|45|5|43.659571|7.22445|OVFY|0|CSTR|ALT|3000|MIN|
+    const auto target = tab->editTarget();
+    ASSERT_TRUE(target);
+    PointEntries e;
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    const PointEntries read = e;
+    e.radialDistanceRadial = "360";
+    e.radialDistanceDistance = "998.123456789012345678";
+    e.radialDistanceReference = {"-89.123456789012345678", "-179.123456789012345678"};
+    e.speedKind = ConstraintAt;
+    e.speed = "250";
+    e.altitudeKind = ConstraintAt;
+    e.altitude = "39999";
+    // The dialog's own checks pass it; its OK asks the tab, which names the
+    // longest box of the line.
+    EXPECT_EQ(pointEntriesRefusal(e), std::nullopt);
+    EXPECT_EQ(tab->editRefusal(*target, e),
+              "Reference point Longitude: '-179.123456789012345678' makes the point's line longer "
+              "than a procedure file line may be (100 characters after its first \"|\"); shorten "
+              "it or another box.");
+    EXPECT_EQ(tab->editRefusal(*target, read), std::nullopt); // the line as read stays
+    e.radialDistanceReference = {"-89.12", "-179.12"};
+    EXPECT_EQ(tab->editRefusal(*target, e), std::nullopt);
+
+    // Stored all the same, it is refused by the save and gone from the tab.
+    e.radialDistanceReference = {"-89.123456789012345678", "-179.123456789012345678"};
+    tab->storeEdit(*target, e);
+    EXPECT_EQ(bytes(file), before);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("LFMN.SID.txt was not saved: the line \"", 0), 0u) << shown[0];
+    PointEntries reopened;
+    ASSERT_TRUE(tab->loadEdit(*target, reopened));
+    EXPECT_EQ(reopened.radialDistanceDistance, "5");
+    EXPECT_EQ(reopened.radialDistanceReference, (CoordinateText{"43.659571", "7.22445"}));
+
+    // The next edit of that file is saved, alone.
+    shown.clear();
+    reopened.altitude = "3100";
+    tab->storeEdit(*target, reopened);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(bytes(file),
+              replacedAfter(before, "SID|04L|NIZ1N|", "CSTR|ALT|3000|MIN|", "CSTR|ALT|3100|MIN|"));
+
+    // A SID or transition named longer than a line may be: refused by its
+    // dialog, and if added all the same, neither in the file nor in the tab.
+    const std::string longSid(120, 'S');
+    EXPECT_NE(newSidRefusal(longSid, 0, "04L"), std::nullopt);
+    EXPECT_EQ(newSidRefusal(std::string(95, 'S'), 0, "04L"), std::nullopt);
+    EXPECT_NE(nameRefusal(std::string(110, 'T')), std::nullopt);
+    const std::string saved = bytes(file);
+    const auto items = tab->procedureItems();
+    shown.clear();
+    tab->addProcedure(true, longSid, "04L");
+    tab->selectProcedure(0);
+    ASSERT_TRUE(tab->startAddTransition());
+    tab->addTransition(true, std::string(110, 'T'));
+    EXPECT_EQ(bytes(file), saved);
+    EXPECT_EQ(tab->procedureItems(), items);
+    EXPECT_EQ(tab->rows().size(), 7u); // NIZ1N 04L as read
+    EXPECT_EQ(shown.size(), 2u);
+    tab->addPoint();
+    EXPECT_EQ(shown.size(), 2u); // and the next change is saved
+}
+
+TEST_F(SampleAirportTab, ANumberWrittenWithAnExponentIsKeptWhenNotEdited)
+{
+    for (const char* name : {"airports.dat", "wpNavAPT.txt"})
+        fs::copy_file(sampleNavdata() / name, folder / name);
+    file = "LFMN.SID.txt";
+    write(file, {"", "SID|04L|TINY1|", "T|RDLDME|45|1E-37|43.659571|7.22445|OVFY|0|"});
+    before = bytes(file);
+    openTab(ProcedureKind::Sid);
+    tab->selectProcedure(0);
+    tab->selectRow(0);
+    const auto target = tab->editTarget();
+    ASSERT_TRUE(target);
+    PointEntries e;
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    EXPECT_EQ(e.radialDistanceDistance, "0." + std::string(36, '0') + "1");
+    EXPECT_EQ(pointEntriesRefusal(e), std::nullopt);
+    EXPECT_EQ(tab->editRefusal(*target, e), std::nullopt);
+    tab->storeEdit(*target, e);
+    EXPECT_EQ(bytes(file), before);
+    // Edited, it is written as a plain decimal.
+    e.radialDistanceDistance = "0.0000001";
+    tab->storeEdit(*target, e);
+    EXPECT_NE(bytes(file).find("T|RDLDME|45|0.0000001|"), std::string::npos) << bytes(file);
     EXPECT_TRUE(shown.empty());
 }

@@ -413,3 +413,14 @@ TEST_F(ProcedureFileRead, FileNamesWithoutRegardToCase)
     EXPECT_FALSE(ReadApprFile(folder, apt, a));
     EXPECT_TRUE(a.empty());
 }
+
+TEST_F(ProcedureFileRead, AFolderUnderTheNameCannotBeRead)
+{
+    std::filesystem::create_directory(folder / "LFXA.SID.txt");
+    std::vector<TSIDroute> s(1);
+    const auto failure = ReadSidFile(folder, testAirport(), s);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->lineNumber, 0u);
+    EXPECT_EQ(failure->message, (folder / "LFXA.SID.txt").string() + " cannot be read");
+    EXPECT_TRUE(s.empty());
+}

@@ -80,7 +80,9 @@ TEST(ProcedureWriter, PointLines)
                   p.AltMax = true;
               }),
          {"A|OVFY|0|45.5|-1.25|CSTR|SPD|0|MIN|ALT|0|MAX|"}},
-        {"tiny values in scientific form", latLon("T", 0.000001, -1e-7), {"T|OVFY|0|1E-6|-1E-7|"}},
+        // Plain decimals only, as the point dialog reads them back.
+        {"tiny values", latLon("T", 0.000001, -1e-7), {"T|OVFY|0|0.000001|-0.0000001|"}},
+        {"a value below 1E-15", latLon("T", 1.5e-20L, 0), {"T|OVFY|0|0.000000000000000000015|0|"}},
         {"a runway-heading leg keeps only its speed part",
          with(TSIDPoints{},
               [](TSIDPoints& p) {
@@ -216,6 +218,10 @@ TEST(ProcedureWriter, RefusesWhatALineCannotCarry)
     EXPECT_NE(refused({longName}).find("longer"), std::string::npos);
     longName.Name = std::string(96, 'N'); // "09|" + name + "|" is 100 characters
     EXPECT_TRUE(sidFileText({longName}).ok());
+    // Nor does any reader carry a name longer than that before the first "|".
+    TSIDroute longPointName = sid;
+    longPointName.Points[0].Name = std::string(101, 'P');
+    EXPECT_NE(refused({longPointName}).find("of 101 characters is longer"), std::string::npos);
 
     // A point name readers would take for a comment, a header or a
     // transition, on the main route or in a transition.

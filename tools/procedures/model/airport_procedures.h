@@ -3,6 +3,10 @@
 // of its files may be written over: a list is saved only into the file it was
 // read from, and not while that read stopped at a bad line, so that nothing
 // after that line is lost. A later read that reaches the end lifts the lock.
+// Nor is a file written over that changed on disk since the editor read or
+// wrote it (another program, another editor): what would have been written
+// instead is kept in the refusal, for the user to make again on the file as
+// it is now.
 
 #include "tools/procedures/model/airport.h"
 #include "tools/procedures/model/procedure_file.h"
@@ -37,8 +41,10 @@ public:
 
     // Writes the kind's list into the airport's file. Refused, with the reason,
     // when the list was not read from that airport's file or that read
-    // failed, or when the list holds what a file cannot carry.
-    SaveResult save(ProcedureKind kind, const Tapt& airport) const;
+    // failed, when the list holds what a file cannot carry, or when the file
+    // is no longer what was read or last written (ChangedOnDisk: the message
+    // names the file and lists the lines the save would have changed).
+    SaveResult save(ProcedureKind kind, const Tapt& airport);
 
 private:
     struct FileState
@@ -46,6 +52,7 @@ private:
         bool read = false;
         std::string icao; // the airport the list was read for
         std::optional<ReadFailure> failure;
+        FileContent content; // the file as read, or as last written
     };
     FileState& state(ProcedureKind kind) { return files_[static_cast<std::size_t>(kind)]; }
     const FileState& state(ProcedureKind kind) const

@@ -4,6 +4,7 @@
 #include "common/text/number_text.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/dme_intercept.h"
+#include "tools/procedures/model/point_entries.h"
 
 #include <cmath>
 
@@ -11,10 +12,48 @@ namespace procedures {
 
 namespace {
 
+// Every box is read as the point dialog reads its own, "," also serving as the
+// separator; a refusal ends the tool with the message naming the box.
+void refuseIf(EntryCheck&& check)
+{
+    if (auto why = std::move(check).result()) throw text::ConversionError(*why);
+}
+
+long double value(std::string_view t)
+{
+    return *entryDecimal(t, t.find(',') != std::string_view::npos ? ',' : '.');
+}
+
 geo::TLatLon read(PointText p)
 {
-    const long double lat = text::StrToFloatAnySep(p.lat);
-    return {lat, text::StrToFloatAnySep(p.lon)};
+    EntryCheck check(true);
+    check.coordinates(p.latField, p.lonField, {std::string(p.lat), std::string(p.lon)});
+    refuseIf(std::move(check));
+    return {value(p.lat), value(p.lon)};
+}
+
+long double bearingBox(std::string_view t)
+{
+    EntryCheck check(true);
+    check.number(BearingField, t, 0, 360, "degrees");
+    refuseIf(std::move(check));
+    return value(t);
+}
+
+std::int32_t wholeBearingBox(std::string_view t)
+{
+    EntryCheck check(true);
+    check.bearing(BearingField, t);
+    refuseIf(std::move(check));
+    return *entryWhole(t);
+}
+
+long double distanceBox(std::string_view t)
+{
+    EntryCheck check(true);
+    check.distance(DistanceField, t);
+    refuseIf(std::move(check));
+    return value(t);
 }
 
 long double rounded(long double value, int decimals)
@@ -70,8 +109,8 @@ std::string pointFromTool(PointText a, std::string_view bearing, std::string_vie
                           char separator, CalculationSlots& slots)
 {
     const geo::TLatLon pa = read(a);
-    const long double brg = text::StrToFloatAnySep(bearing);
-    const long double dist = text::StrToFloatAnySep(distance);
+    const long double brg = bearingBox(bearing);
+    const long double dist = distanceBox(distance);
     return roundedResult(geo::DestinationPoint(pa.lat, pa.lon, brg, dist, 0), separator, slots);
 }
 
@@ -90,8 +129,8 @@ std::string dmeInterceptTool(PointText a, PointText b, std::string_view bearing,
                              std::string_view distance, char separator, CalculationSlots& slots)
 {
     const geo::TLatLon pa = read(a), pb = read(b);
-    const long double dist = text::StrToFloatAnySep(distance);
-    const std::int32_t course = text::parseInt(bearing);
+    const std::int32_t course = wholeBearingBox(bearing);
+    const long double dist = distanceBox(distance);
     return roundedResult(SolveDmeIntercept(pb, pa, course, dist), separator, slots);
 }
 

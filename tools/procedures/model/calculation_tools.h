@@ -1,9 +1,13 @@
 #pragma once
 // The geodesic calculator of the "Calculation Tools" tab, as functions of the
-// boxes' texts. Boxes are read with "," or "." as the separator (whichever
-// the text holds); results are written in the general form with the user's
-// decimal separator, given by the caller. A box that holds no number throws
-// text::ConversionError and changes nothing the tool had not changed yet.
+// boxes' texts. Boxes are read as the point dialog reads its own (EntryCheck:
+// plain decimals, latitudes within -90..90, longitudes within -180..180,
+// bearings within 0..360, distances above 0 and at most
+// navdata::MaxProcedureDistanceNm), with "," or "." as the separator
+// (whichever the text holds); results are written in the general form with
+// the user's decimal separator, given by the caller. A box refused throws
+// text::ConversionError with the refusal, which names the box, and changes
+// nothing the tool had not changed yet.
 
 #include "common/geo/geodesy.h"
 #include "tools/procedures/model/navaid_search.h"
@@ -22,12 +26,17 @@ struct CalculationSlots
     bool ResultSlotValid = false;
 };
 
-// The latitude and longitude boxes of one point.
+// The latitude and longitude boxes of one point, and their names in a refusal.
 struct PointText
 {
     std::string_view lat;
     std::string_view lon;
+    const char* latField = "Latitude";
+    const char* lonField = "Longitude";
 };
+
+inline constexpr const char* BearingField = "Bearing";
+inline constexpr const char* DistanceField = "Distance";
 
 // Each tool returns the result box's new text. Inputs that give no number
 // (a course that never reaches the DME circle, a great circle through two

@@ -1,5 +1,6 @@
 #include "tools/procedures/model/naming_checks.h"
 
+#include "common/navdata/procedure_fields.h"
 #include "common/text/number_text.h"
 
 #include <algorithm>
@@ -8,17 +9,15 @@ namespace procedures {
 
 namespace {
 
-// Control characters (C0, DEL, C1), and so the stand-in for a character
-// outside Latin-1: the files hold Latin-1 text, and nothing else.
+// Control characters, and so the stand-in for a character outside Latin-1.
 bool uncarried(char c)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+    return navdata::isControlCharacter(c);
 }
 
 bool hasUncarried(std::string_view name)
 {
-    return std::any_of(name.begin(), name.end(), uncarried);
+    return navdata::holdsControlCharacter(name);
 }
 
 constexpr const char* UseLatin1 = "use letters, digits and signs of Latin-1.";
@@ -32,18 +31,28 @@ std::string shown(std::string_view text)
     return out;
 }
 
-Refusal nameRefusal(std::string_view name)
+Refusal nameRefusal(std::string_view name, std::size_t besideName)
 {
     if (name.empty()) return "Enter a name first.";
     if (name.find_first_of("|\r\n") != std::string_view::npos)
         return "A name cannot hold \"|\" or a line break: procedure files could not carry it.";
     if (hasUncarried(name))
         return "'" + shown(name) + "' holds a character procedure files cannot carry: " + UseLatin1;
+    const std::size_t room = navdata::ProcedureLineWindow - besideName;
+    if (name.size() > room)
+        return "'" + shown(name.substr(0, 20)) + "...' has " + std::to_string(name.size()) +
+               " characters: a name may have at most " + std::to_string(room) +
+               " here, as a procedure file line holds " +
+               std::to_string(navdata::ProcedureLineWindow) + " after its first \"|\".";
     return std::nullopt;
 }
 
 std::optional<std::string> pointNameRefusal(std::string_view name)
 {
+    if (name.size() > navdata::ProcedureLineWindow)
+        return "'" + shown(name.substr(0, 20)) + "...' (" + std::to_string(name.size()) +
+               " characters) cannot name a point: a procedure file line holds at most " +
+               std::to_string(navdata::ProcedureLineWindow) + " characters before its first \"|\".";
     const std::string quoted = "'" + shown(name) + "' cannot name a point: ";
     if (name.find_first_of("|\r\n") != std::string_view::npos)
         return quoted + "procedure files cannot carry \"|\" or a line break in a name.";
@@ -55,9 +64,10 @@ std::optional<std::string> pointNameRefusal(std::string_view name)
     return std::nullopt;
 }
 
-Refusal newSidRefusal(std::string_view name, int runwayRow)
+Refusal newSidRefusal(std::string_view name, int runwayRow, std::string_view runway)
 {
-    if (auto why = nameRefusal(name)) return why;
+    // "SID|<runway>|<name>|"
+    if (auto why = nameRefusal(name, runway.size() + 2)) return why;
     if (runwayRow < 0) return SelectRunwayFirstMessage;
     return std::nullopt;
 }
@@ -72,13 +82,15 @@ std::vector<std::string> approachKinds(bool runwayHasIls)
 }
 
 Refusal newApproachRefusal(std::string_view name, int runwayRow, int kindRow,
-                           std::string_view frequency, std::string_view course)
+                           std::string_view frequency, std::string_view course,
+                           std::string_view runway)
 {
     const auto numberOrEmpty = [](const char* field, std::string_view t) -> Refusal {
         if (t.empty() || text::IsNumber(t)) return std::nullopt;
         return std::string(field) + ": '" + shown(t) + "'" + NotANumberText;
     };
-    if (auto why = nameRefusal(name)) return why;
+    // "APPR|<name>|<runway>||||": the kind, course and frequency are not kept.
+    if (auto why = nameRefusal(name, runway.size() + 5)) return why;
     if (runwayRow < 0) return SelectRunwayFirstMessage;
     if (kindRow < 0) return "Select an approach type first.";
     if (auto why = numberOrEmpty("Frequency", frequency)) return why;

@@ -6,6 +6,7 @@
 // what the user typed outside Latin-1) could not be saved, so it is refused
 // as an empty one is.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,15 +18,18 @@ namespace procedures {
 // says what to mend.
 using Refusal = std::optional<std::string>;
 
-// Not empty, no "|", CR or LF, and no control character.
-Refusal nameRefusal(std::string_view name);
+// Not empty, no "|", CR or LF, no control character, and no longer than its
+// header line leaves it: `besideName` characters of that line after its first
+// "|" are not the name's (1 for "STAR|<name>|" and "TRANS|<name>|").
+Refusal nameRefusal(std::string_view name, std::size_t besideName = 1);
 
 // Why `name` cannot name a point, or nullopt when it can. A point's name is
 // the first field of its line and of its hold line, so a name beginning with
 // ";", or one that is exactly "SID", "STAR", "APPR" or "TRANS", would make
 // every reader take those lines for a comment, a header or a transition; "|"
 // or a line break would split them, and a control character would not be
-// text. An empty name is left to the caller.
+// text. A name longer than navdata::ProcedureLineWindow is no name a reader
+// should have to carry. An empty name is left to the caller.
 std::optional<std::string> pointNameRefusal(std::string_view name);
 
 // A typed text as a message can show it: '?' for each control character
@@ -36,15 +40,16 @@ std::string shown(std::string_view text);
 inline constexpr const char* NotANumberText = " is not a number. Use '.' as decimal separator.";
 inline constexpr const char* SelectRunwayFirstMessage = "Select a runway first.";
 
-// "Add SID": a name and a chosen runway (row -1 is none).
-Refusal newSidRefusal(std::string_view name, int runwayRow);
+// "Add SID": a name and a chosen runway (row -1 is none), `runway` its ident.
+Refusal newSidRefusal(std::string_view name, int runwayRow, std::string_view runway = {});
 
 // The approach kinds offered for a runway: "ILS" first only with an ILS.
 std::vector<std::string> approachKinds(bool runwayHasIls);
 
 // "Add APPR": a name, a chosen runway and kind, and the frequency and course
-// each empty or a number.
+// each empty or a number; `runway` is the chosen runway's ident.
 Refusal newApproachRefusal(std::string_view name, int runwayRow, int kindRow,
-                           std::string_view frequency, std::string_view course);
+                           std::string_view frequency, std::string_view course,
+                           std::string_view runway = {});
 
 } // namespace procedures

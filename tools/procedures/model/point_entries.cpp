@@ -6,7 +6,6 @@
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/naming_checks.h"
 
-#include <cmath>
 #include <utility>
 
 namespace procedures {
@@ -39,7 +38,7 @@ const CoordinateText* PointEntries::coordinatesOf(int t) const
     }
 }
 
-std::optional<long double> entryDecimal(std::string_view t)
+std::optional<long double> entryDecimal(std::string_view t, char separator)
 {
     t = text::trimmedBlanks(t);
     std::size_t i = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
@@ -47,13 +46,13 @@ std::optional<long double> entryDecimal(std::string_view t)
     for (; i < t.size(); ++i) {
         if (t[i] >= '0' && t[i] <= '9')
             ++digits;
-        else if (t[i] == '.')
+        else if (t[i] == separator)
             ++points;
         else
             return std::nullopt;
     }
     if (digits == 0 || points > 1) return std::nullopt;
-    return text::tryParseFloat(t, '.');
+    return text::tryParseFloat(t, separator);
 }
 
 std::optional<std::int32_t> entryWhole(std::string_view t)
@@ -80,78 +79,67 @@ std::int32_t entryWholeValue(std::string_view t)
 
 std::string entryText(long double value)
 {
-    std::string t = text::formatFloat(value, '.');
-    if (!std::isfinite(value) || std::fabs(value) >= 1 || t.find('E') == std::string::npos)
-        return t;
-    t = text::formatTruncated(value, 30, '.');
-    while (t.back() == '0')
-        t.pop_back();
-    if (t.back() == '.') t.pop_back();
-    return t;
+    return text::formatPlain(value, '.');
+}
+
+char EntryCheck::separatorOf(std::string_view t) const
+{
+    return anySeparator_ && t.find(',') != std::string_view::npos ? ',' : '.';
+}
+
+void EntryCheck::number(const char* field, std::string_view t, long double low, long double high,
+                        const char* unit)
+{
+    const std::optional<long double> v = entryDecimal(t, separatorOf(t));
+    if (!v) return refuse(field, t, NotANumberText);
+    if (*v < low || *v > high) refuse(field, t, between(low, high, unit));
+}
+
+void EntryCheck::whole(const char* field, std::string_view t, std::int32_t low, std::int32_t high,
+                       const char* unit)
+{
+    // A whole number beyond 32 bits is still out of the range, not "no number".
+    const std::optional<long double> v = entryDecimal(t, separatorOf(t));
+    if (v && (*v < low || *v > high)) return refuse(field, t, between(low, high, unit));
+    if (!entryWhole(t)) refuse(field, t, " is not a whole number.");
+}
+
+void EntryCheck::distance(const char* field, std::string_view t, const char* unit)
+{
+    const std::optional<long double> v = entryDecimal(t, separatorOf(t));
+    if (!v) return refuse(field, t, NotANumberText);
+    if (!(*v > 0 && *v <= navdata::MaxProcedureDistanceNm))
+        refuse(field, t,
+               " is not above 0 and at most " +
+                   text::formatFloat(navdata::MaxProcedureDistanceNm, '.') + " " + unit + ".");
+}
+
+void EntryCheck::coordinates(const char* lat, const char* lon, const CoordinateText& c)
+{
+    number(lat, c.lat, -90, 90, "degrees");
+    number(lon, c.lon, -180, 180, "degrees");
+}
+
+void EntryCheck::refuse(std::string why)
+{
+    if (!why_) why_ = std::move(why);
+}
+
+std::string EntryCheck::between(long double low, long double high, const char* unit)
+{
+    return " is not between " + text::formatFloat(low, '.') + " and " +
+           text::formatFloat(high, '.') + " " + unit + ".";
+}
+
+void EntryCheck::refuse(const char* field, std::string_view t, const std::string& what)
+{
+    if (t.empty())
+        refuse(std::string(field) + ": enter a value.");
+    else
+        refuse(std::string(field) + ": '" + shown(t) + "'" + what);
 }
 
 namespace {
-
-// The first refusal of the entries, by the name of its field.
-class EntryCheck
-{
-public:
-    std::optional<std::string> result() && { return std::move(why_); }
-
-    // A plain decimal within [low, high] `unit`.
-    void number(const char* field, const std::string& t, long double low, long double high,
-                const char* unit)
-    {
-        const std::optional<long double> v = entryDecimal(t);
-        if (!v) return refuse(field, t, NotANumberText);
-        if (*v < low || *v > high) refuse(field, t, between(low, high, unit));
-    }
-    // A plain whole number within [low, high] `unit`.
-    void whole(const char* field, const std::string& t, std::int32_t low, std::int32_t high,
-               const char* unit)
-    {
-        const std::optional<std::int32_t> v = entryWhole(t);
-        if (!v) return refuse(field, t, " is not a whole number.");
-        if (*v < low || *v > high) refuse(field, t, between(low, high, unit));
-    }
-    // A radial, heading or course: whole degrees.
-    void bearing(const char* field, const std::string& t) { whole(field, t, 0, 360, "degrees"); }
-    // A plain decimal above 0 and at most the longest distance a file takes.
-    void distance(const char* field, const std::string& t, const char* unit = "NM")
-    {
-        const std::optional<long double> v = entryDecimal(t);
-        if (!v) return refuse(field, t, NotANumberText);
-        if (!(*v > 0 && *v <= navdata::MaxProcedureDistanceNm))
-            refuse(field, t,
-                   " is not above 0 and at most " +
-                       text::formatFloat(navdata::MaxProcedureDistanceNm, '.') + " " + unit + ".");
-    }
-    void coordinates(const char* lat, const char* lon, const CoordinateText& c)
-    {
-        number(lat, c.lat, -90, 90, "degrees");
-        number(lon, c.lon, -180, 180, "degrees");
-    }
-    void refuse(std::string why)
-    {
-        if (!why_) why_ = std::move(why);
-    }
-
-private:
-    static std::string between(long double low, long double high, const char* unit)
-    {
-        return " is not between " + text::formatFloat(low, '.') + " and " +
-               text::formatFloat(high, '.') + " " + unit + ".";
-    }
-    void refuse(const char* field, const std::string& t, const std::string& what)
-    {
-        if (t.empty())
-            refuse(std::string(field) + ": enter a value.");
-        else
-            refuse(std::string(field) + ": '" + shown(t) + "'" + what);
-    }
-
-    std::optional<std::string> why_;
-};
 
 constexpr const char* Feet = "ft";
 
@@ -169,7 +157,48 @@ void checkAltitude(EntryCheck& check, const PointEntries& e)
                     navdata::MaxAltitudeConstraintFt, Feet);
 }
 
+constexpr const char* RefLat = "Reference point Latitude";
+constexpr const char* RefLon = "Reference point Longitude";
+
 } // namespace
+
+std::vector<EntryBox> lineBoxes(const PointEntries& e)
+{
+    std::vector<EntryBox> boxes;
+    const auto coordinates = [&](const char* lat, const char* lon, const CoordinateText& c) {
+        boxes.push_back({lat, c.lat});
+        boxes.push_back({lon, c.lon});
+    };
+    switch (e.type) {
+    case PointTypeLatLon:
+        coordinates("Latitude", "Longitude", e.position);
+        break;
+    case PointTypeRadialDistance:
+        boxes.push_back({"Radial", e.radialDistanceRadial});
+        boxes.push_back({"Distance", e.radialDistanceDistance});
+        coordinates(RefLat, RefLon, e.radialDistanceReference);
+        break;
+    case PointTypeRadialIntercept:
+        boxes.push_back({"Heading before interception", e.radialInterceptHeading});
+        boxes.push_back({"Radial to intercept", e.radialInterceptRadial});
+        coordinates(RefLat, RefLon, e.radialInterceptReference);
+        break;
+    case PointTypeDmeIntercept:
+        boxes.push_back({"Route before interception", e.dmeInterceptCourse});
+        boxes.push_back({"Distance", e.dmeInterceptDistance});
+        coordinates(RefLat, RefLon, e.dmeInterceptReference);
+        break;
+    case PointTypeRunwayHeading:
+        boxes.push_back({"Altitude", e.runwayHeadingAltitude});
+        break;
+    default:
+        return boxes;
+    }
+    if (e.speedKind != ConstraintNone) boxes.push_back({"SPD CSTR", e.speed});
+    if (e.altitudeKind != ConstraintNone && e.type != PointTypeRunwayHeading)
+        boxes.push_back({"ALT CSTR", e.altitude});
+    return boxes;
+}
 
 std::optional<std::string> pointEntriesRefusal(const PointEntries& e)
 {
@@ -177,8 +206,6 @@ std::optional<std::string> pointEntriesRefusal(const PointEntries& e)
     if (e.name.empty()) check.refuse("Point Name: enter the point's name.");
     if (auto why = pointNameRefusal(e.name)) check.refuse(std::move(*why));
 
-    constexpr const char* RefLat = "Reference point Latitude";
-    constexpr const char* RefLon = "Reference point Longitude";
     switch (e.type) {
     case PointTypeLatLon:
         check.coordinates("Latitude", "Longitude", e.position);
@@ -210,7 +237,8 @@ std::optional<std::string> pointEntriesRefusal(const PointEntries& e)
     if (e.type != PointTypeRunway) checkSpeed(check, e);
     if (e.type != PointTypeRunway && e.type != PointTypeRunwayHeading) checkAltitude(check, e);
     if (e.hold) {
-        check.number("Inbound track", e.holdInbound, 0, 360, "degrees");
+        // Every reader takes the inbound track as a whole number.
+        check.bearing("Inbound track", e.holdInbound);
         check.distance("Outbound track", e.holdLeg, e.holdLegIsTime ? "min" : "NM");
     }
     return std::move(check).result();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace procedures {
 
@@ -79,6 +80,39 @@ struct PointEntries
     bool operator==(const PointEntries&) const = default;
 };
 
+// The first refusal among a dialog's number boxes, by the name of its field:
+// "Radial: '400' is not between 0 and 360 degrees.", "Distance: enter a
+// value.". With `anySeparator` a text holding "," is read with "," as its
+// decimal separator (the calculation tools), else "." is the only one.
+class EntryCheck
+{
+public:
+    explicit EntryCheck(bool anySeparator = false) : anySeparator_(anySeparator) {}
+
+    std::optional<std::string> result() && { return std::move(why_); }
+
+    // A plain decimal within [low, high] `unit`.
+    void number(const char* field, std::string_view t, long double low, long double high,
+                const char* unit);
+    // A plain whole number within [low, high] `unit`.
+    void whole(const char* field, std::string_view t, std::int32_t low, std::int32_t high,
+               const char* unit);
+    // A radial, heading or course: whole degrees.
+    void bearing(const char* field, std::string_view t) { whole(field, t, 0, 360, "degrees"); }
+    // A plain decimal above 0 and at most the longest distance a file takes.
+    void distance(const char* field, std::string_view t, const char* unit = "NM");
+    void coordinates(const char* lat, const char* lon, const CoordinateText& c);
+    void refuse(std::string why);
+
+private:
+    char separatorOf(std::string_view t) const;
+    static std::string between(long double low, long double high, const char* unit);
+    void refuse(const char* field, std::string_view t, const std::string& what);
+
+    bool anySeparator_;
+    std::optional<std::string> why_;
+};
+
 // nullopt when OK may close the dialog, else the message to show, naming the
 // first field in the dialog's order that is missing or wrong: the name (empty,
 // then pointNameRefusal), the type, then the type's own boxes, the constraints
@@ -86,24 +120,34 @@ struct PointEntries
 // entryWhole) within its range: coordinates within -90..90 and -180..180;
 // radials, headings and courses whole, within 0..360; distances above 0 and at
 // most MaxProcedureDistanceNm; altitudes and speeds whole, within what a plan
-// point takes; the hold's inbound track within 0..360 and its leg above 0 and
-// at most MaxProcedureDistanceNm. A constraint is looked at only when its group
+// point takes; the hold's inbound track whole, within 0..360, and its leg
+// above 0 and at most MaxProcedureDistanceNm. A whole number out of the 32-bit
+// range is refused for its range. A constraint is looked at only when its group
 // is not "None", the altitude group never for "RWY HDG"; the runway type needs
 // only a name.
 std::optional<std::string> pointEntriesRefusal(const PointEntries& entries);
 
+// A box by the name a refusal gives it, with its text.
+struct EntryBox
+{
+    const char* field;
+    std::string text;
+};
+// The boxes of the chosen type whose texts the point's line carries after its
+// first "|", constraints included when their group is not "None".
+std::vector<EntryBox> lineBoxes(const PointEntries& entries);
+
 // The number in an entry: blanks at either end, an optional sign, then digits
-// with at most one "." among them. No exponent and no hexadecimal: what the
-// box shows is the value. nullopt for any other text.
-std::optional<long double> entryDecimal(std::string_view text);
+// with at most one `separator` among them. No exponent and no hexadecimal:
+// what the box shows is the value. nullopt for any other text.
+std::optional<long double> entryDecimal(std::string_view text, char separator = '.');
 // The same without a ".", within the 32-bit range.
 std::optional<std::int32_t> entryWhole(std::string_view text);
 // The value, or text::ConversionError as the file readers give it.
 long double entryDecimalValue(std::string_view text);
 std::int32_t entryWholeValue(std::string_view text);
-// A value as the dialogs write it into a box: the general form with ".",
-// spelt out in full where that form would use an exponent for a small value,
-// so that the entry reads back unchanged.
+// A value as the dialogs write it into a box: a plain decimal with "."
+// (text::formatPlain), which the entry reads back as the writer wrote it.
 std::string entryText(long double value);
 
 } // namespace procedures

@@ -374,7 +374,7 @@ void storePoint(const PointEntries& e, TSIDPoints& p, TransferRules rules, const
         p.HoldTurn = e.holdRightTurns ? "R" : "L";
         p.HoldByDistance = !e.holdLegIsTime;
         p.HoldLeg = entryDecimalValue(e.holdLeg);
-        p.HoldInbound = entryDecimalValue(e.holdInbound);
+        p.HoldInbound = entryWholeValue(e.holdInbound);
     } else {
         p.HasHold = false;
     }

@@ -2,6 +2,8 @@
 // What the three procedure files of an airport have in common: their names,
 // and the field tokeniser every reader of them uses.
 
+#include "common/navdata/procedure_fields.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -27,7 +29,7 @@ std::optional<std::filesystem::path> findProcedureFile(const std::filesystem::pa
 
 // Every reader sees a line as its first field, one "|" and the next
 // `LineWindow` characters: each drop keeps only that many of what follows.
-inline constexpr std::size_t LineWindow = 100;
+inline constexpr std::size_t LineWindow = navdata::ProcedureLineWindow;
 
 // A line consumed from the left. take() is the text before the first "|" of
 // the remainder, empty when it holds none (so a last field without its

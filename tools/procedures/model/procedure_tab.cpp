@@ -1,5 +1,10 @@
 #include "tools/procedures/model/procedure_tab.h"
 
+#include "platform/text/errors.h"
+#include "tools/procedures/model/naming_checks.h"
+
+#include <algorithm>
+
 namespace procedures {
 
 namespace {
@@ -114,6 +119,11 @@ std::string ProcedureTab::itemText(int index) const
 
 void ProcedureTab::show()
 {
+    showRead(std::nullopt);
+}
+
+void ProcedureTab::showRead(const std::optional<ReadFailure>& alreadyShown)
+{
     const int rememberedProcedure = procedure_;
     int rememberedRow = row_;
     bool& allPending = manager_.previewAllPending(kind_);
@@ -126,7 +136,8 @@ void ProcedureTab::show()
     if (!apt || apt->Icao != shownAirport_) rememberedRow = -1;
     shownAirport_ = apt ? apt->Icao : std::string();
     if (apt) {
-        if (const auto& failure = manager_.Procedures.read(kind_, *apt)) {
+        if (const auto& failure = manager_.Procedures.read(kind_, *apt);
+            failure && failure != alreadyShown) {
             std::string where = apt->Icao + std::string(fileSuffix(kind_));
             if (failure->lineNumber) where += ", line " + std::to_string(failure->lineNumber);
             showMessage_(where + ": " + failure->message);
@@ -184,9 +195,14 @@ bool ProcedureTab::save()
 {
     const Tapt* apt = manager_.selectedAirport();
     if (!apt) return false;
+    const std::optional<ReadFailure> failure = manager_.Procedures.readFailure(kind_);
     const SaveResult result = manager_.Procedures.save(kind_, *apt);
     if (!result.saved) {
         showMessage_(result.message);
+        // The change stays out of memory too: what the tab holds and shows is
+        // the file, as it is now. A read failure the refusal already named is
+        // not shown twice.
+        showRead(failure);
         return false;
     }
     show();
@@ -374,19 +390,49 @@ bool ProcedureTab::loadEdit(const EditTarget& target, PointEntries& entries)
     return true;
 }
 
+const Tpistes* ProcedureTab::runwayOf(const EditTarget& target) const
+{
+    const Tapt* apt = manager_.selectedAirport();
+    if (kind_ != ProcedureKind::Appr || !apt) return nullptr;
+    return approachRunway(
+        *apt, manager_.Procedures.ApprRoutes[static_cast<std::size_t>(target.procedure)].Runway);
+}
+
+std::optional<std::string> ProcedureTab::editRefusal(const EditTarget& target,
+                                                     const PointEntries& entries)
+{
+    const TSIDPoints* p = pointAt(target);
+    if (!p) return std::nullopt;
+    TSIDPoints edited = *p;
+    try {
+        storePoint(entries, edited, transferRules(kind_, target.transition < 0), runwayOf(target));
+    } catch (const text::ConversionError&) {
+        return std::nullopt; // the entries' own check names that box
+    }
+    const std::string line =
+        pointLineText(edited, kind_ == ProcedureKind::Appr && target.transition < 0);
+    // An unedited point keeps the bytes it was read with.
+    if (!p->Source.line.empty() && line == p->Source.readAs) return std::nullopt;
+    if (!lineLengthRefusal(line)) return std::nullopt;
+    const std::vector<EntryBox> boxes = lineBoxes(entries);
+    const auto longest =
+        std::max_element(boxes.begin(), boxes.end(), [](const EntryBox& a, const EntryBox& b) {
+            return a.text.size() < b.text.size();
+        });
+    const std::string rule = "longer than a procedure file line may be (" +
+                             std::to_string(LineWindow) + " characters after its first \"|\")";
+    if (longest == boxes.end()) return "The point's line would be " + rule + ".";
+    return std::string(longest->field) + ": '" + shown(longest->text) +
+           "' makes the point's line " + rule + "; shorten it or another box.";
+}
+
 void ProcedureTab::storeEdit(const EditTarget& target, const PointEntries& entries)
 {
     auto* p = const_cast<TSIDPoints*>(pointAt(target));
     if (!p) return;
-    const Tpistes* runway = nullptr;
-    const Tapt* apt = manager_.selectedAirport();
-    if (kind_ == ProcedureKind::Appr && apt)
-        runway = approachRunway(
-            *apt,
-            manager_.Procedures.ApprRoutes[static_cast<std::size_t>(target.procedure)].Runway);
     TSIDPoints edited = *p;
     // A text that does not convert leaves the point whole.
-    storePoint(entries, edited, transferRules(kind_, target.transition < 0), runway);
+    storePoint(entries, edited, transferRules(kind_, target.transition < 0), runwayOf(target));
     *p = std::move(edited);
     save();
 }

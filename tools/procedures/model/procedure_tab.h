@@ -53,8 +53,10 @@ public:
     void setPreview(bool shown);
     void setPreviewAll(bool shown);
 
-    // Writes the list into the airport's file and shows it again; a refusal
-    // is shown and the tab keeps what it shows. False without an airport.
+    // Writes the list into the airport's file and shows it again. A refusal
+    // is shown, and the file is read again, so that the refused change is
+    // gone from memory as it is from the file (a file changed on disk shows
+    // as it is now). False without an airport.
     bool save();
 
     // Adds a procedure after its naming dialog (OK with a name and, for a SID
@@ -102,10 +104,19 @@ public:
     // Copies the target's point into the dialog's entries; false when there
     // is none.
     bool loadEdit(const EditTarget& target, PointEntries& entries);
+    // Why the point dialog's OK may not close with these entries although
+    // they pass their own checks: the point's line would be longer than a
+    // procedure file line may be. The refusal names the longest box of that
+    // line. nullopt when the line fits, or is the one read (kept as it was).
+    std::optional<std::string> editRefusal(const EditTarget& target, const PointEntries& entries);
     // After the point dialog's OK.
     void storeEdit(const EditTarget& target, const PointEntries& entries);
 
 private:
+    // The runway of an approach point's "RWY" type, nullptr for the others.
+    const Tpistes* runwayOf(const EditTarget& target) const;
+    // show(), not showing a read failure equal to `alreadyShown`.
+    void showRead(const std::optional<ReadFailure>& alreadyShown);
     std::optional<RouteRef> route(int index);
     std::optional<RouteRef> selectedRoute() { return route(procedure_); }
     int procedureCount() const;

@@ -325,22 +325,31 @@ constexpr Grammar SidGrammar{"SID|", BlockKind::SidMain, BlockKind::SidTransitio
 constexpr Grammar StarGrammar{"STAR|", BlockKind::StarMain, BlockKind::StarTransition};
 constexpr Grammar ApprGrammar{"APPR|", BlockKind::ApprMain, BlockKind::ApprVia};
 
-// The bytes of the airport's file: empty when there is none, nullopt when it
-// exists but cannot be read.
-std::optional<std::string> fileBytes(const std::filesystem::path& folder, const Tapt& airport,
-                                     ProcedureKind kind, std::string& source)
+} // namespace
+
+FileContent readProcedureFile(const std::filesystem::path& folder, const Tapt& airport,
+                              ProcedureKind kind)
 {
-    source = airport.Icao + std::string(fileSuffix(kind));
+    FileContent c;
+    c.source = airport.Icao + std::string(fileSuffix(kind));
     const auto file = findProcedureFile(folder, airport.Icao, kind);
-    if (!file) return std::string();
-    source = file->string();
+    if (!file) return c;
+    c.source = file->string();
+    c.state = FileContent::Unreadable;
+    // A folder under the name opens, and reads as nothing.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*file, ec)) return c;
     std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) return c;
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
+    if (in.bad()) return c;
+    c.bytes = std::move(bytes).str();
+    c.state = FileContent::Read;
+    return c;
 }
+
+namespace {
 
 // Lines given without their line ends read as the writer would end them.
 std::string crLfText(const std::vector<std::string>& lines)
@@ -358,17 +367,16 @@ ReadFailure unreadable(const std::string& source)
 }
 
 template <typename Route, typename ReadHeader>
-std::optional<ReadFailure> readFile(const std::filesystem::path& folder, const Tapt& airport,
-                                    std::vector<Route>& routes, ProcedureKind kind,
-                                    const Grammar& grammar, ReadHeader readHeader)
+std::optional<ReadFailure> parseContent(const FileContent& content, const Tapt& airport,
+                                        std::vector<Route>& routes, const Grammar& grammar,
+                                        ReadHeader readHeader)
 {
-    std::string source;
-    const auto bytes = fileBytes(folder, airport, kind, source);
-    if (!bytes) {
+    if (content.state == FileContent::Unreadable) {
         routes.clear();
-        return unreadable(source);
+        return unreadable(content.source);
     }
-    return parseLines(splitLines(*bytes), airport, routes, grammar, readHeader, source);
+    return parseLines(splitLines(content.bytes), airport, routes, grammar, readHeader,
+                      content.source);
 }
 
 } // namespace
@@ -396,22 +404,42 @@ std::optional<ReadFailure> parseApprLines(const std::vector<std::string>& lines,
                       "APPR lines");
 }
 
+std::optional<ReadFailure> parseSidFile(const FileContent& content, const Tapt& airport,
+                                        std::vector<TSIDroute>& SidRoutes)
+{
+    return parseContent(content, airport, SidRoutes, SidGrammar, readSidHeader);
+}
+
+std::optional<ReadFailure> parseStarFile(const FileContent& content, const Tapt& airport,
+                                         std::vector<TSTARroute>& StarRoutes)
+{
+    return parseContent(content, airport, StarRoutes, StarGrammar, readStarHeader);
+}
+
+std::optional<ReadFailure> parseApprFile(const FileContent& content, const Tapt& airport,
+                                         std::vector<TAPPR>& ApprRoutes)
+{
+    return parseContent(content, airport, ApprRoutes, ApprGrammar, readApprHeader);
+}
+
 std::optional<ReadFailure> ReadSidFile(const std::filesystem::path& folder, const Tapt& airport,
                                        std::vector<TSIDroute>& SidRoutes)
 {
-    return readFile(folder, airport, SidRoutes, ProcedureKind::Sid, SidGrammar, readSidHeader);
+    return parseSidFile(readProcedureFile(folder, airport, ProcedureKind::Sid), airport, SidRoutes);
 }
 
 std::optional<ReadFailure> ReadStarFile(const std::filesystem::path& folder, const Tapt& airport,
                                         std::vector<TSTARroute>& StarRoutes)
 {
-    return readFile(folder, airport, StarRoutes, ProcedureKind::Star, StarGrammar, readStarHeader);
+    return parseStarFile(readProcedureFile(folder, airport, ProcedureKind::Star), airport,
+                         StarRoutes);
 }
 
 std::optional<ReadFailure> ReadApprFile(const std::filesystem::path& folder, const Tapt& airport,
                                         std::vector<TAPPR>& ApprRoutes)
 {
-    return readFile(folder, airport, ApprRoutes, ProcedureKind::Appr, ApprGrammar, readApprHeader);
+    return parseApprFile(readProcedureFile(folder, airport, ProcedureKind::Appr), airport,
+                         ApprRoutes);
 }
 
 } // namespace procedures

@@ -13,6 +13,7 @@
 // (SourceLines), so that a save writes unedited lines back as they were.
 
 #include "tools/procedures/model/airport.h"
+#include "tools/procedures/model/procedure_file.h"
 #include "tools/procedures/model/records.h"
 
 #include <cstddef>
@@ -41,6 +42,31 @@ std::optional<ReadFailure> parseStarLines(const std::vector<std::string>& lines,
                                           const Tapt& airport, std::vector<TSTARroute>& StarRoutes);
 std::optional<ReadFailure> parseApprLines(const std::vector<std::string>& lines,
                                           const Tapt& airport, std::vector<TAPPR>& ApprRoutes);
+
+// The airport's file as found in `folder` (airport.Icao + ".SID.txt",
+// ".STAR.txt" or ".APPR.txt", matched without regard to case): none, one that
+// cannot be read (a folder under that name among them), or its bytes. Two
+// contents are equal when the file is in the same state with the same bytes.
+struct FileContent
+{
+    enum State { Missing, Unreadable, Read };
+    State state = Missing;
+    std::string bytes;  // as read, line ends included
+    std::string source; // the file's path, or its name when it is missing
+
+    bool sameFile(const FileContent& o) const { return state == o.state && bytes == o.bytes; }
+};
+FileContent readProcedureFile(const std::filesystem::path& folder, const Tapt& airport,
+                              ProcedureKind kind);
+
+// From a file's content; a missing file gives an empty list, one that cannot
+// be read a failure at line 0.
+std::optional<ReadFailure> parseSidFile(const FileContent& content, const Tapt& airport,
+                                        std::vector<TSIDroute>& SidRoutes);
+std::optional<ReadFailure> parseStarFile(const FileContent& content, const Tapt& airport,
+                                         std::vector<TSTARroute>& StarRoutes);
+std::optional<ReadFailure> parseApprFile(const FileContent& content, const Tapt& airport,
+                                         std::vector<TAPPR>& ApprRoutes);
 
 // From the airport's file in `folder` (airport.Icao + ".SID.txt", ".STAR.txt"
 // or ".APPR.txt", matched without regard to case). A missing file gives an

@@ -1,10 +1,12 @@
 #include "tools/procedures/model/writer.h"
 
+#include "common/text/number_text.h"
 #include "platform/text/files.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/log.h"
 #include "tools/procedures/model/naming_checks.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -12,9 +14,10 @@ namespace procedures {
 
 namespace {
 
+// Plain decimals only: every reader takes them, and the editor's own boxes too.
 std::string decimal(long double v)
 {
-    return text::formatFloat(v, '.');
+    return text::formatPlain(v, '.');
 }
 std::string whole(long double v)
 {
@@ -204,10 +207,7 @@ public:
                 refuse("\"" + f +
                        "\" holds \"|\" or a line break, which a procedure file cannot carry");
         const std::string text = joined(fields);
-        const std::size_t bar = text.find('|');
-        if (text.size() - (bar + 1) > LineWindow)
-            refuse("the line \"" + text + "\" is longer than a procedure file line may be (" +
-                   std::to_string(LineWindow) + " characters after its first \"|\")");
+        if (auto why = lineLengthRefusal(text)) refuse(std::move(*why));
         append(text + std::string(lineEnd_));
     }
     // Refuses the whole text for `why`, when there is one.
@@ -296,6 +296,20 @@ const std::vector<Ttrans>& viasOf(const TAPPR& r)
 }
 
 } // namespace
+
+std::optional<std::string> lineLengthRefusal(std::string_view line)
+{
+    if (!navdata::exceedsLineWindow(line)) return std::nullopt;
+    const std::size_t bar = line.find('|');
+    if (bar == std::string_view::npos || bar > LineWindow)
+        return "the name \"" + std::string(line.substr(0, 20)) + "...\" of " +
+               std::to_string(std::min(bar, line.size())) +
+               " characters is longer than a procedure file line may hold before its first \"|\" "
+               "(" +
+               std::to_string(LineWindow) + " characters)";
+    return "the line \"" + std::string(line) + "\" is longer than a procedure file line may be (" +
+           std::to_string(LineWindow) + " characters after its first \"|\")";
+}
 
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes)
 {

@@ -10,23 +10,26 @@
 // A point is written by the first of its kind flags set, in the order
 // position, runway (approach main route only), runway heading,
 // radial/distance, radial intercept, DME intercept; a point with none is left
-// out together with its hold. Numbers are written in the general form with
-// "." as the point; fields every reader takes as integers (radials, courses,
-// hold inbound courses) are written rounded half to even.
+// out together with its hold. Numbers are written as plain decimals with "."
+// as the point, the general form's digits without an exponent; fields every
+// reader takes as integers (radials, courses, hold inbound courses) are
+// written rounded half to even.
 
 #include "tools/procedures/model/procedure_file.h"
 #include "tools/procedures/model/records.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace procedures {
 
 // The bytes of a file, or why the list cannot be written: a text holding
 // "|" or a line break, a point name that readers would take for a comment or
-// a header (pointNameRefusal), or a line whose part after its first "|" is longer
-// than every reader sees (LineWindow), either of which would lose data.
+// a header (pointNameRefusal), or a line longer than every reader sees
+// (lineLengthRefusal), either of which would lose data.
 struct FileText
 {
     std::string bytes;
@@ -34,6 +37,11 @@ struct FileText
 
     bool ok() const { return refusal.empty(); }
 };
+
+// Why a line of the writer's cannot be written, or nullopt: more than
+// LineWindow characters after its first "|" (a reader would not see the end),
+// or before it (a name no reader should have to carry).
+std::optional<std::string> lineLengthRefusal(std::string_view line);
 
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes);
 FileText starFileText(const std::vector<TSTARroute>& StarRoutes);
@@ -54,6 +62,9 @@ struct SaveResult
 {
     bool saved = false;
     std::string message; // why nothing was written, when saved is false
+    // The file changed on disk since it was read: the list in memory is no
+    // longer the file's.
+    bool changedOnDisk = false;
 };
 
 // Replaces the airport's file in `folder` (the spelling already on disk, else
