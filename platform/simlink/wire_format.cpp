@@ -34,6 +34,15 @@ void putHeader(std::vector<std::uint8_t>& out, Type type, std::uint32_t length)
     out.insert(out.end(), bytes, bytes + kHeaderSize);
 }
 
+void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
+                  std::uint32_t size, const std::uint8_t* data)
+{
+    out.push_back(code);
+    putU32(out, offset);
+    putU32(out, size);
+    if (code == kWrite) out.insert(out.end(), data, data + size);
+}
+
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error)
 {
     if (bytes[0] != kMagic0 || bytes[1] != kMagic1) {
@@ -67,12 +76,9 @@ bool encodeRequest(const Batch& batch, std::vector<std::uint8_t>& out)
     if (body > kMaxRequestBody || readBytes(batch) > kMaxReplyBody) return false;
     out.reserve(kHeaderSize + body);
     putHeader(out, kExchange, static_cast<std::uint32_t>(body));
-    for (const auto& r : batch.requests()) {
-        out.push_back(r.dest ? kRead : kWrite);
-        putU32(out, r.offset);
-        putU32(out, r.size);
-        if (!r.dest) out.insert(out.end(), batch.writeBytes(r), batch.writeBytes(r) + r.size);
-    }
+    for (const auto& r : batch.requests())
+        putOperation(out, r.dest ? kRead : kWrite, r.offset, r.size,
+                     r.dest ? nullptr : batch.writeBytes(r));
     return true;
 }
 

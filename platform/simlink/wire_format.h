@@ -42,6 +42,10 @@ struct Header
 };
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error);
 
+// Appends one operation: code, offset, size and a write's `size` bytes.
+void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
+                  std::uint32_t size, const std::uint8_t* data = nullptr);
+
 // Client: the request of `batch` in `out`; false when it passes the bounds,
 // then the exchange must not be sent.
 bool encodeRequest(const Batch& batch, std::vector<std::uint8_t>& out);
