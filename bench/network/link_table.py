@@ -9,10 +9,12 @@ Prints one table row per delay. Every program gets a private space and ports.
 """
 
 import argparse
+import fcntl
 import os
 import random
 import re
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -21,8 +23,17 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENARIO = os.path.join(ROOT, "data/sample/sim/cruise-fl350.txt")
 FRAME_END = b"#CONNECTED#fin#"
-# The simulator's autopilot speed, kt: the frame's "#APIAS@" record shows it.
-PROBE_OFFSET, PROBE_TYPE = "0x07E2", "u16"
+# The simulator's autopilot speed, kt (u16): the frame's "#APIAS@" record
+# shows it.
+PROBE_OFFSET = 0x07E2
+
+
+def poke(space, offset, value):
+    """Sets a u16 in the space file as the simulator would: under its lock."""
+    with open(space, "r+b") as f:
+        fcntl.flock(f, fcntl.LOCK_EX)
+        os.pwrite(f.fileno(), struct.pack("<H", value), offset)
+        fcntl.flock(f, fcntl.LOCK_UN)
 
 
 def tool(build, name):
@@ -134,8 +145,7 @@ def run(build, delay, clients, seconds):
             if now >= next_set and set_at is None:
                 knots = 250 + (knots - 249) % 40
                 set_at = time.time()
-                subprocess.run([sim, "set", PROBE_OFFSET, PROBE_TYPE, str(knots)],
-                               env=env, check=True, stdout=subprocess.DEVNULL)
+                poke(space, PROBE_OFFSET, knots)
                 next_set = set_at + 1.5
             elif set_at is not None and now - set_at > 5:
                 shows.append(float("inf"))

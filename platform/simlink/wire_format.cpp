@@ -1,5 +1,6 @@
 #include "platform/simlink/wire_format.h"
 
+#include "platform/simlink/batch.h"
 #include "platform/simlink/values.h"
 
 #include <cstdio>
@@ -56,29 +57,6 @@ bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error)
     }
     header.type = static_cast<Type>(bytes[3]);
     header.length = decodeLE<std::uint32_t>(bytes + 4);
-    return true;
-}
-
-std::uint32_t readBytes(const Batch& batch)
-{
-    std::uint64_t total = 0;
-    for (const auto& r : batch.requests())
-        if (r.dest) total += r.size;
-    return total > kMaxReplyBody ? kMaxReplyBody + 1 : static_cast<std::uint32_t>(total);
-}
-
-bool encodeRequest(const Batch& batch, std::vector<std::uint8_t>& out)
-{
-    out.clear();
-    std::uint64_t body = 0;
-    for (const auto& r : batch.requests())
-        body += kOperationHeaderSize + (r.dest ? 0 : r.size);
-    if (body > kMaxRequestBody || readBytes(batch) > kMaxReplyBody) return false;
-    out.reserve(kHeaderSize + body);
-    putHeader(out, kExchange, static_cast<std::uint32_t>(body));
-    for (const auto& r : batch.requests())
-        putOperation(out, r.dest ? kRead : kWrite, r.offset, r.size,
-                     r.dest ? nullptr : batch.writeBytes(r));
     return true;
 }
 
