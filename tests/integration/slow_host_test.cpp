@@ -64,7 +64,7 @@ struct Frames
 
 } // namespace
 
-TEST(SlowHost, TheServerKeepsItsPaceAndTheHostsValuesArriveLate)
+TEST(ServerOnASlowHost, KeepsItsPaceAndGetsTheHostsValuesLate)
 {
     testsupport::ensureCoreApplication();
     testsupport::ServerProcess spaceOwner;
