@@ -1,15 +1,16 @@
 // The client end of the simulator link over the network (NetworkLink): a real
-// link on loopback whose host answers each request with bytes from the input.
-// An exchange succeeds only on a reply of the right type and length, and then
-// each read gets its own bytes of the reply in request order; once a reply
-// was wrong the connection is lost, and every later exchange fails (the link
-// connects again, but no one answers it here). A late reply, sent only once
-// its exchange has given up waiting, fails that exchange and is never taken
-// for the next one's.
+// link on loopback whose host applies each request to a space of its own and
+// answers it as the input says: at once, late, "no space", or with a reply of
+// the wrong length (then it closes). Whatever the host does, the link opens
+// only on an answer, a read that goes through holds the space as the link's
+// own writes left it (no one else writes: a wrong reply or a late one never
+// lands in the wrong place), and an exchange that fails fills no read.
 //
-// The input is a list of steps: the number of operations (at most 3, and 4
-// for a late reply), each as its kind, offset (u16) and size (u8), then the
-// reply's length (u16) and bytes. The first step answers the link's opening.
+// The input: a byte that fills the host's space, then up to 8 steps, each its
+// number of operations (at most 3; 4 set: the exchange does not wait for the
+// network) and each operation as its kind, offset (u16) and size (u8). The
+// rest is how the host answers its requests in turn, one byte each (0 at
+// once, 1 late, 2 "no space" to a request without writes, 3 wrong).
 
 #include "fuzz/check.h"
 #include "fuzz/input.h"
@@ -19,14 +20,11 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/ioctl.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -34,6 +32,7 @@
 namespace {
 
 namespace wire = simlink::wire;
+using simlink::kSpaceSize;
 
 struct Op
 {
@@ -45,90 +44,13 @@ struct Op
 struct Step
 {
     std::vector<Op> ops;
-    std::vector<std::uint8_t> reply;
-    // Sent only once the link's exchange has given up waiting for it.
-    bool late = false;
-};
-
-// The host's late replies, each let go by the link's side once its exchange
-// has returned.
-class Release
-{
-public:
-    void upTo(std::size_t step)
-    {
-        std::lock_guard lock(mutex_);
-        released_ = std::max(released_, step);
-        changed_.notify_all();
-    }
-    void wait(std::size_t step)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return released_ >= step; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t released_ = 0;
+    bool waits = true;
 };
 
 std::uint16_t u16(fuzz::Input& in)
 {
     const std::uint8_t lo = in.byte();
     return std::uint16_t(lo | in.byte() << 8);
-}
-
-std::vector<Step> stepsOf(fuzz::Input in)
-{
-    std::vector<Step> steps;
-    while (!in.empty() && steps.size() < 8) {
-        Step s;
-        const std::uint8_t kind = steps.empty() ? 0 : in.byte();
-        const int ops = kind % 4;
-        s.late = kind & 4;
-        for (int i = 0; i < ops; ++i) {
-            const bool read = in.byte() & 1;
-            const std::uint16_t offset = u16(in);
-            const std::uint8_t n = in.byte();
-            // Inside the space: an operation outside it fails the exchange
-            // before anything is sent, which the batch's own tests cover.
-            s.ops.push_back({read, std::uint16_t(std::min<int>(offset, 0x10000 - n)), n});
-        }
-        const std::string_view reply = in.take(u16(in));
-        s.reply.assign(reply.begin(), reply.end());
-        steps.push_back(std::move(s));
-    }
-    return steps;
-}
-
-// Whether `reply` begins with an answer to a request reading `expected`
-// bytes: a header of the right type and length, and that many bytes.
-bool answers(const std::vector<std::uint8_t>& reply, std::uint32_t expected, wire::Type& type)
-{
-    if (reply.size() < wire::kHeaderSize) return false;
-    wire::Header h{};
-    std::string error;
-    if (!wire::parseHeader(reply.data(), h, error)) return false;
-    type = h.type;
-    if (h.type == wire::kReplyNoSpace) return h.length == 0;
-    return h.type == wire::kReplyDone && h.length == expected &&
-           reply.size() >= wire::kHeaderSize + expected;
-}
-
-// Whether it is that answer and nothing more, so the stream stays lined up.
-bool exact(const std::vector<std::uint8_t>& reply, std::uint32_t expected)
-{
-    wire::Type type{};
-    return answers(reply, expected, type) &&
-           reply.size() == wire::kHeaderSize + (type == wire::kReplyDone ? expected : 0);
-}
-
-// Whether the link takes it as done.
-bool done(const std::vector<std::uint8_t>& reply, std::uint32_t expected)
-{
-    wire::Type type{};
-    return answers(reply, expected, type) && type == wire::kReplyDone;
 }
 
 bool receiveAll(int fd, std::uint8_t* bytes, std::size_t size)
@@ -142,60 +64,58 @@ bool receiveAll(int fd, std::uint8_t* bytes, std::size_t size)
     return true;
 }
 
-// The host: answers each request with its step's reply, a late one once it
-// is released. After a reply that does not line the stream up it sends the
-// rest of the input and closes, so the link never waits for its deadline.
-void answer(int listenFd, const std::vector<Step>& steps, Release& release)
+// The host: one connection, its requests applied to `space` in order and
+// answered as `modes` say. After a wrong reply it closes.
+void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view modes,
+            const std::atomic<bool>& done)
 {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
     const int on = 1; // each reply at once, as the real host sends it
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
+    for (std::size_t i = 0;; ++i) {
         std::uint8_t head[wire::kHeaderSize];
         wire::Header h{};
         std::string error;
-        if (!receiveAll(fd, head, sizeof head) || !wire::parseHeader(head, h, error)) break;
+        if (!receiveAll(fd, head, sizeof head)) break;
+        FUZZ_CHECK(wire::parseHeader(head, h, error) && h.type == wire::kExchange);
         std::vector<std::uint8_t> body(h.length);
         if (!receiveAll(fd, body.data(), body.size())) break;
         std::vector<wire::Op> ops;
         std::uint32_t replyBytes = 0;
-        FUZZ_CHECK(h.type == wire::kExchange && wire::parseRequest(body, ops, replyBytes, error));
-        if (steps[i].late) release.wait(i);
-        const bool lined = exact(steps[i].reply, replyBytes);
-        for (std::size_t j = i; j < steps.size() && (j == i || !lined); ++j)
-            if (!steps[j].reply.empty())
-                ::send(fd, steps[j].reply.data(), steps[j].reply.size(), MSG_NOSIGNAL);
-        if (!lined) break;
+        FUZZ_CHECK(wire::parseRequest(body, ops, replyBytes, error));
+        const bool writes = std::any_of(ops.begin(), ops.end(),
+                                        [](const auto& op) { return op.code == wire::kWrite; });
+        const int mode = i < modes.size() ? modes[i] % 4 : 0;
+        std::vector<std::uint8_t> reply;
+        if (mode == 3) {
+            // Of the right type, one byte too long.
+            wire::putHeader(reply, wire::kReplyDone, replyBytes + 1);
+            reply.resize(reply.size() + replyBytes + 1);
+            ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            break;
+        }
+        if (mode == 2 && !writes) {
+            wire::putHeader(reply, wire::kReplyNoSpace, 0);
+        } else {
+            wire::putHeader(reply, wire::kReplyDone, replyBytes);
+            for (const auto& op : ops) {
+                if (op.code == wire::kWrite)
+                    std::copy(op.data, op.data + op.size, space.begin() + op.offset);
+                else
+                    reply.insert(reply.end(), space.begin() + op.offset,
+                                 space.begin() + op.offset + op.size);
+            }
+        }
+        if (mode == 1) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
     ::shutdown(fd, SHUT_WR);
     // Until the link lets go, so that nothing it sent is refused.
     std::uint8_t rest[4096];
-    while (::recv(fd, rest, sizeof rest, 0) > 0) {
+    while (!done && ::recv(fd, rest, sizeof rest, 0) > 0) {
     }
     ::close(fd);
-}
-
-// Whether `bytes` have come to the link's end of its connection to `port`
-// (5 s at most), so that its next exchange finds a late reply whole.
-bool arrived(std::uint16_t port, std::size_t bytes)
-{
-    int link = -1;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        const int fd = std::atoi(entry.path().filename().c_str());
-        sockaddr_in a{};
-        socklen_t len = sizeof a;
-        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0 &&
-            a.sin_family == AF_INET && ntohs(a.sin_port) == port)
-            link = fd;
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (int n = 0; link >= 0 && std::chrono::steady_clock::now() < until;) {
-        if (::ioctl(link, FIONREAD, &n) != 0) return false;
-        if (std::size_t(n) >= bytes) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return false;
 }
 
 int listening(std::uint16_t& port)
@@ -216,78 +136,75 @@ int listening(std::uint16_t& port)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<Step> steps = stepsOf(fuzz::Input(data, size));
-    if (steps.empty()) return 0;
+    fuzz::Input in(data, size);
+    const std::uint8_t fill = in.byte();
+    std::vector<std::uint8_t> space(kSpaceSize);
+    for (std::size_t i = 0; i < space.size(); ++i)
+        space[i] = std::uint8_t(i * fill + 1);
+    std::vector<Step> steps;
+    while (!in.empty() && steps.size() < 8) {
+        Step s;
+        const std::uint8_t kind = in.byte();
+        s.waits = !(kind & 4);
+        for (int i = 0; i < kind % 4; ++i) {
+            const bool read = in.byte() & 1;
+            const std::uint16_t offset = u16(in);
+            const std::uint8_t n = in.byte();
+            // Inside the space: an operation outside it fails the exchange
+            // before anything is sent, which the batch's own tests cover.
+            s.ops.push_back({read, std::uint16_t(std::min<int>(offset, 0x10000 - n)), n});
+        }
+        steps.push_back(std::move(s));
+    }
+    const std::string_view modes = in.rest();
+
     // A listener of its own: the connections a lost link opens again end
     // with it, never to be taken for the next input's link.
     std::uint16_t port = 0;
     const int listenFd = listening(port);
-
-    Release release;
-    std::thread host([&] { answer(listenFd, steps, release); });
+    std::atomic<bool> done{false};
+    std::thread host([&] { answer(listenFd, space, modes, done); });
     simlink::NetworkLink link("127.0.0.1", port);
-    // A reply on time is never missed for a busy machine; a late one is not
-    // waited for at all.
-    const auto onTime = std::chrono::seconds(5);
-    // Checked while every reply so far was exact: after one with bytes to
-    // spare, what the link reads next is no longer a step's own reply.
-    const auto& hello = steps[0].reply;
+    link.setLog([](const std::string&) {});
     const bool opened = link.open();
-    // A reply too short to decide lets the host's later bytes answer instead.
-    if (hello.size() >= wire::kHeaderSize) FUZZ_CHECK(opened == done(hello, 0));
-    bool trusted = exact(hello, 0), lost = false;
-    for (std::size_t i = 1; i < steps.size() && link.isOpen(); ++i) {
-        const Step& s = steps[i];
+    // The greeting is the first request: answered at once or late, it opens.
+    const int greeting = modes.empty() ? 0 : modes[0] % 4;
+    FUZZ_CHECK(opened == (greeting < 2));
+    // What the link must read: the host's space as its own writes left it.
+    std::vector<std::uint8_t> expected = space;
+    for (const Step& s : steps) {
+        if (!opened) break;
         std::vector<std::vector<std::uint8_t>> reads;
-        std::uint32_t expected = 0;
+        std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>> writes;
         for (const Op& op : s.ops) {
             if (op.read) {
                 reads.emplace_back(op.size, 0xEE);
                 FUZZ_CHECK(link.read(op.offset, op.size, reads.back().data()));
-                expected += op.size;
             } else {
-                const std::vector<std::uint8_t> bytes(op.size, 0x5A);
-                FUZZ_CHECK(link.write(op.offset, op.size, bytes.data()));
+                writes.emplace_back(op.offset, std::vector<std::uint8_t>(op.size, 0x5A));
+                FUZZ_CHECK(link.write(op.offset, op.size, writes.back().second.data()));
             }
         }
-        link.setReplyWait(s.late ? std::chrono::milliseconds(0) : onTime);
+        link.setReplyWait(s.waits ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(0));
         const bool ok = link.process();
-        release.upTo(i);
-        if (lost) FUZZ_CHECK(!ok);
-        if (s.late) {
-            // Not waited for, so none of it is taken; the next exchange reads
-            // it first, once it has come, and lines the stream up again.
-            if (trusted && !lost) FUZZ_CHECK(!ok);
-            if (!ok)
-                for (const auto& r : reads)
-                    FUZZ_CHECK(std::all_of(r.begin(), r.end(), [](auto b) { return b == 0xEE; }));
-            trusted = trusted && !lost && exact(s.reply, expected) && arrived(port, s.reply.size());
-            continue;
-        }
-        if (lost || !trusted || s.reply.size() < wire::kHeaderSize + expected) {
-            trusted = false;
-            continue;
-        }
-        FUZZ_CHECK(ok == done(s.reply, expected));
-        if (ok) {
-            // The reply's bytes, each read's in its order.
-            std::size_t at = wire::kHeaderSize;
-            for (std::size_t r = 0, o = 0; o < s.ops.size(); ++o) {
-                const Op& op = s.ops[o];
-                if (!op.read) continue;
-                // An empty read has no bytes, and its buffer no address.
-                const auto from = s.reply.begin() + std::ptrdiff_t(at);
-                FUZZ_CHECK(std::equal(reads[r].begin(), reads[r].end(), from, from + op.size));
-                ++r;
-                at += op.size;
+        // In queue order: a read sees the writes queued before it.
+        std::size_t r = 0, w = 0;
+        for (const Op& op : s.ops) {
+            if (!op.read) {
+                if (ok)
+                    std::copy(writes[w].second.begin(), writes[w].second.end(),
+                              expected.begin() + op.offset);
+                ++w;
+                continue;
             }
+            const auto& got = reads[r++];
+            if (ok)
+                FUZZ_CHECK(std::equal(got.begin(), got.end(), expected.begin() + op.offset));
+            else
+                FUZZ_CHECK(std::all_of(got.begin(), got.end(), [](auto b) { return b == 0xEE; }));
         }
-        // A wrong reply loses the connection; the host's "no space" keeps it.
-        wire::Type type{};
-        lost = !ok && !(answers(s.reply, expected, type) && type == wire::kReplyNoSpace);
-        trusted = exact(s.reply, expected);
     }
-    release.upTo(steps.size());
+    done = true;
     link.close();
     host.join();
     ::close(listenFd);

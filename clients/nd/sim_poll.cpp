@@ -123,6 +123,8 @@ SimPoll::SimPoll(NdClientState& state, bool firstOfficerMode, scene::Node* devia
 
 void SimPoll::run(simlink::Link& link)
 {
+    // One pass of two exchanges: over the network, one round trip.
+    const simlink::HeldWrites pass(link);
     if (userBytes_.exchange(link)) applyUserBytes(userBytes_, state_, firstOfficerMode_);
     if (aircraft_.exchange(link)) applyAircraftReads(aircraft_, state_, deviationBar_);
 }

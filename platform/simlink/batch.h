@@ -36,6 +36,8 @@ public:
     // The chain joins the writes kept back, and a new one starts.
     void keepBack();
     bool holdsWrites() const { return held_ > 0; }
+    // The requests kept back, first in requests().
+    std::size_t heldCount() const { return held_; }
     bool chainEmpty() const { return requests_.size() == held_; }
     // Starts a new chain after a failed one; what was kept back stays.
     void endFailedChain() { chainFailed_ = false; }

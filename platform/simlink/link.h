@@ -10,7 +10,10 @@
 //    chain: every call up to and including the next process() fails, and the
 //    requests queued so far are dropped, never carried into a later exchange;
 //  - a failed exchange copies nothing: read destinations keep their values;
-//  - failures are reported only through the results, never to the user.
+//  - failures are reported only through the results, never to the user;
+//  - an exchange that went through has its writes on their way in order: a
+//    link to another computer does not wait for them to be applied (see
+//    network_link.h), and a later exchange's reads see them all the same.
 
 #include <cstddef>
 #include <cstdint>

@@ -25,8 +25,14 @@ using Clock = std::chrono::steady_clock;
 // Short, so that a retry of open() while the host's computer is off does not
 // hold the caller's window thread for long.
 constexpr auto kConnectTimeout = std::chrono::milliseconds(250);
-// How often a lost connection is opened again.
+// How often a lost connection is opened again, and a slow link looked at
+// for being quick again.
 constexpr auto kReopenInterval = std::chrono::milliseconds(1000);
+constexpr auto kLookInterval = std::chrono::milliseconds(1000);
+// Received at once, at most.
+constexpr std::size_t kReadChunk = 65536;
+// Ranges of the copy closer than this are read as one.
+constexpr std::uint32_t kSpanGap = 16;
 
 // Waits for `events` on `fd` until `deadline`; false on a timeout or error.
 // A deadline already past still looks once.
@@ -41,29 +47,6 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
         if (n == 0) return false;
         if (errno != EINTR) return false;
     }
-}
-
-enum class Transfer { Done, Closed, NotYet };
-
-// Sends (or receives) bytes `at` to `size` of `bytes` by `deadline`; `at`
-// tells how far it got.
-Transfer transfer(int fd, bool sending, std::uint8_t* bytes, std::size_t size, std::size_t& at,
-                  Clock::time_point deadline)
-{
-    while (at < size) {
-        const ssize_t n = sending ? ::send(fd, bytes + at, size - at, MSG_NOSIGNAL)
-                                  : ::recv(fd, bytes + at, size - at, 0);
-        if (n > 0) {
-            at += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd, sending ? POLLOUT : POLLIN, deadline)) return Transfer::NotYet;
-        } else {
-            return Transfer::Closed;
-        }
-    }
-    return Transfer::Done;
 }
 
 } // namespace
@@ -101,7 +84,8 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
     : host_(std::move(host)), port_(port),
       watch_(std::string(kNetworkPrefix) +
              (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
-             std::to_string(port))
+             std::to_string(port)),
+      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize)
 {
 }
 
@@ -180,13 +164,15 @@ bool NetworkLink::open()
     batch_.reset();
     if (open_) return true;
     if (!connectToHost()) return false;
-    // An empty exchange: the peer is a host of this protocol and answers.
-    // Before the first pass, it may take as long as a reply may.
+    // The greeting: the peer is a host of this protocol and answers. Before
+    // the first pass, it may take as long as a reply may.
     open_ = true;
-    if (exchange(kNoReplyIsLost)) {
+    const auto now = Clock::now();
+    if (await(beginRequest(Kind::Greeting, 0, 0), now + kNoReplyIsLost) && !noSpace_) {
         watch_.found();
         return true;
     }
+    open_ = false;
     close();
     return false;
 }
@@ -196,7 +182,17 @@ void NetworkLink::dropConnection()
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     connecting_ = false;
-    inFlight_ = false;
+    // Whatever was in flight is gone with it; the copy is taken anew.
+    greeted_ = down_ = noSpace_ = false;
+    quick_ = true;
+    inFlight_ = 0;
+    nextSeq_ = answered_ = 0;
+    out_.clear();
+    outAt_ = 0;
+    inLength_ = 0;
+    std::fill(have_.begin(), have_.end(), 0);
+    logged_.clear();
+    loggedBytes_.clear();
 }
 
 void NetworkLink::lose(std::string_view reason)
@@ -226,17 +222,17 @@ bool NetworkLink::reconnect()
         if (c == Connect::InProgress) return false;
         startConnect();
     }
-    // The empty exchange open() makes, its answer looked for at this and the
-    // next exchanges: a host that accepts but does not answer (stopped) holds
-    // up no pass.
-    request_.clear();
-    wire::putHeader(request_, wire::kExchange, 0);
-    startRequest(0, now);
+    // The greeting open() waits for, looked for by this and the next
+    // exchanges: a host that accepts but does not answer (stopped) holds up
+    // no pass.
+    beginRequest(Kind::Greeting, 0, 0);
+    pump();
     return true;
 }
 
 void NetworkLink::close()
 {
+    if (open_ && fd_ >= 0 && !connecting_) drain(replyWait_);
     batch_.reset();
     dropConnection();
     open_ = false;
@@ -252,89 +248,325 @@ bool NetworkLink::write(std::uint32_t offset, std::uint32_t size, const void* sr
     return batch_.addWrite(isOpen(), offset, size, src);
 }
 
+void NetworkLink::holdWrites()
+{
+    holding_ = true;
+    passRefreshed_ = false;
+    batch_.setHolding(true);
+}
+
+void NetworkLink::releaseWrites()
+{
+    holding_ = false;
+    batch_.setHolding(false);
+    // A chain begun and not yet processed takes the kept writes with it.
+    if (batch_.holdsWrites() && batch_.chainEmpty()) process();
+}
+
+bool NetworkLink::drain(std::chrono::milliseconds wait)
+{
+    if (!open_ || fd_ < 0 || connecting_) return false;
+    return nextSeq_ == 0 || await(nextSeq_ - 1, Clock::now() + wait);
+}
+
 bool NetworkLink::process()
 {
-    const bool ok = isOpen() && !batch_.chainFailed() && reconnect() && exchange(replyWait_);
-    if (ok) watch_.found();
+    if (batch_.chainFailed()) {
+        batch_.endFailedChain();
+        return false;
+    }
+    if (batch_.keepsBack()) {
+        batch_.keepBack();
+        return true;
+    }
+    bool ok = open_ && reconnect() && pump();
+    if (ok) {
+        const auto now = Clock::now();
+        checkSilence(now);
+        const auto& requests = batch_.requests();
+        const std::size_t held = batch_.heldCount();
+        const auto chain = requests.begin() + static_cast<std::ptrdiff_t>(held);
+        const bool reads = std::any_of(chain, requests.end(), [](const auto& r) { return r.dest; });
+        const bool missing = reads && learnReads(held, requests.size());
+        // The pass's one request for the copy, the writes kept back ahead of
+        // it; a link said lost keeps one request going, to tell when it is back.
+        const bool connected = fd_ >= 0 && !connecting_ && greeted_;
+        const bool refresh =
+            connected &&
+            (down_ ? inFlight_ == 0 : reads && (missing || !(holding_ && passRefreshed_)));
+        std::size_t done = 0;
+        if (refresh) {
+            ok = sendWrites(0, held);
+            done = held;
+            ok = ok && sendRefresh();
+            passRefreshed_ = ok;
+            if (ok && mayWait(now)) {
+                const bool answered = await(nextSeq_ - 1, now + replyWait_);
+                if (fd_ >= 0) quick_ = answered;
+                if (!answered) nextLook_ = Clock::now() + kLookInterval;
+            }
+        }
+        ok = ok && ready() &&
+             std::all_of(chain, requests.end(),
+                         [this](const auto& r) { return !r.dest || inCopy(r.offset, r.size); }) &&
+             sendWrites(done, requests.size());
+        if (ok) watch_.found();
+    }
     batch_.reset();
     return ok;
 }
 
-void NetworkLink::startRequest(std::uint32_t replyBytes, Clock::time_point now)
+bool NetworkLink::mayWait(Clock::time_point now)
 {
-    inFlight_ = true;
-    sentAt_ = now;
-    sent_ = 0;
-    received_ = 0;
-    replyBytes_ = replyBytes;
-    reply_.resize(wire::kHeaderSize);
+    if (quick_) return true;
+    if (now < nextLook_) return false;
+    nextLook_ = now + kLookInterval;
+    return true;
 }
 
-NetworkLink::Reply NetworkLink::settle(Clock::time_point deadline)
+void NetworkLink::checkSilence(Clock::time_point now)
 {
-    Transfer t = transfer(fd_, true, request_.data(), request_.size(), sent_, deadline);
-    wire::Header header{};
-    if (t == Transfer::Done && received_ < wire::kHeaderSize) {
-        t = transfer(fd_, false, reply_.data(), wire::kHeaderSize, received_, deadline);
-        if (t == Transfer::Done) {
-            std::string error;
-            if (!wire::parseHeader(reply_.data(), header, error) ||
-                !(header.type == wire::kReplyDone
-                      ? header.length == replyBytes_
-                      : header.type == wire::kReplyNoSpace && header.length == 0)) {
-                lose("bad reply");
-                return Reply::Failed;
-            }
-            reply_.resize(wire::kHeaderSize + header.length);
-        }
-    }
-    if (t == Transfer::Done)
-        t = transfer(fd_, false, reply_.data(), reply_.size(), received_, deadline);
-    if (t == Transfer::Closed) {
-        lose("host closed");
-        return Reply::Failed;
-    }
-    if (t == Transfer::NotYet) {
-        if (Clock::now() - sentAt_ < kNoReplyIsLost) return Reply::NotYet;
-        lose("no reply");
-        return Reply::Failed;
-    }
-    inFlight_ = false;
-    // Byte 3 of the header is its type.
-    return reply_[3] == wire::kReplyNoSpace ? Reply::NoSpace : Reply::Done;
-}
-
-bool NetworkLink::exchange(Clock::duration wait)
-{
-    if (fd_ < 0 || connecting_) return false;
-    // The reply of an earlier request that came too late for its exchange is
-    // read and let go first, so that the next reply answers the next request;
-    // until it has come, nothing more is sent.
-    if (inFlight_) {
-        const Reply earlier = settle(Clock::now());
-        if (earlier == Reply::NotYet || earlier == Reply::Failed) return false;
-    }
-    // Too big for one request: this exchange fails, the connection stays.
-    if (!wire::encodeRequest(batch_, request_)) return false;
-    const auto now = Clock::now();
-    startRequest(wire::readBytes(batch_), now);
-    switch (settle(now + wait)) {
-    case Reply::Done:
-        break;
-    case Reply::NoSpace:
+    // Refused by a host whose space is gone or locked, for as long.
+    if (noSpace_ && !down_ && now - lastThrough_ >= kNoReplyIsLost) {
+        down_ = true;
         watch_.lost("no space at the host");
-        return false;
-    case Reply::NotYet:
-    case Reply::Failed:
-        return false;
     }
-    std::size_t at = wire::kHeaderSize;
-    for (const auto& r : batch_.requests()) {
-        if (!r.dest || r.size == 0) continue;
-        std::memcpy(r.dest, reply_.data() + at, r.size);
-        at += r.size;
+    if (inFlight_ == 0) return;
+    const auto since = std::max(lastReply_, sentAt(0).at);
+    if (now - since >= kNoReplyDrops) {
+        lose("no reply");
+    } else if (!down_ && now - since >= kNoReplyIsLost) {
+        down_ = true;
+        watch_.lost("no reply");
+    }
+}
+
+bool NetworkLink::roomFor(std::size_t bytes) const
+{
+    return inFlight_ < kMaxInFlight && out_.size() - outAt_ + bytes <= kMaxUnsent;
+}
+
+std::uint64_t NetworkLink::beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes)
+{
+    if (ring_.size() == inFlight_) {
+        // Grown by half, the ring's order kept; at most up to kMaxInFlight.
+        std::vector<Sent> grown(std::max<std::size_t>(16, ring_.size() + ring_.size() / 2));
+        for (std::size_t i = 0; i < inFlight_; ++i)
+            grown[i] = std::move(sentAt(i));
+        ring_ = std::move(grown);
+        head_ = 0;
+    }
+    Sent& s = sentAt(inFlight_++);
+    s.kind = kind;
+    s.seq = nextSeq_++;
+    s.replyBytes = replyBytes;
+    s.at = Clock::now();
+    s.spans.clear();
+    if (outAt_ == out_.size()) {
+        out_.clear();
+        outAt_ = 0;
+    }
+    wire::putHeader(out_, wire::kExchange, body);
+    ++counts_.requests;
+    return s.seq;
+}
+
+bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
+{
+    const auto& requests = batch_.requests();
+    std::uint64_t body = 0;
+    bool writes = false;
+    for (std::size_t i = from; i < to; ++i)
+        if (!requests[i].dest) {
+            body += wire::kOperationHeaderSize + requests[i].size;
+            writes = true;
+        }
+    // Too big for one request: this exchange fails, the connection stays.
+    if (writes && (body > wire::kMaxRequestBody || !roomFor(wire::kHeaderSize + body)))
+        return false;
+    const std::uint64_t seq = nextSeq_;
+    if (writes) {
+        beginRequest(Kind::Writes, static_cast<std::uint32_t>(body), 0);
+        for (std::size_t i = from; i < to; ++i)
+            if (!requests[i].dest)
+                wire::putOperation(out_, wire::kWrite, requests[i].offset, requests[i].size,
+                                   batch_.writeBytes(requests[i]));
+        // Lost on the way: nothing of the exchange is taken.
+        if (!pump()) return false;
+    }
+    // Reads served and writes laid on the copy, in queue order.
+    for (std::size_t i = from; i < to; ++i) {
+        const Batch::Request& r = requests[i];
+        if (r.size == 0) continue;
+        if (r.dest) {
+            std::memcpy(r.dest, copy_.data() + r.offset, r.size);
+            continue;
+        }
+        std::memcpy(copy_.data() + r.offset, batch_.writeBytes(r), r.size);
+        logged_.push_back({seq, r.offset, r.size, loggedBytes_.size()});
+        loggedBytes_.insert(loggedBytes_.end(), batch_.writeBytes(r),
+                            batch_.writeBytes(r) + r.size);
     }
     return true;
+}
+
+bool NetworkLink::sendRefresh()
+{
+    std::uint32_t replyBytes = 0;
+    for (const Span& s : spans_)
+        replyBytes += s.size;
+    const auto body = static_cast<std::uint32_t>(spans_.size() * wire::kOperationHeaderSize);
+    if (!roomFor(wire::kHeaderSize + body)) return false;
+    beginRequest(Kind::Refresh, body, replyBytes);
+    Sent& s = sentAt(inFlight_ - 1);
+    s.spans.assign(spans_.begin(), spans_.end());
+    for (const Span& span : spans_)
+        wire::putOperation(out_, wire::kRead, span.offset, span.size);
+    return pump();
+}
+
+bool NetworkLink::inCopy(std::uint32_t offset, std::uint32_t size) const
+{
+    for (std::uint32_t i = offset; i < offset + size; ++i)
+        if (!have_[i]) return false;
+    return true;
+}
+
+bool NetworkLink::learnReads(std::size_t from, std::size_t to)
+{
+    bool missing = false, learnt = false;
+    const auto& requests = batch_.requests();
+    for (std::size_t i = from; i < to; ++i) {
+        const Batch::Request& r = requests[i];
+        if (!r.dest || inCopy(r.offset, r.size)) continue;
+        missing = true;
+        for (std::uint32_t b = r.offset; b < r.offset + r.size; ++b)
+            if (!watched_[b]) {
+                watched_[b] = 1;
+                learnt = true;
+            }
+    }
+    if (learnt) rebuildSpans();
+    return missing;
+}
+
+void NetworkLink::rebuildSpans()
+{
+    spans_.clear();
+    for (std::uint32_t b = 0; b < kSpaceSize; ++b) {
+        if (!watched_[b]) continue;
+        if (!spans_.empty() && b - (spans_.back().offset + spans_.back().size) <= kSpanGap)
+            spans_.back().size = b + 1 - spans_.back().offset;
+        else
+            spans_.push_back({b, 1});
+    }
+}
+
+void NetworkLink::applyRefresh(std::uint64_t seq, const std::uint8_t* bytes)
+{
+    for (const Span& s : sentAt(0).spans) {
+        std::memcpy(copy_.data() + s.offset, bytes, s.size);
+        std::fill_n(have_.begin() + s.offset, s.size, 1);
+        bytes += s.size;
+    }
+    // The writes sent after this request are the program's latest word; the
+    // older ones are in the reply already and need keeping no longer.
+    std::size_t older = 0;
+    while (older < logged_.size() && logged_[older].seq <= seq)
+        ++older;
+    for (std::size_t i = older; i < logged_.size(); ++i)
+        std::memcpy(copy_.data() + logged_[i].offset, loggedBytes_.data() + logged_[i].at,
+                    logged_[i].size);
+    if (older == 0) return;
+    const std::size_t dropBytes = older < logged_.size() ? logged_[older].at : loggedBytes_.size();
+    logged_.erase(logged_.begin(), logged_.begin() + static_cast<std::ptrdiff_t>(older));
+    loggedBytes_.erase(loggedBytes_.begin(),
+                       loggedBytes_.begin() + static_cast<std::ptrdiff_t>(dropBytes));
+    for (Logged& l : logged_)
+        l.at -= dropBytes;
+}
+
+bool NetworkLink::pump()
+{
+    if (fd_ < 0 || connecting_) return false;
+    while (outAt_ < out_.size()) {
+        const ssize_t n = ::send(fd_, out_.data() + outAt_, out_.size() - outAt_, MSG_NOSIGNAL);
+        if (n > 0) {
+            outAt_ += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            lose("host closed");
+            return false;
+        }
+    }
+    for (;;) {
+        if (in_.size() < inLength_ + kReadChunk) in_.resize(inLength_ + kReadChunk);
+        const ssize_t n = ::recv(fd_, in_.data() + inLength_, in_.size() - inLength_, 0);
+        if (n > 0) {
+            inLength_ += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        // What came before the close is still taken.
+        takeReplies();
+        if (fd_ >= 0) lose("host closed");
+        return false;
+    }
+    return takeReplies();
+}
+
+bool NetworkLink::takeReplies()
+{
+    std::size_t at = 0;
+    while (inLength_ - at >= wire::kHeaderSize) {
+        wire::Header header{};
+        std::string error;
+        const Sent* expected = inFlight_ > 0 ? &sentAt(0) : nullptr;
+        if (!expected || !wire::parseHeader(in_.data() + at, header, error) ||
+            !(header.type == wire::kReplyDone
+                  ? header.length == expected->replyBytes
+                  : header.type == wire::kReplyNoSpace && header.length == 0)) {
+            lose("bad reply");
+            return false;
+        }
+        if (inLength_ - at < wire::kHeaderSize + header.length) break;
+        const std::uint8_t* body = in_.data() + at + wire::kHeaderSize;
+        at += wire::kHeaderSize + header.length;
+        lastReply_ = Clock::now();
+        if (expected->kind == Kind::Greeting) greeted_ = true;
+        // "No space": nothing of it applied, the copy as it was.
+        noSpace_ = header.type == wire::kReplyNoSpace;
+        if (!noSpace_) {
+            lastThrough_ = lastReply_;
+            down_ = false;
+            if (expected->kind == Kind::Refresh) applyRefresh(expected->seq, body);
+        }
+        head_ = (head_ + 1) % ring_.size();
+        --inFlight_;
+        ++answered_;
+    }
+    if (at > 0) {
+        std::memmove(in_.data(), in_.data() + at, inLength_ - at);
+        inLength_ -= at;
+    }
+    return true;
+}
+
+bool NetworkLink::await(std::uint64_t seq, Clock::time_point deadline)
+{
+    ++counts_.waits;
+    for (;;) {
+        if (!pump()) return false;
+        if (answered_ > seq) return true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd_, static_cast<short>(POLLIN | (outAt_ < out_.size() ? POLLOUT : 0)), 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+    }
 }
 
 } // namespace simlink

@@ -1,21 +1,35 @@
 #pragma once
 // The offset space of another computer, reached over TCP from the host that
-// serves it (SpaceHost, `sim-offsets serve`). Each process() sends the queue
-// as one request and waits for the reply with the bytes read; the host applies
-// it under its space's lock, so an exchange is as whole for a remote program
-// as for a local one. open() fails while the host cannot be reached or does
-// not answer in this protocol, so the programs keep retrying as they would
-// without a simulator.
-// A reply is waited for a few tens of milliseconds at most: a host that
-// stalls costs that exchange, never the caller's pass. Its reply, should it
-// come later, is read and let go before the next request is sent, so it is
-// never taken for another's; until then the exchanges fail without waiting.
-// A reply that stays away for kNoReplyIsLost, or a connection lost in an
-// exchange, counts as losing the simulator: the exchanges fail, and the link
-// connects again about once a second until the host answers, without ever
-// waiting within an exchange for the connect or that answer. Only open(),
-// before the first pass, waits for them. A lost link and its return are
-// logged once each.
+// serves it (SpaceHost, `sim-offsets serve`). open() fails while the host
+// cannot be reached or does not answer in this protocol, so the programs keep
+// retrying as they would without a simulator.
+//
+// A pass pays the network one round trip at most, however many exchanges it
+// makes: the link keeps a copy of the ranges the program reads, and serves
+// reads from it. The first read exchange of a pass (between holdWrites() and
+// releaseWrites(); outside a pass every read exchange is its own) sends one
+// request that reads every such range anew, and waits for it replyWait at
+// most. Writes go out in their order without waiting for their replies; the
+// host applies the requests of a connection in the order sent, each whole.
+// A request's reply is taken in the order sent, so a late one still lands in
+// the copy and answers its own request only. On a link slower than the wait
+// the passes do not wait at all (one look a second tells when it is quick
+// again): the values are then older by the round trip, and the passes keep
+// their period.
+//
+// The copy is whole: every reply holds every range as one exchange of the
+// host saw them, and the program's own writes sent after that request are
+// laid on it again, so no reply undoes a write sent after its request. A read
+// of a range not yet in the copy asks for it and waits for it like a pass's
+// request; the exchange fails when it does not come in time.
+//
+// A connection through which no reply has come for kNoReplyIsLost, or no
+// exchange has gone through for as long (the host refusing it: its space is
+// gone or locked), is a lost simulator, said once; the exchanges fail until
+// one goes through, late or not, which says it back. A connection closed or broken, a bad reply, or
+// silence for kNoReplyDrops loses the connection: the link connects again about once a second,
+// never waiting within an exchange for the connect or its greeting. Only open(), before the first
+// pass, waits for them.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
@@ -49,24 +63,46 @@ public:
     NetworkLink& operator=(const NetworkLink&) = delete;
 
     bool open() override;
+    // Gives the requests sent a reply wait to reach the host, then closes.
     void close() override;
     bool isOpen() const override { return open_; }
     bool read(std::uint32_t offset, std::uint32_t size, void* dest) override;
     bool write(std::uint32_t offset, std::uint32_t size, const void* src) override;
     bool process() override;
+    void holdWrites() override;
+    void releaseWrites() override;
+
+    // Waits, `wait` at most, until every request sent has its reply; false
+    // when one did not come or the link is down. A one-time command or a
+    // test uses it to know its writes applied.
+    bool drain(std::chrono::milliseconds wait);
 
     const std::string& host() const { return host_; }
     std::uint16_t port() const { return port_; }
     // Where the lost and found lines go (stderr unless set).
     void setLog(LinkWatch::Log log) { watch_.setLog(std::move(log)); }
-    // How long an exchange waits for its reply; kReplyWait unless set.
+    // How long a pass waits for its request's reply; kReplyWait unless set.
     void setReplyWait(std::chrono::milliseconds wait) { replyWait_ = wait; }
 
-    // Far longer than a reply takes on a cockpit network, far shorter than a
-    // pass.
-    static constexpr std::chrono::milliseconds kReplyWait{30};
-    // A request unanswered that long is a lost simulator.
+    // What the link cost so far, for benchmarks and tests.
+    struct Counts
+    {
+        std::uint64_t requests = 0; // sent to the host
+        std::uint64_t waits = 0;    // times an exchange waited on the network
+    };
+    const Counts& counts() const { return counts_; }
+
+    // A round trip a wired or a good wireless network makes; a slower link
+    // is served from the copy without waiting.
+    static constexpr std::chrono::milliseconds kReplyWait{10};
+    // No reply that long is a lost simulator.
     static constexpr std::chrono::milliseconds kNoReplyIsLost{2000};
+    // No reply that long is a connection not worth keeping.
+    static constexpr std::chrono::milliseconds kNoReplyDrops{10000};
+    // Requests sent and not yet answered, and bytes not yet taken by the
+    // connection: past either, an exchange fails instead of queueing more.
+    static constexpr std::size_t kMaxInFlight = 1024;
+    static constexpr std::size_t kMaxUnsent = 1 << 20;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -81,22 +117,45 @@ private:
     Connect finishConnect(Clock::time_point deadline);
     // Connects to the first address that answers, waiting for each.
     bool connectToHost();
-    // The queue as one request, its reply waited for `wait` at most.
-    bool exchange(Clock::duration wait);
-    // The request in `request_` is in flight from `now`, its reply to carry
-    // `replyBytes`; settle() sends it and reads that reply.
-    void startRequest(std::uint32_t replyBytes, Clock::time_point now);
-    enum class Reply { Done, NoSpace, NotYet, Failed };
-    // Moves the request in flight on until `deadline`: its rest sent, its
-    // reply read. The connection is lost on a bad reply, on a closed one,
-    // and once the reply stays away for kNoReplyIsLost.
-    Reply settle(Clock::time_point deadline);
+    // True while a connection is open; a lost one is opened again about
+    // once a second, its greeting sent and not waited for.
+    bool reconnect();
     void dropConnection();
     // The connection lost for `reason`.
     void lose(std::string_view reason);
-    // True while a connection is open; a lost one is opened again about
-    // once a second, its greeting left in flight.
-    bool reconnect();
+    // Connected, greeted, and answering.
+    bool ready() const { return fd_ >= 0 && !connecting_ && greeted_ && !down_; }
+
+    // Sends what the connection takes and reads the replies come so far;
+    // false when the connection was lost.
+    bool pump();
+    bool takeReplies();
+    // Pumps until request `seq` is answered or `deadline`.
+    bool await(std::uint64_t seq, Clock::time_point deadline);
+    // Says the link lost, or drops it, when no reply came for too long.
+    void checkSilence(Clock::time_point now);
+    // Whether this exchange may wait on the network: on a quick link, or for
+    // the one look a second on a slow one.
+    bool mayWait(Clock::time_point now);
+
+    enum class Kind : std::uint8_t { Greeting, Writes, Refresh };
+    // Room for one more request of `bytes`.
+    bool roomFor(std::size_t bytes) const;
+    // Starts a request of `kind` with `body` bytes in the outgoing bytes;
+    // its sequence number.
+    std::uint64_t beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes);
+    // The writes among the batch's requests [from, to) applied to the copy
+    // and sent as one request; false (nothing done) when they do not fit.
+    bool sendWrites(std::size_t from, std::size_t to);
+    // One request that reads every range of the copy; false when it does not fit.
+    bool sendRefresh();
+    // Marks the read ranges of requests [from, to) as ranges of the copy;
+    // true when one of them is not in the copy yet.
+    bool learnReads(std::size_t from, std::size_t to);
+    bool inCopy(std::uint32_t offset, std::uint32_t size) const;
+    void rebuildSpans();
+    // A refresh's reply laid on the copy, the writes sent after it on top.
+    void applyRefresh(std::uint64_t seq, const std::uint8_t* bytes);
 
     std::string host_;
     std::uint16_t port_;
@@ -119,15 +178,61 @@ private:
     Clock::time_point nextTry_{};
     LinkWatch watch_;
     Batch batch_;
-    std::vector<std::uint8_t> request_;
-    std::vector<std::uint8_t> reply_;
-    // The request in flight: `sent_` of its bytes sent so far, `received_`
-    // of its reply's read.
-    bool inFlight_ = false;
-    Clock::time_point sentAt_{};
-    std::size_t sent_ = 0;
-    std::size_t received_ = 0;
-    std::uint32_t replyBytes_ = 0;
+    bool holding_ = false;
+    bool passRefreshed_ = false;
+
+    // The state of the connection.
+    bool greeted_ = false; // its greeting answered
+    bool down_ = false;    // said lost: no reply, or refused, for too long
+    bool noSpace_ = false; // the last reply refused: the host's space is gone
+    bool quick_ = true;    // its last awaited reply came within the wait
+    Clock::time_point nextLook_{};
+    Clock::time_point lastReply_{};
+    Clock::time_point lastThrough_{}; // the last reply of an exchange done
+
+    // Requests sent and not yet answered, oldest first, in a ring whose
+    // slots keep their storage.
+    struct Span
+    {
+        std::uint32_t offset, size;
+    };
+    struct Sent
+    {
+        Kind kind;
+        std::uint64_t seq;
+        std::uint32_t replyBytes;
+        Clock::time_point at;
+        std::vector<Span> spans; // a refresh's ranges, in its reply's order
+    };
+    Sent& sentAt(std::size_t i) { return ring_[(head_ + i) % ring_.size()]; }
+    std::vector<Sent> ring_;
+    std::size_t head_ = 0;
+    std::size_t inFlight_ = 0;
+    std::uint64_t nextSeq_ = 0;
+    std::uint64_t answered_ = 0; // requests answered on this connection
+
+    std::vector<std::uint8_t> out_; // bytes for the connection
+    std::size_t outAt_ = 0;         // of them sent
+    std::vector<std::uint8_t> in_;  // bytes received and not yet taken
+    std::size_t inLength_ = 0;
+
+    // The copy: the space's bytes, which of them the program reads, and
+    // which hold the host's value.
+    std::vector<std::uint8_t> copy_;
+    std::vector<std::uint8_t> watched_;
+    std::vector<std::uint8_t> have_;
+    std::vector<Span> spans_; // the watched ranges, a refresh's reads
+    // Writes sent, to be laid again on a reply to a request sent before them.
+    struct Logged
+    {
+        std::uint64_t seq;
+        std::uint32_t offset, size;
+        std::size_t at; // in loggedBytes_
+    };
+    std::vector<Logged> logged_;
+    std::vector<std::uint8_t> loggedBytes_;
+
+    Counts counts_;
 };
 
 } // namespace simlink

@@ -1,5 +1,6 @@
 #include "platform/simlink/wire_format.h"
 
+#include "platform/simlink/batch.h"
 #include "platform/simlink/values.h"
 
 #include <cstdio>
@@ -34,6 +35,15 @@ void putHeader(std::vector<std::uint8_t>& out, Type type, std::uint32_t length)
     out.insert(out.end(), bytes, bytes + kHeaderSize);
 }
 
+void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
+                  std::uint32_t size, const std::uint8_t* data)
+{
+    out.push_back(code);
+    putU32(out, offset);
+    putU32(out, size);
+    if (code == kWrite) out.insert(out.end(), data, data + size);
+}
+
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error)
 {
     if (bytes[0] != kMagic0 || bytes[1] != kMagic1) {
@@ -47,32 +57,6 @@ bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error)
     }
     header.type = static_cast<Type>(bytes[3]);
     header.length = decodeLE<std::uint32_t>(bytes + 4);
-    return true;
-}
-
-std::uint32_t readBytes(const Batch& batch)
-{
-    std::uint64_t total = 0;
-    for (const auto& r : batch.requests())
-        if (r.dest) total += r.size;
-    return total > kMaxReplyBody ? kMaxReplyBody + 1 : static_cast<std::uint32_t>(total);
-}
-
-bool encodeRequest(const Batch& batch, std::vector<std::uint8_t>& out)
-{
-    out.clear();
-    std::uint64_t body = 0;
-    for (const auto& r : batch.requests())
-        body += kOperationHeaderSize + (r.dest ? 0 : r.size);
-    if (body > kMaxRequestBody || readBytes(batch) > kMaxReplyBody) return false;
-    out.reserve(kHeaderSize + body);
-    putHeader(out, kExchange, static_cast<std::uint32_t>(body));
-    for (const auto& r : batch.requests()) {
-        out.push_back(r.dest ? kRead : kWrite);
-        putU32(out, r.offset);
-        putU32(out, r.size);
-        if (!r.dest) out.insert(out.end(), batch.writeBytes(r), batch.writeBytes(r) + r.size);
-    }
     return true;
 }
 

@@ -3,7 +3,6 @@
 // a request carries one exchange's reads and writes, its reply the bytes read.
 // Every number is little-endian. Both sides check everything they receive.
 
-#include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
 
 #include <cstddef>
@@ -42,11 +41,9 @@ struct Header
 };
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error);
 
-// Client: the request of `batch` in `out`; false when it passes the bounds,
-// then the exchange must not be sent.
-bool encodeRequest(const Batch& batch, std::vector<std::uint8_t>& out);
-// The reply length a request of `batch` expects.
-std::uint32_t readBytes(const Batch& batch);
+// Appends one operation: code, offset, size and a write's `size` bytes.
+void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
+                  std::uint32_t size, const std::uint8_t* data = nullptr);
 
 // Host: one operation of a request, `data` pointing into the request body.
 struct Op

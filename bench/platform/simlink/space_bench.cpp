@@ -1,8 +1,11 @@
 // One exchange of the size the 50 ms input/output pass makes: forty reads of
 // mixed widths through the shared space, lock included, and the same over
-// loopback from a host serving the space.
+// loopback from a host serving the space. Then a whole pass as the server
+// makes it, its calls of the link counted beside the network's round trips
+// and requests.
 
 #include "bench/support/scratch_space.h"
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/network_link.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/space_host.h"
@@ -33,17 +36,52 @@ void exchangesOfFortyReads(benchmark::State& state, Link& link)
     }
 }
 
-} // namespace
-
-static void SharedSpaceExchangeOfFortyReads(benchmark::State& state)
+// A pass of the server's shape: the panel's exchange (eight bytes read, four
+// values written), the main read of sixty values, fifteen one-value writes
+// and two one-value reads, its writes held. The calls of process() it makes.
+int serverPass(Link& link, std::uint32_t n)
 {
-    benchsupport::withScratchSpace(state, "space",
-                                   [&state](Link& link) { exchangesOfFortyReads(state, link); });
+    std::array<std::uint8_t, 60 * 8> main{};
+    std::uint8_t panel[8]{}, lamps = std::uint8_t(n);
+    const simlink::HeldWrites held(link);
+    bool ok = true;
+    for (std::uint32_t i = 0; i < 8; ++i)
+        ok = link.read(0x0400 + i, 1, panel + i) && ok;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        ok = link.write(0x0500 + 4 * i, 1, &lamps) && ok;
+    ok = link.process() && ok;
+    for (std::uint32_t i = 0; i < 60; ++i)
+        ok = link.read(0x0200 + i * 0x20, 1 + i % 8, main.data() + i * 8) && ok;
+    ok = link.process() && ok;
+    for (std::uint32_t i = 0; i < 15; ++i)
+        ok = simlink::writeNow(link, 0x0600 + 4 * i, n) && ok;
+    std::uint32_t v = 0;
+    ok = simlink::readNow(link, 0x0700, v) && simlink::readNow(link, 0x0704, v) && ok;
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(main.data());
+    return 2 + 15 + 2;
 }
-BENCHMARK(SharedSpaceExchangeOfFortyReads);
 
-// Target: well under 0.5 ms, 1 % of a 50 ms pass.
-static void NetworkLinkExchangeOfFortyReads(benchmark::State& state)
+void serverPasses(benchmark::State& state, Link& link, const simlink::NetworkLink* network)
+{
+    std::uint32_t n = 0;
+    serverPass(link, n); // learns what the pass reads
+    const auto before = network ? network->counts() : simlink::NetworkLink::Counts{};
+    std::int64_t calls = 0;
+    for (auto _ : state)
+        calls += serverPass(link, ++n);
+    const double passes = double(state.iterations());
+    state.counters["calls_per_pass"] = double(calls) / passes;
+    if (network) {
+        state.counters["round_trips_per_pass"] =
+            double(network->counts().waits - before.waits) / passes;
+        state.counters["requests_per_pass"] =
+            double(network->counts().requests - before.requests) / passes;
+    }
+}
+
+// A host serving a fresh space on loopback, reached by a network link.
+template <typename Run> void withServedSpace(benchmark::State& state, Run run)
 {
     const std::string file = "/tmp/a320-bench-served." + std::to_string(::getpid());
     std::string error;
@@ -59,7 +97,7 @@ static void NetworkLinkExchangeOfFortyReads(benchmark::State& state)
             std::thread serving([&host] { host.run(); });
             simlink::NetworkLink link("127.0.0.1", host.port());
             if (link.open())
-                exchangesOfFortyReads(state, link);
+                run(link);
             else
                 state.SkipWithError("cannot reach the host");
             link.close();
@@ -69,4 +107,34 @@ static void NetworkLinkExchangeOfFortyReads(benchmark::State& state)
     }
     SharedSpace::remove(file, error);
 }
+
+} // namespace
+
+static void SharedSpaceExchangeOfFortyReads(benchmark::State& state)
+{
+    benchsupport::withScratchSpace(state, "space",
+                                   [&state](Link& link) { exchangesOfFortyReads(state, link); });
+}
+BENCHMARK(SharedSpaceExchangeOfFortyReads);
+
+// Target: well under 0.5 ms, 1 % of a 50 ms pass.
+static void NetworkLinkExchangeOfFortyReads(benchmark::State& state)
+{
+    withServedSpace(state, [&state](Link& link) { exchangesOfFortyReads(state, link); });
+}
 BENCHMARK(NetworkLinkExchangeOfFortyReads);
+
+static void SharedSpaceServerPass(benchmark::State& state)
+{
+    benchsupport::withScratchSpace(state, "pass",
+                                   [&state](Link& link) { serverPasses(state, link, nullptr); });
+}
+BENCHMARK(SharedSpaceServerPass);
+
+// Target: one round trip a pass at most, however many calls it makes.
+static void NetworkLinkServerPass(benchmark::State& state)
+{
+    withServedSpace(state,
+                    [&state](simlink::NetworkLink& link) { serverPasses(state, link, &link); });
+}
+BENCHMARK(NetworkLinkServerPass);

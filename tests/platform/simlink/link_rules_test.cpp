@@ -111,6 +111,12 @@ public:
     }
     ~NetworkHarness() override { loseSimulator(); }
     Link& link() override { return *link_; }
+    // Writes are not waited for: the host has them once their replies came.
+    std::uint32_t peek(std::uint32_t offset) override
+    {
+        EXPECT_TRUE(link_->drain(NetworkLink::kNoReplyIsLost));
+        return FileHarness::peek(offset);
+    }
     void loseSimulator() override
     {
         if (!server_) return;

@@ -317,10 +317,10 @@ bool stopped(pid_t pid)
     return false;
 }
 
-// A host that stalls costs an exchange a few tens of milliseconds, never the
-// two seconds after which the link is lost; its reply, when it comes late, is
-// let go instead of being taken for the next request's; and a reply away past
-// that limit loses the link once, found again once the host goes on.
+// A host that stalls costs an exchange a few milliseconds, never the two
+// seconds after which the link is lost; its reply, when it comes late, answers
+// its own request and never the next one's; and a reply away past that limit
+// loses the link once, found again once the host goes on.
 TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
 {
     using Clock = std::chrono::steady_clock;
@@ -348,7 +348,7 @@ TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
         return Clock::now() - start < 20s;
     };
 
-    // Stalled for less than the limit: the late reply is read and let go.
+    // Stalled for less than the limit: the late reply answers its own read.
     ASSERT_EQ(::kill(host, SIGSTOP), 0);
     ASSERT_TRUE(stopped(host));
     std::uint32_t first = 7;
