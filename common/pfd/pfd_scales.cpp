@@ -14,7 +14,8 @@ namespace {
 using namespace shapes;
 
 // Depths: tapes behind the start-up's scale labels (x 3.1), the tapes' marks
-// and the masks in front of them, texts outside the tapes in front of all.
+// and the masks in front of them, texts outside the tapes in front of all;
+// the selected altitude behind the altitude window.
 constexpr float TapeDepth = 2.0f;
 constexpr float TapeMarkDepth = 1.15f; // in a tape's frame: x 3.15
 constexpr float MaskDepth = 3.2f;
@@ -24,6 +25,10 @@ constexpr float MarkDepth = 3.25f;
 constexpr float SpeedMarkDepth = 3.17f;
 constexpr float TextDepth = 4.0f;
 constexpr float TapeTop = 1.75f;
+// The selected altitude's mark and text stand on the altitude tape, its ticks
+// and labels (x 3.1) but behind the hundreds window and its rolling digits:
+// at the selected altitude the crew reads the altitude flown.
+constexpr float SelectedAltitudeDepth = 3.102f;
 
 constexpr scene::Rgba V1Colour{0.4392f, 0.8588f, 0.8588f, 1};
 
@@ -178,15 +183,21 @@ void buildAltitudeTape(scene::Node& root)
     hundreds.colour = Green;
     hundreds.height = 0.26f;
     text(root, AltitudeHundredsName, {3.12f, 0, -2.37f}, "000", hundreds);
-    plane(root, "masquecent", {3.115f, 0.3f + 2, -2.79f}, 0.34f, 4, Black);
-    plane(root, "masquecent2", {3.115f, -0.3f - 2, -2.79f}, 0.34f, 4, Black);
+    // The rolling digits' masks cover 2.62 to 2.96 above and below the
+    // window, each in two overlapping pieces: the digits' column (from 2.67)
+    // in front of the digits, and the strip over the tape's edge (to 2.7)
+    // behind the selected altitude, whose text reaches into it.
+    plane(root, "masquecent", {3.115f, 0.3f + 2, -2.815f}, 0.29f, 4, Black);
+    plane(root, "masquecent2", {3.115f, -0.3f - 2, -2.815f}, 0.29f, 4, Black);
+    plane(root, "", {SelectedAltitudeDepth - 0.001f, 0.3f + 2, -2.66f}, 0.08f, 4, Black);
+    plane(root, "", {SelectedAltitudeDepth - 0.001f, -0.3f - 2, -2.66f}, 0.08f, 4, Black);
 
     TextLook cyan;
     cyan.colour = Cyan;
-    polygon(root, SelectedAltitudeName, {MarkDepth, 0, -2.12f},
+    polygon(root, SelectedAltitudeName, {SelectedAltitudeDepth, 0, -2.12f},
             {{0, 0.1f}, {0.06f, 0.1f}, {0.06f, -0.1f}, {0, -0.1f}}, Cyan);
-    plane(root, SelectedAltitudeBackName, {MarkDepth, 0, -2.45f}, 0.5f, 0.2f, Black);
-    text(root, SelectedAltitudeTextName, {MarkDepth + 0.01f, 0, -2.45f}, "", cyan);
+    plane(root, SelectedAltitudeBackName, {SelectedAltitudeDepth, 0, -2.45f}, 0.5f, 0.2f, Black);
+    text(root, SelectedAltitudeTextName, {SelectedAltitudeDepth + 0.001f, 0, -2.45f}, "", cyan);
     text(root, SelectedAltitudeEndTextName, {TextDepth, 1.85f, -2.45f}, "", cyan).visible = false;
 
     TextLook white;

@@ -6,9 +6,12 @@ namespace text {
 
 namespace {
 
+// Qt counts the line and paragraph separators as printable, but a reader that
+// splits on every Unicode line break would start a new line at each.
 bool printable(QChar c)
 {
-    return c.isPrint() && c != QChar::ReplacementCharacter;
+    return c.isPrint() && c != QChar::ReplacementCharacter && c != QChar::LineSeparator &&
+           c != QChar::ParagraphSeparator;
 }
 
 QtMessageHandler gNext = nullptr;

@@ -8,9 +8,9 @@
 namespace text {
 
 // `message` with each character that is not printable (controls, line
-// breaks, format and unassigned characters, the replacement character that
-// stands for bytes that were no text) written as "\xNN" below U+0100 and as
-// "\uNNNN" above.
+// breaks, Unicode's line and paragraph separators too, format and unassigned
+// characters, the replacement character that stands for bytes that were no
+// text) written as "\xNN" below U+0100 and as "\uNNNN" above.
 QString printableLogText(const QString& message);
 
 // Puts a handler in front of the one in place that hands it every message as

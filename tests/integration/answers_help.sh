@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A program answers --help with its usage on standard output and status 0,
-# before it starts anything (its home stays empty), and an unknown argument
-# with the usage on standard error and status 2; both without a display, as
-# on a computer where none is open (Qt's default platform and no X server).
+# before it starts anything (its home stays empty), and an unknown argument by
+# naming it, then the usage, on standard error and status 2; both without a
+# display, as on a computer where none is open (Qt's default platform and no
+# X server).
 # Usage: answers_help.sh PROGRAM [PART...]: a tool without a home (sim-offsets)
 # is given the PARTs its usage says.
 set -u
@@ -31,8 +32,9 @@ done
 err=$(nodisplay "$program" "${homed[@]}" --no-such-option 2>&1 >/dev/null)
 status=$?
 [ "$status" = 2 ] || fail "an unknown option ended with status $status: $err"
-[ ${#homed[@]} = 0 ] || grep -qF -- "--no-such-option" <<<"$err" ||
-  fail "the unknown option is not named: $err"
+# Named first, before the usage.
+head -n 1 <<<"$err" | grep -qF -- "'--no-such-option'" ||
+  fail "the unknown option is not named first: $err"
 grep -qF -- "usage: $name" <<<"$err" || fail "no usage for an unknown option: $err"
 [ -z "$(ls -A "$home")" ] || fail "an unknown option wrote into the home: $(ls -A "$home")"
 echo ok

@@ -80,6 +80,15 @@ TEST_F(HostilePeers, ARecordFloodCostsTheLogAFewLinesAndTheyAreEscaped)
     ASSERT_TRUE(waitFor([&] { return first->received.contains("#OVHDsd1@nul@fin#"); }));
     EXPECT_TRUE(log().contains("'nu\\x00l' is not a valid boolean value; the record is dropped"))
         << log().toStdString();
+    // And the other characters a reader may break a line at: U+2028, U+2029, U+0085.
+    const QByteArray separators[] = {"\xe2\x80\xa8", "\xe2\x80\xa9", "\xc2\x85"};
+    first->send("#EGPWS@a" + separators[0] + "b" + separators[1] + "c" + separators[2] +
+                "d@1@1@fin#");
+    first->send("#OVHDsd1@separators@fin#");
+    ASSERT_TRUE(waitFor([&] { return first->received.contains("#OVHDsd1@separators@fin#"); }));
+    EXPECT_TRUE(log().contains("'a\\u2028b\\u2029c\\x85d'")) << log().toStdString();
+    for (const QByteArray& raw : separators)
+        EXPECT_FALSE(log().contains(raw));
 
     // A flood of records that are neither keys nor relays, as fast as the
     // server takes them, from another program.

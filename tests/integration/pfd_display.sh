@@ -75,11 +75,13 @@ def count(colour, tol, xs, ys):
 green, cyan = (50, 204, 50), (0, 127, 255)
 window_xs = range(cx + round(2.1 * unit), cx + round(2.62 * unit))
 window_ys = range(cy - round(0.14 * unit), cy + round(0.14 * unit))
-# In cruise the start selected the level flown, so the cyan altitude target
-# stands over the window's hundreds.
-hundreds = count(green, 40, window_xs, window_ys) + count(cyan, 60, window_xs, window_ys)
-if hundreds < 20:
-    failures.append("%d green hundreds pixels in the altitude window" % hundreds)
+# In cruise the start selected the level flown: the window stands in front
+# of the cyan altitude target.
+hundreds = count(green, 40, window_xs, window_ys)
+target = count(cyan, 60, window_xs, window_ys)
+if hundreds < 20 or target:
+    failures.append("%d green hundreds pixels, %d cyan target pixels in the altitude window"
+                    % (hundreds, target))
 speed_xs = range(cx - round(2.8 * unit), cx - round(2.25 * unit))
 above = count(white, 30, speed_xs, range(cy - round(1.2 * unit), cy - round(0.1 * unit)))
 below = count(white, 30, speed_xs, range(cy + round(0.1 * unit), cy + round(1.2 * unit)))

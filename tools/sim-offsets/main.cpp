@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ int usage()
 {
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Names the argument first, as the other programs name an unknown option.
+int unknownCommand(const std::string& command)
+{
+    std::fprintf(stderr, "sim-offsets: unknown command '%s'\n\n", command.c_str());
+    return usage();
 }
 
 int help()
@@ -236,6 +244,9 @@ int main(int argc, char** argv)
     if (argc < 2) return usage();
     const std::string command = argv[1];
     if (command == "--help") return help();
+    const char* const commands[] = {"create", "remove", "load", "set", "get", "dump", "serve"};
+    if (std::find(std::begin(commands), std::end(commands), command) == std::end(commands))
+        return unknownCommand(command);
     const std::vector<std::string> args(argv + 2, argv + argc);
     const char* env = std::getenv("A320_SIM_SPACE");
     std::string error;

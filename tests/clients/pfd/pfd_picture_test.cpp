@@ -30,7 +30,7 @@ constexpr double Unit = 75.6; // pixels per scene unit at the design size
 
 const QColor Red(255, 0, 0), Black(0, 0, 0), Amber(217, 135, 26), Magenta(255, 0, 255),
     Green(50, 204, 50), DarkGreen(35, 142, 35), Sky(50, 153, 204), White(255, 255, 255),
-    Grey(128, 128, 128);
+    Grey(128, 128, 128), Cyan(0, 127, 255);
 
 bool near(QRgb p, const QColor& c, int tolerance = 24)
 {
@@ -295,6 +295,24 @@ TEST_F(PfdPictureStates, NothingOverlapsWhereItShouldNot)
     img = draw("ground");
     EXPECT_TRUE(o().vrMark->visible);
     EXPECT_EQ(count(img, Magenta, -2.7, -1.95, 1.76, 4.5), 0);
+}
+
+// The altitude window in front of the selected altitude: level at the
+// selected altitude the hundreds are read, not the target. 300 ft below it
+// the target stands whole on the tape: its mark, its text and the text's end
+// over the dark strip beside the rolling digits.
+TEST_F(PfdPictureStates, AltitudeWindowStandsInFrontOfTheSelectedAltitude)
+{
+    cruise(); // FL350 selected
+    const QImage level = draw("cruise");
+    EXPECT_EQ(count(level, Cyan, 2.1, 2.96, -0.16, 0.16, 60), 0);
+    EXPECT_GT(count(level, Green, 2.15, 2.6, -0.13, 0.13, 40), 60);
+
+    sim.Altitude = 34700; // the target 0.9 up the tape
+    const QImage below = draw("below-target");
+    EXPECT_GT(count(below, Cyan, 2.1, 2.2, 0.82, 0.98, 60), 30);
+    EXPECT_GT(count(below, Cyan, 2.2, 2.62, 0.82, 0.98, 60), 40);
+    EXPECT_GT(count(below, Cyan, 2.62, 2.7, 0.82, 0.98, 60), 2);
 }
 
 TEST_F(PfdPictureStates, FlightPathDirectorStandsWhereTheServerPutsIt)
