@@ -18,39 +18,6 @@ std::string_view trimmedBlanks(std::string_view t)
     return t;
 }
 
-std::string formatPlain(long double value, char separator)
-{
-    const std::string general = formatFloat(value, separator);
-    const std::size_t e = general.find('E');
-    if (e == std::string::npos) return general;
-    int exponent = 0;
-    const std::string_view power = std::string_view(general).substr(e + 1);
-    std::from_chars(power.data() + (power.starts_with('+') ? 1 : 0), power.data() + power.size(),
-                    exponent);
-    std::string digits;
-    for (const char c : std::string_view(general).substr(0, e))
-        if (c >= '0' && c <= '9') digits += c;
-    // digits[0] stands at 10^exponent.
-    std::string out = general.starts_with('-') ? "-" : "";
-    if (exponent < 0) {
-        out += '0';
-        out += separator;
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    } else {
-        const auto whole = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= whole) {
-            out += digits;
-            out.append(whole - digits.size(), '0');
-        } else {
-            out += digits.substr(0, whole);
-            out += separator;
-            out += digits.substr(whole);
-        }
-    }
-    return out;
-}
-
 namespace {
 
 // Power of ten of the first significant digit of "digits[.digits]" times

@@ -27,12 +27,6 @@ bool IsNumber(std::string_view text);
 // The value of a text for which IsNumber is true, else nullopt.
 std::optional<long double> numberValue(std::string_view text);
 
-// The general form's digits (text::formatFloat) always in fixed notation:
-// "0.00000015", never "1.5E-7"; NaN and infinities as formatFloat writes them.
-// A reader of plain decimals reads it back to the value formatFloat's text
-// reads as.
-std::string formatPlain(long double value, char separator = '.');
-
 // The number in the text, with "," as the decimal separator when the text
 // holds a comma, else ".". Blanks around it are allowed.
 // Throws text::ConversionError ("'%s' is not a valid floating point value").

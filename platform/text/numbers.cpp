@@ -191,7 +191,11 @@ Digits significantDigits(long double value)
     return d;
 }
 
-void appendFloat(std::string& out, long double value, char separator)
+namespace {
+
+// The general form's digits; `plain` keeps them in fixed notation at any
+// magnitude.
+void appendDigits(std::string& out, long double value, char separator, bool plain)
 {
     if (std::isnan(value)) {
         out += "NAN";
@@ -211,7 +215,7 @@ void appendFloat(std::string& out, long double value, char separator)
     const int exponent = d.exponent;
     const bool negative = d.negative;
     if (negative) out += '-';
-    if (exponent >= -5 && exponent < 15) {
+    if (plain || (exponent >= -5 && exponent < 15)) {
         if (exponent < 0) {
             out += '0';
             out += separator;
@@ -239,6 +243,20 @@ void appendFloat(std::string& out, long double value, char separator)
         auto e = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent);
         out.append(expBuf, e.ptr);
     }
+}
+
+} // namespace
+
+void appendFloat(std::string& out, long double value, char separator)
+{
+    appendDigits(out, value, separator, false);
+}
+
+std::string formatPlain(long double value, char separator)
+{
+    std::string out;
+    appendDigits(out, value, separator, true);
+    return out;
 }
 
 std::string formatFloat(long double value, char separator)

@@ -18,6 +18,10 @@ namespace text {
 std::string formatFloat(long double value, char separator = '.');
 // The same text appended to `out`, with no allocation beyond `out`'s growth.
 void appendFloat(std::string& out, long double value, char separator = '.');
+// The general form's digits always in fixed notation: "0.00000015", never
+// "1.5E-7"; NaN and infinities as formatFloat writes them. A reader of plain
+// decimals reads it back to the value formatFloat's text reads as.
+std::string formatPlain(long double value, char separator = '.');
 
 // Fixed notation with exactly `decimals` digits after `separator`, cut (never
 // rounded) from the 15-significant-digit text of the value, so a value held

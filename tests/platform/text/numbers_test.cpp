@@ -257,3 +257,27 @@ TEST(ParseFloat, ReadsTheCorrectlyRoundedValueOfShortAndLongTexts)
     EXPECT_EQ(text::parseFloat(" 45,5 ", ','), 45.5L);
     EXPECT_TRUE(std::signbit(text::parseFloat("-0.000", '.')));
 }
+
+TEST(FormatPlain, TheGeneralFormsDigitsWithoutAnExponent)
+{
+    const struct
+    {
+        long double value;
+        const char* text;
+    } cases[] = {
+        {1.5e-7L, "0.00000015"},
+        {-1e-7L, "-0.0000001"},
+        {1e15L, "1000000000000000"},
+        {-1.25e16L, "-12500000000000000"},
+        {43.5L, "43.5"},
+        {0, "0"},
+        {123456789012345.6L, "123456789012346"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatPlain(c.value), c.text);
+        // Read back as the general form's text reads.
+        EXPECT_EQ(parseFloat(formatPlain(c.value)), parseFloat(formatFloat(c.value))) << c.text;
+    }
+    EXPECT_EQ(formatPlain(1.5e-20L, ','), "0,000000000000000000015");
+    EXPECT_EQ(formatPlain(1e-37L), "0." + std::string(36, '0') + "1");
+}
