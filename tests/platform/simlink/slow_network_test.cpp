@@ -241,7 +241,12 @@ TEST_F(SlowHost, ALinkWhoseRepliesAllComeLateIsSaidLostOnceAndBackOnce)
 {
     connect();
     std::uint32_t first = 0, second = 0;
-    ASSERT_TRUE(pass(0, first, second) || pass(0, first, second));
+    // The first passes learn the ranges; a loaded machine may take longer
+    // than a pass waits to answer them.
+    const auto start = Clock::now();
+    while (!pass(0, first, second) && Clock::now() - start < 10s)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(pass(0, first, second));
     relay.setDelay(2500ms);
     ASSERT_TRUE(writeNow(sim, 0x0100, std::uint32_t(42)));
     const auto slow = Clock::now();
