@@ -253,8 +253,10 @@ void SpaceHost::apply(const std::vector<wire::Op>& ops, std::uint32_t replyBytes
     out.clear();
     wire::putHeader(out, wire::kReplyDone, replyBytes);
     out.resize(wire::kHeaderSize + replyBytes);
-    // A space removed and made anew by its owner is served again.
-    bool ok = space_.isOpen() || space_.open();
+    // The space stays open through a refusal: it takes up by itself a space
+    // made anew by its owner, and says its loss and return once each, however
+    // many requests it refuses meanwhile.
+    bool ok = space_.isOpen();
     std::size_t at = wire::kHeaderSize;
     for (const auto& op : ops) {
         if (op.code == wire::kWrite) {
@@ -266,7 +268,6 @@ void SpaceHost::apply(const std::vector<wire::Op>& ops, std::uint32_t replyBytes
     }
     ok = space_.process() && ok;
     if (!ok) {
-        space_.close();
         out.clear();
         wire::putHeader(out, wire::kReplyNoSpace, 0);
     }

@@ -9,9 +9,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <condition_variable>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace simlink;
 using namespace std::chrono_literals;
@@ -47,11 +51,19 @@ protected:
     bool waitForLog(const std::string& text, std::size_t count = 1)
     {
         std::unique_lock lock(mutex);
-        return logged.wait_for(lock, 20s, [&] {
-            return std::size_t(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
-                       return l.find(text) != std::string::npos;
-                   })) >= count;
-        });
+        return logged.wait_for(lock, 20s, [&] { return linesWith(text) >= count; });
+    }
+    // How many lines of the log hold `text`.
+    std::size_t logCount(const std::string& text)
+    {
+        std::lock_guard lock(mutex);
+        return linesWith(text);
+    }
+    std::size_t linesWith(const std::string& text) const
+    {
+        return std::size_t(std::count_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(text) != std::string::npos;
+        }));
     }
     std::string logText()
     {
@@ -105,6 +117,71 @@ TEST_F(ServedOnLoopback, WhenEveryPlaceIsTakenTheLongestIdleMakesRoom)
     EXPECT_TRUE(waitForLog("closed: the longest idle of 64 connections")) << logText();
     for (std::size_t i = 1; i < silent.size(); ++i)
         EXPECT_FALSE(silent[i]->closedByHost(0ms)) << i;
+}
+
+// However many requests the host refuses while its space is locked or gone,
+// it says the space lost once and back once, as a program does.
+TEST_F(ServedOnLoopback, ALockedOrRemovedSpaceIsSaidOnceAndBackOnce)
+{
+    serve(SpaceHost::kIdleLimit);
+    NetworkLink link("127.0.0.1", host.port());
+    link.setLog([](const std::string&) {}); // the host's lines are checked
+    ASSERT_TRUE(link.open()) << logText();
+    // A program's passes: the host gets a request every few milliseconds.
+    const auto exchange = [&] {
+        std::uint32_t v = 0;
+        (void)(link.read(0x0100, 4, &v) && link.process());
+        std::this_thread::sleep_for(5ms);
+    };
+    // Exchanges until the host logs `text`; false after 20 s.
+    const auto exchangeUntil = [&](const std::string& text) {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (logCount(text) == 0 && std::chrono::steady_clock::now() < until)
+            exchange();
+        return logCount(text) > 0;
+    };
+    int holder = -1;
+    struct Case
+    {
+        const char* what;
+        const char* lost;
+        std::function<void()> take, giveBack;
+    };
+    const Case cases[] = {
+        {"locked", "lost: space locked",
+         [&] {
+             holder = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+             ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+         },
+         [&] { ::close(holder); }},
+        {"removed", "lost: space removed",
+         [&] {
+             std::string error;
+             ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
+         },
+         [&] {
+             std::string error;
+             ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+         }},
+    };
+    for (const Case& c : cases) {
+        {
+            std::lock_guard lock(mutex);
+            log.clear();
+        }
+        c.take();
+        ASSERT_TRUE(exchangeUntil(c.lost)) << c.what << "\n" << logText();
+        // Many more requests refused after the space was said lost.
+        for (int i = 0; i < 100; ++i)
+            exchange();
+        c.giveBack();
+        ASSERT_TRUE(exchangeUntil(" back")) << c.what << "\n" << logText();
+        for (int i = 0; i < 20; ++i)
+            exchange();
+        EXPECT_EQ(logCount(" lost: "), 1u) << c.what << "\n" << logText();
+        EXPECT_EQ(logCount(c.lost), 1u) << c.what << "\n" << logText();
+        EXPECT_EQ(logCount(" back"), 1u) << c.what << "\n" << logText();
+    }
 }
 
 } // namespace
