@@ -27,7 +27,12 @@ std::unique_ptr<Link> makeSimulatorLink()
     const char* env = std::getenv("A320_SIM_SPACE");
     std::string error;
     auto link = makeLink(env ? env : "", error);
-    if (!error.empty()) std::fprintf(stderr, "A320_SIM_SPACE: %s\n", error.c_str());
+    if (!error.empty()) {
+        std::fprintf(stderr, "A320_SIM_SPACE: %s\n", error.c_str());
+        return link;
+    }
+    // A program that exchanges seldom still says a stalled host on time.
+    if (auto* network = dynamic_cast<NetworkLink*>(link.get())) network->watchBetweenExchanges();
     return link;
 }
 

@@ -19,7 +19,8 @@ inline constexpr std::string_view kNetworkPrefix = "tcp:";
 std::unique_ptr<Link> makeLink(std::string_view spec, std::string& error);
 
 // The link of A320_SIM_SPACE; a bad network address is told on stderr once,
-// and the program then runs as it would without a simulator.
+// and the program then runs as it would without a simulator. A network link
+// is watched between exchanges (NetworkLink::watchBetweenExchanges).
 std::unique_ptr<Link> makeSimulatorLink();
 
 // The A320_SIM_SPACE line of a program's usage text.

@@ -91,7 +91,67 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
 
 NetworkLink::~NetworkLink()
 {
+    {
+        const std::lock_guard lock(mutex_);
+        stopWatching_ = true;
+    }
+    watchWake_.notify_all();
+    if (watcher_.joinable()) watcher_.join();
     close();
+}
+
+void NetworkLink::watchBetweenExchanges()
+{
+    const std::lock_guard lock(mutex_);
+    if (!watcher_.joinable() && !stopWatching_) watcher_ = std::thread([this] { watchLoop(); });
+}
+
+void NetworkLink::watchLoop()
+{
+    std::unique_lock lock(mutex_);
+    while (!watchWake_.wait_for(lock, kWatchInterval, [this] { return stopWatching_; }))
+        look();
+}
+
+void NetworkLink::look()
+{
+    // What an exchange would do before its own requests, without waiting:
+    // the connection opened again, the replies taken, the silence measured.
+    if (!open_ || !reconnect() || !pump()) return;
+    const auto now = Clock::now();
+    // Like an exchange, a link said lost keeps one request going, no more.
+    if (now - lastSent_ >= kAskAfter && greeted_ && (!down_ || inFlight_ == 0)) sendProbe();
+    checkSilence(now);
+    sayIfBack();
+}
+
+void NetworkLink::sayIfBack()
+{
+    if (ready() && !noSpace_) watch_.found();
+}
+
+bool NetworkLink::isOpen() const
+{
+    const std::lock_guard lock(mutex_);
+    return open_;
+}
+
+void NetworkLink::setLog(LinkWatch::Log log)
+{
+    const std::lock_guard lock(mutex_);
+    watch_.setLog(std::move(log));
+}
+
+void NetworkLink::setReplyWait(std::chrono::milliseconds wait)
+{
+    const std::lock_guard lock(mutex_);
+    replyWait_ = wait;
+}
+
+NetworkLink::Counts NetworkLink::counts() const
+{
+    const std::lock_guard lock(mutex_);
+    return counts_;
 }
 
 bool NetworkLink::resolve()
@@ -161,6 +221,12 @@ bool NetworkLink::connectToHost()
 
 bool NetworkLink::open()
 {
+    const std::lock_guard lock(mutex_);
+    return openLocked();
+}
+
+bool NetworkLink::openLocked()
+{
     batch_.reset();
     if (open_) return true;
     if (!connectToHost()) return false;
@@ -173,7 +239,7 @@ bool NetworkLink::open()
         return true;
     }
     open_ = false;
-    close();
+    closeLocked();
     return false;
 }
 
@@ -232,7 +298,13 @@ bool NetworkLink::reconnect()
 
 void NetworkLink::close()
 {
-    if (open_ && fd_ >= 0 && !connecting_) drain(replyWait_);
+    const std::lock_guard lock(mutex_);
+    closeLocked();
+}
+
+void NetworkLink::closeLocked()
+{
+    if (open_ && fd_ >= 0 && !connecting_) drainLocked(replyWait_);
     batch_.reset();
     dropConnection();
     open_ = false;
@@ -240,16 +312,19 @@ void NetworkLink::close()
 
 bool NetworkLink::read(std::uint32_t offset, std::uint32_t size, void* dest)
 {
-    return batch_.addRead(isOpen(), offset, size, dest);
+    const std::lock_guard lock(mutex_);
+    return batch_.addRead(open_, offset, size, dest);
 }
 
 bool NetworkLink::write(std::uint32_t offset, std::uint32_t size, const void* src)
 {
-    return batch_.addWrite(isOpen(), offset, size, src);
+    const std::lock_guard lock(mutex_);
+    return batch_.addWrite(open_, offset, size, src);
 }
 
 void NetworkLink::holdWrites()
 {
+    const std::lock_guard lock(mutex_);
     holding_ = true;
     passRefreshed_ = false;
     batch_.setHolding(true);
@@ -257,19 +332,32 @@ void NetworkLink::holdWrites()
 
 void NetworkLink::releaseWrites()
 {
+    const std::lock_guard lock(mutex_);
     holding_ = false;
     batch_.setHolding(false);
     // A chain begun and not yet processed takes the kept writes with it.
-    if (batch_.holdsWrites() && batch_.chainEmpty()) process();
+    if (batch_.holdsWrites() && batch_.chainEmpty()) processLocked();
 }
 
 bool NetworkLink::drain(std::chrono::milliseconds wait)
+{
+    const std::lock_guard lock(mutex_);
+    return drainLocked(wait);
+}
+
+bool NetworkLink::drainLocked(std::chrono::milliseconds wait)
 {
     if (!open_ || fd_ < 0 || connecting_) return false;
     return nextSeq_ == 0 || await(nextSeq_ - 1, Clock::now() + wait);
 }
 
 bool NetworkLink::process()
+{
+    const std::lock_guard lock(mutex_);
+    return processLocked();
+}
+
+bool NetworkLink::processLocked()
 {
     if (batch_.chainFailed()) {
         batch_.endFailedChain();
@@ -310,7 +398,7 @@ bool NetworkLink::process()
              std::all_of(chain, requests.end(),
                          [this](const auto& r) { return !r.dest || inCopy(r.offset, r.size); }) &&
              sendWrites(done, requests.size());
-        if (ok) watch_.found();
+        if (ok) sayIfBack();
     }
     batch_.reset();
     return ok;
@@ -360,7 +448,7 @@ std::uint64_t NetworkLink::beginRequest(Kind kind, std::uint32_t body, std::uint
     s.kind = kind;
     s.seq = nextSeq_++;
     s.replyBytes = replyBytes;
-    s.at = Clock::now();
+    s.at = lastSent_ = Clock::now();
     s.spans.clear();
     if (outAt_ == out_.size()) {
         out_.clear();
@@ -408,6 +496,15 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
                             batch_.writeBytes(r) + r.size);
     }
     return true;
+}
+
+void NetworkLink::sendProbe()
+{
+    const std::uint32_t body = wire::kOperationHeaderSize;
+    if (!roomFor(wire::kHeaderSize + body)) return;
+    beginRequest(Kind::Probe, body, 1);
+    wire::putOperation(out_, wire::kRead, 0, 1);
+    pump();
 }
 
 bool NetworkLink::sendRefresh()

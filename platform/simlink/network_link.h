@@ -30,17 +30,27 @@
 // silence for kNoReplyDrops loses the connection: the link connects again about once a second,
 // never waiting within an exchange for the connect or its greeting. Only open(), before the first
 // pass, waits for them.
+//
+// A link watched between exchanges (watchBetweenExchanges(), as every
+// program's is) tells all that on time however seldom its program exchanges:
+// a thread of its own looks at the connection every kWatchInterval, asks a
+// host to which nothing was sent for kAskAfter a read of one byte, and says
+// the host lost once it has been silent for kNoReplyIsLost and back once it
+// answers. Its lines then come from that thread.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
 #include "platform/simlink/link_watch.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/socket.h>
+#include <thread>
 #include <vector>
 
 namespace simlink {
@@ -65,7 +75,7 @@ public:
     bool open() override;
     // Gives the requests sent a reply wait to reach the host, then closes.
     void close() override;
-    bool isOpen() const override { return open_; }
+    bool isOpen() const override;
     bool read(std::uint32_t offset, std::uint32_t size, void* dest) override;
     bool write(std::uint32_t offset, std::uint32_t size, const void* src) override;
     bool process() override;
@@ -77,12 +87,16 @@ public:
     // test uses it to know its writes applied.
     bool drain(std::chrono::milliseconds wait);
 
+    // Starts looking at the host between exchanges (see above); the link
+    // then stays watched until it is destroyed. Its log must not call it.
+    void watchBetweenExchanges();
+
     const std::string& host() const { return host_; }
     std::uint16_t port() const { return port_; }
     // Where the lost and found lines go (stderr unless set).
-    void setLog(LinkWatch::Log log) { watch_.setLog(std::move(log)); }
+    void setLog(LinkWatch::Log log);
     // How long a pass waits for its request's reply; kReplyWait unless set.
-    void setReplyWait(std::chrono::milliseconds wait) { replyWait_ = wait; }
+    void setReplyWait(std::chrono::milliseconds wait);
 
     // What the link cost so far, for benchmarks and tests.
     struct Counts
@@ -90,7 +104,7 @@ public:
         std::uint64_t requests = 0; // sent to the host
         std::uint64_t waits = 0;    // times an exchange waited on the network
     };
-    const Counts& counts() const { return counts_; }
+    Counts counts() const;
 
     // A round trip a wired or a good wireless network makes; a slower link
     // is served from the copy without waiting.
@@ -99,6 +113,11 @@ public:
     static constexpr std::chrono::milliseconds kNoReplyIsLost{2000};
     // No reply that long is a connection not worth keeping.
     static constexpr std::chrono::milliseconds kNoReplyDrops{10000};
+    // A watched link looks at its host that often, and asks a host to which
+    // nothing was sent that long: a stalled host is then said lost within
+    // about a pass of the two seconds, and back as soon as it answers.
+    static constexpr std::chrono::milliseconds kWatchInterval{25};
+    static constexpr std::chrono::milliseconds kAskAfter{100};
     // Requests sent and not yet answered, and bytes not yet taken by the
     // connection: past either, an exchange fails instead of queueing more.
     static constexpr std::size_t kMaxInFlight = 1024;
@@ -106,6 +125,11 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // The public calls, under mutex_.
+    bool openLocked();
+    void closeLocked();
+    bool processLocked();
+    bool drainLocked(std::chrono::milliseconds wait);
     // The host's addresses looked up afresh, to be connected to in turn.
     bool resolve();
     // Starts connecting to the next address that takes a connect; true once
@@ -137,8 +161,13 @@ private:
     // Whether this exchange may wait on the network: on a quick link, or for
     // the one look a second on a slow one.
     bool mayWait(Clock::time_point now);
+    // Says the link back once a reply went through after it was lost.
+    void sayIfBack();
+    // The watch between exchanges: one look, and the thread's loop.
+    void look();
+    void watchLoop();
 
-    enum class Kind : std::uint8_t { Greeting, Writes, Refresh };
+    enum class Kind : std::uint8_t { Greeting, Writes, Refresh, Probe };
     // Room for one more request of `bytes`.
     bool roomFor(std::size_t bytes) const;
     // Starts a request of `kind` with `body` bytes in the outgoing bytes;
@@ -149,6 +178,8 @@ private:
     bool sendWrites(std::size_t from, std::size_t to);
     // One request that reads every range of the copy; false when it does not fit.
     bool sendRefresh();
+    // A read of one byte, to hear from the host; its value is not kept.
+    void sendProbe();
     // Marks the read ranges of requests [from, to) as ranges of the copy;
     // true when one of them is not in the copy yet.
     bool learnReads(std::size_t from, std::size_t to);
@@ -188,6 +219,7 @@ private:
     bool quick_ = true;    // its last awaited reply came within the wait
     Clock::time_point nextLook_{};
     Clock::time_point lastReply_{};
+    Clock::time_point lastSent_{};    // the last request begun
     Clock::time_point lastThrough_{}; // the last reply of an exchange done
 
     // Requests sent and not yet answered, oldest first, in a ring whose
@@ -233,6 +265,12 @@ private:
     std::vector<std::uint8_t> loggedBytes_;
 
     Counts counts_;
+
+    // Every call and the watch take it: they share the connection's state.
+    mutable std::mutex mutex_;
+    std::condition_variable watchWake_;
+    bool stopWatching_ = false;
+    std::thread watcher_;
 };
 
 } // namespace simlink

@@ -1,7 +1,7 @@
 // The simulator link lost and found by the real programs: the real host over
-// loopback stopped and restarted under fmgs-server and three clients on the
-// network link, and another process holding the space's lock under the
-// server's frames.
+// loopback stopped and restarted under fmgs-server and its five clients on
+// the network link (fcu-panel among them, which exchanges once a second), and
+// another process holding the space's lock under the server's frames.
 
 #include "tests/support/frame_records.h"
 #include "tests/support/qt_wait.h"
@@ -166,7 +166,9 @@ TEST(SimulatorLost, EveryProgramOnTheNetworkLinkComesBackWithItsHost)
     for (auto [name, path] : {std::pair{"fmgs-server", FMGS_SERVER},
                               {"nd-display", ND_DISPLAY},
                               {"pfd-display", PFD_DISPLAY},
-                              {"overhead-panel", OVERHEAD_PANEL}}) {
+                              {"overhead-panel", OVERHEAD_PANEL},
+                              {"ewd-display", EWD_DISPLAY},
+                              {"fcu-panel", FCU_PANEL}}) {
         programs.push_back(std::make_unique<Program>());
         programs.back()->name = name;
         programs.back()->start(path, serverPort, programs.size() == 1, env);

@@ -17,7 +17,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -378,6 +380,63 @@ TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
     std::printf("longest pass with the host stalled: %lld ms\n", static_cast<long long>(ms));
     EXPECT_LT(ms, 1000) << "a pass waited out the host";
+    EXPECT_EQ(lines, lostToAStallAndBack());
+}
+
+// A program's link says its host stalled two seconds after it went silent,
+// and back as soon as it answers, without waiting for the program's next
+// exchange: here the program makes none at all meanwhile, as one that
+// exchanges once a second may not within the stall.
+TEST_F(ServeProcess, AWatchedLinkSaysAStalledHostWithoutAnExchangeOfItsOwn)
+{
+    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
+    NetworkLink link("127.0.0.1", port);
+    std::mutex mutex;
+    std::vector<std::pair<Clock::time_point, std::string>> said;
+    link.setLog([&](const std::string& line) {
+        const std::lock_guard lock(mutex);
+        said.emplace_back(Clock::now(), line);
+    });
+    ASSERT_TRUE(link.open());
+    link.watchBetweenExchanges();
+    std::uint32_t v = 0;
+    ASSERT_TRUE(link.read(0x0100, 4, &v) && link.process());
+    // When the link said a line with `text`, waiting 20 s at most.
+    const auto when = [&](const std::string& text) -> std::optional<Clock::time_point> {
+        for (const auto until = Clock::now() + 20s; Clock::now() < until;
+             std::this_thread::sleep_for(5ms)) {
+            const std::lock_guard lock(mutex);
+            for (const auto& [at, line] : said)
+                if (line.find(text) != std::string::npos) return at;
+        }
+        return std::nullopt;
+    };
+    const auto ms = [](Clock::duration d) {
+        return static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    };
+
+    const pid_t host = pid_t(served.process.processId());
+    const auto stall = Clock::now();
+    ASSERT_EQ(::kill(host, SIGSTOP), 0);
+    ASSERT_TRUE(stopped(host));
+    const auto lost = when(" lost: no reply");
+    ASSERT_TRUE(lost) << "a stalled host not said without an exchange";
+    std::printf("said lost %lld ms after the host stopped\n", ms(*lost - stall));
+    // Never before the host was silent for the two seconds; a request sent
+    // shortly before the stop may have gone unanswered.
+    EXPECT_GE(ms(*lost - stall),
+              2000 - NetworkLink::kAskAfter.count() - NetworkLink::kWatchInterval.count());
+    const auto goesOn = Clock::now();
+    ASSERT_EQ(::kill(host, SIGCONT), 0);
+    const auto back = when(" back");
+    ASSERT_TRUE(back) << "a host that answers again not said back without an exchange";
+    std::printf("said back %lld ms after the host went on\n", ms(*back - goesOn));
+    const std::lock_guard lock(mutex);
+    std::vector<std::string> lines;
+    for (const auto& [at, line] : said)
+        lines.push_back(line);
     EXPECT_EQ(lines, lostToAStallAndBack());
 }
 
