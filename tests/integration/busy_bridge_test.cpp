@@ -1,6 +1,6 @@
 // The real fmgs-server beside a bridge that holds the offset space's lock
-// 45 ms of every 49 ms, most of the time, as a busy one does: what the crew
-// does on the FCU through it, and what the server flies.
+// 45 ms of every 49 ms, as a busy one does: what the crew does on the FCU
+// through it is kept, and shown as it is flown.
 
 #include "common/wire/fcu_record.h"
 #include "platform/simlink/values.h"
