@@ -20,6 +20,17 @@ template <SpaceValue T> bool writeNow(Link& link, std::uint32_t offset, T value)
     return link.process() && queued;
 }
 
+// As writeNow, but the value is read back in the same exchange: a chain with
+// a read is never kept back by held writes (link.h), so true means the write
+// has gone through, not that it waits for a later exchange that may fail.
+template <SpaceValue T> bool writeThrough(Link& link, std::uint32_t offset, T value)
+{
+    std::uint8_t bytes[sizeof(T)], echo[sizeof(T)];
+    encodeLE(value, bytes);
+    const bool queued = link.write(offset, sizeof(T), bytes) && link.read(offset, sizeof(T), echo);
+    return link.process() && queued;
+}
+
 // Reads one value in its own exchange; false, with `value` unchanged, when it
 // failed.
 template <SpaceValue T> bool readNow(Link& link, std::uint32_t offset, T& value)

@@ -254,8 +254,9 @@ void IoCycle::convertAutopilot()
     s.ApMasterOn = reads_.get<std::int32_t>(R::ApMaster) != 0;
     s.ApHeadingTarget = reads_.get<std::uint16_t>(R::ApHeading) * 360.0L / 65536;
     const long double altitudeFt = reads_.get<std::uint32_t>(R::ApAltitude) / 65536.0L * kFtPerM;
-    s.ApAltitudeTarget = text::saturate32(text::roundHalfEven(altitudeFt) / 100);
-    s.ApSpeedTarget = reads_.get<std::uint16_t>(R::ApSpeed);
+    if (!s.ApAltitudeWordPending)
+        s.ApAltitudeTarget = text::saturate32(text::roundHalfEven(altitudeFt) / 100);
+    if (!s.ApSpeedWordPending) s.ApSpeedTarget = reads_.get<std::uint16_t>(R::ApSpeed);
     s.ApVerticalSpeed = reads_.get<std::int16_t>(R::ApVerticalSpeed);
     s.FlightDirectorPitch = reads_.get<double>(R::FlightDirectorPitch);
 }

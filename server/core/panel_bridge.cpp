@@ -14,6 +14,7 @@ namespace core {
 
 using cycle::FcuKey;
 using simlink::writeNow;
+using simlink::writeThrough;
 
 namespace {
 
@@ -142,7 +143,9 @@ bool PanelBridge::KeyByte::take(simlink::Link& link, std::uint8_t code)
 
 void PanelBridge::KeyByte::clear(simlink::Link& link, std::uint8_t code)
 {
-    taken = writeNow<std::uint8_t>(link, offset, 0) ? 0 : code;
+    // Within a pass a write alone may be kept back and lost with a later
+    // exchange: only a clear known to have gone through lets the code go.
+    taken = writeThrough<std::uint8_t>(link, offset, 0) ? 0 : code;
 }
 
 void PanelBridge::fcuKey(simlink::Link& link, std::uint8_t code)

@@ -308,9 +308,8 @@ void speedSync(model::Fmgs& fmgs, IoPass& pass)
         const auto upper = static_cast<long double>(text::roundHalfEven(c.SpeedUpperLimit));
         const auto lower = static_cast<long double>(text::roundHalfEven(c.SpeedLowerLimit));
         s.ApSpeedTarget = std::max(std::min(c.SpeedTarget, upper), lower);
-        WriteChain(link)
-            .put<std::uint16_t>(model::ApSpeedOffset, roundU16(s.ApSpeedTarget))
-            .process();
+        s.ApSpeedWordPending = !simlink::writeThrough<std::uint16_t>(link, model::ApSpeedOffset,
+                                                                     roundU16(s.ApSpeedTarget));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "server/cycle/fcu_panel.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
+#include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 
 #include <algorithm>
@@ -139,10 +140,15 @@ void FcuPanel::showWindows()
     simlink::encodeLE(low16(text::parseInt(c.FcuAltitudeText)), bytes[2]);
     simlink::encodeLE(low16(vs.word), bytes[3]);
     // A failed queue call ends the chain: the exchange then carries nothing.
+    // Within a pass, writes alone may be kept back and lost with a later
+    // exchange; while a changed window waits for its words, one read goes
+    // with them, so the exchange runs now and its result says they went.
+    std::uint8_t echo[2];
     const bool queued = link_.write(model::FcuSpeedWordOffset, 2, bytes[0]) &&
                         link_.write(model::FcuHeadingWordOffset, 2, bytes[1]) &&
                         link_.write(model::FcuAltitudeWordOffset, 2, bytes[2]) &&
-                        link_.write(model::FcuVsWordOffset, 2, bytes[3]);
+                        link_.write(model::FcuVsWordOffset, 2, bytes[3]) &&
+                        (!c.FcuWordsPending || link_.read(model::FcuVsWordOffset, 2, echo));
     if (link_.process() && queued) c.FcuWordsPending = false;
 }
 
@@ -196,8 +202,12 @@ void FcuPanel::takeHardwareWords()
         pressFcuKey(FcuKey::IASminus);
     }
 
-    c.FcuAltWindow =
+    const std::int32_t a =
         std::min<std::int32_t>(simlink::decodeLE<std::uint16_t>(altitude), AltitudeWordLimit);
+    // An altitude the hardware set is flown as a key's would be: outside
+    // cruise at once, in cruise with a knob push or pull.
+    if (a != c.FcuAltWindow && c.FlightPhase != phase::Crz) c.FcuAltTarget = a;
+    c.FcuAltWindow = a;
 
     const std::int32_t v = simlink::decodeLE<std::int16_t>(vs);
     if (v <= 9000)

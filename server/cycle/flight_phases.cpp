@@ -216,7 +216,8 @@ void decelerationPointGate(model::Fmgs& fmgs, simlink::Link& link)
     fmgs.core.ApSpeedTarget = target;
     c.FcuSpeedWindow = target;
     c.SpeedTarget = target;
-    writeNow<std::uint16_t>(link, ApSpeedOffset, low16(text::roundHalfEven32(target)));
+    fmgs.core.ApSpeedWordPending = !simlink::writeThrough<std::uint16_t>(
+        link, ApSpeedOffset, low16(text::roundHalfEven32(target)));
 }
 
 } // namespace cycle

@@ -36,6 +36,14 @@ void writeSpeedWord(simlink::Link& link, std::uint32_t offset, std::int64_t kt)
     writeNow<std::uint16_t>(link, offset, low16(text::saturate32(kt)));
 }
 
+// The autopilot speed word is the server's own: a write that has not gone
+// through leaves the word's older value out of the target (io pass).
+void writeAutopilotSpeed(model::Fmgs& fmgs, simlink::Link& link, std::int64_t kt)
+{
+    fmgs.core.ApSpeedWordPending =
+        !simlink::writeThrough<std::uint16_t>(link, ApSpeedOffset, low16(text::saturate32(kt)));
+}
+
 std::int64_t clampToSpeedLimits(std::int64_t kt, const cycle::State& c)
 {
     kt = std::min<std::int64_t>(kt, text::roundHalfEven32(c.SpeedUpperLimit));
@@ -77,7 +85,7 @@ void climbGateWithSpeed(model::Fmgs& fmgs, simlink::Link& link)
         if (constraint == 0) return;
         const std::int64_t s = clampToSpeedLimits(climbSpeed(fmgs, constraint), c);
         fmgs.core.ApSpeedTarget = static_cast<long double>(s);
-        writeSpeedWord(link, ApSpeedOffset, s);
+        writeAutopilotSpeed(fmgs, link, s);
         return;
     }
     // A selected speed without a preselection stays as the pilot set it.
@@ -88,7 +96,7 @@ void climbGateWithSpeed(model::Fmgs& fmgs, simlink::Link& link)
     fmgs.core.ApSpeedTarget = static_cast<long double>(s);
     writeSpeedWord(link, model::FcuSpeedWordOffset, s);
     c.SpeedTarget = presel;
-    writeSpeedWord(link, ApSpeedOffset, s);
+    writeAutopilotSpeed(fmgs, link, s);
 }
 
 void managedClimbSpeed(model::Fmgs& fmgs, simlink::Link& link)
@@ -103,7 +111,7 @@ void managedClimbSpeed(model::Fmgs& fmgs, simlink::Link& link)
     c.FcuSpeedWindow = kt;
     c.SpeedTarget = kt;
     c.ManagedSpeed = kt;
-    if (!(fmgs.core.ApMachTarget > MachGovernsClimb)) writeSpeedWord(link, ApSpeedOffset, s);
+    if (!(fmgs.core.ApMachTarget > MachGovernsClimb)) writeAutopilotSpeed(fmgs, link, s);
 }
 
 void cruiseEntrySpeed(model::Fmgs& fmgs, simlink::Link& link)
@@ -117,11 +125,11 @@ void cruiseEntrySpeed(model::Fmgs& fmgs, simlink::Link& link)
     c.FcuSpeedWindow = kt;
     c.SpeedTarget = kt;
     c.ManagedSpeed = kt;
-    writeSpeedWord(link, ApSpeedOffset, s);
+    writeAutopilotSpeed(fmgs, link, s);
     std::int32_t machRaw = 0;
     if (readNow<std::int32_t>(link, ApMachOffset, machRaw)) {
         if (static_cast<long double>(machRaw) / 65536 < CruiseMach)
-            writeSpeedWord(link, ApSpeedOffset, barberKt - CruiseSpeedMarginKt);
+            writeAutopilotSpeed(fmgs, link, barberKt - CruiseSpeedMarginKt);
         else
             writeNow<std::int32_t>(link, ApMachOffset, ManagedMachCeilingRaw);
     }

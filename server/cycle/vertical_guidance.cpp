@@ -156,7 +156,13 @@ std::uint32_t altitudeWord(std::int32_t altitudeFt)
 
 void writeAutopilotAltitude(model::Fmgs& fmgs, simlink::Link& link)
 {
-    simlink::writeNow(link, model::ApAltitudeOffset, altitudeWord(autopilotAltitudeTarget(fmgs)));
+    const std::int32_t t = autopilotAltitudeTarget(fmgs);
+    core::SimValues& s = fmgs.core;
+    s.ApAltitudeWordPending =
+        !simlink::writeThrough(link, model::ApAltitudeOffset, altitudeWord(t));
+    // Until it goes through, the modes and laws work to the altitude
+    // commanded, not to the older one the word still holds.
+    if (s.ApAltitudeWordPending) s.ApAltitudeTarget = t / 100;
 }
 
 } // namespace cycle

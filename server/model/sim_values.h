@@ -63,6 +63,11 @@ struct SimValues
     long double ApHeadingTarget = 0;
     std::int32_t ApAltitudeTarget = 0; // hundreds of ft
     long double ApSpeedTarget = 0;
+    // The server writes the autopilot altitude and speed words itself: while
+    // its last write of one has not gone through, the word read back is an
+    // older value of its own, and the target keeps the one it commanded.
+    bool ApAltitudeWordPending = false;
+    bool ApSpeedWordPending = false;
     long double ApMachTarget = 0;
     long double ApVerticalSpeed = 0; // ft/min
     // Autothrust armed: read from the simulator's arm switch every pass, then

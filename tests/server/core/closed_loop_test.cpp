@@ -686,3 +686,33 @@ TEST(ClosedLoopFlight, AnEngagedIlsStaysEngagedDownToTheRunway)
 }
 
 } // namespace
+
+// A bridge holding the space's lock 45 ms of every 49 ms lets the passes'
+// exchanges through only while a pass falls in its 4 ms gap (or within the
+// lock wait before it): a few passes in a row every 2.5 s, the others fail
+// whole. The autopilot altitude the server writes then misses most passes,
+// and a read in between still holds the older one: the modes and laws work
+// to the altitude commanded all the same, so CLB engages when the FCU
+// altitude is raised, as without the bridge.
+TEST(ClosedLoopFlight, ClimbUnderABusyBridgeEngagesOnTheAltitudeCommanded)
+{
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy bridge" : "free space");
+        Flight f;
+        f.restartedInTheAir(5000, 5000);
+        f.fly(10);
+        ASSERT_EQ(f.fmgs.cycle.FmaVerticalActive, mode::Alt);
+        for (int i = 0; i < 3; ++i)
+            f.fcu.pressFcuKey(cycle::FcuKey::ALTplus);
+        int passesInAlt = 0;
+        for (int pass = 0; pass < 2 * 49; ++pass) {
+            f.link.setExchangesFail(busy && (pass * 50) % 49 < 40);
+            f.step();
+            if (f.fmgs.cycle.FmaVerticalActive == mode::Alt) ++passesInAlt;
+        }
+        f.link.setExchangesFail(false);
+        EXPECT_LE(passesInAlt, 2);
+        EXPECT_EQ(f.fmgs.cycle.FmaVerticalActive, mode::Clb);
+        EXPECT_EQ(f.fmgs.core.ApAltitudeTarget, 80);
+    }
+}

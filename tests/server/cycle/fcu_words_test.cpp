@@ -170,6 +170,24 @@ TEST(FcuWords, TakenWordsShownTextsAndWordsWrittenBack)
     }
 }
 
+// An altitude the hardware sets is the target flown, as after an altitude
+// key: at once outside cruise, in cruise only with a knob push or pull.
+TEST(FcuWords, AnAltitudeWordTakenIsTheTargetFlown)
+{
+    for (const char* flightPhase : {"CLIMB", "TOYMODE", "CRZ"}) {
+        SCOPED_TRACE(flightPhase);
+        Panel p;
+        cycle::State& c = p.fmgs.cycle;
+        c.FlightPhase = flightPhase;
+        c.FcuAltWindow = 5000;
+        c.FcuAltTarget = 5000;
+        p.link.set<std::uint16_t>(AltitudeWord, 7300);
+        p.panel.UpdateFcuPanel();
+        EXPECT_EQ(c.FcuAltWindow, 7300);
+        EXPECT_EQ(c.FcuAltTarget, std::string(flightPhase) == "CRZ" ? 5000 : 7300);
+    }
+}
+
 TEST(FcuWords, DotsShowWhatIsManaged)
 {
     Panel p;
