@@ -57,11 +57,12 @@ constexpr const char* kBluePump = "BluePumpGuardClosed";
 
 // clang-format off
 constexpr PanelControl kLower[] = {
-    // ELEC
-    {"Bat1Label", K::BatteryLabel, {7, 62, 110, 32}},
-    {"Bat2Label", K::BatteryLabel, {121, 62, 110, 32}},
-    button("BAT1OnOffKorry", 36, 130, L::KorryOFFfaultList, "BAT 1"),
-    button("BAT2OnOffKorry", 150, 130, L::KorryOFFfaultList, "BAT 2"),
+    // ELEC: the voltmeters inside the box's border (x 20), each over its BAT
+    // push-button; "28.0 V" takes about 102 of their 110 at the label font.
+    {"Bat1Label", K::BatteryLabel, {25, 62, 110, 32}},
+    {"Bat2Label", K::BatteryLabel, {139, 62, 110, 32}},
+    button("BAT1OnOffKorry", 54, 130, L::KorryOFFfaultList, "BAT 1"),
+    button("BAT2OnOffKorry", 168, 130, L::KorryOFFfaultList, "BAT 2"),
     button("GalleyKorry", 246, 130, L::KorryOFFfaultList, "GALY & CAB"),
     button("ACessFeedKorry", 330, 130, L::KorryALTNoffList, "AC ESS FEED"),
     button("EMERgenFaultKorry", 410, 130, L::KorryFaultRedList, "EMER GEN"),

@@ -29,6 +29,15 @@ constexpr float TapeTop = 1.75f;
 // and labels (x 3.1) but behind the hundreds window and its rolling digits:
 // at the selected altitude the crew reads the altitude flown.
 constexpr float SelectedAltitudeDepth = 3.102f;
+// The altitude tape's right-hand edge: in front of the selected altitude,
+// behind the altitude window's planes (x 3.105). Its outline stands in front
+// of the rolling digits' masks (3.115) and behind the window's yellow outline
+// (3.13).
+constexpr float AltitudeEdgeDepth = 3.104f;
+constexpr float AltitudeOutlineDepth = 3.118f;
+// The rolling digits' part of the window reaches this far above and below
+// the centre line.
+constexpr float WindowHalfHeight = 0.3f;
 
 constexpr scene::Rgba V1Colour{0.4392f, 0.8588f, 0.8588f, 1};
 
@@ -154,27 +163,38 @@ void buildAltitudeTape(scene::Node& root)
     constexpr float z = -2.405f;
     constexpr float top = 1.745f;
     auto& tape = plane(root, "altiTape", {TapeDepth, 0, z}, 0.6f, 3.49f, TapeGrey);
-    lines(tape, "GLLines17", {0, 0, TapeMarkDepth}, {{0.3f, -top}, {0.3f, top}}, White, 2,
-          Facing::AsParent);
+    // The right-hand edge runs through the rolling digits' window: behind it.
+    lines(tape, "GLLines17", {0, 0, AltitudeEdgeDepth - TapeDepth}, {{0.3f, -top}, {0.3f, top}},
+          White, 2, Facing::AsParent);
     lines(tape, "GLLines21", {0, 0, TapeMarkDepth}, {{-0.3f, -top}, {-0.3f, top}}, White, 2,
           Facing::AsParent);
     // A ribbon up the right of the tape from its foot to the ground.
     lines(tape, GroundLineName, {0, 0, TapeMarkDepth}, {{0.25f, -1.7f}, {0.25f, -1.7f}}, Red, 5,
           Facing::AsParent);
-    lines(root, "atliTapeTour", {MaskDepth, 0, z},
-          {{-0.3f, -top}, {-0.3f, top}, {0.3f, top}, {0.3f, -top}, {-0.3f, -top}}, White, 2);
+    // The outline over the rolling digits' masks, open where its right-hand
+    // side would cross the window; the window's yellow outline covers its ends.
+    lines(root, "atliTapeTour", {AltitudeOutlineDepth, 0, z},
+          {{0.3f, WindowHalfHeight},
+           {0.3f, top},
+           {-0.3f, top},
+           {-0.3f, -top},
+           {0.3f, -top},
+           {0.3f, -WindowHalfHeight}},
+          White, 2);
     endMask(root, "masqueAlti1", top, -2.5f, 0.92f, 1);
     endMask(root, "masqueAlti2", -top, -2.5f, 0.92f, -1);
 
     // The hundreds window and the drum beside it (drum digits at x 3.11).
     plane(root, "masquealtiactual", {3.105f, 0, -2.5f}, 0.8f, 0.32f, DarkGrey);
+    // The drum's part of the window, higher: the tape's edge runs behind it.
+    plane(root, "", {3.105f, 0, -2.79f}, 0.34f, 2 * WindowHalfHeight, DarkGrey);
     lines(root, "contourcentaines", {3.13f, 0, 0},
           {{2.1f, 0.16f},
            {2.62f, 0.16f},
-           {2.62f, 0.3f},
-           {2.96f, 0.3f},
-           {2.96f, -0.3f},
-           {2.62f, -0.3f},
+           {2.62f, WindowHalfHeight},
+           {2.96f, WindowHalfHeight},
+           {2.96f, -WindowHalfHeight},
+           {2.62f, -WindowHalfHeight},
            {2.62f, -0.16f},
            {2.1f, -0.16f},
            {2.1f, 0.16f}},

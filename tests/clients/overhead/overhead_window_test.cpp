@@ -13,14 +13,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 using namespace overhead;
 
@@ -208,12 +213,9 @@ TEST_F(OverheadWindows, SwitchKnobsSitAtTheirDetentsAndTheLayoutFollowsTheWindow
         QRect rect;
     };
     const Case cases[] = {
-        {"Pack1Korry", {396, 150, 33, 33}},
-        {"XbleeRotPic", {495, 144, 52, 29}},
-        {"Bat1Label", {4, 40, 70, 20}},
-        {"GndHPconnect", {708, 153, 36, 26}},
-        {"StrobeSwitchShape", {269, 467, 11, 11}},
-        {"NoSmokingSignShape", {594, 534, 11, 11}},
+        {"Pack1Korry", {396, 150, 33, 33}},        {"XbleeRotPic", {495, 144, 52, 29}},
+        {"Bat1Label", {16, 40, 70, 20}},           {"GndHPconnect", {708, 153, 36, 26}},
+        {"StrobeSwitchShape", {269, 467, 11, 11}}, {"NoSmokingSignShape", {594, 534, 11, 11}},
         {"PressManShape", {556, 394, 11, 11}},
     };
     for (const Case& c : cases)
@@ -354,6 +356,48 @@ TEST_F(OverheadWindows, TheBatteryLabelsUseThePanelFace)
     EXPECT_EQ(QFontInfo(program.lowerWindow().labelFont()).family(), "Quartz");
     program.lowerWindow().close();
     EXPECT_EQ(program.quartzFont(), -1) << "unregistered at close";
+}
+
+// The two voltmeters stand inside the ELEC box, each over its BAT push-button,
+// with their whole text, at the reference size and smaller or larger: nothing
+// of them is drawn on the panel left of the box's border.
+TEST_F(OverheadWindows, TheBatteryLabelsStandInsideTheElecBox)
+{
+    program.show();
+    OverheadWindow& lower = program.lowerWindow();
+    state.Bat1Label = state.Bat2Label = "28.0 V";
+    lower.refreshLabels();
+    const PanelPlate& elec = panelPlates(W::Lower)[0];
+    ASSERT_EQ(elec.title, "ELEC");
+    for (const QSize size : {QSize(1567, 900), QSize(1000, 574), QSize(1920, 1101)}) {
+        lower.resize(size);
+        const QRect picture = lower.pictureRect();
+        const auto x = [&](int v) { return scaleDesign(v, picture.width(), kLowerRefWidth); };
+        const auto y = [&](int v) { return scaleDesign(v, picture.height(), kLowerRefHeight); };
+        // Inside the box's border line, 2 design pixels wide.
+        const QRect box = QRect(x(elec.rect.x), y(elec.rect.y), x(elec.rect.w), y(elec.rect.h))
+                              .adjusted(x(2), y(2), -x(2), -y(2));
+        const QFontMetrics metrics(lower.labelFont());
+        for (const auto& [label, button] :
+             {std::pair{"Bat1Label", "BAT1OnOffKorry"}, {"Bat2Label", "BAT2OnOffKorry"}}) {
+            SCOPED_TRACE(std::string(label) + " at " + std::to_string(size.width()));
+            const QRect r = control(W::Lower, label)->geometry();
+            EXPECT_TRUE(box.contains(r)) << r.x() << "," << r.y() << " " << r.width();
+            EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("28.0 V")), r.width());
+            const QRect b = control(W::Lower, button)->geometry();
+            EXPECT_LE(std::abs(r.center().x() - b.center().x()), 1);
+        }
+    }
+
+    // What the screen shows at the reference size: the panel's colour between
+    // the window's edge and the box, no voltmeter's black.
+    lower.resize(1567, 900);
+    const QImage shown = lower.grab().toImage();
+    int dark = 0;
+    for (int py = 62; py < 94; ++py)
+        for (int px = 0; px < 18; ++px)
+            if (qGray(shown.pixel(px, py)) < 40) ++dark;
+    EXPECT_EQ(dark, 0);
 }
 
 TEST_F(OverheadWindows, AFirstStartWithoutALayoutFileThenTheNextStartRestoresIt)

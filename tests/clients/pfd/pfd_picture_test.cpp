@@ -1,7 +1,7 @@
 // What pfd-display shows after full redraw passes, checked by pixels of an
 // offscreen render: a cruise at FL350 and an ILS approach. With
-// A320_PFD_PICTURES set to a folder the renders are kept there as
-// cruise.png and approach.png (scripts/pfd-screenshot).
+// A320_PFD_PICTURES set to a folder the renders are kept there under their
+// state's name, cruise.png, approach.png ... (scripts/pfd-screenshot).
 
 #include "clients/pfd/redraw_pass.h"
 #include "platform/scene/renderer.h"
@@ -30,7 +30,7 @@ constexpr double Unit = 75.6; // pixels per scene unit at the design size
 
 const QColor Red(255, 0, 0), Black(0, 0, 0), Amber(217, 135, 26), Magenta(255, 0, 255),
     Green(50, 204, 50), DarkGreen(35, 142, 35), Sky(50, 153, 204), White(255, 255, 255),
-    Grey(128, 128, 128), Cyan(0, 127, 255);
+    Grey(128, 128, 128), Cyan(0, 127, 255), Yellow(255, 255, 0);
 
 bool near(QRgb p, const QColor& c, int tolerance = 24)
 {
@@ -313,6 +313,24 @@ TEST_F(PfdPictureStates, AltitudeWindowStandsInFrontOfTheSelectedAltitude)
     EXPECT_GT(count(below, Cyan, 2.1, 2.2, 0.82, 0.98, 60), 30);
     EXPECT_GT(count(below, Cyan, 2.2, 2.62, 0.82, 0.98, 60), 40);
     EXPECT_GT(count(below, Cyan, 2.62, 2.7, 0.82, 0.98, 60), 2);
+}
+
+// The tape's white right-hand edge runs behind the altitude window: not
+// across the rolling digits nor through the window's yellow outline, which
+// stays whole at its top and bottom; above and below the window it is drawn.
+TEST_F(PfdPictureStates, AltitudeTapesEdgeRunsBehindTheWindow)
+{
+    for (const bool cruising : {true, false}) {
+        SCOPED_TRACE(cruising ? "cruise" : "approach");
+        cruising ? cruise() : approach();
+        const QImage img = draw(cruising ? "cruise" : "approach");
+        EXPECT_EQ(count(img, White, 2.62, 2.96, -0.3, 0.3, 40), 0);
+        // The outline's two rows across the edge's four columns, all yellow.
+        for (const double edge : {0.3, -0.3})
+            EXPECT_EQ(count(img, Yellow, 2.69, 2.72, edge - 0.01, edge + 0.01, 60), 8) << edge;
+        EXPECT_GT(count(img, White, 2.69, 2.72, 0.4, 1.6, 40), 80);
+        EXPECT_GT(count(img, White, 2.69, 2.72, -1.6, -0.4, 40), 80);
+    }
 }
 
 TEST_F(PfdPictureStates, FlightPathDirectorStandsWhereTheServerPutsIt)
