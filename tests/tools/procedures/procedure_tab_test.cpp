@@ -988,6 +988,10 @@ TEST_F(TabFixture, ARefusalQuotesALineOfAMegabyteCutWithItsLength)
     const std::string hostile = std::string(1 << 20, 'A') + "|OVFY|0|49|2|";
     start(ProcedureKind::Sid, {"", "SID|27R|MTD1A|", hostile, "MTD|OVFY|1|49.5|2.4|"});
     ASSERT_TRUE(shown.empty());
+    // Nor does the table hold it whole.
+    ASSERT_EQ(tab->rows().size(), 3u);
+    EXPECT_EQ(tab->rows()[0].caption,
+              std::string(100, 'A') + "... (" + std::to_string(1 << 20) + " characters)");
     // Changed on disk meanwhile: the refusal lists the point deleted here.
     append(folder / file, "\r\nSID|27L|EXT1X|\r\n");
     tab->selectRow(0);
