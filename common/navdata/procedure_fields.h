@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace navdata {
@@ -66,6 +67,12 @@ inline bool holdsControlCharacter(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), isControlCharacter);
 }
+
+// A text of a procedure file as a message or a log line quotes it: each
+// control character as \xNN, and past `shown` characters cut, with "..." and
+// its length ("... (1048576 characters)"), so that a line of a megabyte costs
+// a message or a log line no more than a short one.
+std::string printable(std::string_view text, std::size_t shown = 40);
 
 // Number fields, "." the separator. Throw text::ConversionError.
 inline long double decimalField(std::string_view field)

@@ -1,12 +1,14 @@
 #include "platform/text/files.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,17 +27,94 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& file)
     return lines;
 }
 
+namespace {
+
+std::string systemError(int code)
+{
+    return std::error_code(code, std::generic_category()).message();
+}
+
+// A new file beside `target`, open for writing, created with `mode` (the
+// umask applies); -1 with errno set when none can be made.
+int createBeside(const fs::path& target, std::string& name, mode_t mode)
+{
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target.string() + ".save-" + std::to_string(::getpid()) + "-" +
+               std::to_string(serial++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
 bool saveFile(const fs::path& file, std::string_view bytes, std::string* error)
 {
-    QSaveFile out(QFile::decodeName(QByteArray::fromStdString(file.string())));
-    const auto size = static_cast<qint64>(bytes.size());
-    // Unbuffered, so a short write shows in write()'s count: a buffered one is
-    // cut at flush without an error, and the cut file would be committed.
-    if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        out.write(bytes.data(), size) == size && out.commit())
-        return true;
-    if (error) *error = out.errorString().toStdString();
-    return false;
+    const auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    // A link stays a link: the file it leads to is the one replaced.
+    std::error_code ec;
+    fs::path target = file;
+    if (fs::is_symlink(file, ec)) {
+        target = fs::weakly_canonical(file, ec);
+        if (ec) return fail(file.string() + ": " + ec.message());
+    }
+    struct stat old
+    {
+    };
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return fail(target.string() + ": " + systemError(errno));
+    if (exists) {
+        if (!S_ISREG(old.st_mode)) return fail(target.string() + " is not an ordinary file");
+        // A file whose mode lets no one write it is kept as it is, whoever
+        // runs the program: root's right to write anyway is no wish to.
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+            ::access(target.c_str(), W_OK) != 0)
+            return fail(target.string() + " is not writable");
+    }
+
+    std::string temp;
+    // Private until it takes the old file's mode; a new file gets the umask's.
+    const int fd = createBeside(target, temp, exists ? S_IRUSR | S_IWUSR : 0666);
+    if (fd < 0) return fail("cannot write beside " + target.string() + ": " + systemError(errno));
+    const auto abandon = [&](int code, bool open) {
+        if (open) ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(target.string() + ": " + systemError(code));
+    };
+    if (!writeAll(fd, bytes)) return abandon(errno, true);
+    if (exists) {
+        // The owner first: a change of owner may clear the set-id bits.
+        // Only root may give a file away; anyone else keeps the group at least.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, -1, old.st_gid) != 0 &&
+            errno != EPERM)
+            return abandon(errno, true);
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno, true);
+    }
+    // A full disk may only show when the data reach it.
+    if (::fsync(fd) != 0) return abandon(errno, true);
+    if (::close(fd) != 0) return abandon(errno, false);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno, false);
+    return true;
 }
 
 bool writeTextLines(const fs::path& file, const std::vector<std::string>& lines, bool crlf)

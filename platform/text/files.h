@@ -14,8 +14,12 @@ namespace text {
 // cannot be opened.
 std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& file);
 // Replaces `file` by `bytes` whole or not at all (written beside it, then
-// renamed over it): a failed or cut write leaves the old file as it was.
-// False, with the reason in `error` when given, when the file was not replaced.
+// renamed over it): a failed or cut write leaves the old file as it was. The
+// new file keeps the old one's mode, and its owner and group as far as the
+// user may give them; a link is followed. A file whose mode lets no one write
+// it is not replaced, even by root. False, with the reason in `error` when
+// given (the file and the system's words: "... is not writable", "No space
+// left on device"), when the file was not replaced.
 bool saveFile(const std::filesystem::path& file, std::string_view bytes,
               std::string* error = nullptr);
 // Writes the lines, each ended by CR LF (or LF alone when crlf is false),

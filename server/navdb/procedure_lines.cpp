@@ -36,25 +36,6 @@ bool startsWith(std::string_view line, std::string_view head)
     return line.substr(0, head.size()) == head;
 }
 
-std::string printable(std::string_view text)
-{
-    constexpr std::size_t shown = 40;
-    std::string out;
-    for (const char c : text.substr(0, shown)) {
-        if (navdata::isControlCharacter(c)) {
-            constexpr const char* hex = "0123456789ABCDEF";
-            const auto u = static_cast<unsigned char>(c);
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    if (text.size() > shown) out += "...";
-    return out;
-}
-
 void checkLineLength(std::string_view line)
 {
     if (!navdata::exceedsLineWindow(line)) return;

@@ -2,6 +2,7 @@
 // The line grammar shared by the SID, STAR and approach files: fields ended by
 // "|", point lines decoded by their kind word. Used by the three readers only.
 
+#include "common/navdata/procedure_fields.h"
 #include "platform/text/errors.h"
 #include "server/model/procedures.h"
 
@@ -70,8 +71,8 @@ void checkLineLength(std::string_view line);
 // LeftOutLine when it holds a control character.
 std::string keptText(std::string_view field, const char* what);
 // A text as a log line may show it: control characters as \xNN, cut after
-// 40 characters.
-std::string printable(std::string_view text);
+// 40 characters with its length.
+using navdata::printable;
 
 // Decodes a point line into `points`: a new point is appended, or a "HOLD" line
 // attaches its hold to the last point (and is ignored when there is none).

@@ -57,3 +57,30 @@ TEST(Latin1, RoundTripsHighCharacters)
     EXPECT_EQ(toLatin1(s), bytes);
     EXPECT_EQ(toLatin1(QString::fromUtf8("€")), "?");
 }
+
+TEST(TextFiles, ASavedFileKeepsItsModeAndAReadOnlyOneIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const fs::path file = fs::path(dir.path().toStdString()) / "kept.txt";
+    ASSERT_TRUE(writeTextLines(file, {"old"}));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(writeTextLines(file, {"new"}));
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Through a link, the file it leads to is replaced and the link stays.
+    const fs::path link = fs::path(dir.path().toStdString()) / "link.txt";
+    fs::create_symlink(file, link);
+    ASSERT_TRUE(writeTextLines(link, {"linked"}));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readTextLines(file), std::vector<std::string>{"linked"});
+
+    // Read-only by its mode: refused whoever runs this, root included.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    std::string error;
+    EXPECT_FALSE(saveFile(file, "newer\r\n", &error));
+    EXPECT_EQ(error, file.string() + " is not writable");
+    EXPECT_EQ(readTextLines(file), std::vector<std::string>{"linked"});
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()),
+              2);
+}

@@ -458,7 +458,7 @@ TEST_F(ProcedureFiles, ALineItCannotReadLeavesOutItsProcedureAlone)
                   at + "SID.txt:11: a line of 1048603" + tooLong + "; SID LONG1 left out",
                   at + "SID.txt:13: a line of 117" + tooLong + "; SID LONG2 left out",
                   at + "SID.txt:14: a line of 129" + tooLong + "; SID " + std::string(40, 'S') +
-                      "... left out",
+                      "... (120 characters) left out",
                   at + "STAR.txt:1: STAR name '\\x7FSTAR' holds a control character; STAR "
                        "\\x7FSTAR left out",
                   at + "STAR.txt:3: transition name 'T\\x1B' holds a control character; STAR GOOD "

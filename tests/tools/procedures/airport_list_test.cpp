@@ -114,6 +114,36 @@ TEST_F(AirportListTest, MissingAirportsDatGivesItsMessageOncePerSidFile)
     EXPECT_EQ(b.messages, std::vector<std::string>(3, MissingAirportFileMessage));
 }
 
+TEST_F(AirportListTest, AProcedureFileItCannotReadIsSaidAtStartAndAtAddAirport)
+{
+    writeAirports();
+    touch("LFXB.SID.txt");
+    fs::create_directory(folder / "LFXA.SID.txt");  // no file to list, nor to read
+    fs::create_directory(folder / "lfxb.star.txt"); // listed by its SID file
+    const auto cannotRead = [&](const std::string& name) {
+        return name + ": " + (folder / name).string() + " cannot be read";
+    };
+    std::vector<std::string> shown;
+    ProcedureManager m(folder, [&](const std::string& s) { shown.push_back(s); });
+
+    m.reloadAirportList();
+    EXPECT_EQ(shown, std::vector<std::string>{cannotRead("LFXA.SID.txt")});
+    ASSERT_EQ(m.Airports.size(), 1u);
+    EXPECT_EQ(m.Airports[0].Icao, "lfxb");
+
+    // Add Airport names each file of the code it cannot read, once, and makes
+    // the others.
+    shown.clear();
+    m.addAirport("LFXA");
+    EXPECT_EQ(shown, std::vector<std::string>{cannotRead("LFXA.SID.txt")});
+    EXPECT_TRUE(fs::is_regular_file(folder / "LFXA.STAR.txt"));
+    shown.clear();
+    m.addAirport("lfxb");
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{cannotRead("lfxb.star.txt"), cannotRead("LFXA.SID.txt")}));
+    EXPECT_TRUE(fs::is_regular_file(folder / "lfxb.APPR.txt"));
+}
+
 TEST_F(AirportListTest, BadRunwayNumberEndsTheBuildThere)
 {
     writeAirports();
@@ -137,7 +167,7 @@ TEST_F(AirportListTest, BadRunwayNumberEndsTheBuildThere)
 TEST_F(AirportListTest, CreateKeepsExistingSpellingsAndDeleteRemovesEveryOne)
 {
     write("lfxa.sid.txt", {"", "SID|DEP1|09|"});
-    ASSERT_EQ(createAirportFiles(folder, "LFXA"), std::nullopt);
+    ASSERT_TRUE(createAirportFiles(folder, "LFXA").empty());
     EXPECT_EQ(bytes("lfxa.sid.txt"), "\r\nSID|DEP1|09|\r\n");
     EXPECT_FALSE(fs::exists(folder / "LFXA.SID.txt"));
     EXPECT_EQ(bytes("LFXA.STAR.txt"), "");
@@ -145,7 +175,7 @@ TEST_F(AirportListTest, CreateKeepsExistingSpellingsAndDeleteRemovesEveryOne)
 
     // What could leave the folder or split a name makes no file.
     for (const char* bad : {"../X", "LF A", ""})
-        EXPECT_NE(createAirportFiles(folder, bad), std::nullopt) << bad;
+        EXPECT_FALSE(createAirportFiles(folder, bad).empty()) << bad;
 
     touch("LFXA.Sid.txt");
     touch("LFXA.SID.txt.bak");

@@ -940,3 +940,144 @@ TEST_F(SampleAirportTab, ANumberWrittenWithAnExponentIsKeptWhenNotEdited)
     EXPECT_NE(bytes(file).find("T|RDLDME|45|0.0000001|"), std::string::npos) << bytes(file);
     EXPECT_TRUE(shown.empty());
 }
+
+// ---- A refused save keeps the user's change in view ----
+
+TEST_F(SampleAirportTab, ARefusedWriteShowsTheChangeAndLeavesAReadOnlyFileAsItWas)
+{
+    start(ProcedureKind::Sid);
+    select("NIZ1N 04L");
+    tab->selectRow(2); // NIZ
+    const auto target = tab->editTarget();
+    ASSERT_TRUE(target);
+    const fs::path path = folder / file;
+    // Read-only by its mode: root would be let through by the system.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto mode = [&] { return fs::status(path).permissions(); };
+    const fs::perms readOnly = mode();
+    std::error_code ec;
+    const auto links = fs::hard_link_count(path, ec);
+
+    PointEntries e;
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    e.altitude = "7000";
+    tab->storeEdit(*target, e);
+    EXPECT_EQ(bytes(file), before);
+    EXPECT_EQ(mode(), readOnly);
+    EXPECT_EQ(fs::hard_link_count(path, ec), links);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "LFMN.SID.txt could not be written: " + path.string() +
+                            " is not writable. Your change, to make again if you still want it, "
+                            "at line 5:\n"
+                            "- NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|6000|MIN|\n"
+                            "+ NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|7000|MIN|");
+    // Nothing is left beside it.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++entries;
+    EXPECT_EQ(entries, 5u);
+    // The tab shows the file as it is.
+    ASSERT_TRUE(tab->loadEdit(*target, e));
+    EXPECT_EQ(e.altitude, "6000");
+}
+
+// ---- A line of a megabyte costs a message no more than a short one ----
+
+TEST_F(TabFixture, ARefusalQuotesALineOfAMegabyteCutWithItsLength)
+{
+    const std::string hostile = std::string(1 << 20, 'A') + "|OVFY|0|49|2|";
+    start(ProcedureKind::Sid, {"", "SID|27R|MTD1A|", hostile, "MTD|OVFY|1|49.5|2.4|"});
+    ASSERT_TRUE(shown.empty());
+    // Nor does the table hold it whole.
+    ASSERT_EQ(tab->rows().size(), 3u);
+    EXPECT_EQ(tab->rows()[0].caption,
+              std::string(100, 'A') + "... (" + std::to_string(1 << 20) + " characters)");
+    // Changed on disk meanwhile: the refusal lists the point deleted here.
+    append(folder / file, "\r\nSID|27L|EXT1X|\r\n");
+    tab->selectRow(0);
+    tab->deletePoint();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(shown[0].size(), 600u);
+    EXPECT_NE(shown[0].find("at line 3:\n- AAA"), std::string::npos) << shown[0].substr(0, 600);
+    EXPECT_NE(shown[0].find("AAA... (" + std::to_string(hostile.size()) + " characters)"),
+              std::string::npos)
+        << shown[0].substr(0, 600);
+}
+
+// ---- An edit never drops what the dialog does not show ----
+
+TEST_F(TabFixture, AnEditRefusesToLoseWhatTheDialogDoesNotShow)
+{
+    const std::string latitude85 = "43." + std::string(83, '1');
+    const std::string zeros = "49." + std::string(80, '0'); // the altitude group past the window
+    start(ProcedureKind::Sid,
+          {"", "SID|27R|MTD1A|", "A|OVFY|0|49|2|XXX|TAIL|",
+           "B|OVFY|0|" + zeros + "|2|CSTR|ALT|5000|MIN|", "C|OVFY|0|" + latitude85 + "|2|",
+           "C|HOLD|R|90|T|1|EXTRA|", "D|OVFY|0|50|3|"});
+    ASSERT_TRUE(shown.empty());
+    const std::string before = bytes(file);
+    const auto edit = [&](int row, const std::function<void(PointEntries&)>& change) {
+        tab->selectRow(row);
+        const auto target = tab->editTarget();
+        PointEntries e;
+        EXPECT_TRUE(target && tab->loadEdit(*target, e));
+        change(e);
+        return std::make_pair(*target, e);
+    };
+    const auto constraint = [](PointEntries& e) {
+        e.altitudeKind = ConstraintMax;
+        e.altitude = "9000";
+    };
+    const struct
+    {
+        int row;
+        std::function<void(PointEntries&)> change;
+        std::string lost;
+    } cases[] = {
+        {0, constraint, "The line of A holds 'XXX|TAIL|' after the fields the editor reads"},
+        {1, constraint, "The line of B holds 'ALT|5000|MIN|' after the fields the editor reads"},
+        {2, constraint,
+         "The line of C holds the latitude '" + latitude85 +
+             "', of more digits than the editor keeps (43.1111111111111)"},
+        {2, [](PointEntries& p) { p.holdInbound = "100"; },
+         "The hold line of C holds 'EXTRA|' after the fields the editor reads"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lost);
+        // OK with nothing changed writes nothing and loses nothing.
+        const auto [target, unchanged] = edit(c.row, [](PointEntries&) {});
+        EXPECT_EQ(tab->editRefusal(target, unchanged), std::nullopt);
+        const PointEntries e = edit(c.row, c.change).second;
+        EXPECT_EQ(tab->editRefusal(target, e),
+                  c.lost +
+                      ", which this change would lose: the dialog does not show it. Change that "
+                      "line in LFPG.SID.txt itself.");
+        // Stored all the same, the save refuses it and says why.
+        shown.clear();
+        tab->storeEdit(target, e);
+        EXPECT_EQ(bytes(file), before);
+        ASSERT_EQ(shown.size(), 1u);
+        std::string lost = c.lost;
+        lost[0] = 't';
+        EXPECT_EQ(shown[0].rfind("LFPG.SID.txt was not saved: " + lost +
+                                     ", which the change would lose. Your change",
+                                 0),
+                  0u)
+            << shown[0];
+    }
+
+    // A number typed anew is the user's own: the line is written with it.
+    shown.clear();
+    const auto [target, e] = edit(2, [](PointEntries& p) { p.position.lat = "43.5"; });
+    EXPECT_EQ(tab->editRefusal(target, e), std::nullopt);
+    tab->storeEdit(target, e);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(bytes(file), replacedAfter(before, "SID|27R|", "C|OVFY|0|" + latitude85 + "|2|",
+                                         "C|OVFY|0|43.5|2|"));
+    // A line holding nothing unseen is edited as ever.
+    const auto [plain, d] = edit(3, constraint);
+    EXPECT_EQ(tab->editRefusal(plain, d), std::nullopt);
+    tab->storeEdit(plain, d);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_NE(bytes(file).find("D|OVFY|0|50|3|CSTR|ALT|9000|MAX|\r\n"), std::string::npos);
+}

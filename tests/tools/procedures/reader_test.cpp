@@ -424,3 +424,36 @@ TEST_F(ProcedureFileRead, AFolderUnderTheNameCannotBeRead)
     EXPECT_EQ(failure->message, (folder / "LFXA.SID.txt").string() + " cannot be read");
     EXPECT_TRUE(s.empty());
 }
+
+TEST(ProcedureReader, TheSampleFilesHoldNothingTheEditorDoesNotShow)
+{
+    // Else every edit of a sample point would be refused for what it would lose.
+    const auto check = [](const std::vector<TSIDPoints>& points) {
+        for (const TSIDPoints& p : points)
+            for (const SourceLines* s : {&p.Source, &p.HoldSource}) {
+                EXPECT_EQ(s->unread, "") << s->line;
+                EXPECT_TRUE(s->numbers.empty()) << s->line;
+            }
+    };
+    for (const char* icao : {"LFMN", "LFPG"}) {
+        Tapt apt = testAirport();
+        apt.Icao = icao;
+        std::vector<TSIDroute> sids;
+        std::vector<TSTARroute> stars;
+        std::vector<TAPPR> approaches;
+        ASSERT_FALSE(ReadSidFile(sampleNavdata(), apt, sids));
+        ASSERT_FALSE(ReadStarFile(sampleNavdata(), apt, stars));
+        ASSERT_FALSE(ReadApprFile(sampleNavdata(), apt, approaches));
+        ASSERT_FALSE(sids.empty() || stars.empty() || approaches.empty());
+        const auto all = [&](const auto& routes, const auto& transitions) {
+            for (const auto& r : routes) {
+                check(r.Points);
+                for (const Ttrans& t : transitions(r))
+                    check(t.Points);
+            }
+        };
+        all(sids, [](const TSIDroute& r) { return r.Trans; });
+        all(stars, [](const TSTARroute& r) { return r.Trans; });
+        all(approaches, [](const TAPPR& r) { return r.Vias; });
+    }
+}

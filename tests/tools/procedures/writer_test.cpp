@@ -1,12 +1,16 @@
 #include "scratch_folder.h"
+#include "tests/support/file_size_limit.h"
 #include "tools/procedures/model/airport_procedures.h"
 #include "tools/procedures/model/writer.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace procedures;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -200,7 +204,7 @@ TEST(ProcedureWriter, RefusesWhatALineCannotCarry)
     TSIDroute sid{"DEP", "09", {latLon("A", 45, 5)}, {}, false};
     auto refused = [](const std::vector<TSIDroute>& list) {
         const FileText t = sidFileText(list);
-        EXPECT_TRUE(t.bytes.empty());
+        EXPECT_FALSE(t.ok());
         return t.refusal;
     };
 
@@ -222,6 +226,14 @@ TEST(ProcedureWriter, RefusesWhatALineCannotCarry)
     TSIDroute longPointName = sid;
     longPointName.Points[0].Name = std::string(101, 'P');
     EXPECT_NE(refused({longPointName}).find("of 101 characters is longer"), std::string::npos);
+    // A line of a megabyte is quoted cut, with its length.
+    TSIDroute longTransition = sid;
+    longTransition.Trans.push_back(Ttrans{std::string(1 << 20, 'T'), {}});
+    const std::string cut = refused({longTransition});
+    EXPECT_LT(cut.size(), 400u);
+    EXPECT_NE(cut.find("TTT... (" + std::to_string((1 << 20) + 7) + " characters)\" is longer"),
+              std::string::npos)
+        << cut.substr(0, 400);
 
     // A point name readers would take for a comment, a header or a
     // transition, on the main route or in a transition.
@@ -276,10 +288,15 @@ TEST_F(ProcedureSave, ABadLineLocksTheFileUntilItReadsCleanly)
     EXPECT_EQ(failure->lineNumber, 4u);
     EXPECT_EQ(book.SidRoutes.size(), 1u); // what came before the bad line
 
+    book.SidRoutes[0].Points[0].Overfly = true;
     const SaveResult refused = book.save(ProcedureKind::Sid, apt);
     EXPECT_FALSE(refused.saved);
     EXPECT_NE(refused.message.find("'270.5' is not a valid integer value"), std::string::npos);
     EXPECT_NE(refused.message.find("line 4"), std::string::npos);
+    // The change is told against the lines read before the bad one.
+    EXPECT_NE(refused.message.find("it, at line 3:\n- A|OVFY|0|45|5|\n+ A|OVFY|1|45|5|"),
+              std::string::npos)
+        << refused.message;
     EXPECT_EQ(bytes("LFXA.SID.txt"), before);
 
     // Mended outside the editor and read again: saving works.
@@ -335,4 +352,60 @@ TEST_F(ProcedureSave, APointNamedAsAHeaderLeavesTheFile)
     EXPECT_FALSE(r.saved);
     EXPECT_NE(r.message.find("'STAR' cannot name a point"), std::string::npos) << r.message;
     EXPECT_EQ(bytes("LFXA.SID.txt"), before);
+}
+
+TEST_F(ProcedureSave, ASaveKeepsTheFilesModeAndOwner)
+{
+    write("LFXA.SID.txt", {"", "SID|09|DEP1|", "A|OVFY|0|45|5|"});
+    const fs::path path = folder / "LFXA.SID.txt";
+    // Writable by its group alone, and another user's where this test may
+    // give it away.
+    ::chmod(path.c_str(), 0464);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    }
+    AirportProcedures book(folder);
+    const Tapt apt = airport("LFXA");
+    ASSERT_FALSE(book.read(ProcedureKind::Sid, apt));
+    book.SidRoutes[0].Points[0].Overfly = true;
+    const SaveResult r = book.save(ProcedureKind::Sid, apt);
+    if (!root) {
+        // Its owner may not write it: the system lets only root through.
+        EXPECT_FALSE(r.saved);
+        return;
+    }
+    EXPECT_TRUE(r.saved) << r.message;
+    EXPECT_EQ(bytes("LFXA.SID.txt"), "\r\nSID|09|DEP1|\r\nA|OVFY|1|45|5|\r\n");
+    struct stat now
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0464u);
+    EXPECT_EQ(now.st_uid, 4321u);
+    EXPECT_EQ(now.st_gid, 4322u);
+}
+
+TEST_F(ProcedureSave, AWriteCutShortNamesItsCauseAndShowsTheChange)
+{
+    write("LFXA.SID.txt", {"", "SID|09|DEP1|", "A|OVFY|0|45|5|"});
+    const std::string before = bytes("LFXA.SID.txt");
+    AirportProcedures book(folder);
+    const Tapt apt = airport("LFXA");
+    ASSERT_FALSE(book.read(ProcedureKind::Sid, apt));
+    for (int i = 0; i < 20; ++i)
+        book.SidRoutes[0].Points.push_back(latLon("B" + std::to_string(i), 46, 6));
+    SaveResult r;
+    {
+        // As on a full disk, the file cannot grow past a few bytes.
+        testsupport::FileSizeLimit limit(64);
+        r = book.save(ProcedureKind::Sid, apt);
+    }
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(bytes("LFXA.SID.txt"), before);
+    EXPECT_EQ(r.message.find("Unknown error"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("File too large"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("at line 4:\n+ B0|OVFY|0|46|6|\n+ B1|OVFY|0|46|6|\n"),
+              std::string::npos)
+        << r.message;
 }

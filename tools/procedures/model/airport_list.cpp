@@ -1,9 +1,11 @@
 #include "tools/procedures/model/airport_list.h"
 
+#include "common/navdata/procedure_fields.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
 #include "tools/procedures/model/log.h"
 #include "tools/procedures/model/procedure_file.h"
+#include "tools/procedures/model/reader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -57,9 +59,31 @@ bool isSidFileName(std::string_view name)
     return name.size() >= 12 && sameNoCase(name.substr(4, 8), ".SID.TXT");
 }
 
+namespace {
+
+// The airports' own SID files of the folder ("LFMN.SID.txt" in any letter
+// case, not a copy such as "LFMN.SID.txt.bak") that cannot be read; a folder
+// under such a name is no entry of the list, and would else go unsaid.
+std::vector<std::string> unreadableSidFiles(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == 12 && isSidFileName(name) && !canReadFile(it->path()))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), lessNoCase);
+    return names;
+}
+
+} // namespace
+
 AirportListBuild BuildAirportList(const fs::path& folder)
 {
     AirportListBuild build;
+    for (const std::string& name : unreadableSidFiles(folder))
+        build.messages.push_back(readFailureText(name, cannotBeRead((folder / name).string())));
     const std::vector<std::string> names = folderFileNames(folder);
     const AirportFiles files(folder);
     try {
@@ -101,20 +125,29 @@ std::vector<std::string> SearchAirportsByPrefix(const std::vector<std::string>& 
     return codes;
 }
 
-std::optional<std::string> createAirportFiles(const fs::path& folder, std::string_view icao)
+std::vector<std::string> createAirportFiles(const fs::path& folder, std::string_view icao)
 {
     if (!isPlainIcao(icao))
-        return "'" + std::string(icao) + "' cannot name procedure files: letters and digits only.";
+        return {"'" + navdata::printable(icao, LineWindow) +
+                "' cannot name procedure files: letters and digits only."};
+    std::vector<std::string> messages;
     for (ProcedureKind kind : Kinds) {
-        if (findProcedureFile(folder, icao, kind)) continue;
         const std::string name = std::string(icao) + std::string(fileSuffix(kind));
+        if (const auto found = findProcedureFile(folder, icao, kind)) {
+            // Kept as it is, and said: the airport's tab could not show it.
+            if (!canReadFile(*found))
+                messages.push_back(
+                    readFailureText(found->filename().string(), cannotBeRead(found->string())));
+            continue;
+        }
         std::ofstream created(folder / name, std::ios::binary | std::ios::trunc);
         if (!created) {
             qCWarning(proceduresLog, "cannot create %s in %s", name.c_str(), folder.c_str());
-            return "Cannot create " + name + ".";
+            messages.push_back("Cannot create " + name + ".");
+            break;
         }
     }
-    return std::nullopt;
+    return messages;
 }
 
 void deleteAirportFiles(const fs::path& folder, std::string_view icao)

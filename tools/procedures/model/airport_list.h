@@ -27,8 +27,10 @@ bool isSidFileName(std::string_view name);
 struct AirportListBuild
 {
     AirportList Airports;
-    // Shown to the user in this order: the missing-airports.dat message once
-    // for each SID file name, or the conversion error that ended the build.
+    // Shown to the user in this order: each airport's SID file that cannot be
+    // read (readFailureText: a folder under its name is no file of the list),
+    // then the missing-airports.dat message once for each SID file name, or
+    // the conversion error that ended the build.
     std::vector<std::string> messages;
 };
 
@@ -50,10 +52,11 @@ std::vector<std::string> SearchAirportsByPrefix(const std::vector<std::string>& 
 
 // Creates each of the airport's ".SID.txt", ".STAR.txt" and ".APPR.txt" files
 // empty unless a file of that name, in any letter case, exists. Returns the
-// message to show when a file could not be made or the code cannot name a
-// file (letters and digits only), else nullopt.
-std::optional<std::string> createAirportFiles(const std::filesystem::path& folder,
-                                              std::string_view icao);
+// messages to show: a file that could not be made, one there that cannot be
+// read (readFailureText), or a code that cannot name a file (letters and
+// digits only).
+std::vector<std::string> createAirportFiles(const std::filesystem::path& folder,
+                                            std::string_view icao);
 
 // Deletes the airport's three files, every letter-case spelling of each; a
 // file that cannot be deleted stays, without a message.

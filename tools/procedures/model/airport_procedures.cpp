@@ -1,5 +1,6 @@
 #include "tools/procedures/model/airport_procedures.h"
 
+#include "common/navdata/procedure_fields.h"
 #include "tools/procedures/model/log.h"
 
 namespace procedures {
@@ -21,7 +22,8 @@ std::vector<std::string_view> linesOf(std::string_view bytes)
 
 // The lines a save would have changed, from the file as it was read to the
 // text it would have written: the span between their common first and last
-// lines, "- " before a line taken out, "+ " before a line put in.
+// lines, "- " before a line taken out, "+ " before a line put in, each cut as
+// a message quotes a line.
 std::string changedLines(std::string_view before, std::string_view after)
 {
     const std::vector<std::string_view> a = linesOf(before), b = linesOf(after);
@@ -34,11 +36,37 @@ std::string changedLines(std::string_view before, std::string_view after)
         ++tail;
     if (head == a.size() && head == b.size()) return {};
     std::string out = "at line " + std::to_string(head + 1) + ":";
+    // A message box holds a few screens of lines at most.
+    constexpr std::size_t MaxLines = 40;
+    std::size_t shown = 0;
+    const auto add = [&](const char* sign, std::string_view line) {
+        if (shown++ < MaxLines) out += sign + quotedLine(line);
+    };
     for (std::size_t i = head; i < a.size() - tail; ++i)
-        out += "\n- " + std::string(a[i]);
+        add("\n- ", a[i]);
     for (std::size_t i = head; i < b.size() - tail; ++i)
-        out += "\n+ " + std::string(b[i]);
+        add("\n+ ", b[i]);
+    if (shown > MaxLines) out += "\n(and " + std::to_string(shown - MaxLines) + " lines more)";
     return out;
+}
+
+// The sentence a refused save ends with: the user's change, from the text of
+// `before` to the text that was not written, for the user to make again; the
+// tab shows the file as it is.
+std::string yourChange(std::string_view before, std::string_view after)
+{
+    const std::string change = changedLines(before, after);
+    return change.empty() ? std::string(" You had changed nothing in it.")
+                          : " Your change, to make again if you still want it, " + change;
+}
+
+template <typename Route, typename Parse>
+FileText textAsRead(const FileContent& content, const Tapt& airport, Parse parse,
+                    FileText (*text)(const std::vector<Route>&))
+{
+    std::vector<Route> routes;
+    parse(content, airport, routes);
+    return text(routes);
 }
 
 } // namespace
@@ -68,6 +96,19 @@ const std::optional<ReadFailure>& AirportProcedures::readFailure(ProcedureKind k
     return state(kind).failure;
 }
 
+FileText AirportProcedures::fileText(ProcedureKind kind) const
+{
+    switch (kind) {
+    case ProcedureKind::Sid:
+        return sidFileText(SidRoutes);
+    case ProcedureKind::Star:
+        return starFileText(StarRoutes);
+    case ProcedureKind::Appr:
+        return apprFileText(ApprRoutes);
+    }
+    return {};
+}
+
 SaveResult AirportProcedures::save(ProcedureKind kind, const Tapt& airport)
 {
     FileState& s = state(kind);
@@ -79,37 +120,43 @@ SaveResult AirportProcedures::save(ProcedureKind kind, const Tapt& airport)
     if (!s.read || s.icao != airport.Icao)
         return refuse("the " + std::string(kindWord(kind)) + " list was not read from " + name +
                       "; nothing was saved.");
+    FileText text = fileText(kind);
     if (s.failure) {
+        // The list holds what came before the bad line: the change is told
+        // against the text of that much of the file.
+        FileText read;
+        switch (kind) {
+        case ProcedureKind::Sid:
+            read = textAsRead(s.content, airport, parseSidFile, sidFileText);
+            break;
+        case ProcedureKind::Star:
+            read = textAsRead(s.content, airport, parseStarFile, starFileText);
+            break;
+        case ProcedureKind::Appr:
+            read = textAsRead(s.content, airport, parseApprFile, apprFileText);
+            break;
+        }
         const ReadFailure& f = *s.failure;
         const std::string where =
             f.lineNumber ? " at line " + std::to_string(f.lineNumber) : std::string();
         return refuse(name + " could not be read to its end" + where + " (" + f.message +
-                      "); it is not saved over until it reads without error.");
+                      "); it is not saved over until it reads without error." +
+                      yourChange(read.bytes, text.bytes));
     }
-    FileText text;
-    switch (kind) {
-    case ProcedureKind::Sid:
-        text = sidFileText(SidRoutes);
-        break;
-    case ProcedureKind::Star:
-        text = starFileText(StarRoutes);
-        break;
-    case ProcedureKind::Appr:
-        text = apprFileText(ApprRoutes);
-        break;
+    if (!text.ok()) {
+        SaveResult r = saveFileText(folder_, airport.Icao, kind, text);
+        r.message += yourChange(s.content.bytes, text.bytes);
+        return r;
     }
-    if (!text.ok()) return saveFileText(folder_, airport.Icao, kind, text);
 
     // One read of a small file per save: the file as it is now, against the
     // file as this editor last read or wrote it.
     if (!readProcedureFile(folder_, airport, kind).sameFile(s.content)) {
-        const std::string change = changedLines(s.content.bytes, text.bytes);
         SaveResult r =
             refuse(name +
                    " was not saved: it changed on disk since it was read, and is read again as "
-                   "it is now. " +
-                   (change.empty() ? std::string("You had changed nothing in it.")
-                                   : "Your change, to make again if you still want it, " + change));
+                   "it is now." +
+                   yourChange(s.content.bytes, text.bytes));
         r.changedOnDisk = true;
         return r;
     }
@@ -117,6 +164,8 @@ SaveResult AirportProcedures::save(ProcedureKind kind, const Tapt& airport)
     if (r.saved) {
         s.content.state = FileContent::Read;
         s.content.bytes = std::move(text.bytes);
+    } else {
+        r.message += yourChange(s.content.bytes, text.bytes);
     }
     return r;
 }

@@ -41,12 +41,17 @@ public:
 
     // Writes the kind's list into the airport's file. Refused, with the reason,
     // when the list was not read from that airport's file or that read
-    // failed, when the list holds what a file cannot carry, or when the file
-    // is no longer what was read or last written (ChangedOnDisk: the message
-    // names the file and lists the lines the save would have changed).
+    // failed, when the list holds what a file cannot carry, when the file is
+    // no longer what was read or last written (ChangedOnDisk), or when the
+    // write fails (a file whose mode lets no one write it among them). Every
+    // refusal but the first names the file and ends with the lines the save
+    // would have changed, as "-"/"+" lines: the user's change, to make again.
     SaveResult save(ProcedureKind kind, const Tapt& airport);
 
 private:
+    // The writer's text of the kind's list.
+    FileText fileText(ProcedureKind kind) const;
+
     struct FileState
     {
         bool read = false;

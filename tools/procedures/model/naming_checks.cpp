@@ -26,8 +26,11 @@ constexpr const char* UseLatin1 = "use letters, digits and signs of Latin-1.";
 
 std::string shown(std::string_view text)
 {
-    std::string out(text);
+    std::string out(text.substr(0, navdata::ProcedureLineWindow));
     std::replace_if(out.begin(), out.end(), uncarried, '?');
+    // A pasted megabyte would make a box wider than any screen.
+    if (text.size() > navdata::ProcedureLineWindow)
+        out += "... (" + std::to_string(text.size()) + " characters)";
     return out;
 }
 

@@ -33,7 +33,8 @@ Refusal nameRefusal(std::string_view name, std::size_t besideName = 1);
 std::optional<std::string> pointNameRefusal(std::string_view name);
 
 // A typed text as a message can show it: '?' for each control character
-// (and so for each character typed outside Latin-1).
+// (and so for each character typed outside Latin-1), cut after
+// navdata::ProcedureLineWindow characters with its length.
 std::string shown(std::string_view text);
 
 // The end of every refusal of a box that must hold a number.

@@ -82,6 +82,8 @@ bool moveDown(RouteRef route, int r);
 std::array<std::string, 6> pointColumns(const TSIDPoints& p, bool runwayShown = false);
 
 // A table row: its caption and the columns (none for "NO TRANS" and headers).
+// A point's caption is its name, cut after LineWindow characters with its
+// length when longer (no file line may carry such a name).
 struct PointRow
 {
     std::string caption;

@@ -52,11 +52,31 @@ std::string_view LineFields::take() const
     return bar == std::string_view::npos ? std::string_view{} : rest_.substr(0, bar);
 }
 
+void LineFields::markRead()
+{
+    const std::size_t bar = rest_.find('|');
+    if (bar == std::string_view::npos) return;
+    const auto at = static_cast<std::size_t>(rest_.data() - line_.data()) + bar + 1;
+    readTo_ = std::max(readTo_, at);
+}
+
+std::string_view LineFields::use()
+{
+    markRead();
+    return take();
+}
+
 void LineFields::drop()
 {
+    markRead();
     const std::size_t bar = rest_.find('|');
     rest_ = bar == std::string_view::npos ? rest_.substr(0, LineWindow)
                                           : rest_.substr(bar + 1, LineWindow);
+}
+
+std::string quotedLine(std::string_view line)
+{
+    return navdata::printable(line, 2 * LineWindow + 1);
 }
 
 } // namespace procedures

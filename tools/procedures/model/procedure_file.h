@@ -31,6 +31,12 @@ std::optional<std::filesystem::path> findProcedureFile(const std::filesystem::pa
 // `LineWindow` characters: each drop keeps only that many of what follows.
 inline constexpr std::size_t LineWindow = navdata::ProcedureLineWindow;
 
+// A line (or a field) of a procedure file as a message or a log line quotes
+// it: whole up to the longest line every reader sees whole (LineWindow
+// characters either side of its first "|"), else cut there with its length;
+// control characters as \xNN.
+std::string quotedLine(std::string_view line);
+
 // A line consumed from the left. take() is the text before the first "|" of
 // the remainder, empty when it holds none (so a last field without its
 // closing "|" reads empty); drop() moves past that "|" and cuts the rest to
@@ -38,7 +44,7 @@ inline constexpr std::size_t LineWindow = navdata::ProcedureLineWindow;
 class LineFields
 {
 public:
-    explicit LineFields(std::string_view line) : rest_(line) {}
+    explicit LineFields(std::string_view line) : line_(line), rest_(line) {}
 
     std::string_view take() const;
     void drop();
@@ -48,9 +54,20 @@ public:
         drop();
         return f;
     }
+    // take(), counted as read without moving past it.
+    std::string_view use();
+    // The line after the last field read (by next(), use(), or a drop() past
+    // its "|"): text a reader passed over or never saw, the part past the
+    // LineWindow included. A field only looked at by take() is not read.
+    std::string_view unread() const { return line_.substr(readTo_); }
 
 private:
+    // Counts the field take() gives, and its "|", as read.
+    void markRead();
+
+    std::string_view line_;
     std::string_view rest_;
+    std::size_t readTo_ = 0;
 };
 
 inline bool startsWith(std::string_view line, std::string_view head)

@@ -3,6 +3,8 @@
 #include "tools/procedures/model/airport_list.h"
 #include "tools/procedures/model/log.h"
 
+#include <algorithm>
+
 namespace procedures {
 
 ProcedureManager::ProcedureManager(std::filesystem::path folder,
@@ -54,6 +56,11 @@ void ProcedureManager::setPreviewAllPending()
 
 void ProcedureManager::reloadAirportList()
 {
+    reloadAirportList({});
+}
+
+void ProcedureManager::reloadAirportList(const std::vector<std::string>& alreadySaid)
+{
     setPreviewAllPending();
     PreviewMap.reset();
     Slots.ResultSlotValid = false;
@@ -63,7 +70,8 @@ void ProcedureManager::reloadAirportList()
     Airports = std::move(build.Airports);
     if (showMessage_)
         for (const std::string& m : build.messages)
-            showMessage_(m);
+            if (std::find(alreadySaid.begin(), alreadySaid.end(), m) == alreadySaid.end())
+                showMessage_(m);
 }
 
 void ProcedureManager::selectAirport(int row, const std::function<void()>& showProcedureTabs)
@@ -77,9 +85,12 @@ void ProcedureManager::selectAirport(int row, const std::function<void()>& showP
 
 void ProcedureManager::addAirport(std::string_view icao)
 {
-    if (auto failure = createAirportFiles(folder_, icao); failure && showMessage_)
-        showMessage_(*failure);
-    reloadAirportList();
+    const std::vector<std::string> said = createAirportFiles(folder_, icao);
+    if (showMessage_)
+        for (const std::string& m : said)
+            showMessage_(m);
+    // A file of the airport that cannot be read is said once.
+    reloadAirportList(said);
 }
 
 void ProcedureManager::deleteAirport(std::function<void()> deleted)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace procedures {
 
@@ -76,7 +77,8 @@ public:
     void selectAirport(int row, const std::function<void()>& showProcedureTabs = {});
 
     // After the Add Airport dialog's OK: the code's missing files are made
-    // empty and the list reloaded (a Cancel only reloads).
+    // empty, one of them that cannot be read is said, and the list reloaded
+    // (a Cancel only reloads).
     void addAirport(std::string_view icao);
 
     // Asks "Delete LFMN and its SID, STAR and APPR files?"; on Yes deletes
@@ -86,6 +88,8 @@ public:
 
 private:
     void setPreviewAllPending();
+    // reloadAirportList(), leaving out the messages already said.
+    void reloadAirportList(const std::vector<std::string>& alreadySaid);
 
     std::filesystem::path folder_;
     NavaidDatabase navaids_;

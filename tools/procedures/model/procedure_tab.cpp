@@ -4,6 +4,7 @@
 #include "tools/procedures/model/naming_checks.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace procedures {
 
@@ -138,9 +139,7 @@ void ProcedureTab::showRead(const std::optional<ReadFailure>& alreadyShown)
     if (apt) {
         if (const auto& failure = manager_.Procedures.read(kind_, *apt);
             failure && failure != alreadyShown) {
-            std::string where = apt->Icao + std::string(fileSuffix(kind_));
-            if (failure->lineNumber) where += ", line " + std::to_string(failure->lineNumber);
-            showMessage_(where + ": " + failure->message);
+            showMessage_(readFailureText(apt->Icao + std::string(fileSuffix(kind_)), *failure));
         }
         for (int k = 0; k < procedureCount(); ++k)
             items_.push_back(itemText(k));
@@ -411,6 +410,19 @@ std::optional<std::string> ProcedureTab::editRefusal(const EditTarget& target,
     }
     const std::string line =
         pointLineText(edited, kind_ == ProcedureKind::Appr && target.transition < 0);
+    for (const bool hold : {false, true}) {
+        if (auto why = unshownLoss(edited, hold ? holdLineText(edited) : line, hold)) {
+            const Tapt* apt = manager_.selectedAirport();
+            const std::string file =
+                apt ? apt->Icao + std::string(fileSuffix(kind_)) : std::string("the file");
+            why->front() =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(why->front())));
+            return *why +
+                   ", which this change would lose: the dialog does not show it. Change "
+                   "that line in " +
+                   file + " itself.";
+        }
+    }
     // An unedited point keeps the bytes it was read with.
     if (!p->Source.line.empty() && line == p->Source.readAs) return std::nullopt;
     if (!lineLengthRefusal(line)) return std::nullopt;

@@ -105,9 +105,11 @@ public:
     // is none.
     bool loadEdit(const EditTarget& target, PointEntries& entries);
     // Why the point dialog's OK may not close with these entries although
-    // they pass their own checks: the point's line would be longer than a
-    // procedure file line may be. The refusal names the longest box of that
-    // line. nullopt when the line fits, or is the one read (kept as it was).
+    // they pass their own checks: the point's line or its hold line, written
+    // anew, would lose what the dialog does not show of it (unshownLoss), or
+    // the point's line would be longer than a procedure file line may be (the
+    // refusal names the longest box of that line). nullopt when the lines
+    // fit, or are the ones read (kept as they were).
     std::optional<std::string> editRefusal(const EditTarget& target, const PointEntries& entries);
     // After the point dialog's OK.
     void storeEdit(const EditTarget& target, const PointEntries& entries);

@@ -23,6 +23,80 @@ using navdata::integerField;
 using navdata::readConstraintKind;
 using navdata::readOverflyFlag;
 
+// A decimal text by its digits, without the zeros that say nothing, and the
+// power of ten of its first digit: texts of one number read alike ("1E-37"
+// and "0.000...1", "043.50" and "43.5"). nullopt for a text of another form.
+struct DecimalDigits
+{
+    bool negative = false;
+    std::string digits;
+    long exponent = 0;
+
+    bool operator==(const DecimalDigits&) const = default;
+};
+
+std::optional<DecimalDigits> decimalDigits(std::string_view t)
+{
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    DecimalDigits d;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        d.negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    long whole = 0;
+    bool point = false;
+    while (!t.empty() && t.front() != 'e' && t.front() != 'E') {
+        const char c = t.front();
+        t.remove_prefix(1);
+        if ((c == '.' || c == ',') && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            d.digits += c;
+            if (!point) ++whole;
+        } else {
+            return std::nullopt;
+        }
+    }
+    long power = 0;
+    if (!t.empty()) {
+        t.remove_prefix(1);
+        const auto p = text::tryParseInt(t);
+        if (!p || t.find_first_not_of("+-0123456789") != std::string_view::npos)
+            return std::nullopt;
+        power = *p;
+    }
+    const std::size_t first = d.digits.find_first_not_of('0');
+    if (first == std::string::npos) return DecimalDigits{}; // zero, whatever its sign
+    d.digits.erase(0, first);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    d.exponent = whole - 1 - static_cast<long>(first) + power;
+    return d;
+}
+
+// A point or hold line as it is read: its fields, and the numbers whose text
+// holds digits that the editor does not show and would not write.
+struct LineRead
+{
+    explicit LineRead(std::string_view line) : f(line) {}
+
+    // The next field as a decimal (`anySeparator`: "," or "."), into p.*field.
+    void decimal(TSIDPoints& p, long double TSIDPoints::*field, const char* name,
+                 bool anySeparator = false)
+    {
+        const std::string_view t = f.next();
+        p.*field = anySeparator ? text::StrToFloatAnySep(t) : decimalField(t);
+        const auto read = decimalDigits(t);
+        if (read && read != decimalDigits(text::formatPlain(p.*field)))
+            numbers.push_back(UnshownNumber{field, name, p.*field, std::string(t)});
+    }
+
+    LineFields f;
+    std::vector<UnshownNumber> numbers;
+};
+
 // The optional "OVFY" pair after a leg's own fields.
 void readOverflyPair(LineFields& f, bool& overfly)
 {
@@ -42,122 +116,125 @@ void readConstraints(LineFields& f, TSIDPoints& p, bool runwayHeading)
     if (f.take() == "SPD") {
         f.drop();
         p.Speed = integerField(f.next());
-        readConstraintKind(f.take(), p.SpdMin, p.SpdMax, p.SpdExact);
+        readConstraintKind(f.use(), p.SpdMin, p.SpdMax, p.SpdExact);
         if (!runwayHeading) f.drop();
     }
     if (f.take() == "ALT") {
         f.drop();
         p.Altitude = integerField(f.next());
-        readConstraintKind(f.take(), p.AltMin, p.AltMax, p.AltExact);
+        readConstraintKind(f.use(), p.AltMin, p.AltMax, p.AltExact);
     }
 }
 
-void readRunwayPoint(LineFields& f, TSIDPoints& p)
+void readRunwayPoint(LineRead& r, TSIDPoints& p)
 {
     p.KindRwy = true;
-    f.drop(); // "OVFY", not looked at
-    readOverflyFlag(f.next(), p.Overfly);
-    p.Lat = decimalField(f.next());
-    p.Lon = decimalField(f.next());
+    r.f.drop(); // "OVFY", not looked at
+    readOverflyFlag(r.f.next(), p.Overfly);
+    r.decimal(p, &TSIDPoints::Lat, "latitude");
+    r.decimal(p, &TSIDPoints::Lon, "longitude");
 }
 
-void readHold(LineFields& f, TSIDPoints& p)
+void readHold(LineRead& r, TSIDPoints& p)
 {
     p.HasHold = true;
-    p.HoldTurn = std::string(f.next());
-    p.HoldInbound = integerField(f.next());
-    const std::string_view unit = f.next();
+    p.HoldTurn = std::string(r.f.next());
+    p.HoldInbound = integerField(r.f.next());
+    const std::string_view unit = r.f.next();
     p.HoldByDistance = unit == "D" || unit == "d";
-    p.HoldLeg = text::StrToFloatAnySep(f.next());
+    r.decimal(p, &TSIDPoints::HoldLeg, "hold leg", true);
 }
 
-void readRunwayHeading(LineFields& f, TSIDPoints& p)
+void readRunwayHeading(LineRead& r, TSIDPoints& p)
 {
     p.KindRwyHdg = true;
     p.Overfly = true;
     p.AltMin = true;
-    p.Altitude = integerField(f.next());
-    readOverflyPair(f, p.Overfly);
-    readConstraints(f, p, true);
+    p.Altitude = integerField(r.f.next());
+    readOverflyPair(r.f, p.Overfly);
+    readConstraints(r.f, p, true);
 }
 
 // The reference and the two leg fields common to the DME intercept, the
 // radial/distance and the radial intercept.
-void readReferenceTail(LineFields& f, TSIDPoints& p)
+void readReferenceTail(LineRead& r, TSIDPoints& p)
 {
-    p.Lat = decimalField(f.next());
-    p.Lon = decimalField(f.next());
-    readOverflyPair(f, p.Overfly);
-    readConstraints(f, p, false);
+    r.decimal(p, &TSIDPoints::Lat, "reference latitude");
+    r.decimal(p, &TSIDPoints::Lon, "reference longitude");
+    readOverflyPair(r.f, p.Overfly);
+    readConstraints(r.f, p, false);
 }
 
-void readDmeIntercept(LineFields& f, TSIDPoints& p)
+void readDmeIntercept(LineRead& r, TSIDPoints& p)
 {
     p.KindDmeIntcpt = true;
-    p.Distance = decimalField(f.next());
-    p.CourseBefore = integerField(f.next());
-    readReferenceTail(f, p);
+    r.decimal(p, &TSIDPoints::Distance, "distance");
+    p.CourseBefore = integerField(r.f.next());
+    readReferenceTail(r, p);
 }
 
-void readLatLon(LineFields& f, TSIDPoints& p)
+void readLatLon(LineRead& r, TSIDPoints& p)
 {
     p.KindLatLon = true;
-    readOverflyFlag(f.next(), p.Overfly);
-    p.Lat = decimalField(f.next());
-    p.Lon = decimalField(f.next());
-    readConstraints(f, p, false);
+    readOverflyFlag(r.f.next(), p.Overfly);
+    r.decimal(p, &TSIDPoints::Lat, "latitude");
+    r.decimal(p, &TSIDPoints::Lon, "longitude");
+    readConstraints(r.f, p, false);
 }
 
-void readRadialDistance(LineFields& f, TSIDPoints& p)
+void readRadialDistance(LineRead& r, TSIDPoints& p)
 {
     p.KindRdlDme = true;
-    p.Radial = integerField(f.next());
-    p.Distance = decimalField(f.next());
-    readReferenceTail(f, p);
+    p.Radial = integerField(r.f.next());
+    r.decimal(p, &TSIDPoints::Distance, "distance");
+    readReferenceTail(r, p);
 }
 
-void readRadialIntercept(LineFields& f, TSIDPoints& p)
+void readRadialIntercept(LineRead& r, TSIDPoints& p)
 {
     p.KindIntcpt = true;
-    p.Radial = integerField(f.next());
-    p.CourseBefore = integerField(f.next());
-    readReferenceTail(f, p);
+    p.Radial = integerField(r.f.next());
+    p.CourseBefore = integerField(r.f.next());
+    readReferenceTail(r, p);
 }
 
 enum class PointLine { Point, Hold, UnknownKind, HoldWithoutPoint };
 
 // Appends the line's point to the block (or attaches its hold to the last
-// point), then places the block's last point.
+// point), then places the block's last point. `unshown` gets what of the line
+// the editor neither shows nor writes.
 PointLine readPointLine(std::string_view line, std::vector<TSIDPoints>& block, const Block& where,
-                        std::string& kindWord)
+                        std::string& kindWord, SourceLines& unshown)
 {
-    LineFields f(line);
+    LineRead r(line);
     block.emplace_back();
     TSIDPoints& p = block.back();
-    p.Name = std::string(f.next());
-    const std::string_view kind = f.next();
+    p.Name = std::string(r.f.next());
+    const std::string_view kind = r.f.next();
     kindWord = std::string(kind);
     PointLine result = PointLine::Point;
     if (kind == "RWY" && where.kind == BlockKind::ApprMain)
-        readRunwayPoint(f, p);
+        readRunwayPoint(r, p);
     else if (kind == "HOLD") {
         block.pop_back();
         if (block.empty()) return PointLine::HoldWithoutPoint;
-        readHold(f, block.back());
+        readHold(r, block.back());
         result = PointLine::Hold;
     } else if (kind == "RWYHDG")
-        readRunwayHeading(f, p);
+        readRunwayHeading(r, p);
     else if (kind == "DMEINTCPT")
-        readDmeIntercept(f, p);
+        readDmeIntercept(r, p);
     else if (kind == "OVFY")
-        readLatLon(f, p);
+        readLatLon(r, p);
     else if (kind == "RDLDME")
-        readRadialDistance(f, p);
+        readRadialDistance(r, p);
     else if (kind == "INTCPT")
-        readRadialIntercept(f, p);
+        readRadialIntercept(r, p);
     else
         result = PointLine::UnknownKind;
     placeLastPoint(block, where);
+    unshown.unread = std::string(r.f.unread());
+    unshown.numbers = std::move(r.numbers);
     return result;
 }
 
@@ -246,7 +323,10 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
     std::string passedOver; // lines not taken since the last record, as read
     // The record's line as read, with what was passed over before it.
     const auto sourceOf = [&passedOver](const RawLine& l, std::string readAs) {
-        SourceLines s{std::move(passedOver), std::string(l.bytes), std::move(readAs), {}};
+        SourceLines s;
+        s.before = std::move(passedOver);
+        s.line = std::string(l.bytes);
+        s.readAs = std::move(readAs);
         passedOver.clear();
         return s;
     };
@@ -285,10 +365,16 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
                 inTransition ? transitionsOf(route).back().Points : route.Points;
             const Block where{inTransition ? grammar.transition : grammar.main, airport,
                               runwayOf(route), &route.Points};
-            const PointLine read = readPointLine(line, block, where, kindWord);
+            SourceLines unshown;
+            const PointLine read = readPointLine(line, block, where, kindWord, unshown);
+            const auto keepUnshown = [&unshown](SourceLines& s) {
+                s.unread = std::move(unshown.unread);
+                s.numbers = std::move(unshown.numbers);
+            };
             if (read == PointLine::Point || read == PointLine::UnknownKind) {
                 block.back().Source = sourceOf(
                     lines[i], pointLineText(block.back(), where.kind == BlockKind::ApprMain));
+                keepUnshown(block.back().Source);
             } else if (read == PointLine::Hold) {
                 // A second hold line replaces the first: both keep their bytes.
                 SourceLines& held = block.back().HoldSource;
@@ -297,12 +383,13 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
                 else
                     held.line += std::exchange(passedOver, {}) + std::string(lines[i].bytes);
                 held.readAs = holdLineText(block.back());
+                keepUnshown(held);
             }
             switch (read) {
             case PointLine::UnknownKind:
                 qCInfo(proceduresLog,
                        "%s:%zu: point kind \"%s\" unknown; the point keeps its name only",
-                       source.c_str(), i + 1, kindWord.c_str());
+                       source.c_str(), i + 1, quotedLine(kindWord).c_str());
                 break;
             case PointLine::HoldWithoutPoint:
                 qCInfo(proceduresLog, "%s:%zu: hold line with no point before it; ignored",
@@ -336,9 +423,7 @@ FileContent readProcedureFile(const std::filesystem::path& folder, const Tapt& a
     if (!file) return c;
     c.source = file->string();
     c.state = FileContent::Unreadable;
-    // A folder under the name opens, and reads as nothing.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*file, ec)) return c;
+    if (!canReadFile(*file)) return c;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return c;
     std::ostringstream bytes;
@@ -347,6 +432,26 @@ FileContent readProcedureFile(const std::filesystem::path& folder, const Tapt& a
     c.bytes = std::move(bytes).str();
     c.state = FileContent::Read;
     return c;
+}
+
+bool canReadFile(const std::filesystem::path& file)
+{
+    // A folder under the name opens, and reads as nothing.
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) &&
+           std::ifstream(file, std::ios::binary).is_open();
+}
+
+ReadFailure cannotBeRead(const std::string& source)
+{
+    return ReadFailure{0, source + " cannot be read"};
+}
+
+std::string readFailureText(std::string_view name, const ReadFailure& failure)
+{
+    std::string where(name);
+    if (failure.lineNumber) where += ", line " + std::to_string(failure.lineNumber);
+    return where + ": " + failure.message;
 }
 
 namespace {
@@ -363,7 +468,7 @@ std::string crLfText(const std::vector<std::string>& lines)
 ReadFailure unreadable(const std::string& source)
 {
     qCWarning(proceduresLog, "%s cannot be read", source.c_str());
-    return ReadFailure{0, source + " cannot be read"};
+    return cannotBeRead(source);
 }
 
 template <typename Route, typename ReadHeader>

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace procedures {
@@ -58,6 +59,16 @@ struct FileContent
 };
 FileContent readProcedureFile(const std::filesystem::path& folder, const Tapt& airport,
                               ProcedureKind kind);
+
+// False for a file that exists but cannot be read: no ordinary file (a folder
+// under its name), or one that does not open.
+bool canReadFile(const std::filesystem::path& file);
+// The failure of a file that cannot be read, `source` its path.
+ReadFailure cannotBeRead(const std::string& source);
+// A read failure as the editor says it, after the file's name:
+// "LFMN.SID.txt: /navdata/LFMN.SID.txt cannot be read",
+// "LFMN.SID.txt, line 4: '270.5' is not a valid integer value".
+std::string readFailureText(std::string_view name, const ReadFailure& failure);
 
 // From a file's content; a missing file gives an empty list, one that cannot
 // be read a failure at line 0.

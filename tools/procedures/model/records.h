@@ -25,6 +25,19 @@ struct DisplayOnlyFlag
     bool operator==(const DisplayOnlyFlag&) const { return true; }
 };
 
+struct TSIDPoints;
+
+// A number of a point or hold line whose text holds more digits than the
+// editor shows and writes (15 significant): `field` of the point, its value
+// as read and its text.
+struct UnshownNumber
+{
+    long double TSIDPoints::*field;
+    const char* name; // "latitude", "distance", ...
+    long double value;
+    std::string text;
+};
+
 // Where a record's line came from. A save writes `before` and `line` back as
 // read while the writer's own text of the record is still `readAs`, so lines
 // nobody edited keep their bytes, whatever form they were written in.
@@ -35,6 +48,12 @@ struct SourceLines
     std::string line;   // the line, its line end included; empty for a record made here
     std::string readAs; // the writer's text of the record as read
     std::string after;  // of the last procedure: the lines passed over at the end of the file
+    // Of a point or hold line, what the editor neither shows nor writes: the
+    // text after the last field it reads (fields it does not know, text past
+    // the LineWindow), and numbers with more digits than it keeps. A change
+    // that writes the line anew would lose them.
+    std::string unread;
+    std::vector<UnshownNumber> numbers;
 
     bool operator==(const SourceLines&) const { return true; }
 };

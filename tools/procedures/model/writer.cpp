@@ -204,7 +204,7 @@ public:
     {
         for (const std::string& f : fields)
             if (f.find_first_of("|\r\n") != std::string::npos)
-                refuse("\"" + f +
+                refuse("\"" + quotedLine(f) +
                        "\" holds \"|\" or a line break, which a procedure file cannot carry");
         const std::string text = joined(fields);
         if (auto why = lineLengthRefusal(text)) refuse(std::move(*why));
@@ -216,11 +216,7 @@ public:
         if (why) refuse(*why);
     }
     void emptyLine() { append(lineEnd_); }
-    FileText finish()
-    {
-        if (!text_.ok()) text_.bytes.clear();
-        return std::move(text_);
-    }
+    FileText finish() { return std::move(text_); }
 
 private:
     // A last line read without its line end gets one when more follows.
@@ -252,7 +248,14 @@ void writePoint(FileBuilder& out, const TSIDPoints& p, bool runwayKind)
             out.refuseIf(why);
         }
     }
-    out.record(p.HoldSource, holdFields(p));
+    const auto lost = [](std::optional<std::string> why) {
+        if (why) *why += ", which the change would lose";
+        return why;
+    };
+    out.refuseIf(lost(unshownLoss(p, joined(fields), false)));
+    const Fields hold = holdFields(p);
+    out.record(p.HoldSource, hold);
+    out.refuseIf(lost(unshownLoss(p, joined(hold), true)));
 }
 
 void writeBlocks(FileBuilder& out, const std::vector<TSIDPoints>& points,
@@ -302,13 +305,45 @@ std::optional<std::string> lineLengthRefusal(std::string_view line)
     if (!navdata::exceedsLineWindow(line)) return std::nullopt;
     const std::size_t bar = line.find('|');
     if (bar == std::string_view::npos || bar > LineWindow)
-        return "the name \"" + std::string(line.substr(0, 20)) + "...\" of " +
+        return "the name \"" + quotedLine(line.substr(0, 20)) + "...\" of " +
                std::to_string(std::min(bar, line.size())) +
                " characters is longer than a procedure file line may hold before its first \"|\" "
                "(" +
                std::to_string(LineWindow) + " characters)";
-    return "the line \"" + std::string(line) + "\" is longer than a procedure file line may be (" +
+    return "the line \"" + quotedLine(line) + "\" is longer than a procedure file line may be (" +
            std::to_string(LineWindow) + " characters after its first \"|\")";
+}
+
+namespace {
+
+// The field after the first "|": the kind word of a point line.
+std::string_view kindField(std::string_view line)
+{
+    const std::size_t bar = line.find('|');
+    if (bar == std::string_view::npos) return {};
+    line.remove_prefix(bar + 1);
+    return line.substr(0, line.find('|'));
+}
+
+} // namespace
+
+std::optional<std::string> unshownLoss(const TSIDPoints& p, std::string_view line, bool hold)
+{
+    const SourceLines& s = hold ? p.HoldSource : p.Source;
+    if (s.line.empty() || line.empty() || line == s.readAs) return std::nullopt;
+    const std::string_view read(s.line);
+    const std::string whose = std::string(hold ? "the hold line of " : "the line of ") +
+                              quotedLine(read.substr(0, read.find('|')));
+    if (!s.unread.empty())
+        return whose + " holds '" + quotedLine(s.unread) + "' after the fields the editor reads";
+    // Another kind takes its numbers from other boxes: none is kept unseen.
+    if (kindField(line) != kindField(s.readAs)) return std::nullopt;
+    // A number left in its box comes back as the box showed it.
+    for (const UnshownNumber& n : s.numbers)
+        if (decimal(p.*n.field) == decimal(n.value))
+            return whose + " holds the " + n.name + " '" + quotedLine(n.text) +
+                   "', of more digits than the editor keeps (" + decimal(n.value) + ")";
+    return std::nullopt;
 }
 
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes)
@@ -365,7 +400,7 @@ SaveResult saveFileText(const std::filesystem::path& folder, const std::string& 
     const std::filesystem::path file = text::resolveFileNoCase(folder, name);
     std::string error;
     if (!text::saveFile(file, std::string_view(text.bytes.data(), text.bytes.size()), &error))
-        return refuse(name + " could not be written: " + error);
+        return refuse(name + " could not be written: " + error + ".");
     return SaveResult{true, {}};
 }
 

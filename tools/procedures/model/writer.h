@@ -28,11 +28,12 @@ namespace procedures {
 
 // The bytes of a file, or why the list cannot be written: a text holding
 // "|" or a line break, a point name that readers would take for a comment or
-// a header (pointNameRefusal), or a line longer than every reader sees
-// (lineLengthRefusal), either of which would lose data.
+// a header (pointNameRefusal), a line longer than every reader sees
+// (lineLengthRefusal), or an edited line that would lose what the editor does
+// not show (unshownLoss), any of which would lose data.
 struct FileText
 {
-    std::string bytes;
+    std::string bytes;   // also, when refused, what would have been written
     std::string refusal; // empty when the bytes can be written
 
     bool ok() const { return refusal.empty(); }
@@ -46,6 +47,14 @@ std::optional<std::string> lineLengthRefusal(std::string_view line);
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes);
 FileText starFileText(const std::vector<TSTARroute>& StarRoutes);
 FileText apprFileText(const std::vector<TAPPR>& ApprRoutes);
+
+// What writing a point's line (`hold`: its hold line) anew as `line` would
+// lose of the line as read, which the editor neither shows nor writes
+// (SourceLines::unread, and a number of more digits than it keeps while the
+// point's kind and that number are unchanged): "the line of NIZ holds
+// 'XXX|TAIL|' after the fields the editor reads". nullopt when nothing would
+// be lost, the line is written as read, or no longer written.
+std::optional<std::string> unshownLoss(const TSIDPoints& p, std::string_view line, bool hold);
 
 // The writer's text of a line (each field followed by "|", no line end), as
 // the reader keeps it for a record it reads: empty for a point of no kind and
