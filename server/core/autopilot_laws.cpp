@@ -124,7 +124,7 @@ void localiserLaw(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double d)
 {
     State& s = fmgs.core;
     const cycle::State& c = fmgs.cycle;
-    if (!c.ApprArmed || s.Nav1ToFrom == 0 || !cycle::beamApproach(fmgs, io.approachText)) return;
+    if (!cycle::localiserFlown(fmgs, io.approachText)) return;
     const long double limit = d > kFarNm ? 36 : d > kMidNm ? 13.5L : 5.4L;
     const long double step =
         lawStep(s.LocInterceptAngle, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.LocDeviation);
@@ -161,10 +161,15 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
     cycle::State& c = fmgs.cycle;
     simlink::Link& link = pass.link;
     const bool clAthr = s.ThrLeverCl && s.AthrActive;
+    // The lateral mode is flown on the heading the laws write, whatever the
+    // vertical mode: the simulator's heading hold takes it while its master
+    // is on, the ailerons while it is off. Its NAV hold, which would fly an
+    // intercept of its own, stays off.
     const auto apMasterOn = [&] {
         WriteChain(link)
             .put<std::int32_t>(model::ApMasterOffset, 1)
             .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
+            .put<std::int32_t>(model::ApNavHoldOffset, 0)
             .process();
     };
 
@@ -189,24 +194,15 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
             .put<std::int32_t>(model::ApMasterOffset, 0)
             .process();
     }
-    // The simulator's NAV hold flies LOC for AP1 only: with AP1 off the stick
-    // has the aircraft.
-    if (clAthr && c.Ap1Engaged && !c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 1)
-        WriteChain(link)
-            .put<std::int32_t>(model::ApMasterOffset, 1)
-            .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
-            .put<std::int32_t>(model::ApNavHoldOffset, 1)
-            .process();
+    // LOC alone is flown as with APPR, on the localiser law's heading. With
+    // AP1 off the stick has the aircraft.
+    if (clAthr && c.Ap1Engaged && !c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 1) apMasterOn();
     const bool holdMode = is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::Vs) ||
                           is(c.FmaVerticalActive, mode::AltStar) ||
                           (c.FlightPhase == cycle::phase::Des && c.GeomPath && !c.IdlePath);
-    // LOC armed alone leaves the altitude to this hold: the NAV hold above
-    // flies only the beam, and without one nothing else flies the vertical.
-    if (clAthr && c.Ap1Engaged && !c.ApprArmed && holdMode)
-        WriteChain(link)
-            .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
-            .put<std::int32_t>(model::ApMasterOffset, 1)
-            .process();
+    // LOC armed alone leaves the altitude to this hold: the block above flies
+    // only the beam, and without one nothing else flies the vertical.
+    if (clAthr && c.Ap1Engaged && !c.ApprArmed && holdMode) apMasterOn();
     // The altitude hold flies to its altitude at the V/S it holds: when a
     // capture begins it gets one toward the altitude, whatever an earlier
     // mode or run left there.

@@ -16,11 +16,12 @@ long double distanceToGsTransmitterNm(const model::Fmgs& fmgs);
 
 // The selected heading or track as the simulator's heading target (0x07CC).
 void selectedHeadingLaw(model::Fmgs& fmgs, IoPass& pass);
-// The localiser course plus an intercept angle as the heading target.
+// The localiser course plus an intercept angle as the heading target, with
+// APPR or LOC alone alike.
 void localiserLaw(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double gsDistanceNm);
 // Heading error to commanded bank (BankCommand) to ailerons (0x0BB6).
 void headingToBankLaw(model::Fmgs& fmgs, IoPass& pass, long double gsDistanceNm);
-// The simulator's master, speed hold and NAV hold by mode; glideslope
+// The simulator's master and speed hold by mode (never its NAV hold); glideslope
 // tracking; speed on elevator (PitchTarget) in climb and idle descent.
 void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double gsDistanceNm);
 

@@ -364,8 +364,10 @@ void IoCycle::convertCaptureFlags()
 {
     SimValues& s = fmgs_.core;
     s.LocCaptured = std::abs(s.LocDeviation) < 15 && s.Nav1ToFrom != 0;
-    s.GsCaptured = std::abs(s.GsDeviation) < 20 && reads_.get<std::uint8_t>(R::GsUsable) == 1;
-    s.GsTrackLatch = fmgs_.cycle.ApprArmed && (s.GsTrackLatch || s.GsCaptured);
+    s.GsUsable = reads_.get<std::uint8_t>(R::GsUsable) == 1 && s.Nav1CodeBit6 == 1;
+    s.GsCaptured = std::abs(s.GsDeviation) < 20 && s.GsUsable;
+    // A glideslope lost ends its tracking: it is captured anew when it comes back.
+    s.GsTrackLatch = fmgs_.cycle.ApprArmed && s.GsUsable && (s.GsTrackLatch || s.GsCaptured);
 }
 
 void IoCycle::releaseControls()

@@ -242,13 +242,20 @@ bool beamApproach(const model::Fmgs& fmgs, const scene::Text& approachText)
     return approachText.text == LocApproachText;
 }
 
+bool localiserFlown(const model::Fmgs& fmgs, const scene::Text& approachText)
+{
+    const auto& c = fmgs.cycle;
+    if (fmgs.core.Nav1ToFrom == 0) return false;
+    if (c.ApprArmed && beamApproach(fmgs, approachText)) return true;
+    return c.LocArmed && (c.FmaLateralActive == mode::Loc || c.FmaLateralActive == mode::LocStar);
+}
+
 void writeNavHeading(model::Fmgs& fmgs, simlink::Link& link, const scene::Text& approachText)
 {
     const auto& cycle = fmgs.cycle;
     if (!cycle.HdgManaged) return;
-    // An armed ILS or LOC approach with a NAV1 signal is flown by the
-    // input/output pass.
-    if (cycle.ApprArmed && beamApproach(fmgs, approachText) && fmgs.core.Nav1ToFrom != 0) return;
+    // A localiser received is flown by the input/output pass.
+    if (localiserFlown(fmgs, approachText)) return;
     const auto a = activeIndex(fmgs.fpln);
     if (!a) return;
     const plan::TFPLN& to = fmgs.fpln.ActiveFpln[*a];

@@ -52,10 +52,11 @@ void sequenceAltitudeTerminated(model::Fmgs& fmgs);
 // of the plan is reached (the element stays active).
 void passLastElement(model::Fmgs& fmgs);
 // The approach is flown on the NAV1 beams: an ILS approach, or the ND's
-// "LOC APP" (the approach text, bound once by the caller). With APPR armed
-// and a NAV1 signal the input/output pass's localiser law steers instead of
-// NAV.
+// "LOC APP" (the approach text, bound once by the caller).
 bool beamApproach(const model::Fmgs& fmgs, const scene::Text& approachText);
+// The input/output pass's localiser law steers: a NAV1 signal with APPR
+// armed on a beam approach, or with LOC pushed and LOC or LOC* shown.
+bool localiserFlown(const model::Fmgs& fmgs, const scene::Text& approachText);
 // While the heading is managed: the heading that makes good the direct
 // track to the active element; past the end of the plan, the last leg's
 // track.

@@ -1,8 +1,11 @@
 #include "server/cycle/mode_logic.h"
 
 #include "platform/scene/node.h"
+#include "platform/simlink/exchange.h"
+#include "platform/text/numbers.h"
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/managed_speed.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 #include "server/model/procedures.h"
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 
 namespace cycle {
 
@@ -34,15 +38,15 @@ bool lateralFollowsPlanOrBeam(const std::string& la)
 // distance to the autopilot altitude. A
 // localiser that the LOC or APPR push-button engaged stays: the laws fly the
 // beam, and once captured nothing would arm it again before the glideslope.
-// So does a captured glideslope while its beam is received: the glide path
-// law flies it to the ground.
+// So does a captured glideslope while it is received and usable: the glide
+// path law flies it to the ground.
 void toyModeAutopilot(cycle::State& c, const core::SimValues& sim, const Inputs& in)
 {
     if (c.FlightPhase != phase::ToyMode || !c.Ap1Engaged) return;
     const bool onTheBeam = (c.LocArmed || c.ApprArmed) &&
                            (c.FmaLateralActive == mode::Loc || c.FmaLateralActive == mode::LocStar);
     if (!onTheBeam) c.FmaLateralActive = mode::Hdg;
-    if (c.ApprArmed && c.FmaVerticalActive == mode::Gs && sim.Nav1ToFrom != 0) return;
+    if (c.ApprArmed && c.FmaVerticalActive == mode::Gs && sim.GsUsable) return;
     const long double t = in.targetFt;
     const long double a = in.altitudeFt;
     // Within the altitude hold's band the capture has ended.
@@ -115,6 +119,46 @@ void beamLost(model::Fmgs& fmgs, simlink::Link& link)
     c.FcuWordsPending = true;
 }
 
+// The aircraft closes on the glide path: above it descending faster than the
+// path does toward the transmitter (ground speed along the path's angle),
+// below it less fast.
+bool towardGlidePath(const core::SimValues& sim)
+{
+    constexpr long double kFtPerMinPerKt = 6076.12L / 60;
+    const long double pathFpm =
+        sim.GroundSpeed * kFtPerMinPerKt *
+        std::tan(sim.GlideslopeAngle * std::numbers::pi_v<long double> / 180);
+    return (sim.VerticalSpeed + pathFpm) * static_cast<long double>(sim.GsDeviation) < 0;
+}
+
+// Without a usable glideslope nothing flies G/S, and G/S* is shown only while
+// the aircraft flies toward the path: the vertical mode flown takes over, ALT
+// at the autopilot altitude, else V/S at the present vertical speed, with G/S
+// armed again so the glideslope is captured when it comes back.
+void glideslopeLost(model::Fmgs& fmgs, simlink::Link& link, const Inputs& in)
+{
+    auto& c = fmgs.cycle;
+    auto& sim = fmgs.core;
+    const bool engaged = c.FmaVerticalActive == mode::Gs;
+    if (!engaged && c.FmaVerticalActive != mode::GsStar) return;
+    if (sim.GsUsable && (engaged || towardGlidePath(sim))) return;
+    c.FmaVerticalArmed = c.ApprArmed && in.ilsApproach ? mode::Gs : mode::None;
+    if (std::abs(in.targetFt - in.altitudeFt) < 20) {
+        c.FmaVerticalActive = mode::Alt;
+        return;
+    }
+    constexpr std::int32_t kVsLimit = 8000;
+    const std::int32_t vs = std::min(
+        std::max(text::roundHalfEven32(sim.VerticalSpeed / 100) * 100, -kVsLimit), kVsLimit);
+    c.FcuVsWindow = vs;
+    c.FcuVsTarget = vs;
+    sim.ApVerticalSpeed = vs;
+    simlink::writeNow<std::int16_t>(link, model::ApVsOffset, static_cast<std::int16_t>(vs));
+    c.FmaVerticalActive = mode::Vs;
+    // The FCU block writes the new window before it takes the word back.
+    c.FcuWordsPending = true;
+}
+
 // The beam captures, and the capture in progress while the
 // needle is outside the capture band.
 void beamCaptures(cycle::State& c, const core::SimValues& sim)
@@ -133,7 +177,7 @@ void beamCaptures(cycle::State& c, const core::SimValues& sim)
         c.FmaLateralArmed = mode::Loc;
     }
     if (c.ApprArmed && c.FmaVerticalArmed == mode::Gs && !sim.GsCaptured &&
-        std::abs(std::int64_t{sim.GsDeviation}) < 50 && sim.Nav1CodeBit6 == 1) {
+        std::abs(std::int64_t{sim.GsDeviation}) < 50 && sim.GsUsable && towardGlidePath(sim)) {
         c.FmaVerticalActive = mode::GsStar;
         c.FmaVerticalArmed = mode::Gs;
     }
@@ -234,6 +278,7 @@ void RunModeLogic(model::Fmgs& fmgs, simlink::Link& link)
     locArming(c);
     nonIlsApproach(c, in);
     beamLost(fmgs, link);
+    glideslopeLost(fmgs, link, in);
     beamCaptures(c, fmgs.core);
     groundAndLateral(fmgs);
     verticalModes(fmgs, in);

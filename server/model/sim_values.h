@@ -109,9 +109,12 @@ struct SimValues
     long double LocCourse = 0; // [0, 360)
     long double GlideslopeAngle = 0;
     bool LocCaptured = false;
+    // A glideslope received (flag bit 6) and usable (the usable byte 1):
+    // nothing captures or flies a glideslope without it.
+    bool GsUsable = false;
     bool GsCaptured = false;
     // Glideslope tracking selected: set by a capture while APPR is armed,
-    // held until APPR is disarmed.
+    // held until APPR is disarmed or the glideslope is lost.
     bool GsTrackLatch = false;
 
     // Engines, fuel, APU.

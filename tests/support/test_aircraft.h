@@ -11,8 +11,10 @@
 // right, glideslope needle positive when the aircraft is above the path.
 // Fidelity is only what a law needs to show it holds or loses the aircraft:
 // no wind, a flat earth for the motion, one drag term, a fixed angle of attack
-// curve, and the simulator's own autopilot as a heading hold and an altitude
-// hold that climbs or descends at the V/S word and stops at the altitude word.
+// curve, and the simulator's own autopilot as a heading hold (with its NAV
+// hold on and a localiser received, an intercept of up to 30 degrees of its
+// own) and an altitude hold that climbs or descends at the V/S word and stops
+// at the altitude word.
 
 #include "platform/simlink/memory_link.h"
 #include "server/model/autopilot_offsets.h"
@@ -55,6 +57,10 @@ public:
         double courseTrue = 0;
         double pathDeg = 3;
         double elevationFt = 0;
+        // Without a glideslope received: flag bit 6 clear, the needle centred.
+        bool gsReceived = true;
+        // The usable byte (0x0C4C) of a received glideslope.
+        bool gsUsable = true;
     };
 
     static constexpr double kLiftOffIas = 140;
@@ -128,9 +134,10 @@ private:
     {
         // Roll: the simulator's heading hold with the master on, else the ailerons.
         if (master) {
-            const double error = diff(apHeadingMag(), headingMag()); // right positive
-            const double wanted = -std::clamp(error * 2, -25.0, 25.0);
-            s.bankLeftDeg += std::clamp(wanted - s.bankLeftDeg, -5 * dt, 5 * dt);
+            const double wanted = navHoldHeadingMag().value_or(apHeadingMag());
+            const double error = diff(wanted, headingMag()); // right positive
+            const double bank = -std::clamp(error * 2, -25.0, 25.0);
+            s.bankLeftDeg += std::clamp(bank - s.bankLeftDeg, -5 * dt, 5 * dt);
         } else {
             s.bankLeftDeg -= link_.get<std::int16_t>(model::AileronOffset) / 16383.0 * 15 * dt;
         }
@@ -203,6 +210,31 @@ private:
         return link_.get<std::uint16_t>(model::ApHeadingOffset) * 360.0 / 65536;
     }
 
+    // Degrees the aircraft stands left of the localiser course, seen from the
+    // transmitter; none outside the beam.
+    std::optional<double> leftOfCourseDeg() const
+    {
+        if (!ils) return std::nullopt;
+        const Ils& b = *ils;
+        const double north = (s.lat - b.lat) * kNmPerDegLat;
+        const double east = (s.lon - b.lon) * kNmPerDegLat * std::cos(rad(b.lat));
+        const double fromTransmitter = deg(std::atan2(east, north));
+        // Behind the transmitter on the approach side: bearing opposite the course.
+        const double off = diff(fromTransmitter, b.courseTrue + 180);
+        if (std::fabs(off) >= 35 || std::hypot(north, east) <= 0.1) return std::nullopt;
+        return off;
+    }
+
+    // The simulator's NAV hold: the course, turned toward the beam by up to 30
+    // degrees, whatever heading the server wrote.
+    std::optional<double> navHoldHeadingMag() const
+    {
+        if (link_.get<std::int32_t>(model::ApNavHoldOffset) != 1) return std::nullopt;
+        const auto off = leftOfCourseDeg();
+        if (!off) return std::nullopt;
+        return wrap(ils->courseTrue + std::clamp(*off * 12, -30.0, 30.0) - s.magVar);
+    }
+
     void writeRadios()
     {
         auto& l = link_;
@@ -219,24 +251,21 @@ private:
                              static_cast<std::uint16_t>(wrap(b.courseTrue + 180) * 65536 / 360));
         l.set<std::uint16_t>(model::GsInclinationOffset,
                              static_cast<std::uint16_t>((360 - b.pathDeg) * 65536 / 360));
-        // Flat-earth offsets (NM) of the aircraft from the transmitter.
-        const double north = (s.lat - b.lat) * kNmPerDegLat;
-        const double east = (s.lon - b.lon) * kNmPerDegLat * std::cos(rad(b.lat));
-        const double fromTransmitter = deg(std::atan2(east, north));
-        const double distance = std::hypot(north, east);
-        // Behind the transmitter on the approach side: bearing opposite the course.
-        const double off = diff(fromTransmitter, b.courseTrue + 180); // left of course: +
-        const bool inFront = std::fabs(off) < 35 && distance > 0.1;
+        // Flat-earth distance (NM) of the aircraft from the transmitter.
+        const double distance = std::hypot((s.lat - b.lat) * kNmPerDegLat,
+                                           (s.lon - b.lon) * kNmPerDegLat * std::cos(rad(b.lat)));
+        const auto off = leftOfCourseDeg();
+        const bool inFront = off.has_value();
         l.set<std::int8_t>(model::Nav1ToFromOffset, inFront ? 1 : 0);
-        const double loc = std::clamp(off / 2.5 * 127, -127.0, 127.0);
-        l.set<std::int8_t>(model::LocNeedleOffset,
-                           static_cast<std::int8_t>(std::lround(inFront ? loc : 0)));
+        const double loc = std::clamp(off.value_or(0) / 2.5 * 127, -127.0, 127.0);
+        l.set<std::int8_t>(model::LocNeedleOffset, static_cast<std::int8_t>(std::lround(loc)));
+        const bool glideslope = inFront && b.gsReceived;
         const double angle = deg(std::atan2((s.altitudeFt - b.elevationFt) / 6076.12, distance));
         const double gs = std::clamp((angle - b.pathDeg) / 0.7 * 127, -127.0, 127.0);
         l.set<std::int8_t>(model::GsNeedleOffset,
-                           static_cast<std::int8_t>(std::lround(inFront ? gs : 0)));
-        l.set<std::uint8_t>(model::GsUsableOffset, inFront ? 1 : 0);
-        l.set<std::uint8_t>(model::Nav1CodeFlagsOffset, inFront ? 0x40 : 0);
+                           static_cast<std::int8_t>(std::lround(glideslope ? gs : 0)));
+        l.set<std::uint8_t>(model::GsUsableOffset, glideslope && b.gsUsable ? 1 : 0);
+        l.set<std::uint8_t>(model::Nav1CodeFlagsOffset, glideslope ? 0x40 : 0);
     }
 
     simlink::MemoryLink& link_;

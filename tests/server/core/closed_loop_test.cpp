@@ -564,9 +564,10 @@ double headingOff(const Flight& f, double heading)
     return std::fabs(test_support::TestAircraft::diff(f.aircraft.s.headingTrue, heading));
 }
 
-// LOC pushed alone on the beam: the FMA shows the LOC the simulator's NAV
-// hold flies. AP1 off then gives the stick back: the simulator's autopilot
-// stays off and the wheel turns the aircraft off the localiser.
+// LOC pushed alone on the beam: the FMA shows the LOC the localiser law
+// flies, the simulator's NAV hold off. AP1 off then gives the stick back: the
+// simulator's autopilot stays off and the wheel turns the aircraft off the
+// localiser.
 TEST(ClosedLoopFlight, LocAloneIsShownAndAp1OffGivesTheStickBack)
 {
     Flight f;
@@ -575,7 +576,7 @@ TEST(ClosedLoopFlight, LocAloneIsShownAndAp1OffGivesTheStickBack)
     f.fcu.pressFcuKey(cycle::FcuKey::LOC);
     f.fly(5);
     EXPECT_EQ(c.FmaLateralActive, mode::Loc) << fma(c);
-    EXPECT_EQ(f.link.get<std::int32_t>(model::ApNavHoldOffset), 1);
+    EXPECT_EQ(f.link.get<std::int32_t>(model::ApNavHoldOffset), 0);
 
     f.fcu.pressFcuKey(cycle::FcuKey::AP1);
     ASSERT_FALSE(c.Ap1Engaged);
@@ -716,3 +717,111 @@ TEST(ClosedLoopFlight, ClimbUnderABusyBridgeEngagesOnTheAltitudeCommanded)
         EXPECT_EQ(f.fmgs.core.ApAltitudeTarget, 80);
     }
 }
+
+namespace {
+
+// The simulator's heading word (magnetic; the Nice flights have no variation).
+double headingBug(const Flight& f)
+{
+    return f.link.get<std::uint16_t>(model::ApHeadingOffset) * 360.0 / 65536;
+}
+
+// An engaged glideslope lost (flag bit 6 clear, the usable byte 0, the needle
+// centred) is not flown down: the FMA shows the vertical mode flown with G/S
+// armed again, the localiser still engaged, and the aircraft keeps its height.
+TEST(ClosedLoopFlight, ALostGlideslopeIsNotFlownAndIsArmedAgain)
+{
+    Flight f;
+    f.onNice04L(6076);
+    const auto& c = f.fmgs.cycle;
+    f.fcu.pressFcuKey(cycle::FcuKey::APPR);
+    f.fly(200, {}, [&] { return c.FmaVerticalActive == mode::Gs; });
+    ASSERT_EQ(fma(c), "G/S LOC");
+    f.fly(5);
+    const double lostAt = f.aircraft.s.altitudeFt;
+    f.aircraft.ils->gsReceived = false;
+    FmaSequence shown;
+    double lowest = lostAt;
+    f.fly(40, [&] {
+        shown.add(c);
+        lowest = std::min(lowest, f.aircraft.s.altitudeFt);
+    });
+    ASSERT_FALSE(shown.seen.empty());
+    for (const auto& seen : shown.seen)
+        EXPECT_NE(seen.rfind("G/S", 0), 0u) << seen << " with no glideslope";
+    EXPECT_EQ(c.FmaVerticalArmed, mode::Gs) << fma(c);
+    EXPECT_EQ(c.FmaLateralActive, mode::Loc) << fma(c);
+    EXPECT_LT(lostAt - lowest, 150) << "from " << lostAt;
+}
+
+// A glideslope received but not usable (the usable byte 0) is never shown
+// captured or in capture, level below the path on the way in.
+TEST(ClosedLoopFlight, AnUnusableGlideslopeShowsNoGsStar)
+{
+    Flight f;
+    f.onNice04L();
+    const auto& c = f.fmgs.cycle;
+    f.aircraft.ils->gsUsable = false;
+    f.fcu.pressFcuKey(cycle::FcuKey::APPR);
+    FmaSequence shown;
+    double needle = 127;
+    f.fly(90, [&] {
+        shown.add(c);
+        needle = std::min(needle, std::fabs(static_cast<double>(f.fmgs.core.GsDeviation)));
+    });
+    ASSERT_LT(needle, 20) << "the aircraft met the glide path";
+    for (const auto& seen : shown.seen)
+        EXPECT_EQ(seen.find("G/S*"), std::string::npos) << seen;
+    EXPECT_EQ(c.FmaVerticalArmed, mode::Gs) << fma(c);
+}
+
+// 2.5 NM left of the centreline at 3,000 ft, the FCU altitude raised to
+// 5,000 ft (CLB, then ALT*), the glideslope unusable: LOC pushed alone, or
+// LOC then APPR. During LOC* the aircraft flies the heading the server's
+// localiser law writes whatever the vertical mode, and captures the beam; no
+// G/S* climbing through the glide path.
+TEST(ClosedLoopFlight, TheLocaliserIsFlownAlikeInEveryVerticalMode)
+{
+    for (const bool appr : {false, true}) {
+        SCOPED_TRACE(appr ? "LOC, APPR" : "LOC");
+        Flight f;
+        f.onNice04L();
+        const auto& c = f.fmgs.cycle;
+        f.placeOnNice04L(13, 2.5);
+        f.aircraft.ils->gsUsable = false;
+        f.fcu.pressFcuKey(cycle::FcuKey::LOC);
+        f.fly(0.1);
+        f.link.set<std::uint16_t>(model::FcuAltitudeWordOffset, 5000);
+        f.fmgs.cycle.FcuAltWindow = 5000;
+        f.fmgs.cycle.FcuAltTarget = 5000;
+        if (appr) f.fcu.pressFcuKey(cycle::FcuKey::APPR);
+        FmaSequence shown;
+        std::string vertical = c.FmaVerticalActive;
+        double bug = headingBug(f), since = 0, worst = 0;
+        std::vector<std::string> verticalsInLocStar;
+        f.fly(
+            300,
+            [&] {
+                shown.add(c);
+                const bool steady =
+                    vertical == c.FmaVerticalActive && std::fabs(bug - headingBug(f)) < 0.5;
+                since = steady ? since + 0.05 : 0;
+                vertical = c.FmaVerticalActive;
+                bug = headingBug(f);
+                if (c.FmaLateralActive != mode::LocStar) return;
+                if (verticalsInLocStar.empty() || verticalsInLocStar.back() != vertical)
+                    verticalsInLocStar.push_back(vertical);
+                // The heading written and the vertical mode held for a while:
+                // the heading written is the one flown.
+                if (since > 20) worst = std::max(worst, headingOff(f, headingBug(f)));
+            },
+            [&] { return c.FmaLateralActive == mode::Loc; });
+        EXPECT_EQ(c.FmaLateralActive, mode::Loc) << fma(c);
+        EXPECT_GE(verticalsInLocStar.size(), 2u) << "LOC* through CLB and ALT*";
+        EXPECT_LT(worst, 3) << "the heading written against the heading flown";
+        for (const auto& seen : shown.seen)
+            EXPECT_EQ(seen.find("G/S*"), std::string::npos) << seen;
+    }
+}
+
+} // namespace

@@ -313,8 +313,9 @@ TEST_F(VerticalLawsTest, GlideslopeTrackingPitchesOntoThePathAndLeavesSpeedToThe
     fmgs.fpln.ActiveArrival.ApprName = "ILS09";
     fmgs.fpln.ActiveArrival.IlsApproach = true;
     c.ApprArmed = true;
-    link.set<std::int8_t>(model::Nav1ToFromOffset, 1); // NAV1 "to"
-    link.set<std::uint8_t>(model::GsUsableOffset, 1);  // glideslope usable
+    link.set<std::int8_t>(model::Nav1ToFromOffset, 1);        // NAV1 "to"
+    link.set<std::uint8_t>(model::GsUsableOffset, 1);         // glideslope usable
+    link.set<std::uint8_t>(model::Nav1CodeFlagsOffset, 0x40); // and received
     link.set<std::uint16_t>(model::GsInclinationOffset,
                             static_cast<std::uint16_t>(std::lround(357.0 / 360 * 65536)));
     struct Case

@@ -574,32 +574,38 @@ TEST_F(IoCycleTest, ThrustDetentsSeeTheAlphaFloorAxisAndSetLeverOne)
 
 TEST_F(IoCycleTest, CaptureFlagsAndTheGlideslopeLatch)
 {
+    // A glideslope is usable with its usable byte at 1 and flag bit 6 set.
     struct Case
     {
         std::int8_t loc, gs;
         std::int8_t toFrom;
-        std::uint8_t gsUsable;
+        std::uint8_t gsUsable, codeFlags;
         bool apprArmed, latchBefore;
-        bool locCaptured, gsCaptured, latch;
+        bool locCaptured, gsUsableAfter, gsCaptured, latch;
     };
     const Case cases[] = {
-        {14, 19, 1, 1, true, false, true, true, true},
-        {-14, -19, 2, 1, false, false, true, true, false},
-        {15, 20, 1, 1, true, false, false, false, false},
-        {0, 0, 0, 2, true, false, false, false, false},
-        {0, 50, 1, 1, true, true, true, false, true}, // the latch holds
-        {0, 50, 1, 1, false, true, true, false, false},
+        {14, 19, 1, 1, 0x40, true, false, true, true, true, true},
+        {-14, -19, 2, 1, 0x40, false, false, true, true, true, false},
+        {15, 20, 1, 1, 0x40, true, false, false, true, false, false},
+        {0, 0, 0, 2, 0x40, true, false, false, false, false, false},
+        {0, 50, 1, 1, 0x40, true, true, true, true, false, true}, // the latch holds
+        {0, 50, 1, 1, 0x40, false, true, true, true, false, false},
+        {0, 0, 1, 1, 0xBF, true, false, true, false, false, false}, // bit 6 clear
+        {0, 0, 1, 0, 0x40, true, true, true, false, false, false},  // lost: the latch ends
     };
     for (const auto& c : cases) {
         link.set<std::int8_t>(model::LocNeedleOffset, c.loc);
         link.set<std::int8_t>(model::GsNeedleOffset, c.gs);
         link.set<std::int8_t>(model::Nav1ToFromOffset, c.toFrom);
         link.set<std::uint8_t>(model::GsUsableOffset, c.gsUsable);
+        link.set<std::uint8_t>(model::Nav1CodeFlagsOffset, c.codeFlags);
         fmgs.cycle.ApprArmed = c.apprArmed;
         s.GsTrackLatch = c.latchBefore;
         pass();
-        SCOPED_TRACE(testing::Message() << int(c.loc) << "/" << int(c.gs));
+        SCOPED_TRACE(testing::Message() << int(c.loc) << "/" << int(c.gs) << " usable "
+                                        << int(c.gsUsable) << " flags " << int(c.codeFlags));
         EXPECT_EQ(s.LocCaptured, c.locCaptured);
+        EXPECT_EQ(s.GsUsable, c.gsUsableAfter);
         EXPECT_EQ(s.GsCaptured, c.gsCaptured);
         EXPECT_EQ(s.GsTrackLatch, c.latch);
     }

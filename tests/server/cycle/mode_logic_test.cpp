@@ -2,8 +2,11 @@
 // values the pass leaves behind.
 
 #include "platform/scene/node.h"
+#include "server/model/autopilot_offsets.h"
 #include "server/model/scene_roots.h"
 #include "tests/server/cycle/mode_logic_fixture.h"
+
+#include <cmath>
 
 namespace cycletest {
 namespace {
@@ -134,6 +137,9 @@ TEST_F(ModeLogicTest, ApproachModesArmAndCapture)
         sim.GsCaptured = k.gsCaptured;
         sim.GsDeviation = k.gsNeedle;
         sim.Nav1CodeBit6 = 1;
+        sim.GsUsable = true;
+        sim.GroundSpeed = 150;
+        sim.GlideslopeAngle = 3;
         setModes(k.before);
         run();
         EXPECT_EQ(modes(), k.after) << k.name;
@@ -158,10 +164,77 @@ TEST_F(ModeLogicTest, IlsArmingRunsAgainAfterTheGroundAndAltitudeRules)
     fly(3300, 3000, -700);
     sim.LocCaptured = true;
     sim.GsCaptured = true;
+    sim.GsUsable = true;
     sim.Nav1ToFrom = 1;
     setModes({"LOC", "", "G/S", ""});
     run();
     EXPECT_EQ(modes(), (Modes{"LOC", "", "G/S", ""}));
+}
+
+// G/S and G/S* are shown only on a glideslope received and usable, G/S* only
+// while the aircraft closes on the path (150 kt along a 3 degree path: it
+// comes down at 795 ft/min). Otherwise the vertical mode flown is shown: ALT
+// at the autopilot altitude, else V/S at the present vertical speed, its
+// window and the simulator's V/S word with it; G/S is armed again.
+TEST_F(ModeLogicTest, GlideslopeModesNeedAUsableGlideslopeFlownToward)
+{
+    struct Case
+    {
+        const char* name;
+        bool usable;
+        std::int32_t needle;
+        long double altitudeFt, vsFpm;
+        std::int32_t targetFt;
+        Modes before;
+        Modes after;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"below the path, level: in capture", true, -40, 3000, 0, 3000,
+         {"LOC", "", "ALT", "G/S"}, {"LOC", "", "G/S*", "G/S"}},
+        {"above the path, descending faster than it", true, 40, 3000, -1000, 3000,
+         {"LOC", "", "ALT", "G/S"}, {"LOC", "", "G/S*", "G/S"}},
+        {"above the path, level: flying away", true, 40, 3000, 0, 3000,
+         {"LOC", "", "ALT", "G/S"}, {"LOC", "", "ALT", "G/S"}},
+        {"below the path, climbing: in capture", true, -40, 2500, 1875, 6000,
+         {"LOC", "", "V/S", "G/S"}, {"LOC", "", "G/S*", "G/S"}},
+        {"above the path, climbing away: capture ended", true, 40, 3500, 1875, 6000,
+         {"LOC", "", "G/S*", "G/S"}, {"LOC", "", "V/S", "G/S"}},
+        {"not usable: no capture", false, -40, 3000, 0, 3000,
+         {"LOC", "", "ALT", "G/S"}, {"LOC", "", "ALT", "G/S"}},
+        {"not usable in capture: ALT at the altitude", false, -40, 3010, 0, 3000,
+         {"LOC", "", "G/S*", "G/S"}, {"LOC", "", "ALT", "G/S"}},
+        {"lost when engaged: V/S", false, 0, 2600, -730, 6000,
+         {"LOC", "", "G/S", ""}, {"LOC", "", "V/S", "G/S"}},
+        {"usable and engaged: stays", true, 60, 2600, -730, 6000,
+         {"LOC", "", "G/S", ""}, {"LOC", "", "G/S", ""}},
+    };
+    // clang-format on
+    fmgs.fpln.ActiveArrival = {"ILS26L", "NO VIA", "", "NO TRANS", "26L", true};
+    for (const auto& k : cases) {
+        c.FlightPhase = "APPR";
+        c.ApprArmed = true;
+        fly(k.altitudeFt, k.targetFt, k.vsFpm);
+        sim.Nav1ToFrom = 1;
+        sim.LocCaptured = true;
+        sim.GsUsable = k.usable;
+        sim.GsDeviation = k.needle;
+        sim.GsCaptured = false;
+        sim.GroundSpeed = 150;
+        sim.GlideslopeAngle = 3;
+        c.FcuVsWindow = c.FcuVsTarget = 0;
+        setModes(k.before);
+        run();
+        EXPECT_EQ(modes(), k.after) << k.name;
+        if (k.after[2] == "V/S" && k.before[2] != "V/S") {
+            const auto vs = static_cast<std::int32_t>(std::lround(k.vsFpm / 100) * 100);
+            EXPECT_EQ(c.FcuVsWindow, vs) << k.name;
+            EXPECT_EQ(c.FcuVsTarget, vs) << k.name;
+            EXPECT_EQ(writesAt(model::ApVsOffset),
+                      (std::vector<std::uint32_t>{static_cast<std::uint16_t>(vs)}))
+                << k.name;
+        }
+    }
 }
 
 struct GroundLateralCase

@@ -136,8 +136,11 @@ TEST_F(ModeScenarioTest, IlsApproachArmsThenCapturesLocAndGlideslope)
     c.ApprArmed = true;
     sim.Nav1CodeBit7 = 1;
     sim.Nav1CodeBit6 = 1;
+    sim.GsUsable = true;
     sim.Nav1ToFrom = 1;
-    sim.GsDeviation = 127;
+    sim.GsDeviation = -127;
+    sim.GroundSpeed = 150;
+    sim.GlideslopeAngle = 3;
 
     // Needles beyond their capture bands.
     sim.LocDeviation = 60;
@@ -149,11 +152,12 @@ TEST_F(ModeScenarioTest, IlsApproachArmsThenCapturesLocAndGlideslope)
     pass();
     EXPECT_EQ(modes(), (Modes{"LOC", "", "ALT", "G/S"}));
 
-    sim.GsDeviation = 40;
+    // Level below the path on the way in: the path comes down to the aircraft.
+    sim.GsDeviation = -40;
     pass();
     EXPECT_EQ(modes(), (Modes{"LOC", "", "G/S*", "G/S"}));
 
-    sim.GsDeviation = 10;
+    sim.GsDeviation = -10;
     sim.GsCaptured = true;
     pass();
     EXPECT_EQ(modes(), (Modes{"LOC", "", "G/S", ""}));
