@@ -169,6 +169,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("delays", type=int, nargs="+")
     args = parser.parse_args()
+    # Ctrl-C too when started in the background, where it comes ignored.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     for sig in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, ended)
     print("| D ms | frames/s | worst gap ms | value shows after ms | log lines |")
