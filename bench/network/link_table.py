@@ -5,14 +5,18 @@ between two frames, how long a value set in the space takes to show in the
 frames, and the lines the programs log.
 
 Usage: bench/network/link_table.py BUILD_DIR [--clients] [--seconds N] D...
-Prints one table row per delay. Every program gets a private space and ports.
+(BUILD_DIR: build/bench after scripts/bench, which builds the relay too)
+Prints one table row per delay. Every run gets a scratch folder holding its
+offset space and the programs' homes, and ports of its own, as the tests do;
+the folder goes however the run ends (Ctrl-C and SIGTERM included).
 """
 
 import argparse
 import fcntl
 import os
-import random
 import re
+import shutil
+import signal
 import socket
 import struct
 import subprocess
@@ -21,6 +25,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "bench", "support"))
+from programs import free_port, program  # noqa: E402
 SCENARIO = os.path.join(ROOT, "data/sample/sim/cruise-fl350.txt")
 FRAME_END = b"#CONNECTED#fin#"
 # The simulator's autopilot speed, kt (u16): the frame's "#APIAS@" record
@@ -36,25 +42,6 @@ def poke(space, offset, value):
         fcntl.flock(f, fcntl.LOCK_UN)
 
 
-def tool(build, name):
-    for sub in ("tools/sim-offsets", "server/shell", "clients/nd", "clients/pfd", "tests/integration"):
-        path = os.path.join(build, sub, name)
-        if os.path.exists(path):
-            return path
-    sys.exit("no " + name + " under " + build)
-
-
-def free_port():
-    while True:
-        port = random.randint(20000, 32000)
-        with socket.socket() as s:
-            try:
-                s.bind(("127.0.0.1", port))
-                return port
-            except OSError:
-                pass
-
-
 def line_of(proc, prefix, timeout=30):
     end = time.time() + timeout
     while time.time() < end:
@@ -65,20 +52,20 @@ def line_of(proc, prefix, timeout=30):
 
 
 def run(build, delay, clients, seconds):
-    sim = tool(build, "sim-offsets")
-    scratch = tempfile.mkdtemp(prefix="w114-table-")
-    space = "/dev/shm/w114-table-%d-%d" % (os.getpid(), delay)
+    sim = program(build, "sim-offsets")
+    scratch = tempfile.mkdtemp(prefix="link-table-")
+    space = os.path.join(scratch, "space")
     env = dict(os.environ, A320_SIM_SPACE=space, QT_QPA_PLATFORM="offscreen",
                ASAN_OPTIONS="detect_leaks=0")
-    subprocess.run([sim, "create"], env=env, check=True)
-    subprocess.run([sim, "load", SCENARIO], env=env, check=True, stdout=subprocess.DEVNULL)
     procs = []
     try:
+        subprocess.run([sim, "create"], env=env, check=True)
+        subprocess.run([sim, "load", SCENARIO], env=env, check=True, stdout=subprocess.DEVNULL)
         host = subprocess.Popen([sim, "serve", "0"], env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT)
         procs.append(host)
         host_port = int(re.search(r"127\.0\.0\.1:(\d+)", line_of(host, "serving")).group(1))
-        relay = subprocess.Popen([tool(build, "delay-relay"), str(host_port), str(delay)],
+        relay = subprocess.Popen([program(build, "delay-relay"), str(host_port), str(delay)],
                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         procs.append(relay)
         relay_port = int(line_of(relay, "relaying").split()[1])
@@ -96,7 +83,7 @@ def run(build, delay, clients, seconds):
                     f.write("IP=127.0.0.1\r\n")
                 f.write("Port=%d\r\n" % server_port)
             logs[name] = os.path.join(scratch, name + ".log")
-            procs.append(subprocess.Popen([tool(build, name), "--home", home], env=remote,
+            procs.append(subprocess.Popen([program(build, name), "--home", home], env=remote,
                                           stdout=subprocess.DEVNULL,
                                           stderr=open(logs[name], "w")))
             if name == "fmgs-server":
@@ -167,7 +154,12 @@ def run(build, delay, clients, seconds):
                 p.wait(20)
             except subprocess.TimeoutExpired:
                 p.kill()
-        os.unlink(space)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def ended(sig, _frame):
+    """A signal ends the run as an error would: its finally cleans up."""
+    sys.exit(128 + sig)
 
 
 def main():
@@ -177,6 +169,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("delays", type=int, nargs="+")
     args = parser.parse_args()
+    # Ctrl-C too when started in the background, where it comes ignored.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, ended)
     print("| D ms | frames/s | worst gap ms | value shows after ms | log lines |")
     print("|---|---|---|---|---|")
     for d in args.delays:

@@ -2,11 +2,29 @@
 programs of a build folder."""
 
 import os
+import random
 import socket
 import sys
 
 
 def free_port():
+    """A loopback port nobody listens on, taken as the tests take theirs:
+    outside the range the system hands to outgoing connections, where one of
+    another program's clients could take it before our server listens."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            lo, hi = map(int, f.read().split())
+    except (OSError, ValueError):
+        lo, hi = 32768, 60999
+    ports = range(10000, lo) if lo > 11000 else range(hi + 1, 65536)
+    for _ in range(1000 if len(ports) else 0):
+        port = random.choice(ports)
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+                return port
+            except OSError:
+                pass
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]

@@ -54,11 +54,42 @@ int usage()
     return 2;
 }
 
-// Names the argument first, as the other programs name an unknown option.
-int unknownCommand(const std::string& command)
+// Names what is wrong with the command line first, as the other programs name
+// an unknown option.
+int badCommandLine(const std::string& what)
 {
-    std::fprintf(stderr, "sim-offsets: unknown command '%s'\n\n", command.c_str());
+    std::fprintf(stderr, "sim-offsets: %s\n\n", what.c_str());
     return usage();
+}
+
+// A command and the arguments its usage gives it: `needed`, named for a
+// message, then at most `optional` more.
+struct Command
+{
+    const char* name;
+    std::vector<const char*> needed;
+    std::size_t optional = 0;
+};
+
+const Command kCommands[] = {
+    {"create", {}},
+    {"remove", {}},
+    {"load", {"a scenario"}},
+    {"set", {"an offset", "a type", "a value"}},
+    {"get", {"an offset", "a type"}, 1},
+    {"dump", {}},
+    {"serve", {"a port"}},
+};
+
+// What is wrong with `args` for `command`, empty when they fit its usage.
+std::string argumentError(const Command& command, const std::vector<std::string>& args)
+{
+    const std::string name = command.name;
+    const std::size_t most = command.needed.size() + command.optional;
+    if (args.size() < command.needed.size())
+        return name + ": " + command.needed[args.size()] + " is missing";
+    if (args.size() > most) return name + ": unexpected argument '" + args[most] + "'";
+    return {};
 }
 
 int help()
@@ -167,7 +198,8 @@ int get(Space& space, const std::vector<std::string>& args)
         if (!n || *n == 0) return fail("bad size '" + args[2] + "' (1..65535)");
         size = *n;
     } else if (args.size() != 2) {
-        return usage();
+        return badCommandLine("get: unexpected argument '" + args[2] +
+                              "' (only bytes takes a SIZE)");
     }
     if (!fitsInSpace(*offset, size, error)) return fail(error);
     if (!openSpace(space, error)) return fail(error);
@@ -244,10 +276,12 @@ int main(int argc, char** argv)
     if (argc < 2) return usage();
     const std::string command = argv[1];
     if (command == "--help") return help();
-    const char* const commands[] = {"create", "remove", "load", "set", "get", "dump", "serve"};
-    if (std::find(std::begin(commands), std::end(commands), command) == std::end(commands))
-        return unknownCommand(command);
+    const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const Command& c) { return command == c.name; });
+    if (known == std::end(kCommands)) return badCommandLine("unknown command '" + command + "'");
     const std::vector<std::string> args(argv + 2, argv + argc);
+    if (const std::string error = argumentError(*known, args); !error.empty())
+        return badCommandLine(error);
     const char* env = std::getenv("A320_SIM_SPACE");
     std::string error;
     const auto link = simlink::makeLink(env ? env : "", error);

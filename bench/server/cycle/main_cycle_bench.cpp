@@ -194,6 +194,7 @@ void mainPass(benchmark::State& state, std::string_view page, void (*extra)(mode
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         main.pass();
+        link.clearCalls(); // the test link's call log would grow without end
         benchmark::DoNotOptimize(fmgs.cycle.FlightPhase);
     }
     const std::chrono::duration<double, std::micro> elapsed =

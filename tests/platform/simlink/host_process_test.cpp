@@ -140,4 +140,34 @@ TEST_F(HostProcess, BadInputGetsAMessageAndAFailingExit)
     EXPECT_EQ(run({"get", "0x66C2", "s16"}).out, "-1");
 }
 
+TEST_F(HostProcess, ACommandLineThatDoesNotFitIsNamedBeforeTheUsage)
+{
+    const struct
+    {
+        QStringList args;
+        const char* named;
+    } cases[] = {
+        {{"get"}, "get: an offset is missing"},
+        {{"get", "0x10"}, "get: a type is missing"},
+        {{"set", "0x10", "u8"}, "set: a value is missing"},
+        {{"load"}, "load: a scenario is missing"},
+        {{"serve"}, "serve: a port is missing"},
+        {{"set", "0x10", "u8", "1", "2"}, "set: unexpected argument '2'"},
+        {{"get", "0x10", "bytes", "2", "3"}, "get: unexpected argument '3'"},
+        {{"get", "0x10", "u8", "4"}, "get: unexpected argument '4' (only bytes takes a SIZE)"},
+        {{"dump", "all"}, "dump: unexpected argument 'all'"},
+        {{"create", "now"}, "create: unexpected argument 'now'"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+    };
+    ASSERT_EQ(run({"create"}).exitCode, 0);
+    for (const auto& c : cases) {
+        const std::string line = c.args.join(' ').toStdString();
+        const auto r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << line;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("sim-offsets: ") + c.named)
+            << line << ": " << r.err;
+        EXPECT_NE(r.err.find("usage: sim-offsets"), std::string::npos) << line << ": " << r.err;
+    }
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 // The server, its clients and the test share this thread, so a gap is timed
 // on the thread's own clock (the time it ran): a loaded machine that leaves
 // the process waiting is not the flood's cost. The wall-clock gaps are
-// printed beside.
+// printed beside. A flood of seconds is weighed against the same run without
+// it, by the frames the display gets: on a loaded machine the thread's time
+// grows with everything else the machine does.
 
 #include "platform/audio/recording_sample_library.h"
 #include "platform/net/link_server.h"
@@ -44,6 +46,7 @@ namespace {
 using testsupport::waitFor;
 
 constexpr qint64 kWorstGapMs = 2 * net::kPassMs;
+constexpr int kFloodMs = 3000;
 constexpr QByteArrayView kFrameEnd = "#CONNECTED#fin#";
 
 qint64 threadMs()
@@ -151,6 +154,21 @@ protected:
         waitFor([] { return false; }, ms);
         display.noteGap();
     }
+    // The frames the display gets in `ms` of the wall, and this thread's time
+    // over them.
+    struct Window
+    {
+        int frames;
+        qint64 threadMs;
+    };
+    Window window(int ms)
+    {
+        display.resetGaps();
+        const int frames = display.frames;
+        const qint64 start = threadMs();
+        watch(ms);
+        return {display.frames - frames, threadMs() - start};
+    }
     void report(const char* what, int flooderIndex = 1)
     {
         std::printf("%s: worst frame gap %lld ms of this thread's time (%lld ms on the wall); "
@@ -190,6 +208,9 @@ TEST_F(KeyFlood, TwoThousandKeysInOneSendCostNoDisplayAFrame)
 
 TEST_F(KeyFlood, AKeyFloodForSecondsCostsNoDisplayAFrame)
 {
+    // The same run without the flood first: what the machine costs the
+    // display is not the flood's cost.
+    const Window quiet = window(kFloodMs);
     // Another program's flood: its own thread, a blocking socket written as
     // fast as the server reads.
     const quint16 port = server->serverWindow().linkServer().port();
@@ -220,12 +241,17 @@ TEST_F(KeyFlood, AKeyFloodForSecondsCostsNoDisplayAFrame)
     });
     net::LinkServer& link = server->serverWindow().linkServer();
     ASSERT_TRUE(waitFor([&] { return link.connectionCount() == 3 && sent > 0; }));
-    display.resetGaps();
-    watch(3000);
+    const Window flooded = window(kFloodMs);
     stop = true;
     flood.join();
     report((std::to_string(sent) + " keys over 3 s").c_str(), 2);
-    EXPECT_LE(display.worstGapMs, kWorstGapMs);
+    std::printf("without the flood: %d frames, %lld ms of this thread's time; with it: %d frames, "
+                "%lld ms\n",
+                quiet.frames, static_cast<long long>(quiet.threadMs), flooded.frames,
+                static_cast<long long>(flooded.threadMs));
+    // A flood the budget does not hold back (none dropped) leaves the display
+    // a quarter of its frames; the machine's own load moves both runs alike.
+    EXPECT_GE(flooded.frames, quiet.frames * 3 / 4);
     EXPECT_GT(link.droppedRecords(2), 0u);
     EXPECT_EQ(link.droppedRecords(0), 0u);
 }

@@ -6,6 +6,7 @@
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/naming_checks.h"
 
+#include <limits>
 #include <utility>
 
 namespace procedures {
@@ -82,6 +83,41 @@ std::string entryText(long double value)
     return text::formatPlain(value, '.');
 }
 
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The value of a text any number reader takes, an exponent included, and a
+// well-formed text too large for any type as an infinity: a number out of a
+// box's range is refused for its range even in a form the box does not take.
+std::optional<long double> anyNumber(std::string_view t, char separator)
+{
+    t = text::trimmedBlanks(t);
+    if (const auto v = text::tryParseFloat(t, separator)) return v;
+    const bool negative = t.starts_with('-');
+    std::size_t i = negative || t.starts_with('+') ? 1 : 0;
+    int digits = 0, powerDigits = 0;
+    for (; i < t.size() && isDigit(t[i]); ++i)
+        ++digits;
+    if (i < t.size() && t[i] == separator)
+        for (++i; i < t.size() && isDigit(t[i]); ++i)
+            ++digits;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        if (++i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        for (; i < t.size() && isDigit(t[i]); ++i)
+            ++powerDigits;
+        if (powerDigits == 0) return std::nullopt;
+    }
+    if (digits == 0 || i != t.size()) return std::nullopt;
+    const long double huge = std::numeric_limits<long double>::infinity();
+    return negative ? -huge : huge;
+}
+
+} // namespace
+
 char EntryCheck::separatorOf(std::string_view t) const
 {
     return anySeparator_ && t.find(',') != std::string_view::npos ? ',' : '.';
@@ -90,28 +126,31 @@ char EntryCheck::separatorOf(std::string_view t) const
 void EntryCheck::number(const char* field, std::string_view t, long double low, long double high,
                         const char* unit)
 {
-    const std::optional<long double> v = entryDecimal(t, separatorOf(t));
-    if (!v) return refuse(field, t, NotANumberText);
-    if (*v < low || *v > high) refuse(field, t, between(low, high, unit));
+    const char separator = separatorOf(t);
+    const std::optional<long double> v = anyNumber(t, separator);
+    if (v && (*v < low || *v > high)) return refuse(field, t, between(low, high, unit));
+    if (!entryDecimal(t, separator)) refuse(field, t, NotANumberText);
 }
 
 void EntryCheck::whole(const char* field, std::string_view t, std::int32_t low, std::int32_t high,
                        const char* unit)
 {
     // A whole number beyond 32 bits is still out of the range, not "no number".
-    const std::optional<long double> v = entryDecimal(t, separatorOf(t));
+    const std::optional<long double> v = anyNumber(t, separatorOf(t));
     if (v && (*v < low || *v > high)) return refuse(field, t, between(low, high, unit));
     if (!entryWhole(t)) refuse(field, t, " is not a whole number.");
 }
 
 void EntryCheck::distance(const char* field, std::string_view t, const char* unit)
 {
-    const std::optional<long double> v = entryDecimal(t, separatorOf(t));
-    if (!v) return refuse(field, t, NotANumberText);
-    if (!(*v > 0 && *v <= navdata::MaxProcedureDistanceNm))
-        refuse(field, t,
-               " is not above 0 and at most " +
-                   text::formatFloat(navdata::MaxProcedureDistanceNm, '.') + " " + unit + ".");
+    const char separator = separatorOf(t);
+    const std::optional<long double> v = anyNumber(t, separator);
+    if (v && !(*v > 0 && *v <= navdata::MaxProcedureDistanceNm))
+        return refuse(field, t,
+                      " is not above 0 and at most " +
+                          text::formatFloat(navdata::MaxProcedureDistanceNm, '.') + " " + unit +
+                          ".");
+    if (!entryDecimal(t, separator)) refuse(field, t, NotANumberText);
 }
 
 void EntryCheck::coordinates(const char* lat, const char* lon, const CoordinateText& c)

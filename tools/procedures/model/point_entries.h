@@ -121,10 +121,10 @@ private:
 // radials, headings and courses whole, within 0..360; distances above 0 and at
 // most MaxProcedureDistanceNm; altitudes and speeds whole, within what a plan
 // point takes; the hold's inbound track whole, within 0..360, and its leg
-// above 0 and at most MaxProcedureDistanceNm. A whole number out of the 32-bit
-// range is refused for its range. A constraint is looked at only when its group
-// is not "None", the altitude group never for "RWY HDG"; the runway type needs
-// only a name.
+// above 0 and at most MaxProcedureDistanceNm. A number out of its range is
+// refused for its range, even one written with an exponent or beyond 32 bits.
+// A constraint is looked at only when its group is not "None", the altitude
+// group never for "RWY HDG"; the runway type needs only a name.
 std::optional<std::string> pointEntriesRefusal(const PointEntries& entries);
 
 // A box by the name a refusal gives it, with its text.
