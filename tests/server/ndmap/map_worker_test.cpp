@@ -95,6 +95,8 @@ TEST_F(MapWorkerTest, EachRunStartsFromTheServersValuesAtItsLaunch)
     fpln::State& f = fmgs.fpln;
     sim.GroundSpeed = 251;
     sim.ApAltitudeTarget = 350;
+    // The link is closed: the passes' autopilot altitude is the one commanded.
+    c.FcuAltTarget = 35000;
     sim.Altitude = 12345;
     sim.VerticalSpeed = 1800;
     sim.MagVar = -2.5L;
