@@ -257,6 +257,12 @@ void IoCycle::convertAutopilot()
     if (!s.ApAltitudeWordPending)
         s.ApAltitudeTarget = text::saturate32(text::roundHalfEven(altitudeFt) / 100);
     if (!s.ApSpeedWordPending) s.ApSpeedTarget = reads_.get<std::uint16_t>(R::ApSpeed);
+    // A write of the server's own speed word that missed its exchange is
+    // made again until it goes through: nothing else may write it again.
+    if (s.ApSpeedWordPending)
+        s.ApSpeedWordPending = !simlink::writeThrough<std::uint16_t>(
+            pass_.link, model::ApSpeedOffset,
+            simlink::low16(text::saturate32(text::roundHalfEven(s.ApSpeedTarget))));
     s.ApVerticalSpeed = reads_.get<std::int16_t>(R::ApVerticalSpeed);
     s.FlightDirectorPitch = reads_.get<double>(R::FlightDirectorPitch);
 }

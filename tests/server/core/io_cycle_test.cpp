@@ -244,6 +244,22 @@ TEST_F(IoCycleTest, AFailedPanelExchangeSkipsOnlyTheBridge)
     EXPECT_EQ(bridged, 1);
 }
 
+// The server's own speed word, written in an exchange that failed, is written
+// again until it goes through; then the word is read again.
+TEST_F(IoCycleTest, AnAutopilotSpeedWriteThatMissedItsExchangeIsMadeAgain)
+{
+    link.set<std::uint16_t>(model::ApSpeedOffset, 200);
+    s.ApSpeedTarget = 250;
+    s.ApSpeedWordPending = true;
+    pass();
+    EXPECT_EQ(link.get<std::uint16_t>(model::ApSpeedOffset), 250);
+    EXPECT_FALSE(s.ApSpeedWordPending);
+    EXPECT_EQ(s.ApSpeedTarget, 250);
+    link.set<std::uint16_t>(model::ApSpeedOffset, 210);
+    pass();
+    EXPECT_EQ(s.ApSpeedTarget, 210);
+}
+
 struct Conversion
 {
     const char* what;
