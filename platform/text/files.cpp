@@ -40,8 +40,12 @@ int createBeside(const fs::path& target, std::string& name, mode_t mode)
 {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target.string() + ".save-" + std::to_string(::getpid()) + "-" +
-               std::to_string(serial++);
+        // Hidden, and under no name a folder's reader takes for one of its
+        // files, should a crash leave it behind.
+        name =
+            (target.parent_path() / ("." + target.filename().string() + ".save-" +
+                                     std::to_string(::getpid()) + "-" + std::to_string(serial++)))
+                .string();
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

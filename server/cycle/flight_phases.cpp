@@ -4,6 +4,7 @@
 #include "platform/simlink/values.h"
 #include "platform/text/numbers.h"
 #include "server/cycle/attitude_hold.h"
+#include "server/cycle/managed_speed.h"
 #include "server/cycle/plan_geometry.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
@@ -17,7 +18,6 @@
 
 namespace cycle {
 
-using model::ApSpeedOffset;
 using simlink::low16;
 using simlink::writeNow;
 
@@ -216,8 +216,7 @@ void decelerationPointGate(model::Fmgs& fmgs, simlink::Link& link)
     fmgs.core.ApSpeedTarget = target;
     c.FcuSpeedWindow = target;
     c.SpeedTarget = target;
-    fmgs.core.ApSpeedWordPending = !simlink::writeThrough<std::uint16_t>(
-        link, ApSpeedOffset, low16(text::roundHalfEven32(target)));
+    writeAutopilotSpeed(fmgs, link, text::roundHalfEven32(target));
 }
 
 } // namespace cycle

@@ -36,13 +36,15 @@ void writeSpeedWord(simlink::Link& link, std::uint32_t offset, std::int64_t kt)
     writeNow<std::uint16_t>(link, offset, low16(text::saturate32(kt)));
 }
 
-// The autopilot speed word is the server's own: a write that has not gone
-// through leaves the word's older value out of the target (io pass).
+} // namespace
+
 void writeAutopilotSpeed(model::Fmgs& fmgs, simlink::Link& link, std::int64_t kt)
 {
     fmgs.core.ApSpeedWordPending =
         !simlink::writeThrough<std::uint16_t>(link, ApSpeedOffset, low16(text::saturate32(kt)));
 }
+
+namespace {
 
 std::int64_t clampToSpeedLimits(std::int64_t kt, const cycle::State& c)
 {

@@ -19,6 +19,11 @@ inline constexpr std::int32_t ManagedMachCeilingRaw = 51773;
 // none or the cursor points outside the plan.
 std::int32_t activeSpeedConstraint(const model::Fmgs& fmgs);
 
+// Writes the autopilot speed word (kt). The word is the server's own: while a
+// write has not gone through, the io pass leaves the word's older value out of
+// the target.
+void writeAutopilotSpeed(model::Fmgs& fmgs, simlink::Link& link, std::int64_t kt);
+
 // The phase gate to "CLIMB" and, when it fired, the first climb speed.
 void climbGateWithSpeed(model::Fmgs& fmgs, simlink::Link& link);
 // While in "CLIMB": the top-of-climb gate, then the managed climb speed.

@@ -158,6 +158,12 @@ void writeAutopilotAltitude(model::Fmgs& fmgs, simlink::Link& link)
 {
     const std::int32_t t = autopilotAltitudeTarget(fmgs);
     core::SimValues& s = fmgs.core;
+    // The word already holds it: the kept-back write costs the pass no
+    // exchange of its own.
+    if (!s.ApAltitudeWordPending && t / 100 == s.ApAltitudeTarget) {
+        simlink::writeNow(link, model::ApAltitudeOffset, altitudeWord(t));
+        return;
+    }
     s.ApAltitudeWordPending =
         !simlink::writeThrough(link, model::ApAltitudeOffset, altitudeWord(t));
     // Until it goes through, the modes and laws work to the altitude

@@ -292,18 +292,17 @@ int main(int argc, char** argv)
     if (auto* served = dynamic_cast<simlink::NetworkLink*>(link.get()))
         served->setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
     Space space{*link, file ? file->file().string() : std::string(env), file};
+    // The argument counts were checked above, against the command table.
 
-    if (command == "load" && args.size() == 1) return load(space, args[0]);
-    if (command == "set" && args.size() == 3) return set(space, args);
-    if (command == "get" && (args.size() == 2 || args.size() == 3)) return get(space, args);
-    if (command == "dump" && args.empty()) return dump(space);
+    if (command == "load") return load(space, args[0]);
+    if (command == "set") return set(space, args);
+    if (command == "get") return get(space, args);
+    if (command == "dump") return dump(space);
     const bool onFile = command == "create" || command == "remove" || command == "serve";
     if (onFile && !file)
         return fail(command + " works on this computer's space file, not " + space.name);
-    if (command == "create" && args.empty())
-        return SharedSpace::create(file->file(), error) ? 0 : fail(error);
-    if (command == "remove" && args.empty())
-        return SharedSpace::remove(file->file(), error) ? 0 : fail(error);
-    if (command == "serve" && args.size() == 1) return serve(file->file(), args[0]);
+    if (command == "create") return SharedSpace::create(file->file(), error) ? 0 : fail(error);
+    if (command == "remove") return SharedSpace::remove(file->file(), error) ? 0 : fail(error);
+    if (command == "serve") return serve(file->file(), args[0]);
     return usage();
 }

@@ -391,9 +391,10 @@ TEST_F(ServeProcess, AWatchedLinkSaysAStalledHostWithoutAnExchangeOfItsOwn)
 {
     using Clock = std::chrono::steady_clock;
     using namespace std::chrono_literals;
-    NetworkLink link("127.0.0.1", port);
+    // Made before the link, so they outlive its watcher thread.
     std::mutex mutex;
     std::vector<std::pair<Clock::time_point, std::string>> said;
+    NetworkLink link("127.0.0.1", port);
     link.setLog([&](const std::string& line) {
         const std::lock_guard lock(mutex);
         said.emplace_back(Clock::now(), line);

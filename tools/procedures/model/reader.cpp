@@ -423,7 +423,9 @@ FileContent readProcedureFile(const std::filesystem::path& folder, const Tapt& a
     if (!file) return c;
     c.source = file->string();
     c.state = FileContent::Unreadable;
-    if (!canReadFile(*file)) return c;
+    // A folder under the name opens, and reads as nothing.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*file, ec)) return c;
     std::ifstream in(*file, std::ios::binary);
     if (!in) return c;
     std::ostringstream bytes;
