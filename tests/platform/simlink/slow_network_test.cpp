@@ -170,13 +170,17 @@ TEST_F(SlowHost, WritesReachTheHostOnceAndInOrder)
     relay.setDelay(40ms);
     NetworkLink& remote = connect();
     std::atomic<bool> stop{false};
+    std::atomic<std::uint32_t> last{0};
     std::vector<std::uint32_t> seen;
     std::thread watcher([&] {
         SharedSpace other(file);
         if (!other.open()) return;
         while (!stop) {
             std::uint32_t v = 0;
-            if (readNow(other, 0x0400, v) && (seen.empty() || seen.back() != v)) seen.push_back(v);
+            if (readNow(other, 0x0400, v) && (seen.empty() || seen.back() != v)) {
+                seen.push_back(v);
+                last = v;
+            }
         }
     });
     for (std::uint32_t code = 1; code <= 30; ++code) {
@@ -187,7 +191,10 @@ TEST_F(SlowHost, WritesReachTheHostOnceAndInOrder)
         (void)(remote.read(0x0104, 4, &second) && remote.process());
     }
     ASSERT_TRUE(remote.drain(5s));
-    std::this_thread::sleep_for(20ms);
+    // The watcher may be slow to look on a busy machine: wait for it, boundedly.
+    const auto drained = Clock::now();
+    while (last != 30 && Clock::now() - drained < 5s)
+        std::this_thread::sleep_for(5ms);
     stop = true;
     watcher.join();
     ASSERT_FALSE(seen.empty());
