@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace core {
 
@@ -37,6 +38,17 @@ constexpr LawGains kDescentSpeed{5, 1000, 1e-5L, 0, 37.5L}; // nose down to 15 d
 // thrust with margin above the stall, where chasing 0 kt would pull to the
 // 30 deg limit.
 constexpr long double kTakeoffAttitudeDeg = 15;
+
+// The speed laws on the simulator's V/S hold: a correction at most once a
+// second, taking out half the acceleration seen (the hold takes a while to
+// settle on a new V/S), toward the one that brings the speed to its target
+// in 10 s. A path angle changes the acceleration by g (kt/s) times its sine,
+// and the V/S is the true airspeed (ft/min per kt) times the same sine.
+constexpr std::uint32_t kHoldVsCorrectionMs = 1000;
+constexpr long double kAccelerationShare = 0.5L;
+constexpr long double kSpeedBackSeconds = 10;
+constexpr long double kGravityKtPerSec = 19.06L;
+constexpr long double kFpmPerKt = 101.27L;
 
 // The simulator's speed target written back after the managed descent caps.
 constexpr long double kBelow10000Speed = 250;
@@ -86,6 +98,40 @@ long double withinSpeedLimits(long double v, const cycle::State& c)
 std::int16_t attitudeElevator(const State& s, long double h)
 {
     return controlE(lawStep(0, kAttitudeToElevator, h, s.PitchTarget, s.PitchAttitude));
+}
+
+// Through a link that misses passes for long stretches, the last command that
+// went through stands in the simulator meanwhile: an elevator keeps pitching
+// all that time, a vertical speed the simulator's own hold flies does not.
+// The speed laws are then flown on that hold, starting from the present V/S
+// and corrected as values come; never a descent in a climb or a climb in a
+// descent. False when the elevator is to fly.
+bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool climb,
+                       bool flownLastPass)
+{
+    if (!pass.exchangesMissed || !flyableSpeed(speed)) return false;
+    const std::uint32_t sinceCorrected = pass.readTick - s.HoldVsTick;
+    if (!flownLastPass || sinceCorrected >= kHoldVsCorrectionMs) {
+        long double vs = s.VerticalSpeed;
+        if (flownLastPass) {
+            const long double acceleration = (s.Ias - s.HoldVsIas) / (sinceCorrected / 1000.0L);
+            const long double wanted = (speed - s.Ias) / kSpeedBackSeconds;
+            vs += kAccelerationShare * (acceleration - wanted) * s.TrueAirspeed * kFpmPerKt /
+                  kGravityKtPerSec;
+        }
+        s.HoldVs = climb ? std::max(vs, 0.0L) : std::min(vs, 0.0L);
+        s.HoldVsIas = s.Ias;
+        s.HoldVsTick = pass.readTick;
+    }
+    s.HoldVsFlown = true;
+    WriteChain(pass.link)
+        .put<std::int16_t>(model::ElevatorOffset, 0)
+        .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
+        .put<std::int16_t>(model::ApVsOffset, round16(s.HoldVs))
+        .put<std::int32_t>(model::ApNavHoldOffset, 0)
+        .put<std::int32_t>(model::ApMasterOffset, 1)
+        .process();
+    return true;
 }
 
 // The managed descent's speed range on the PFD speed tape.
@@ -161,6 +207,7 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
     cycle::State& c = fmgs.cycle;
     simlink::Link& link = pass.link;
     const bool clAthr = s.ThrLeverCl && s.AthrActive;
+    const bool onVsHold = std::exchange(s.HoldVsFlown, false);
     // The lateral mode is flown on the heading the laws write, whatever the
     // vertical mode: the simulator's heading hold takes it while its master
     // is on, the ailerons while it is off. Its NAV hold, which would fly an
@@ -208,11 +255,17 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
     // mode or run left there.
     const bool capturing =
         is(c.FmaVerticalActive, mode::Alt) || is(c.FmaVerticalActive, mode::AltStar);
+    // So does a capture toward another altitude (the FCU altitude changed in
+    // ALT or ALT*): the V/S left standing may lead away from it.
+    if (s.ApAltitudeTarget != s.CaptureVsAltitude) s.CaptureVsWritten = false;
     if (capturing && !s.CaptureVsWritten && c.Ap1Engaged) {
         const long double toGo = static_cast<long double>(s.ApAltitudeTarget) * 100 - s.Altitude;
         const std::int16_t vs = captureVerticalSpeed(toGo, s.VerticalSpeed);
         s.CaptureVsWritten = WriteChain(link).put<std::int16_t>(model::ApVsOffset, vs).process();
-        if (s.CaptureVsWritten) s.ApVerticalSpeed = vs;
+        if (s.CaptureVsWritten) {
+            s.ApVerticalSpeed = vs;
+            s.CaptureVsAltitude = s.ApAltitudeTarget;
+        }
     }
     // AP1 engaged again begins a capture anew: the V/S word may have been
     // changed meanwhile.
@@ -230,7 +283,8 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
                             : -kTakeoffAttitudeDeg; // pitch is positive nose down
         const std::int16_t elevator = attitudeElevator(s, pass.h);
         const std::int16_t vs = round16(s.VerticalSpeed - (s.PitchTarget - s.PitchAttitude) * 50);
-        if (c.Ap1Engaged)
+        if (c.Ap1Engaged &&
+            (takeoff || !flewSpeedOnVsHold(s, pass, s.ApSpeedTarget, true, onVsHold)))
             WriteChain(link)
                 .put<std::int16_t>(model::ElevatorOffset, elevator)
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
@@ -246,7 +300,7 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
         s.PitchTarget = 0.4L * lawStep(s.PitchTarget, kDescentSpeed, pass.h, speed, s.Ias);
         const std::int16_t elevator = attitudeElevator(s, pass.h);
         s.ThrLeverIdle = true;
-        if (c.Ap1Engaged)
+        if (c.Ap1Engaged && !flewSpeedOnVsHold(s, pass, speed, false, onVsHold))
             WriteChain(link)
                 .put<std::int16_t>(model::ElevatorOffset, elevator)
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 0)

@@ -44,6 +44,11 @@ constexpr long double kFirstStep = 0.05L;
 constexpr long double kShortestStep = 0.001L;
 constexpr long double kLongestStep = 0.5L;
 
+// Good exchanges this far apart (ms) left the laws' commands standing long
+// enough to matter; such a gap is remembered this long, past the next ones.
+constexpr std::uint32_t kLongGapMs = 500;
+constexpr std::uint32_t kGapRememberedMs = 5000;
+
 } // namespace
 
 IoCycle::IoCycle(model::Fmgs& fmgs, simlink::Link& link, const timing::Clock& clock)
@@ -63,6 +68,7 @@ void IoCycle::pass()
     startPass();
     panelExchange();
     pass_.mainExchangeOk = readExchange();
+    noteExchange();
     if (pass_.mainExchangeOk) {
         convert();
         fmgs_.core.SimulatorRead = true;
@@ -87,6 +93,7 @@ void IoCycle::startPass()
                        : kFirstStep;
     pass_.panel = {};
     pass_.mainExchangeOk = false;
+    pass_.exchangesMissed = false;
     pass_.elevatorAxis = 0;
     pass_.elevatorOutput = 0;
     pass_.throttle1Lever = 0;
@@ -125,6 +132,24 @@ bool IoCycle::readExchange()
     pass_.elevatorOutput = reads_.get<std::int16_t>(R::ElevatorOutput);
     pass_.throttle1Lever = reads_.get<std::int16_t>(R::Throttle1Lever);
     return ok;
+}
+
+void IoCycle::noteExchange()
+{
+    // Unsigned differences, as for the time step.
+    const std::uint32_t now = fmgs_.core.PassTick;
+    const bool inGap = hadExchange_ && now - exchangeTick_ > kLongGapMs;
+    if (pass_.mainExchangeOk) {
+        if (inGap) {
+            hadGap_ = true;
+            gapTick_ = now;
+        }
+        hadExchange_ = true;
+        exchangeTick_ = now;
+    }
+    pass_.readTick = exchangeTick_;
+    pass_.exchangesMissed =
+        (inGap && !pass_.mainExchangeOk) || (hadGap_ && now - gapTick_ < kGapRememberedMs);
 }
 
 void IoCycle::convert()

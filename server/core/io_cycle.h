@@ -54,6 +54,13 @@ struct IoPass
     long double h = 0.05L;
     PanelBytes panel;
     bool mainExchangeOk = false;
+    // The main exchange goes through only after long stretches of failed
+    // ones, now or within the last few seconds: a command that went through
+    // may stand in the simulator for seconds.
+    bool exchangesMissed = false;
+    // The tick of the pass whose main exchange last went through: the time
+    // of the simulator's values in the state.
+    std::uint32_t readTick = 0;
     // The elevator axis input of this pass (0 when the main exchange failed),
     // and the elevator output the pitch law starts from (the same input).
     std::int16_t elevatorAxis = 0;
@@ -97,6 +104,7 @@ private:
     void startPass();
     void panelExchange();
     bool readExchange();
+    void noteExchange();
     void convert();
     void convertFlags();
     void checkAlphaFloor();
@@ -118,6 +126,10 @@ private:
     MainReadScratch reads_;
     IoScene scene_;
     bool hadPass_ = false;
+    bool hadExchange_ = false;
+    std::uint32_t exchangeTick_ = 0;
+    bool hadGap_ = false;
+    std::uint32_t gapTick_ = 0;
 };
 
 } // namespace core

@@ -101,9 +101,18 @@ struct State : SimValues
     long double GsCorrection = 0;      // deg, whole, off the glideslope angle
     long double BankCommand = 0;       // deg, the heading law's bank (flight director)
     long double PitchTarget = 0;       // deg, the speed laws' attitude (flight director)
+    // While exchanges are missed the speed laws fly the simulator's V/S hold:
+    // the V/S given (ft/min), the speed (kt) and the read's tick it was last
+    // corrected at, and whether the last pass flew it.
+    long double HoldVs = 0;
+    long double HoldVsIas = 0;
+    std::uint32_t HoldVsTick = 0;
+    bool HoldVsFlown = false;
     // The simulator's altitude hold was given its capture V/S for the
     // altitude capture (ALT*, ALT) in progress.
     bool CaptureVsWritten = false;
+    // The autopilot altitude (hundreds of ft) that capture V/S led to.
+    std::int32_t CaptureVsAltitude = 0;
 
     // Per client connection, from its first key record until it closes.
     std::unordered_map<std::uint64_t, KeySequences> ClientKeySequences;

@@ -17,6 +17,7 @@
 #include "server/navdb/database.h"
 #include "tests/support/closed_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -715,6 +716,64 @@ TEST(ClosedLoopFlight, ClimbUnderABusyBridgeEngagesOnTheAltitudeCommanded)
         EXPECT_LE(passesInAlt, 2);
         EXPECT_EQ(f.fmgs.cycle.FmaVerticalActive, mode::Clb);
         EXPECT_EQ(f.fmgs.core.ApAltitudeTarget, 80);
+    }
+}
+
+// Levelled off from above, the simulator's altitude hold keeps the V/S it
+// captured down with. An FCU altitude raised then is captured anew: the hold
+// is given a V/S up to it, not left descending away from it.
+TEST(ClosedLoopFlight, AnFcuAltitudeRaisedAfterALevelOffFromAboveIsFlownUp)
+{
+    Flight f;
+    f.restartedInTheAir(5030, 5000);
+    f.fly(20);
+    ASSERT_EQ(f.fmgs.cycle.FmaVerticalActive, mode::Alt);
+    ASSERT_LT(f.link.get<std::int16_t>(model::ApVsOffset), 0) << "captured from above";
+    f.fcu.pressFcuKey(cycle::FcuKey::ALTplus);
+    // The hold may fly the old V/S for the one step before the new one is
+    // written; then it climbs.
+    const double pressedAt = f.aircraft.s.altitudeFt;
+    double lowest = pressedAt;
+    f.fly(5, [&] { lowest = std::min(lowest, f.aircraft.s.altitudeFt); });
+    EXPECT_EQ(f.fmgs.cycle.FmaVerticalActive, mode::AltStar);
+    EXPECT_GE(lowest, pressedAt - 1);
+    EXPECT_GT(f.aircraft.s.altitudeFt, pressedAt + 50);
+}
+
+// Under the same bridge the laws' commands reach the simulator only a few
+// passes every 2.5 s, and the last one stands there meanwhile. Speed on
+// elevator, in a climb and in a descent, neither goes against its mode nor
+// pitches further than it does on a free space.
+TEST(ClosedLoopFlight, SpeedOnElevatorUnderABusyBridgeFliesAsOnAFreeSpace)
+{
+    for (const bool climb : {true, false}) {
+        double freeMost = 0;
+        for (const bool busy : {false, true}) {
+            SCOPED_TRACE(std::string(climb ? "climb" : "descent") +
+                         (busy ? ", busy bridge" : ", free space"));
+            Flight f;
+            f.restartedInTheAir(5000, 5000);
+            f.fly(10);
+            for (int i = 0; i < 3; ++i)
+                f.fcu.pressFcuKey(climb ? cycle::FcuKey::ALTplus : cycle::FcuKey::ALTminus);
+            // Up positive in a climb, down positive in a descent.
+            const double sense = climb ? 1 : -1;
+            double leastVs = 1e9, most = -90;
+            for (int pass = 0; pass < 20 * 40; ++pass) {
+                f.link.setExchangesFail(busy && (pass * 50) % 49 < 40);
+                f.step();
+                if (f.fmgs.cycle.FmaVerticalActive != (climb ? mode::Clb : mode::Des)) continue;
+                leastVs = std::min(leastVs, sense * f.aircraft.s.vsFpm);
+                most = std::max(most, sense * f.aircraft.s.pitchUpDeg);
+            }
+            ASSERT_LT(leastVs, 1e9) << "the mode was flown";
+            if (!busy) {
+                freeMost = most;
+                continue;
+            }
+            EXPECT_GE(leastVs, 0);
+            EXPECT_LE(most, freeMost + 0.5);
+        }
     }
 }
 
