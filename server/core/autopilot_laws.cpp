@@ -2,6 +2,7 @@
 
 #include "common/geo/geodesy.h"
 #include "platform/scene/objects.h"
+#include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
 #include "server/core/pid_step.h"
 #include "server/core/write_chain.h"
@@ -40,11 +41,13 @@ constexpr LawGains kDescentSpeed{5, 1000, 1e-5L, 0, 37.5L}; // nose down to 15 d
 constexpr long double kTakeoffAttitudeDeg = 15;
 
 // The speed laws on the simulator's V/S hold: a correction at most once a
-// second, taking out half the acceleration seen (the hold takes a while to
-// settle on a new V/S), toward the one that brings the speed to its target
-// in 10 s. A path angle changes the acceleration by g (kt/s) times its sine,
-// and the V/S is the true airspeed (ft/min per kt) times the same sine.
+// second, taking out half the difference between the acceleration seen and
+// the one that brings the speed to its target in 10 s (the hold takes a
+// while to settle on a new V/S), within the FCU's V/S range. A path angle
+// changes the acceleration by g (kt/s) times its sine, and the V/S is the
+// true airspeed (ft/min per kt) times the same sine.
 constexpr std::uint32_t kHoldVsCorrectionMs = 1000;
+constexpr long double kHoldVsLimit = 8000;
 constexpr long double kAccelerationShare = 0.5L;
 constexpr long double kSpeedBackSeconds = 10;
 constexpr long double kGravityKtPerSec = 19.06L;
@@ -119,7 +122,7 @@ bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool cli
             vs += kAccelerationShare * (acceleration - wanted) * s.TrueAirspeed * kFpmPerKt /
                   kGravityKtPerSec;
         }
-        s.HoldVs = climb ? std::max(vs, 0.0L) : std::min(vs, 0.0L);
+        s.HoldVs = climb ? std::clamp(vs, 0.0L, kHoldVsLimit) : std::clamp(vs, -kHoldVsLimit, 0.0L);
         s.HoldVsIas = s.Ias;
         s.HoldVsTick = pass.readTick;
     }
@@ -261,7 +264,9 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
     if (capturing && !s.CaptureVsWritten && c.Ap1Engaged) {
         const long double toGo = static_cast<long double>(s.ApAltitudeTarget) * 100 - s.Altitude;
         const std::int16_t vs = captureVerticalSpeed(toGo, s.VerticalSpeed);
-        s.CaptureVsWritten = WriteChain(link).put<std::int16_t>(model::ApVsOffset, vs).process();
+        // Through, not kept back for an exchange that may fail: nothing
+        // writes it again once it counts as written.
+        s.CaptureVsWritten = simlink::writeThrough(link, model::ApVsOffset, vs);
         if (s.CaptureVsWritten) {
             s.ApVerticalSpeed = vs;
             s.CaptureVsAltitude = s.ApAltitudeTarget;

@@ -139,6 +139,8 @@ void IoCycle::noteExchange()
     // Unsigned differences, as for the time step.
     const std::uint32_t now = fmgs_.core.PassTick;
     const bool inGap = hadExchange_ && now - exchangeTick_ > kLongGapMs;
+    // Forgotten once past, so a tick count that wraps never brings it back.
+    if (hadGap_ && now - gapTick_ >= kGapRememberedMs) hadGap_ = false;
     if (pass_.mainExchangeOk) {
         if (inGap) {
             hadGap_ = true;
@@ -148,8 +150,7 @@ void IoCycle::noteExchange()
         exchangeTick_ = now;
     }
     pass_.readTick = exchangeTick_;
-    pass_.exchangesMissed =
-        (inGap && !pass_.mainExchangeOk) || (hadGap_ && now - gapTick_ < kGapRememberedMs);
+    pass_.exchangesMissed = (inGap && !pass_.mainExchangeOk) || hadGap_;
 }
 
 void IoCycle::convert()

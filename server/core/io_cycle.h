@@ -3,7 +3,8 @@
 //   1. pass tick and time step h;
 //   2. the panel exchange (hardware panel bytes read; heading lock, altitude
 //      lock, FCU lamps and flight director written), then the panel bridge;
-//   3. the main read exchange: every simulator value in one batch;
+//   3. the main read exchange: every simulator value in one batch, and
+//      whether such exchanges go through only after long gaps;
 //   4. conversions into the simulator values of core::State, only when the
 //      main exchange succeeded (else every value keeps what it had), with the
 //      thrust detents and the throttle setup label hooked in after the alpha

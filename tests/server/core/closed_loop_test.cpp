@@ -773,6 +773,7 @@ TEST(ClosedLoopFlight, SpeedOnElevatorUnderABusyBridgeFliesAsOnAFreeSpace)
             }
             EXPECT_GE(leastVs, 0);
             EXPECT_LE(most, freeMost + 0.5);
+            EXPECT_NEAR(f.aircraft.s.ias, f.fmgs.core.ApSpeedTarget, 2) << "the speed flown";
         }
     }
 }
