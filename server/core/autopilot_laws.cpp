@@ -8,6 +8,7 @@
 #include "server/core/write_chain.h"
 #include "server/cycle/lateral_guidance.h"
 #include "server/model/autopilot_offsets.h"
+#include "server/model/fcu_offsets.h"
 #include "server/model/flight_control_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
@@ -47,7 +48,7 @@ constexpr long double kTakeoffAttitudeDeg = 15;
 // changes the acceleration by g (kt/s) times its sine, and the V/S is the
 // true airspeed (ft/min per kt) times the same sine.
 constexpr std::uint32_t kHoldVsCorrectionMs = 1000;
-constexpr long double kHoldVsLimit = 8000;
+constexpr long double kHoldVsLimit = model::FcuVsLimit;
 constexpr long double kAccelerationShare = 0.5L;
 constexpr long double kSpeedBackSeconds = 10;
 constexpr long double kGravityKtPerSec = 19.06L;

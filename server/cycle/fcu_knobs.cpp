@@ -24,8 +24,6 @@ using simlink::writeNow;
 namespace {
 
 constexpr std::int32_t AltitudeLimitFt = 45000;
-// The V/S word reads values above 9000 as step codes.
-constexpr std::int32_t VsLimitFtMin = 8000;
 constexpr long double StepClimbDistanceNm = 200;
 
 // Into 0 .. 360, once each way.
@@ -316,7 +314,7 @@ void FcuPanel::stepVs(int direction)
         c.FcuVsWindow = text::roundHalfEven32(fmgs_.core.ApVerticalSpeed - step) + step;
     else
         c.FcuVsWindow += step;
-    c.FcuVsWindow = std::min(std::max(c.FcuVsWindow, -VsLimitFtMin), VsLimitFtMin);
+    c.FcuVsWindow = std::min(std::max(c.FcuVsWindow, -model::FcuVsLimit), model::FcuVsLimit);
     vsTimer_.restart();
     if (vsActive) c.FcuVsTarget = c.FcuVsWindow;
     pullVsKnob(); // a V/S step always engages V/S

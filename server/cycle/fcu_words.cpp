@@ -29,7 +29,6 @@ namespace {
 constexpr std::int32_t SpeedDashes = 999; // also "no step" from the hardware
 constexpr std::int32_t VsDashes = 9999;
 constexpr std::int32_t AltitudeWordLimit = 50000;
-constexpr std::int32_t VsLimit = 8000;
 
 const std::string Dashes3 = "---";
 const std::string Dashes5 = "-----";
@@ -211,7 +210,7 @@ void FcuPanel::takeHardwareWords()
 
     const std::int32_t v = simlink::decodeLE<std::int16_t>(vs);
     if (v <= 9000)
-        c.FcuVsWindow = std::min(std::max(v, -VsLimit), VsLimit);
+        c.FcuVsWindow = std::min(std::max(v, -model::FcuVsLimit), model::FcuVsLimit);
     else if (v >= 10000)
         pressFcuKey(FcuKey::VSplus);
     else if (v != VsDashes)

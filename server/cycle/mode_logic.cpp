@@ -6,6 +6,7 @@
 #include "server/cycle/flight_phases.h"
 #include "server/cycle/managed_speed.h"
 #include "server/model/autopilot_offsets.h"
+#include "server/model/fcu_offsets.h"
 #include "server/model/flight_phase_names.h"
 #include "server/model/fma_modes.h"
 #include "server/model/procedures.h"
@@ -147,9 +148,9 @@ void glideslopeLost(model::Fmgs& fmgs, simlink::Link& link, const Inputs& in)
         c.FmaVerticalActive = mode::Alt;
         return;
     }
-    constexpr std::int32_t kVsLimit = 8000;
-    const std::int32_t vs = std::min(
-        std::max(text::roundHalfEven32(sim.VerticalSpeed / 100) * 100, -kVsLimit), kVsLimit);
+    const std::int32_t vs =
+        std::min(std::max(text::roundHalfEven32(sim.VerticalSpeed / 100) * 100, -model::FcuVsLimit),
+                 model::FcuVsLimit);
     c.FcuVsWindow = vs;
     c.FcuVsTarget = vs;
     sim.ApVerticalSpeed = vs;

@@ -21,4 +21,8 @@ inline constexpr std::uint32_t NdRangeOffset = 0x78ED;         // 1 byte, 0..5
 inline constexpr std::uint32_t NavSelectorOffset = 0x78EE;     // 1 byte
 inline constexpr std::uint32_t TcasModeOffset = 0x7B91;        // 1 byte
 
+// The V/S window's range either way (ft/min): the V/S word reads values
+// above 9000 as step codes.
+inline constexpr std::int32_t FcuVsLimit = 8000;
+
 } // namespace model
