@@ -11,6 +11,7 @@
 #include "server/core/flap_lever.h"
 #include "server/core/manual_laws.h"
 #include "server/core/thrust_levers.h"
+#include "server/cycle/managed_speed.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_control_offsets.h"
@@ -93,7 +94,6 @@ void IoCycle::startPass()
                        : kFirstStep;
     pass_.panel = {};
     pass_.mainExchangeOk = false;
-    pass_.exchangesMissed = false;
     pass_.elevatorAxis = 0;
     pass_.elevatorOutput = 0;
     pass_.throttle1Lever = 0;
@@ -286,9 +286,7 @@ void IoCycle::convertAutopilot()
     // A write of the server's own speed word that missed its exchange is
     // made again until it goes through: nothing else may write it again.
     if (s.ApSpeedWordPending)
-        s.ApSpeedWordPending = !simlink::writeThrough<std::uint16_t>(
-            pass_.link, model::ApSpeedOffset,
-            simlink::low16(text::saturate32(text::roundHalfEven(s.ApSpeedTarget))));
+        cycle::writeAutopilotSpeed(fmgs_, pass_.link, text::roundHalfEven(s.ApSpeedTarget));
     s.ApVerticalSpeed = reads_.get<std::int16_t>(R::ApVerticalSpeed);
     s.FlightDirectorPitch = reads_.get<double>(R::FlightDirectorPitch);
 }

@@ -6,6 +6,7 @@
 #include "platform/text/numbers.h"
 #include "server/core/pid_step.h"
 #include "server/core/write_chain.h"
+#include "server/cycle/managed_speed.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/engine_offsets.h"
 #include "server/model/flight_control_offsets.h"
@@ -308,8 +309,7 @@ void speedSync(model::Fmgs& fmgs, IoPass& pass)
         const auto upper = static_cast<long double>(text::roundHalfEven(c.SpeedUpperLimit));
         const auto lower = static_cast<long double>(text::roundHalfEven(c.SpeedLowerLimit));
         s.ApSpeedTarget = std::max(std::min(c.SpeedTarget, upper), lower);
-        s.ApSpeedWordPending = !simlink::writeThrough<std::uint16_t>(link, model::ApSpeedOffset,
-                                                                     roundU16(s.ApSpeedTarget));
+        cycle::writeAutopilotSpeed(fmgs, link, text::roundHalfEven(s.ApSpeedTarget));
     }
 }
 

@@ -154,7 +154,9 @@ void glideslopeLost(model::Fmgs& fmgs, simlink::Link& link, const Inputs& in)
     c.FcuVsWindow = vs;
     c.FcuVsTarget = vs;
     sim.ApVerticalSpeed = vs;
-    simlink::writeNow<std::int16_t>(link, model::ApVsOffset, static_cast<std::int16_t>(vs));
+    // Through, not kept back for an exchange that may fail: nothing writes
+    // it again.
+    simlink::writeThrough<std::int16_t>(link, model::ApVsOffset, static_cast<std::int16_t>(vs));
     c.FmaVerticalActive = mode::Vs;
     // The FCU block writes the new window before it takes the word back.
     c.FcuWordsPending = true;
