@@ -29,10 +29,10 @@ constexpr float TapeTop = 1.75f;
 // and labels (x 3.1) but behind the hundreds window and its rolling digits:
 // at the selected altitude the crew reads the altitude flown.
 constexpr float SelectedAltitudeDepth = 3.102f;
-// The altitude tape's right-hand edge: in front of the selected altitude,
-// behind the altitude window's planes (x 3.105). Its outline stands in front
-// of the rolling digits' masks (3.115) and behind the window's yellow outline
-// (3.13).
+// The altitude tape's edge lines: behind the altitude window's planes
+// (x 3.105) and the rolling digits' masks (3.115), so neither crosses the
+// window or its yellow outline (3.13); the tape's outline, in front of the
+// masks, draws both edges outside the window.
 constexpr float AltitudeEdgeDepth = 3.104f;
 constexpr float AltitudeOutlineDepth = 3.118f;
 // The rolling digits' part of the window reaches this far above and below
@@ -163,11 +163,11 @@ void buildAltitudeTape(scene::Node& root)
     constexpr float z = -2.405f;
     constexpr float top = 1.745f;
     auto& tape = plane(root, "altiTape", {TapeDepth, 0, z}, 0.6f, 3.49f, TapeGrey);
-    // The right-hand edge runs through the rolling digits' window: behind it.
+    // The edges run through the altitude window: behind it.
     lines(tape, "GLLines17", {0, 0, AltitudeEdgeDepth - TapeDepth}, {{0.3f, -top}, {0.3f, top}},
           White, 2, Facing::AsParent);
-    lines(tape, "GLLines21", {0, 0, TapeMarkDepth}, {{-0.3f, -top}, {-0.3f, top}}, White, 2,
-          Facing::AsParent);
+    lines(tape, "GLLines21", {0, 0, AltitudeEdgeDepth - TapeDepth}, {{-0.3f, -top}, {-0.3f, top}},
+          White, 2, Facing::AsParent);
     // A ribbon up the right of the tape from its foot to the ground.
     lines(tape, GroundLineName, {0, 0, TapeMarkDepth}, {{0.25f, -1.7f}, {0.25f, -1.7f}}, Red, 5,
           Facing::AsParent);
