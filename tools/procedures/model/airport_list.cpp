@@ -61,8 +61,14 @@ bool isSidFileName(std::string_view name)
 
 namespace {
 
-// The airports' own SID files of the folder ("LFMN.SID.txt" in any letter
-// case, not a copy such as "LFMN.SID.txt.bak") that cannot be read; a folder
+// An airport's own SID file ("LFMN.SID.txt" in any letter case, not a copy
+// such as "LFMN.SID.txt.bak").
+bool isOwnSidFileName(std::string_view name)
+{
+    return name.size() == 12 && isSidFileName(name);
+}
+
+// The airports' own SID files of the folder that cannot be read; a folder
 // under such a name is no entry of the list, and would else go unsaid.
 std::vector<std::string> unreadableSidFiles(const fs::path& folder)
 {
@@ -70,8 +76,7 @@ std::vector<std::string> unreadableSidFiles(const fs::path& folder)
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == 12 && isSidFileName(name) && !canReadFile(it->path()))
-            names.push_back(name);
+        if (isOwnSidFileName(name) && !canReadFile(it->path())) names.push_back(name);
     }
     std::sort(names.begin(), names.end(), lessNoCase);
     return names;
@@ -134,10 +139,11 @@ std::vector<std::string> createAirportFiles(const fs::path& folder, std::string_
     for (ProcedureKind kind : Kinds) {
         const std::string name = std::string(icao) + std::string(fileSuffix(kind));
         if (const auto found = findProcedureFile(folder, icao, kind)) {
-            // Kept as it is, and said: the airport's tab could not show it.
-            if (!canReadFile(*found))
-                messages.push_back(
-                    readFailureText(found->filename().string(), cannotBeRead(found->string())));
+            // Kept as it is, and said: the airport's tab could not show it. The
+            // list's build, which the reload runs next, says an own SID file.
+            const std::string foundName = found->filename().string();
+            if (!isOwnSidFileName(foundName) && !canReadFile(*found))
+                messages.push_back(readFailureText(foundName, cannotBeRead(found->string())));
             continue;
         }
         std::ofstream created(folder / name, std::ios::binary | std::ios::trunc);
