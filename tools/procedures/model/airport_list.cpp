@@ -41,19 +41,6 @@ constexpr ProcedureKind Kinds[] = {ProcedureKind::Sid, ProcedureKind::Star, Proc
 
 } // namespace
 
-std::vector<std::string> folderFileNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
-    }
-    if (ec) qCWarning(proceduresLog, "cannot list %s: %s", folder.c_str(), ec.message().c_str());
-    std::sort(names.begin(), names.end(), lessNoCase);
-    return names;
-}
-
 bool isSidFileName(std::string_view name)
 {
     return name.size() >= 12 && sameNoCase(name.substr(4, 8), ".SID.TXT");
@@ -68,28 +55,46 @@ bool isOwnSidFileName(std::string_view name)
     return name.size() == 12 && isSidFileName(name);
 }
 
-// The airports' own SID files of the folder that cannot be read; a folder
-// under such a name is no entry of the list, and would else go unsaid.
-std::vector<std::string> unreadableSidFiles(const fs::path& folder)
+struct FolderListing
 {
-    std::vector<std::string> names;
+    std::vector<std::string> fileNames;
+    // The airports' own SID files that cannot be read; a folder under such a
+    // name is no entry of the list, and would else go unsaid.
+    std::vector<std::string> unreadableSidFiles;
+};
+
+// One pass over the folder; each list sorted as folderFileNames sorts.
+FolderListing listFolder(const fs::path& folder, bool findUnreadableSidFiles)
+{
+    FolderListing listing;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (isOwnSidFileName(name) && !canReadFile(it->path())) names.push_back(name);
+        std::string name = it->path().filename().string();
+        if (findUnreadableSidFiles && isOwnSidFileName(name) && !canReadFile(it->path()))
+            listing.unreadableSidFiles.push_back(name);
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) listing.fileNames.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), lessNoCase);
-    return names;
+    if (ec) qCWarning(proceduresLog, "cannot list %s: %s", folder.c_str(), ec.message().c_str());
+    std::sort(listing.fileNames.begin(), listing.fileNames.end(), lessNoCase);
+    std::sort(listing.unreadableSidFiles.begin(), listing.unreadableSidFiles.end(), lessNoCase);
+    return listing;
 }
 
 } // namespace
 
+std::vector<std::string> folderFileNames(const fs::path& folder)
+{
+    return listFolder(folder, false).fileNames;
+}
+
 AirportListBuild BuildAirportList(const fs::path& folder)
 {
     AirportListBuild build;
-    for (const std::string& name : unreadableSidFiles(folder))
+    const FolderListing listing = listFolder(folder, true);
+    for (const std::string& name : listing.unreadableSidFiles)
         build.messages.push_back(readFailureText(name, cannotBeRead((folder / name).string())));
-    const std::vector<std::string> names = folderFileNames(folder);
+    const std::vector<std::string>& names = listing.fileNames;
     const AirportFiles files(folder);
     try {
         for (const std::string& name : names) {
