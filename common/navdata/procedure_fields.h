@@ -69,10 +69,11 @@ inline bool holdsControlCharacter(std::string_view text)
 }
 
 // A text of a procedure file as a message or a log line quotes it: each
-// control character as \xNN, and past `shown` characters cut, with "..." and
-// its length ("... (1048576 characters)"), so that a line of a megabyte costs
-// a message or a log line no more than a short one.
-std::string printable(std::string_view text, std::size_t shown = 40);
+// control character as \xNN (as `standIn` when one is given), and past
+// `shown` characters cut, with "..." and its length ("... (1048576
+// characters)"), so that a line of a megabyte costs a message or a log line
+// no more than a short one.
+std::string printable(std::string_view text, std::size_t shown = 40, char standIn = '\0');
 
 // Number fields, "." the separator. Throw text::ConversionError.
 inline long double decimalField(std::string_view field)

@@ -360,7 +360,7 @@ bool parseShortDecimal(std::string_view t, char separator, long double& out)
 
 } // namespace
 
-std::optional<long double> tryParseFloat(std::string_view t, char separator)
+std::optional<long double> tryParseFloatUnbounded(std::string_view t, char separator)
 {
     if (long double v; parseShortDecimal(t, separator, v)) return v;
     std::size_t i = 0, n = t.size();
@@ -405,11 +405,23 @@ std::optional<long double> tryParseFloat(std::string_view t, char separator)
     auto res = std::from_chars(norm.data(), norm.data() + norm.size(), v);
     if (res.ptr != norm.data() + norm.size()) return std::nullopt;
     if (res.ec == std::errc::result_out_of_range) {
-        // Too small to hold is zero; too large is no number at all.
-        if (decimalMagnitude(norm) > 0) return std::nullopt;
-        return norm.front() == '-' ? -0.0L : 0.0L;
+        // Too small to hold is zero; too large is an infinity.
+        const bool negative = norm.front() == '-';
+        if (decimalMagnitude(norm) > 0) {
+            const long double huge = std::numeric_limits<long double>::infinity();
+            return negative ? -huge : huge;
+        }
+        return negative ? -0.0L : 0.0L;
     }
     if (res.ec != std::errc()) return std::nullopt;
+    return v;
+}
+
+std::optional<long double> tryParseFloat(std::string_view t, char separator)
+{
+    // A text read in range is finite: an infinity is only one too large.
+    const std::optional<long double> v = tryParseFloatUnbounded(t, separator);
+    if (v && std::isinf(*v)) return std::nullopt;
     return v;
 }
 

@@ -36,6 +36,9 @@ std::string formatTruncated(long double value, int decimals, char separator);
 // Throws ConversionError ("'%s' is not a valid floating point value").
 long double parseFloat(std::string_view text, char separator = '.');
 std::optional<long double> tryParseFloat(std::string_view text, char separator = '.');
+// The same reading, a well-formed text too large for a long double giving an
+// infinity of its sign instead of nullopt.
+std::optional<long double> tryParseFloatUnbounded(std::string_view text, char separator = '.');
 
 // Leading blanks, then either [+-]decimal digits within the signed 32-bit range,
 // or a hexadecimal number of up to eight digits after "$", "x", "X", "0x" or "0X"

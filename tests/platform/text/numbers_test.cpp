@@ -74,6 +74,9 @@ TEST(ParseFloat, BadTextsGiveTheExactMessage)
     }
     // The comma form is not a number under the point separator, and vice versa.
     EXPECT_FALSE(tryParseFloat("1.5", ','));
+    // Too large to hold is an infinity of its sign in the unbounded reading.
+    EXPECT_EQ(tryParseFloatUnbounded("-1,5e5000", ','),
+              -std::numeric_limits<long double>::infinity());
 }
 
 // Read as a C string, the message would end at the NUL.

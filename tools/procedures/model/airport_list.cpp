@@ -41,19 +41,6 @@ constexpr ProcedureKind Kinds[] = {ProcedureKind::Sid, ProcedureKind::Star, Proc
 
 } // namespace
 
-std::vector<std::string> folderFileNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
-    }
-    if (ec) qCWarning(proceduresLog, "cannot list %s: %s", folder.c_str(), ec.message().c_str());
-    std::sort(names.begin(), names.end(), lessNoCase);
-    return names;
-}
-
 bool isSidFileName(std::string_view name)
 {
     return name.size() >= 12 && sameNoCase(name.substr(4, 8), ".SID.TXT");
@@ -61,30 +48,53 @@ bool isSidFileName(std::string_view name)
 
 namespace {
 
-// The airports' own SID files of the folder ("LFMN.SID.txt" in any letter
-// case, not a copy such as "LFMN.SID.txt.bak") that cannot be read; a folder
-// under such a name is no entry of the list, and would else go unsaid.
-std::vector<std::string> unreadableSidFiles(const fs::path& folder)
+// An airport's own SID file ("LFMN.SID.txt" in any letter case, not a copy
+// such as "LFMN.SID.txt.bak").
+bool isOwnSidFileName(std::string_view name)
 {
-    std::vector<std::string> names;
+    return name.size() == 12 && isSidFileName(name);
+}
+
+struct FolderListing
+{
+    std::vector<std::string> fileNames;
+    // The airports' own SID files that cannot be read; a folder under such a
+    // name is no entry of the list, and would else go unsaid.
+    std::vector<std::string> unreadableSidFiles;
+};
+
+// One pass over the folder; each list sorted as folderFileNames sorts.
+FolderListing listFolder(const fs::path& folder, bool findUnreadableSidFiles)
+{
+    FolderListing listing;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == 12 && isSidFileName(name) && !canReadFile(it->path()))
-            names.push_back(name);
+        std::string name = it->path().filename().string();
+        if (findUnreadableSidFiles && isOwnSidFileName(name) && !canReadFile(it->path()))
+            listing.unreadableSidFiles.push_back(name);
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) listing.fileNames.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), lessNoCase);
-    return names;
+    if (ec) qCWarning(proceduresLog, "cannot list %s: %s", folder.c_str(), ec.message().c_str());
+    std::sort(listing.fileNames.begin(), listing.fileNames.end(), lessNoCase);
+    std::sort(listing.unreadableSidFiles.begin(), listing.unreadableSidFiles.end(), lessNoCase);
+    return listing;
 }
 
 } // namespace
 
+std::vector<std::string> folderFileNames(const fs::path& folder)
+{
+    return listFolder(folder, false).fileNames;
+}
+
 AirportListBuild BuildAirportList(const fs::path& folder)
 {
     AirportListBuild build;
-    for (const std::string& name : unreadableSidFiles(folder))
+    const FolderListing listing = listFolder(folder, true);
+    for (const std::string& name : listing.unreadableSidFiles)
         build.messages.push_back(readFailureText(name, cannotBeRead((folder / name).string())));
-    const std::vector<std::string> names = folderFileNames(folder);
+    const std::vector<std::string>& names = listing.fileNames;
     const AirportFiles files(folder);
     try {
         for (const std::string& name : names) {
@@ -134,10 +144,11 @@ std::vector<std::string> createAirportFiles(const fs::path& folder, std::string_
     for (ProcedureKind kind : Kinds) {
         const std::string name = std::string(icao) + std::string(fileSuffix(kind));
         if (const auto found = findProcedureFile(folder, icao, kind)) {
-            // Kept as it is, and said: the airport's tab could not show it.
-            if (!canReadFile(*found))
-                messages.push_back(
-                    readFailureText(found->filename().string(), cannotBeRead(found->string())));
+            // Kept as it is, and said: the airport's tab could not show it. The
+            // list's build, which the reload runs next, says an own SID file.
+            const std::string foundName = found->filename().string();
+            if (!isOwnSidFileName(foundName) && !canReadFile(*found))
+                messages.push_back(readFailureText(foundName, cannotBeRead(found->string())));
             continue;
         }
         std::ofstream created(folder / name, std::ios::binary | std::ios::trunc);

@@ -53,8 +53,8 @@ std::vector<std::string> SearchAirportsByPrefix(const std::vector<std::string>& 
 // Creates each of the airport's ".SID.txt", ".STAR.txt" and ".APPR.txt" files
 // empty unless a file of that name, in any letter case, exists. Returns the
 // messages to show: a file that could not be made, one there that cannot be
-// read (readFailureText), or a code that cannot name a file (letters and
-// digits only).
+// read (readFailureText) unless BuildAirportList says it (an airport's own
+// SID file), or a code that cannot name a file (letters and digits only).
 std::vector<std::string> createAirportFiles(const std::filesystem::path& folder,
                                             std::string_view icao);
 

@@ -60,35 +60,30 @@ std::string yourChange(std::string_view before, std::string_view after)
                           : " Your change, to make again if you still want it, " + change;
 }
 
-template <typename Route, typename Parse>
-FileText textAsRead(const FileContent& content, const Tapt& airport, Parse parse,
-                    FileText (*text)(const std::vector<Route>&))
-{
-    std::vector<Route> routes;
-    parse(content, airport, routes);
-    return text(routes);
-}
-
 } // namespace
 
 const std::optional<ReadFailure>& AirportProcedures::read(ProcedureKind kind, const Tapt& airport)
 {
     FileState& s = state(kind);
     s.content = readProcedureFile(folder_, airport, kind);
-    switch (kind) {
-    case ProcedureKind::Sid:
-        s.failure = parseSidFile(s.content, airport, SidRoutes);
-        break;
-    case ProcedureKind::Star:
-        s.failure = parseStarFile(s.content, airport, StarRoutes);
-        break;
-    case ProcedureKind::Appr:
-        s.failure = parseApprFile(s.content, airport, ApprRoutes);
-        break;
-    }
+    s.failure = parse(kind, s.content, airport);
     s.read = true;
     s.icao = airport.Icao;
     return s.failure;
+}
+
+std::optional<ReadFailure> AirportProcedures::parse(ProcedureKind kind, const FileContent& content,
+                                                    const Tapt& airport)
+{
+    switch (kind) {
+    case ProcedureKind::Sid:
+        return parseSidFile(content, airport, SidRoutes);
+    case ProcedureKind::Star:
+        return parseStarFile(content, airport, StarRoutes);
+    case ProcedureKind::Appr:
+        return parseApprFile(content, airport, ApprRoutes);
+    }
+    return std::nullopt;
 }
 
 const std::optional<ReadFailure>& AirportProcedures::readFailure(ProcedureKind kind) const
@@ -124,18 +119,9 @@ SaveResult AirportProcedures::save(ProcedureKind kind, const Tapt& airport)
     if (s.failure) {
         // The list holds what came before the bad line: the change is told
         // against the text of that much of the file.
-        FileText read;
-        switch (kind) {
-        case ProcedureKind::Sid:
-            read = textAsRead(s.content, airport, parseSidFile, sidFileText);
-            break;
-        case ProcedureKind::Star:
-            read = textAsRead(s.content, airport, parseStarFile, starFileText);
-            break;
-        case ProcedureKind::Appr:
-            read = textAsRead(s.content, airport, parseApprFile, apprFileText);
-            break;
-        }
+        AirportProcedures asRead(folder_);
+        asRead.parse(kind, s.content, airport);
+        const FileText read = asRead.fileText(kind);
         const ReadFailure& f = *s.failure;
         const std::string where =
             f.lineNumber ? " at line " + std::to_string(f.lineNumber) : std::string();

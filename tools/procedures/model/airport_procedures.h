@@ -49,6 +49,9 @@ public:
     SaveResult save(ProcedureKind kind, const Tapt& airport);
 
 private:
+    // Replaces the kind's list with what the content holds, up to a bad line.
+    std::optional<ReadFailure> parse(ProcedureKind kind, const FileContent& content,
+                                     const Tapt& airport);
     // The writer's text of the kind's list.
     FileText fileText(ProcedureKind kind) const;
 

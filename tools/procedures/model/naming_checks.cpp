@@ -3,17 +3,9 @@
 #include "common/navdata/procedure_fields.h"
 #include "common/text/number_text.h"
 
-#include <algorithm>
-
 namespace procedures {
 
 namespace {
-
-// Control characters, and so the stand-in for a character outside Latin-1.
-bool uncarried(char c)
-{
-    return navdata::isControlCharacter(c);
-}
 
 bool hasUncarried(std::string_view name)
 {
@@ -26,12 +18,8 @@ constexpr const char* UseLatin1 = "use letters, digits and signs of Latin-1.";
 
 std::string shown(std::string_view text)
 {
-    std::string out(text.substr(0, navdata::ProcedureLineWindow));
-    std::replace_if(out.begin(), out.end(), uncarried, '?');
     // A pasted megabyte would make a box wider than any screen.
-    if (text.size() > navdata::ProcedureLineWindow)
-        out += "... (" + std::to_string(text.size()) + " characters)";
-    return out;
+    return navdata::printable(text, navdata::ProcedureLineWindow, '?');
 }
 
 Refusal nameRefusal(std::string_view name, std::size_t besideName)

@@ -6,7 +6,6 @@
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/naming_checks.h"
 
-#include <limits>
 #include <utility>
 
 namespace procedures {
@@ -85,35 +84,12 @@ std::string entryText(long double value)
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The value of a text any number reader takes, an exponent included, and a
 // well-formed text too large for any type as an infinity: a number out of a
 // box's range is refused for its range even in a form the box does not take.
 std::optional<long double> anyNumber(std::string_view t, char separator)
 {
-    t = text::trimmedBlanks(t);
-    if (const auto v = text::tryParseFloat(t, separator)) return v;
-    const bool negative = t.starts_with('-');
-    std::size_t i = negative || t.starts_with('+') ? 1 : 0;
-    int digits = 0, powerDigits = 0;
-    for (; i < t.size() && isDigit(t[i]); ++i)
-        ++digits;
-    if (i < t.size() && t[i] == separator)
-        for (++i; i < t.size() && isDigit(t[i]); ++i)
-            ++digits;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        if (++i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        for (; i < t.size() && isDigit(t[i]); ++i)
-            ++powerDigits;
-        if (powerDigits == 0) return std::nullopt;
-    }
-    if (digits == 0 || i != t.size()) return std::nullopt;
-    const long double huge = std::numeric_limits<long double>::infinity();
-    return negative ? -huge : huge;
+    return text::tryParseFloatUnbounded(text::trimmedBlanks(t), separator);
 }
 
 } // namespace

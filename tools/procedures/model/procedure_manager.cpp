@@ -3,8 +3,6 @@
 #include "tools/procedures/model/airport_list.h"
 #include "tools/procedures/model/log.h"
 
-#include <algorithm>
-
 namespace procedures {
 
 ProcedureManager::ProcedureManager(std::filesystem::path folder,
@@ -56,11 +54,6 @@ void ProcedureManager::setPreviewAllPending()
 
 void ProcedureManager::reloadAirportList()
 {
-    reloadAirportList({});
-}
-
-void ProcedureManager::reloadAirportList(const std::vector<std::string>& alreadySaid)
-{
     setPreviewAllPending();
     PreviewMap.reset();
     Slots.ResultSlotValid = false;
@@ -70,8 +63,7 @@ void ProcedureManager::reloadAirportList(const std::vector<std::string>& already
     Airports = std::move(build.Airports);
     if (showMessage_)
         for (const std::string& m : build.messages)
-            if (std::find(alreadySaid.begin(), alreadySaid.end(), m) == alreadySaid.end())
-                showMessage_(m);
+            showMessage_(m);
 }
 
 void ProcedureManager::selectAirport(int row, const std::function<void()>& showProcedureTabs)
@@ -85,12 +77,11 @@ void ProcedureManager::selectAirport(int row, const std::function<void()>& showP
 
 void ProcedureManager::addAirport(std::string_view icao)
 {
-    const std::vector<std::string> said = createAirportFiles(folder_, icao);
+    const std::vector<std::string> messages = createAirportFiles(folder_, icao);
     if (showMessage_)
-        for (const std::string& m : said)
+        for (const std::string& m : messages)
             showMessage_(m);
-    // A file of the airport that cannot be read is said once.
-    reloadAirportList(said);
+    reloadAirportList();
 }
 
 void ProcedureManager::deleteAirport(std::function<void()> deleted)

@@ -88,8 +88,6 @@ public:
 
 private:
     void setPreviewAllPending();
-    // reloadAirportList(), leaving out the messages already said.
-    void reloadAirportList(const std::vector<std::string>& alreadySaid);
 
     std::filesystem::path folder_;
     NavaidDatabase navaids_;
