@@ -6,6 +6,7 @@
 #include "common/geo/magnetic.h"
 #include "platform/text/errors.h"
 #include "tools/procedures/model/preview_map.h"
+#include "tools/procedures/model/procedure_editing.h"
 #include "tools/procedures/model/reader.h"
 
 #include <cmath>
@@ -180,6 +181,19 @@ TEST(PreviewMap, StarTransitionsAndViasEndAtTheFirstMainPoint)
     expectAt(apprMain[0]->nodes[1], 0, 0);
     // No label for the joint.
     EXPECT_EQ(labelsOf(d), (std::vector<std::string>{"R", "F", "X", "I", "RW", "V1", "V2"}));
+}
+
+TEST(PreviewMap, ALabelShowsItsNameAsThePointTableDoes)
+{
+    // A name of a megabyte from a hostile file: cut with its length, as in
+    // the point table, not carried whole into the scene at every showing.
+    TSIDroute sid{"DEP", "09", {at("A", 1), at("B", 2)}, {}, true};
+    sid.Points[1].Name = std::string(1 << 20, 'B');
+    AirportProcedures p{NoFolder};
+    p.SidRoutes = {sid};
+    const std::string cut = std::string(100, 'B') + "... (1048576 characters)";
+    EXPECT_EQ(labelsOf(build(p)), (std::vector<std::string>{"A", cut}));
+    EXPECT_EQ(pointRows(routeOf(p.SidRoutes[0]))[1].caption, cut);
 }
 
 TEST(PreviewMap, LabelsKeepTheirOffsetWhenZoomed)

@@ -992,6 +992,11 @@ TEST_F(TabFixture, ARefusalQuotesALineOfAMegabyteCutWithItsLength)
     ASSERT_EQ(tab->rows().size(), 3u);
     EXPECT_EQ(tab->rows()[0].caption,
               std::string(100, 'A') + "... (" + std::to_string(1 << 20) + " characters)");
+    // Nor does the point dialog.
+    tab->selectRow(0);
+    PointEntries entries;
+    ASSERT_TRUE(tab->loadEdit(*tab->editTarget(), entries));
+    EXPECT_EQ(entries.name, tab->rows()[0].caption);
     // Changed on disk meanwhile: the refusal lists the point deleted here.
     append(folder / file, "\r\nSID|27L|EXT1X|\r\n");
     tab->selectRow(0);

@@ -3,6 +3,7 @@
 #include "common/geo/geodesy.h"
 #include "common/geo/magnetic.h"
 #include "platform/text/numbers.h"
+#include "tools/procedures/model/procedure_file.h"
 
 #include <cmath>
 
@@ -35,7 +36,8 @@ void addLabels(PreviewDrawing& out, PreviewLayer layer, const std::vector<TSIDPo
         const auto at = drawnPosition(p);
         if (!at) continue;
         const scene::Vec3f node = project(*at);
-        out.labels.push_back({layer, p.Name, {node.x + PreviewLabelOffset, node.y, 0.01f}});
+        out.labels.push_back(
+            {layer, shownName(p.Name), {node.x + PreviewLabelOffset, node.y, 0.01f}});
     }
 }
 

@@ -60,7 +60,7 @@ struct PreviewLine
 struct PreviewLabel
 {
     PreviewLayer layer;
-    std::string text;      // the point's Name (Latin-1)
+    std::string text;      // the point's Name as shown (shownName), Latin-1
     scene::Vec3f position; // 0.2 east of the node it names, z 0.01
 };
 

@@ -1,6 +1,5 @@
 #include "tools/procedures/model/procedure_editing.h"
 
-#include "common/navdata/procedure_fields.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/airport_text.h"
 
@@ -253,11 +252,7 @@ std::vector<PointRow> pointRows(const RouteRef& route)
     auto addPoints = [&rows](const std::vector<TSIDPoints>& pts, bool runwayShown) {
         for (const TSIDPoints& p : pts) {
             const auto c = pointColumns(p, runwayShown);
-            // A name no file line may carry is shown cut: one of a megabyte
-            // would hold the table up for many seconds at every showing.
-            const std::string caption =
-                p.Name.size() > LineWindow ? navdata::printable(p.Name, LineWindow) : p.Name;
-            rows.push_back({caption, {c.begin(), c.end()}});
+            rows.push_back({shownName(p.Name), {c.begin(), c.end()}});
         }
     };
     const bool vias = route.kind == ProcedureKind::Appr;
@@ -314,7 +309,7 @@ void loadPoint(const TSIDPoints& p, PointEntries& e, TransferRules rules)
 {
     e.altitude.clear();
     e.speed.clear();
-    e.name = p.Name;
+    e.name = shownName(p.Name);
     e.speedKind = ConstraintNone;
     e.altitudeKind = ConstraintNone;
     e.hold = p.HasHold;

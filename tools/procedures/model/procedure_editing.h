@@ -82,8 +82,7 @@ bool moveDown(RouteRef route, int r);
 std::array<std::string, 6> pointColumns(const TSIDPoints& p, bool runwayShown = false);
 
 // A table row: its caption and the columns (none for "NO TRANS" and headers).
-// A point's caption is its name, cut after LineWindow characters with its
-// length when longer (no file line may carry such a name).
+// A point's caption is its name as shown (shownName).
 struct PointRow
 {
     std::string caption;
@@ -108,7 +107,8 @@ int pointTypeCount(ProcedureKind kind, bool mainRoute);
 // The point dialog's caption.
 const char* editPointCaption(ProcedureKind kind, bool mainRoute);
 
-// Copies a point into the dialog's entries: the name, the hold, the overfly
+// Copies a point into the dialog's entries: the name as shown (shownName: one
+// too long for any file line is no name OK takes either), the hold, the overfly
 // tick, the kind's type and texts and its constraints. Both constraint texts
 // are emptied and their groups set to "None" first; the boxes of the other
 // kinds keep what they held.

@@ -79,4 +79,9 @@ std::string quotedLine(std::string_view line)
     return navdata::printable(line, 2 * LineWindow + 1);
 }
 
+std::string shownName(std::string_view name)
+{
+    return name.size() > LineWindow ? navdata::printable(name, LineWindow) : std::string(name);
+}
+
 } // namespace procedures

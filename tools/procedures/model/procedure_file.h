@@ -37,6 +37,12 @@ inline constexpr std::size_t LineWindow = navdata::ProcedureLineWindow;
 // control characters as \xNN.
 std::string quotedLine(std::string_view line);
 
+// A name as the editor shows it (a row of a point table, a label of the
+// preview, the point dialog's name box): whole up to LineWindow characters,
+// else cut there with its length. Every reader takes a point's name whole, and
+// one of a megabyte would hold the window up at every showing.
+std::string shownName(std::string_view name);
+
 // A line consumed from the left. take() is the text before the first "|" of
 // the remainder, empty when it holds none (so a last field without its
 // closing "|" reads empty); drop() moves past that "|" and cuts the rest to
