@@ -6,13 +6,19 @@
 #include "tools/procedures/model/log.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace procedures {
 
@@ -45,6 +51,40 @@ void setLabelText(QLabel& l, const std::string& text)
 {
     l.setText(text::fromLatin1(text));
     l.adjustSize();
+}
+
+// A message or question box above `parent`, deleted once closed. Its text,
+// whole, lies in a scroll area no larger than the screen leaves room for: a
+// refused save's change alone can be forty lines of two hundred characters.
+QMessageBox* messageBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
+                        QMessageBox::StandardButtons buttons)
+{
+    auto* box = new QMessageBox(icon, QString::fromLatin1(Caption), text::fromLatin1(text), buttons,
+                                parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!label || !grid) return box;
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(800, 600);
+    // Room is left for the title, the buttons and the margins.
+    const int maxWidth = std::min(room.width() / 2, 900);
+    const int maxHeight = room.height() * 3 / 5;
+    label->setWordWrap(false);
+    QSize size = label->sizeHint();
+    if (size.width() > maxWidth) {
+        label->setWordWrap(true);
+        size = QSize(maxWidth, label->heightForWidth(maxWidth));
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    delete grid->replaceWidget(label, scroll);
+    scroll->setWidget(label);
+    if (size.height() > maxHeight)
+        size = QSize(size.width() + scroll->verticalScrollBar()->sizeHint().width(), maxHeight);
+    scroll->setMinimumSize(size);
+    return box;
 }
 
 } // namespace
@@ -174,21 +214,16 @@ bool ProcedureManagerWindow::eventFilter(QObject* watched, QEvent* event)
 void ProcedureManagerWindow::showMessage(QWidget* parent, const std::string& message)
 {
     qCWarning(proceduresLog, "message: %s", message.c_str());
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromLatin1(Caption),
-                                text::fromLatin1(message), QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    messageBox(parent, QMessageBox::NoIcon, message, QMessageBox::Ok)->open();
 }
 
 void ProcedureManagerWindow::ask(QWidget* parent, const std::string& question,
                                  std::function<void()> onYes)
 {
-    auto* box =
-        new QMessageBox(QMessageBox::Question, QString::fromLatin1(Caption),
-                        text::fromLatin1(question), QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox* box =
+        messageBox(parent, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box, [box, question, onYes = std::move(onYes)] {
         const bool yes = box->clickedButton() == box->button(QMessageBox::Yes);
         qCInfo(proceduresLog, "answer %s: %s", yes ? "Yes" : "No", question.c_str());

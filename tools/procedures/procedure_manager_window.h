@@ -66,10 +66,12 @@ public:
     ProcedurePage& apprTab() const { return *apprTab_; }
     PreviewTab& previewTab() const { return *previewTab_; }
 
-    // Shows the message above `parent` without blocking, and logs it.
+    // Shows the message above `parent` without blocking, and logs it. The
+    // box fits the screen: a longer text scrolls in it.
     static void showMessage(QWidget* parent, const std::string& message);
     // Asks the question above `parent` with Yes and No, No the default,
-    // without blocking; `onYes` runs when Yes is clicked. The answer is logged.
+    // without blocking, in a box like a message's; `onYes` runs when Yes is
+    // clicked. The answer is logged.
     static void ask(QWidget* parent, const std::string& question, std::function<void()> onYes);
 
 protected:

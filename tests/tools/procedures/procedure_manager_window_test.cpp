@@ -9,6 +9,7 @@
 #include "tools/procedures/model/airport_list.h"
 #include "tools/procedures/procedure_manager_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -195,6 +197,37 @@ TEST_F(ProcedureManagerWindowTest, AddAirportMakesItsThreeEmptyFilesAndDeleteRem
     EXPECT_EQ(messages(w), QStringList{"Select an airport first."});
     EXPECT_EQ(rows(w.airportList()), (QStringList{"LFMN", "LFPG"}));
     EXPECT_TRUE(fs::exists(folder / "LFMN.SID.txt"));
+}
+
+TEST_F(ProcedureManagerWindowTest, EveryMessageBoxFitsTheScreenWithItsTextWhole)
+{
+    copySample();
+    ProcedureManagerWindow w(folder);
+    w.show();
+    // As a refused save's change: forty lines of 95-character names and more.
+    std::string text = "LFMN.SID.txt was not saved. Your change, at line 3:";
+    for (int i = 0; i < 40; ++i)
+        text += "\n- " + std::string(95, 'N') + "|OVFY|0|43.770639|7.254389|CSTR|ALT|6000|MIN|";
+    text += "\n(and 22 lines more)";
+    ProcedureManagerWindow::showMessage(&w, text);
+    ProcedureManagerWindow::ask(&w, text, [] {});
+    ProcedureManagerWindow::showMessage(&w, "Select an airport first.");
+    const QRect screen = w.screen()->availableGeometry();
+    const auto boxes = w.findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(boxes.size(), 3);
+    for (QMessageBox* box : boxes) {
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(box->text().left(30).toStdString());
+        EXPECT_TRUE(screen.contains(box->frameGeometry()))
+            << box->width() << "x" << box->height() << " on " << screen.width() << "x"
+            << screen.height();
+        for (QAbstractButton* b : box->buttons())
+            EXPECT_TRUE(box->rect().contains(QRect(b->mapTo(box, QPoint()), b->size())));
+    }
+    EXPECT_EQ(boxes[0]->text().toStdString(), text);
+    EXPECT_EQ(boxes[1]->text().toStdString(), text);
+    // A short text keeps a box of its own size.
+    EXPECT_LT(boxes[2]->height(), screen.height() / 3);
 }
 
 TEST_F(ProcedureManagerWindowTest, TypedCodeIsRefusedUntilPickedAndCancelOnlyReloads)
