@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace procedures;
 namespace fs = std::filesystem;
@@ -25,6 +27,38 @@ std::string latin1(std::string_view utf8)
         } else
             out += utf8[i];
     return out;
+}
+
+// What `run` returns when run by a user whom the modes of the files keep out:
+// in a child process that gives root up first, as the system lets root
+// through. Each text is ended by a NUL on its way back.
+std::vector<std::string> unprivileged(const std::function<std::vector<std::string>()>& run)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) return {"no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        std::string out;
+        for (const std::string& text : run())
+            out += text + '\0';
+        const bool written = ::write(fds[1], out.data(), out.size()) == ssize_t(out.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string in;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        in.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::vector<std::string> texts;
+    for (std::size_t end; (end = in.find('\0')) != std::string::npos; in.erase(0, end + 1))
+        texts.push_back(in.substr(0, end));
+    return texts;
 }
 
 } // namespace
@@ -183,6 +217,36 @@ TEST_F(AirportListTest, CreateKeepsExistingSpellingsAndDeleteRemovesEveryOne)
     deleteAirportFiles(folder, "LFXA");
     EXPECT_EQ(folderFileNames(folder),
               (std::vector<std::string>{"LFXA.SID.txt.bak", "LFXB.SID.txt"}));
+}
+
+TEST_F(AirportListTest, ADeleteOrCreateThatFailsIsSaidWithItsCause)
+{
+    writeAirports();
+    const std::vector<std::string> files = {"LFXA.SID.txt", "LFXA.STAR.txt", "LFXA.APPR.txt"};
+    for (const std::string& name : files)
+        touch(name);
+    // A folder its user may not write, as a read-only one.
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    const std::vector<std::string> shown = unprivileged([&] {
+        std::vector<std::string> out;
+        ProcedureManager m(
+            folder, [&](const std::string& s) { out.push_back(s); },
+            [](const std::string&, const std::function<void()>& onYes) { onYes(); });
+        m.reloadAirportList();
+        m.selectAirport(0);
+        m.deleteAirport();
+        m.addAirport("LFXC");
+        return out;
+    });
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    const std::string denied = ": Permission denied.";
+    EXPECT_EQ(shown, (std::vector<std::string>{"Cannot delete LFXA.SID.txt" + denied +
+                                                   "\nCannot delete LFXA.STAR.txt" + denied +
+                                                   "\nCannot delete LFXA.APPR.txt" + denied,
+                                               "Cannot create LFXC.SID.txt" + denied}));
+    for (const std::string& name : files)
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_FALSE(fs::exists(folder / "LFXC.SID.txt"));
 }
 
 TEST(AirportSearch, PrefixesWithoutRegardToCaseInFileOrder)

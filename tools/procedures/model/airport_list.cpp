@@ -8,7 +8,10 @@
 #include "tools/procedures/model/reader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -151,29 +154,37 @@ std::vector<std::string> createAirportFiles(const fs::path& folder, std::string_
                 messages.push_back(readFailureText(foundName, cannotBeRead(found->string())));
             continue;
         }
-        std::ofstream created(folder / name, std::ios::binary | std::ios::trunc);
-        if (!created) {
-            qCWarning(proceduresLog, "cannot create %s in %s", name.c_str(), folder.c_str());
-            messages.push_back("Cannot create " + name + ".");
+        const int fd =
+            ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const std::string cause = std::error_code(errno, std::generic_category()).message();
+            qCWarning(proceduresLog, "cannot create %s in %s: %s", name.c_str(), folder.c_str(),
+                      cause.c_str());
+            messages.push_back("Cannot create " + name + ": " + cause + ".");
             break;
         }
+        ::close(fd);
     }
     return messages;
 }
 
-void deleteAirportFiles(const fs::path& folder, std::string_view icao)
+std::vector<std::string> deleteAirportFiles(const fs::path& folder, std::string_view icao)
 {
+    std::vector<std::string> messages;
     const std::vector<std::string> entries = folderFileNames(folder);
     for (ProcedureKind kind : Kinds) {
         const std::string name = std::string(icao) + std::string(fileSuffix(kind));
         for (const std::string& entry : entries) {
             if (!sameNoCase(entry, name)) continue;
             std::error_code ec;
-            if (!fs::remove(folder / entry, ec) && ec)
+            if (!fs::remove(folder / entry, ec) && ec) {
                 qCWarning(proceduresLog, "cannot delete %s: %s", entry.c_str(),
                           ec.message().c_str());
+                messages.push_back("Cannot delete " + entry + ": " + ec.message() + ".");
+            }
         }
     }
+    return messages;
 }
 
 } // namespace procedures

@@ -52,14 +52,18 @@ std::vector<std::string> SearchAirportsByPrefix(const std::vector<std::string>& 
 
 // Creates each of the airport's ".SID.txt", ".STAR.txt" and ".APPR.txt" files
 // empty unless a file of that name, in any letter case, exists. Returns the
-// messages to show: a file that could not be made, one there that cannot be
-// read (readFailureText) unless BuildAirportList says it (an airport's own
-// SID file), or a code that cannot name a file (letters and digits only).
+// messages to show: a file that could not be made, with the system's cause
+// ("Cannot create LFMD.SID.txt: Read-only file system."), one there that
+// cannot be read (readFailureText) unless BuildAirportList says it (an
+// airport's own SID file), or a code that cannot name a file (letters and
+// digits only).
 std::vector<std::string> createAirportFiles(const std::filesystem::path& folder,
                                             std::string_view icao);
 
-// Deletes the airport's three files, every letter-case spelling of each; a
-// file that cannot be deleted stays, without a message.
-void deleteAirportFiles(const std::filesystem::path& folder, std::string_view icao);
+// Deletes the airport's three files, every letter-case spelling of each. A
+// file that cannot be deleted stays; the returned messages say each, with the
+// system's cause ("Cannot delete LFMN.SID.txt: Read-only file system.").
+std::vector<std::string> deleteAirportFiles(const std::filesystem::path& folder,
+                                            std::string_view icao);
 
 } // namespace procedures

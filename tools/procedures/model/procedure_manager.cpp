@@ -95,7 +95,10 @@ void ProcedureManager::deleteAirport(std::function<void()> deleted)
     const std::string icao = apt->Icao;
     askUser(ask_, "Delete " + icao + " and its SID, STAR and APPR files?",
             [this, icao, deleted = std::move(deleted)] {
-                deleteAirportFiles(folder_, icao);
+                std::string failed;
+                for (const std::string& m : deleteAirportFiles(folder_, icao))
+                    failed += (failed.empty() ? "" : "\n") + m;
+                if (showMessage_ && !failed.empty()) showMessage_(failed);
                 reloadAirportList();
                 if (deleted) deleted();
             });

@@ -82,7 +82,8 @@ public:
     void addAirport(std::string_view icao);
 
     // Asks "Delete LFMN and its SID, STAR and APPR files?"; on Yes deletes
-    // that airport's three files, reloads the list and runs `deleted`.
+    // that airport's three files, says in one message each that could not be
+    // deleted, reloads the list and runs `deleted`.
     // Without a selection it says so (SelectAirportFirstMessage).
     void deleteAirport(std::function<void()> deleted = {});
 
