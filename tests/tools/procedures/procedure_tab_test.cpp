@@ -1009,15 +1009,48 @@ TEST_F(TabFixture, ARefusalQuotesALineOfAMegabyteCutWithItsLength)
         << shown[0].substr(0, 600);
 }
 
+// ---- A line longer than a reader reads is said, and not shown half-read ----
+
+TEST_F(TabFixture, ALineLongerThanAReaderReadsIsNamedAndItsPointLeftOut)
+{
+    // The latitude's digits push the longitude past what a reader reads.
+    const std::string tooLong =
+        "NIZ|OVFY|1|43." + std::string(85, '7') + "|7.25|CSTR|ALT|5000|MIN|XXX|TAIL|";
+    start(ProcedureKind::Sid,
+          {"", "SID|04L|NIZ1N|", "D045A|OVFY|0|43.6|7.2|", tooLong, "NIZ2|OVFY|1|43.8|7.3|",
+           "TRANS|" + std::string(120, 'T') + "|", "VEVAR|OVFY|0|44.8|7.0|"});
+    const std::string before = bytes(file);
+    const std::string note =
+        " is longer than a reader reads (100 characters after its first \"|\"); its ";
+    const std::string why = "a line of 132 characters" + note +
+                            "point is left out\nline 6: " + "a line of 127 characters" + note +
+                            "transition is left out with its points";
+    EXPECT_EQ(shown, std::vector<std::string>{"LFPG.SID.txt, line 4: " + why});
+    // Nothing of them is shown; the lines after them are.
+    std::vector<std::string> captions;
+    for (const PointRow& r : tab->rows())
+        captions.push_back(r.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"D045A", "NIZ2", "NO TRANS"}));
+
+    // Saving over the file would drop the line: refused, saying why.
+    tab->selectRow(0);
+    tab->deletePoint();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].rfind("LFPG.SID.txt was not read whole (line 4: " + why +
+                                 "); it is not saved over until it reads without error.",
+                             0),
+              0u)
+        << shown[1];
+    EXPECT_EQ(bytes(file), before);
+}
+
 // ---- An edit never drops what the dialog does not show ----
 
 TEST_F(TabFixture, AnEditRefusesToLoseWhatTheDialogDoesNotShow)
 {
     const std::string latitude85 = "43." + std::string(83, '1');
-    const std::string zeros = "49." + std::string(80, '0'); // the altitude group past the window
     start(ProcedureKind::Sid,
-          {"", "SID|27R|MTD1A|", "A|OVFY|0|49|2|XXX|TAIL|",
-           "B|OVFY|0|" + zeros + "|2|CSTR|ALT|5000|MIN|", "C|OVFY|0|" + latitude85 + "|2|",
+          {"", "SID|27R|MTD1A|", "A|OVFY|0|49|2|XXX|TAIL|", "C|OVFY|0|" + latitude85 + "|2|",
            "C|HOLD|R|90|T|1|EXTRA|", "D|OVFY|0|50|3|"});
     ASSERT_TRUE(shown.empty());
     const std::string before = bytes(file);
@@ -1040,11 +1073,10 @@ TEST_F(TabFixture, AnEditRefusesToLoseWhatTheDialogDoesNotShow)
         std::string lost;
     } cases[] = {
         {0, constraint, "The line of A holds 'XXX|TAIL|' after the fields the editor reads"},
-        {1, constraint, "The line of B holds 'ALT|5000|MIN|' after the fields the editor reads"},
-        {2, constraint,
+        {1, constraint,
          "The line of C holds the latitude '" + latitude85 +
              "', of more digits than the editor keeps (43.1111111111111)"},
-        {2, [](PointEntries& p) { p.holdInbound = "100"; },
+        {1, [](PointEntries& p) { p.holdInbound = "100"; },
          "The hold line of C holds 'EXTRA|' after the fields the editor reads"},
     };
     for (const auto& c : cases) {
@@ -1073,14 +1105,14 @@ TEST_F(TabFixture, AnEditRefusesToLoseWhatTheDialogDoesNotShow)
 
     // A number typed anew is the user's own: the line is written with it.
     shown.clear();
-    const auto [target, e] = edit(2, [](PointEntries& p) { p.position.lat = "43.5"; });
+    const auto [target, e] = edit(1, [](PointEntries& p) { p.position.lat = "43.5"; });
     EXPECT_EQ(tab->editRefusal(target, e), std::nullopt);
     tab->storeEdit(target, e);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(bytes(file), replacedAfter(before, "SID|27R|", "C|OVFY|0|" + latitude85 + "|2|",
                                          "C|OVFY|0|43.5|2|"));
     // A line holding nothing unseen is edited as ever.
-    const auto [plain, d] = edit(3, constraint);
+    const auto [plain, d] = edit(2, constraint);
     EXPECT_EQ(tab->editRefusal(plain, d), std::nullopt);
     tab->storeEdit(plain, d);
     EXPECT_TRUE(shown.empty());

@@ -154,14 +154,6 @@ TEST(ProcedureReader, PointFieldsAndConstraintGroups)
              EXPECT_EQ(p.Name, "K");
              EXPECT_FALSE(p.KindRwy || p.KindLatLon || p.Overfly);
          }},
-        // The constraint group starts 101 characters after the first "|".
-        {"L|OVFY|0|45." + std::string(40, '0') + "|5." + std::string(46, '0') +
-             "|CSTR|SPD|250|MAX|",
-         [](const TSIDPoints& p) {
-             EXPECT_EQ(p.Lon, 5);
-             EXPECT_EQ(p.Speed, 0);
-             EXPECT_TRUE(noConstraintFlags(p));
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -296,6 +288,96 @@ TEST(ProcedureReader, BadNumberStopsTheReadAndSaysWhere)
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].Points.size(), c.pointsKept) << c.message;
     }
+}
+
+TEST(ProcedureReader, ALineLongerThanAReaderReadsIsLeftOutWithWhatBelongsToIt)
+{
+    // Each 101 characters after its first "|": a reader reads 100.
+    const std::string point = "B|OVFY|0|45." + std::string(88, '1') + "|5|";
+    const std::string hold = "A|HOLD|R|90|T|" + std::string(88, '1') + "|";
+    const std::string transition = "TRANS|" + std::string(100, 'T') + "|";
+    const std::string header = "SID|09|" + std::string(97, 'S') + "|";
+    const std::string windowed = "B|OVFY|0|45." + std::string(87, '1') + "|5|"; // 100
+    const std::string sid = "SID|09|DEP1|";
+    const std::string a = "A|OVFY|0|45|5|";
+    const std::string c = "C|OVFY|0|45|5|";
+    const std::string note =
+        " is longer than a reader reads (100 characters after its first \"|\"); ";
+    struct Case
+    {
+        std::vector<std::string> lines;
+        std::string read; // SIDs as "name: points / transition: points", holds as "+H"
+        std::size_t line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{sid, a, point, "B|HOLD|R|90|T|1|", c},
+         "DEP1: A C",
+         3,
+         "a line of 103 characters" + note + "its point is left out"},
+        {{sid, a, hold, c},
+         "DEP1: A C",
+         3,
+         "a line of 103 characters" + note + "its hold is left out"},
+        {{sid, a, transition, "X|OVFY|0|45|5|", "TRANS|T2|", c},
+         "DEP1: A / T2: C",
+         3,
+         "a line of 107 characters" + note + "its transition is left out with its points"},
+        {{sid, a, header, "X|OVFY|0|45|5|", "TRANS|T|", c, "SID|27|DEP2|", c},
+         "DEP1: A, DEP2: C",
+         3,
+         "a line of 105 characters" + note + "its SID is left out with its points and transitions"},
+        // A name is read whole, whatever its length.
+        {{sid, std::string(200, 'N') + "|OVFY|0|45|5|"}, "DEP1: " + std::string(200, 'N'), 0, ""},
+        {{sid, windowed, "B|HOLD|R|90|T|1|"}, "DEP1: B+H", 0, ""},
+        // The first names the next ones.
+        {{sid, a, point, c, transition, "TRANS|T2|", c},
+         "DEP1: A C / T2: C",
+         3,
+         "a line of 103 characters" + note +
+             "its point is left out\nline 5: a line of 107 characters" + note +
+             "its transition is left out with its points"},
+        // A bad number after it stops the read: that is what is said.
+        {{sid, point, "C|OVFY|0|45|x|"}, "DEP1: C", 3, "'x' is not a valid floating point value"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.read);
+        std::vector<TSIDroute> list;
+        const auto failure = parseSidLines(k.lines, testAirport(), list);
+        std::string read;
+        for (const TSIDroute& r : list) {
+            read += (read.empty() ? "" : ", ") + r.Name + ":";
+            const auto points = [&read](const std::vector<TSIDPoints>& pts) {
+                for (const TSIDPoints& p : pts)
+                    read += " " + p.Name + (p.HasHold ? "+H" : "");
+            };
+            points(r.Points);
+            for (const Ttrans& t : r.Trans) {
+                read += " / " + t.Name + ":";
+                points(t.Points);
+            }
+        }
+        EXPECT_EQ(read, k.read);
+        EXPECT_EQ(failure ? failure->lineNumber : 0, k.line);
+        EXPECT_EQ(failure ? failure->message : "", k.message);
+        EXPECT_EQ(failure && failure->readOn, k.line && k.message.starts_with("a line"));
+    }
+    // The other kinds name what they leave out by their own words.
+    std::vector<TAPPR> approaches;
+    const auto failure = parseApprLines({"APPR|" + std::string(100, 'A') + "|", "TRANS|V|"},
+                                        testAirport(), approaches);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->message.ends_with("its approach is left out with its points and VIAs"));
+    EXPECT_TRUE(approaches.empty());
+    // Past ten, the rest are counted.
+    std::vector<std::string> many = {sid};
+    many.insert(many.end(), 13, point);
+    std::vector<TSIDroute> list;
+    const auto counted = parseSidLines(many, testAirport(), list);
+    ASSERT_TRUE(counted);
+    EXPECT_TRUE(counted->message.ends_with("\nline 11: a line of 103 characters" + note +
+                                           "its point is left out\n(and 3 more lines like these)"))
+        << counted->message;
 }
 
 TEST(ProcedureReader, RunwayHeadingLegEnds)

@@ -117,15 +117,19 @@ SaveResult AirportProcedures::save(ProcedureKind kind, const Tapt& airport)
                       "; nothing was saved.");
     FileText text = fileText(kind);
     if (s.failure) {
-        // The list holds what came before the bad line: the change is told
-        // against the text of that much of the file.
+        // The list holds what was read of the file, before its bad line or
+        // without the lines left out: the change is told against the text of
+        // that much of the file.
         AirportProcedures asRead(folder_);
         asRead.parse(kind, s.content, airport);
         const FileText read = asRead.fileText(kind);
         const ReadFailure& f = *s.failure;
-        const std::string where =
-            f.lineNumber ? " at line " + std::to_string(f.lineNumber) : std::string();
-        return refuse(name + " could not be read to its end" + where + " (" + f.message +
+        const std::string line = std::to_string(f.lineNumber);
+        const std::string how = f.readOn ? " was not read whole (line " + line + ": "
+                                : f.lineNumber
+                                    ? " could not be read to its end at line " + line + " ("
+                                    : std::string(" could not be read to its end (");
+        return refuse(name + how + f.message +
                       "); it is not saved over until it reads without error." +
                       yourChange(read.bytes, text.bytes));
     }

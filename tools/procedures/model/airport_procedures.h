@@ -1,12 +1,12 @@
 #pragma once
 // The procedures of the selected airport as the editor holds them, and which
 // of its files may be written over: a list is saved only into the file it was
-// read from, and not while that read stopped at a bad line, so that nothing
-// after that line is lost. A later read that reaches the end lifts the lock.
-// Nor is a file written over that changed on disk since the editor read or
-// wrote it (another program, another editor): what would have been written
-// instead is kept in the refusal, for the user to make again on the file as
-// it is now.
+// read from, and not while that read stopped at a bad line or left one out,
+// so that nothing after that line, nor that line, is lost. A later read that
+// reaches the end whole lifts the lock. Nor is a file written over that
+// changed on disk since the editor read or wrote it (another program, another
+// editor): what would have been written instead is kept in the refusal, for
+// the user to make again on the file as it is now.
 
 #include "tools/procedures/model/airport.h"
 #include "tools/procedures/model/procedure_file.h"

@@ -74,6 +74,12 @@ void LineFields::drop()
                                           : rest_.substr(bar + 1, LineWindow);
 }
 
+bool longerThanRead(std::string_view line)
+{
+    const std::size_t bar = line.find('|');
+    return bar != std::string_view::npos && line.size() - (bar + 1) > LineWindow;
+}
+
 std::string quotedLine(std::string_view line)
 {
     return navdata::printable(line, 2 * LineWindow + 1);

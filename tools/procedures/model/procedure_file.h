@@ -31,6 +31,10 @@ std::optional<std::filesystem::path> findProcedureFile(const std::filesystem::pa
 // `LineWindow` characters: each drop keeps only that many of what follows.
 inline constexpr std::size_t LineWindow = navdata::ProcedureLineWindow;
 
+// A line of which a reader would not see the end: more than LineWindow
+// characters after its first "|". The first field is taken whole.
+bool longerThanRead(std::string_view line);
+
 // A line (or a field) of a procedure file as a message or a log line quotes
 // it: whole up to the longest line every reader sees whole (LineWindow
 // characters either side of its first "|"), else cut there with its length;

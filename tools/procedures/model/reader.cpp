@@ -287,7 +287,41 @@ struct Grammar
     std::string_view header;
     BlockKind main;
     BlockKind transition;
+    // What goes with a header or a transition line left out.
+    std::string_view procedureLeftOut;
+    std::string_view transitionLeftOut;
 };
+
+// What the lines after a line left out belong to, and so are left out too:
+// the hold lines of its point, the points of its transition, or everything
+// of its procedure.
+enum class LeftOut { Nothing, Holds, Transition, Procedure };
+
+// The second field: the kind word of a point line.
+std::string_view kindOf(std::string_view line)
+{
+    LineFields f(line);
+    f.drop();
+    return f.take();
+}
+
+// Whether `line` still belongs to what was left out.
+bool belongsTo(LeftOut what, std::string_view line, const Grammar& grammar)
+{
+    const bool header = startsWith(line, grammar.header);
+    const bool transition = !header && startsWith(line, "TRANS|");
+    switch (what) {
+    case LeftOut::Nothing:
+        return false;
+    case LeftOut::Holds:
+        return !header && !transition && kindOf(line) == "HOLD";
+    case LeftOut::Transition:
+        return !header && !transition;
+    case LeftOut::Procedure:
+        return !header;
+    }
+    return false;
+}
 
 // A line as read, its line end included, and the line without it (and
 // without a CR before it).
@@ -330,14 +364,54 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
         passedOver.clear();
         return s;
     };
+    // A line longer than a reader reads would be read only in part: it is
+    // left out, with what belongs to it, and the read goes on. The first is
+    // the read's failure unless a bad number stops the read; the next few are
+    // named in its message, the rest counted.
+    std::optional<ReadFailure> leftOut;
+    constexpr std::size_t MaxNamed = 10;
+    std::size_t named = 0;
+    LeftOut leaving = LeftOut::Nothing;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i].text;
         if (line.empty() || line.front() == ';') {
             passedOver += lines[i].bytes;
             continue;
         }
+        if (belongsTo(leaving, line, grammar)) {
+            passedOver += lines[i].bytes;
+            continue;
+        }
+        leaving = LeftOut::Nothing;
+        const bool header = startsWith(line, grammar.header);
+        if (longerThanRead(line) && (header || !routes.empty())) {
+            std::string_view what = "its point is left out";
+            leaving = LeftOut::Holds;
+            if (header) {
+                what = grammar.procedureLeftOut;
+                leaving = LeftOut::Procedure;
+            } else if (startsWith(line, "TRANS|")) {
+                what = grammar.transitionLeftOut;
+                leaving = LeftOut::Transition;
+            } else if (kindOf(line) == "HOLD") {
+                what = "its hold is left out";
+                leaving = LeftOut::Nothing;
+            }
+            const std::string why = "a line of " + std::to_string(line.size()) +
+                                    " characters is longer than a reader reads (" +
+                                    std::to_string(LineWindow) +
+                                    " characters after its first \"|\"); " + std::string(what);
+            qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), i + 1, why.c_str());
+            if (!leftOut)
+                leftOut = ReadFailure{i + 1, why, true};
+            else if (named < MaxNamed)
+                leftOut->message += "\nline " + std::to_string(i + 1) + ": " + why;
+            ++named;
+            passedOver += lines[i].bytes;
+            continue;
+        }
         try {
-            if (startsWith(line, grammar.header)) {
+            if (header) {
                 LineFields f(line);
                 f.drop();
                 routes.emplace_back();
@@ -405,12 +479,21 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
         }
     }
     if (!routes.empty()) routes.back().Source.after = std::move(passedOver);
-    return std::nullopt;
+    if (named > MaxNamed)
+        leftOut->message +=
+            "\n(and " + std::to_string(named - MaxNamed) + " more lines like these)";
+    return leftOut;
 }
 
-constexpr Grammar SidGrammar{"SID|", BlockKind::SidMain, BlockKind::SidTransition};
-constexpr Grammar StarGrammar{"STAR|", BlockKind::StarMain, BlockKind::StarTransition};
-constexpr Grammar ApprGrammar{"APPR|", BlockKind::ApprMain, BlockKind::ApprVia};
+constexpr Grammar SidGrammar{"SID|", BlockKind::SidMain, BlockKind::SidTransition,
+                             "its SID is left out with its points and transitions",
+                             "its transition is left out with its points"};
+constexpr Grammar StarGrammar{"STAR|", BlockKind::StarMain, BlockKind::StarTransition,
+                              "its STAR is left out with its points and transitions",
+                              "its transition is left out with its points"};
+constexpr Grammar ApprGrammar{"APPR|", BlockKind::ApprMain, BlockKind::ApprVia,
+                              "its approach is left out with its points and VIAs",
+                              "its VIA is left out with its points"};
 
 } // namespace
 

@@ -25,18 +25,25 @@
 
 namespace procedures {
 
-// A read that stopped at a number that does not convert.
+// A bad line: a number that does not convert, where the read stopped, or a
+// line longer than a reader reads, left out by a read that went on.
 struct ReadFailure
 {
     std::size_t lineNumber = 0; // 1-based; 0 when the file could not be opened at all
     std::string message;        // "'270.5' is not a valid integer value"
+    bool readOn = false;        // the read went on past the line
 
     bool operator==(const ReadFailure&) const = default;
 };
 
 // From the lines of a file (line ends removed). Each replaces the list; on a
 // failure the list holds what was read before the failing line, that line's
-// point partly filled, and the failure is returned.
+// point partly filled, and the failure is returned. A line longer than a
+// reader reads (longerThanRead) is left out with what belongs to it (a
+// header's procedure, a transition's points, a point's hold lines), its bytes
+// kept as a passed-over line's, and the read goes on; the first such line is
+// the failure returned when no bad number stops the read, its message going
+// on to name the next few ("\nline 9: a line of ...") and count the rest.
 std::optional<ReadFailure> parseSidLines(const std::vector<std::string>& lines, const Tapt& airport,
                                          std::vector<TSIDroute>& SidRoutes);
 std::optional<ReadFailure> parseStarLines(const std::vector<std::string>& lines,

@@ -44,14 +44,14 @@ struct UnshownNumber
 // Left out of the records' comparison.
 struct SourceLines
 {
-    std::string before; // lines the reader passed over just before (empty lines, comments)
+    std::string before; // lines passed over just before (empty lines, comments, lines left out)
     std::string line;   // the line, its line end included; empty for a record made here
     std::string readAs; // the writer's text of the record as read
     std::string after;  // of the last procedure: the lines passed over at the end of the file
     // Of a point or hold line, what the editor neither shows nor writes: the
-    // text after the last field it reads (fields it does not know, text past
-    // the LineWindow), and numbers with more digits than it keeps. A change
-    // that writes the line anew would lose them.
+    // text after the last field it reads (fields it does not know; a line
+    // longer than the LineWindow is not read at all), and numbers with more
+    // digits than it keeps. A change that writes the line anew would lose them.
     std::string unread;
     std::vector<UnshownNumber> numbers;
 
