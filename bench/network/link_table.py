@@ -11,6 +11,10 @@ offset space and the programs' homes, and ports of its own, as the tests do;
 the folder goes however the run ends (Ctrl-C and SIGTERM included).
 """
 
+EXAMPLE = """example: bench/network/link_table.py build/bench 0 50 150
+  one row for each of 0, 50 and 150 ms, after 5 s of settling and 20 s of
+  measuring each; Ctrl-C stops it, leaving nothing behind"""
+
 import argparse
 import fcntl
 import os
@@ -51,6 +55,10 @@ def line_of(proc, prefix, timeout=30):
     raise RuntimeError("no '" + prefix + "' line")
 
 
+def programs_of(clients):
+    return ["fmgs-server"] + (["nd-display", "pfd-display"] if clients else [])
+
+
 def run(build, delay, clients, seconds):
     sim = program(build, "sim-offsets")
     scratch = tempfile.mkdtemp(prefix="link-table-")
@@ -72,10 +80,8 @@ def run(build, delay, clients, seconds):
         remote = dict(env, A320_SIM_SPACE="tcp:127.0.0.1:%d" % relay_port)
         server_port = free_port()
         logs = {}
-        programs = [("fmgs-server", "server")]
-        if clients:
-            programs += [("nd-display", "nd"), ("pfd-display", "pfd")]
-        for name, _ in programs:
+        programs = programs_of(clients)
+        for name in programs:
             home = os.path.join(scratch, name)
             os.mkdir(home)
             with open(os.path.join(home, "network.cfg"), "w") as f:
@@ -139,7 +145,7 @@ def run(build, delay, clients, seconds):
                 set_at = None
         display.close()
         lines = {}
-        for name, _ in programs:
+        for name in programs:
             with open(logs[name], errors="replace") as f:
                 text = f.read()
             lines[name] = [l for l in text.splitlines()
@@ -147,6 +153,9 @@ def run(build, delay, clients, seconds):
         return {"fps": frames / seconds, "gap": max(gaps) * 1000 if gaps else float("inf"),
                 "shows": shows, "lines": lines, "fcu": fcu_record}
     finally:
+        # A second Ctrl-C or a SIGTERM does not cut the clean-up short.
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
         for p in reversed(procs):
             p.terminate()
         for p in procs:
@@ -155,6 +164,7 @@ def run(build, delay, clients, seconds):
             except subprocess.TimeoutExpired:
                 p.kill()
         shutil.rmtree(scratch, ignore_errors=True)
+        catch_signals()
 
 
 def ended(sig, _frame):
@@ -162,17 +172,38 @@ def ended(sig, _frame):
     sys.exit(128 + sig)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("build")
-    parser.add_argument("--clients", action="store_true")
-    parser.add_argument("--seconds", type=float, default=20)
-    parser.add_argument("delays", type=int, nargs="+")
-    args = parser.parse_args()
+def catch_signals():
     # Ctrl-C too when started in the background, where it comes ignored.
     signal.signal(signal.SIGINT, signal.default_int_handler)
     for sig in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(sig, ended)
+
+
+def main():
+    parser = argparse.ArgumentParser(
+        description="fmgs-server (and optionally nd-display and pfd-display) on the\n"
+                    "network link, the host's replies held D ms by a relay: frames a\n"
+                    "second, the worst gap between two frames, how soon a value set in\n"
+                    "the space shows in the frames, and the lines the programs log; one\n"
+                    "table row per delay.",
+        epilog=EXAMPLE, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", metavar="BUILD_DIR",
+                        help="the benchmark build folder holding the programs and the delay "
+                             "relay: build/bench after scripts/bench")
+    parser.add_argument("delays", metavar="D", type=int, nargs="+",
+                        help="a delay in milliseconds the relay holds each of the host's "
+                             "replies; one row each, in the order given")
+    parser.add_argument("--clients", action="store_true",
+                        help="start nd-display and pfd-display too, as the server's clients")
+    parser.add_argument("--seconds", type=float, default=20, metavar="N",
+                        help="seconds measured for each delay, after 5 s of settling "
+                             "(default 20)")
+    args = parser.parse_args()
+    if not os.path.isdir(args.build):
+        parser.error("no build folder %s (scripts/bench builds build/bench)" % args.build)
+    for name in ["sim-offsets", "delay-relay"] + programs_of(args.clients):
+        program(args.build, name)
+    catch_signals()
     print("| D ms | frames/s | worst gap ms | value shows after ms | log lines |")
     print("|---|---|---|---|---|")
     for d in args.delays:
@@ -189,4 +220,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except KeyboardInterrupt:
+        # The run's clean-up is done; the table so far stands.
+        sys.exit(130)

@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -95,34 +97,96 @@ NetworkLink::~NetworkLink()
         const std::lock_guard lock(mutex_);
         stopWatching_ = true;
     }
-    watchWake_.notify_all();
+    wakeWatcher();
     if (watcher_.joinable()) watcher_.join();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
     close();
 }
 
 void NetworkLink::watchBetweenExchanges()
 {
     const std::lock_guard lock(mutex_);
-    if (!watcher_.joinable() && !stopWatching_) watcher_ = std::thread([this] { watchLoop(); });
+    if (watcher_.joinable() || stopWatching_) return;
+    // Without a way to wake it the thread could not be stopped: the link's
+    // own exchanges then tell what they see.
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ >= 0) watcher_ = std::thread([this] { watchLoop(); });
+}
+
+void NetworkLink::wakeWatcher()
+{
+    if (wakeFd_ < 0) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(wakeFd_, &one, sizeof one);
 }
 
 void NetworkLink::watchLoop()
 {
     std::unique_lock lock(mutex_);
-    while (!watchWake_.wait_for(lock, kWatchInterval, [this] { return stopWatching_; }))
-        look();
+    while (!stopWatching_) {
+        const WatchWait wait = look();
+        lock.unlock();
+        // The connection may be closed and another opened meanwhile: the
+        // next look sees the link as it is then.
+        pollfd p[2] = {{wakeFd_, POLLIN, 0}, {wait.fd, wait.events, 0}};
+        int timeout = -1;
+        if (wait.until != Clock::time_point::max()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(wait.until - Clock::now());
+            timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
+        }
+        ::poll(p, wait.fd >= 0 ? 2 : 1, timeout);
+        if (p[0].revents & POLLIN) {
+            std::uint64_t wakes = 0;
+            [[maybe_unused]] const auto n = ::read(wakeFd_, &wakes, sizeof wakes);
+        }
+        lock.lock();
+    }
 }
 
-void NetworkLink::look()
+NetworkLink::WatchWait NetworkLink::look()
 {
+    // Closed: opening it wakes the thread.
+    if (!open_) return {};
     // What an exchange would do before its own requests, without waiting:
-    // the connection opened again, the replies taken, the silence measured.
-    if (!open_ || !reconnect() || !pump()) return;
-    const auto now = Clock::now();
-    // Like an exchange, a link said lost keeps one request going, no more.
-    if (now - lastSent_ >= kAskAfter && greeted_ && (!down_ || inFlight_ == 0)) sendProbe();
+    // the connection opened again, the replies taken.
+    if (!reconnect() || !pump()) {
+        if (fd_ >= 0 && connecting_) return {connectGiveUp_, fd_, POLLOUT};
+        return {nextTry_};
+    }
+    auto now = Clock::now();
+    // A host said lost is asked one request at a time, as an exchange asks it;
+    // one that answers the watch is asked before two seconds pass without an
+    // exchange through.
+    const auto askAt = lastThrough_ + kAskAfter;
+    if (greeted_ && inFlight_ == 0 &&
+        (down_ ? now - lastSent_ >= kAskWhileLost : now >= askAt && lastSent_ < askAt)) {
+        sendProbe();
+        now = Clock::now();
+    }
     checkSilence(now);
     sayIfBack();
+    if (fd_ < 0) return {nextTry_};
+    // Bytes the connection did not take yet go when it takes them.
+    const short unsent = outAt_ < out_.size() ? POLLOUT : 0;
+    Clock::time_point until;
+    short events = POLLRDHUP | unsent;
+    if (!greeted_ || down_) {
+        // Listened to, so that its first reply says it back at once.
+        until = inFlight_ == 0 ? lastSent_ + kAskWhileLost
+                               : std::max(lastReply_, sentAt(0).at) + kNoReplyDrops;
+        events |= POLLIN;
+    } else {
+        // The moment its silence would be said, or it is to be asked; only a
+        // closed connection is listened for meanwhile, not each reply.
+        until = inFlight_ > 0 ? std::max(lastReply_ + kNoReplyIsLost, sentAt(0).at + kAnswerTime)
+                : lastSent_ < askAt ? askAt
+                                    : now + kNoReplyIsLost;
+        if (noSpace_) until = std::min(until, lastThrough_ + kNoReplyIsLost);
+    }
+    // A probe the connection had no room for is not asked again at once.
+    if (until <= now) until = now + kAskWhileLost;
+    return {until, fd_, events};
 }
 
 void NetworkLink::sayIfBack()
@@ -236,6 +300,7 @@ bool NetworkLink::openLocked()
     const auto now = Clock::now();
     if (await(beginRequest(Kind::Greeting, 0, 0), now + kNoReplyIsLost) && !noSpace_) {
         watch_.found();
+        wakeWatcher();
         return true;
     }
     open_ = false;
@@ -420,10 +485,11 @@ void NetworkLink::checkSilence(Clock::time_point now)
         watch_.lost("no space at the host");
     }
     if (inFlight_ == 0) return;
-    const auto since = std::max(lastReply_, sentAt(0).at);
-    if (now - since >= kNoReplyDrops) {
+    // Silent since its last reply, with a request it had time to answer.
+    const auto asked = sentAt(0).at;
+    if (now - std::max(lastReply_, asked) >= kNoReplyDrops) {
         lose("no reply");
-    } else if (!down_ && now - since >= kNoReplyIsLost) {
+    } else if (!down_ && now - lastReply_ >= kNoReplyIsLost && now - asked >= kAnswerTime) {
         down_ = true;
         watch_.lost("no reply");
     }
@@ -599,6 +665,8 @@ bool NetworkLink::pump()
             return false;
         }
     }
+    // What is read now came after the connection was last found empty.
+    const auto since = drained_;
     for (;;) {
         if (in_.size() < inLength_ + kReadChunk) in_.resize(inLength_ + kReadChunk);
         const ssize_t n = ::recv(fd_, in_.data() + inLength_, in_.size() - inLength_, 0);
@@ -607,16 +675,19 @@ bool NetworkLink::pump()
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            drained_ = Clock::now();
+            break;
+        }
         // What came before the close is still taken.
-        takeReplies();
+        takeReplies(since);
         if (fd_ >= 0) lose("host closed");
         return false;
     }
-    return takeReplies();
+    return takeReplies(since);
 }
 
-bool NetworkLink::takeReplies()
+bool NetworkLink::takeReplies(Clock::time_point since)
 {
     std::size_t at = 0;
     while (inLength_ - at >= wire::kHeaderSize) {
@@ -633,7 +704,10 @@ bool NetworkLink::takeReplies()
         if (inLength_ - at < wire::kHeaderSize + header.length) break;
         const std::uint8_t* body = in_.data() + at + wire::kHeaderSize;
         at += wire::kHeaderSize + header.length;
-        lastReply_ = Clock::now();
+        // When it came, as near as can be told: after its request and after
+        // the connection was last found empty. A watch that sleeps long
+        // between looks thus does not count the time it slept as silence.
+        lastReply_ = std::max({lastReply_, since, expected->at});
         if (expected->kind == Kind::Greeting) greeted_ = true;
         // "No space": nothing of it applied, the copy as it was.
         noSpace_ = header.type == wire::kReplyNoSpace;

@@ -23,27 +23,31 @@
 // of a range not yet in the copy asks for it and waits for it like a pass's
 // request; the exchange fails when it does not come in time.
 //
-// A connection through which no reply has come for kNoReplyIsLost, or no
-// exchange has gone through for as long (the host refusing it: its space is
-// gone or locked), is a lost simulator, said once; the exchanges fail until
-// one goes through, late or not, which says it back. A connection closed or broken, a bad reply, or
+// A connection through which no reply has come for kNoReplyIsLost while a
+// request has waited kAnswerTime at least, or no exchange has gone through for
+// as long (the host refusing it: its space is gone or locked), is a lost
+// simulator, said once; the exchanges fail until one goes through, late or
+// not, which says it back. A connection closed or broken, a bad reply, or
 // silence for kNoReplyDrops loses the connection: the link connects again about once a second,
 // never waiting within an exchange for the connect or its greeting. Only open(), before the first
 // pass, waits for them.
 //
 // A link watched between exchanges (watchBetweenExchanges(), as every
-// program's is) tells all that on time however seldom its program exchanges:
-// a thread of its own looks at the connection every kWatchInterval, asks a
-// host to which nothing was sent for kAskAfter a read of one byte, and says
-// the host lost once it has been silent for kNoReplyIsLost and back once it
-// answers. Its lines then come from that thread.
+// program's is) tells all that on time however seldom its program exchanges,
+// at next to no cost while its exchanges go through: a thread of its own
+// sleeps until the host's silence would next matter. It asks a host through
+// which nothing has gone for kAskAfter, and that has nothing to answer, a
+// read of one byte, so that a silent host is said lost kNoReplyIsLost after
+// the last exchange that went through; it hears a closed connection at once.
+// Once the link is said lost it listens to the host, asks it again every
+// kAskWhileLost while it has nothing to answer, and says it back as soon as
+// it answers. Its lines then come from that thread.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
 #include "platform/simlink/link_watch.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -113,11 +117,14 @@ public:
     static constexpr std::chrono::milliseconds kNoReplyIsLost{2000};
     // No reply that long is a connection not worth keeping.
     static constexpr std::chrono::milliseconds kNoReplyDrops{10000};
-    // A watched link looks at its host that often, and asks a host to which
-    // nothing was sent that long: a stalled host is then said lost within
-    // about a pass of the two seconds, and back as soon as it answers.
-    static constexpr std::chrono::milliseconds kWatchInterval{25};
-    static constexpr std::chrono::milliseconds kAskAfter{100};
+    // A host is given that long to answer a request before its silence is
+    // said; a watched link asks a host through which nothing went for
+    // kAskAfter, after a program that exchanges every second has asked.
+    static constexpr std::chrono::milliseconds kAnswerTime{750};
+    static constexpr std::chrono::milliseconds kAskAfter = kNoReplyIsLost - kAnswerTime;
+    // How often a watched link asks a host said lost that has nothing to
+    // answer (one whose space is gone answers at once).
+    static constexpr std::chrono::milliseconds kAskWhileLost{100};
     // Requests sent and not yet answered, and bytes not yet taken by the
     // connection: past either, an exchange fails instead of queueing more.
     static constexpr std::size_t kMaxInFlight = 1024;
@@ -153,7 +160,8 @@ private:
     // Sends what the connection takes and reads the replies come so far;
     // false when the connection was lost.
     bool pump();
-    bool takeReplies();
+    // Takes the replies received; they came after `since`.
+    bool takeReplies(Clock::time_point since);
     // Pumps until request `seq` is answered or `deadline`.
     bool await(std::uint64_t seq, Clock::time_point deadline);
     // Says the link lost, or drops it, when no reply came for too long.
@@ -163,9 +171,18 @@ private:
     bool mayWait(Clock::time_point now);
     // Says the link back once a reply went through after it was lost.
     void sayIfBack();
-    // The watch between exchanges: one look, and the thread's loop.
-    void look();
+    // The watch between exchanges: one look, which says until when and for
+    // what on the connection the thread may sleep, and the thread's loop.
+    struct WatchWait
+    {
+        Clock::time_point until = Clock::time_point::max();
+        int fd = -1;
+        short events = 0;
+    };
+    WatchWait look();
     void watchLoop();
+    // Cuts the watch's sleep short: the link opened, or it is to stop.
+    void wakeWatcher();
 
     enum class Kind : std::uint8_t { Greeting, Writes, Refresh, Probe };
     // Room for one more request of `bytes`.
@@ -218,8 +235,9 @@ private:
     bool noSpace_ = false; // the last reply refused: the host's space is gone
     bool quick_ = true;    // its last awaited reply came within the wait
     Clock::time_point nextLook_{};
-    Clock::time_point lastReply_{};
+    Clock::time_point lastReply_{};   // when the last reply came, at the earliest
     Clock::time_point lastSent_{};    // the last request begun
+    Clock::time_point drained_{};     // the connection last found with nothing to read
     Clock::time_point lastThrough_{}; // the last reply of an exchange done
 
     // Requests sent and not yet answered, oldest first, in a ring whose
@@ -268,7 +286,7 @@ private:
 
     // Every call and the watch take it: they share the connection's state.
     mutable std::mutex mutex_;
-    std::condition_variable watchWake_;
+    int wakeFd_ = -1; // the watch's sleep ends when it is written
     bool stopWatching_ = false;
     std::thread watcher_;
 };

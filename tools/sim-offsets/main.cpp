@@ -62,6 +62,14 @@ int badCommandLine(const std::string& what)
     return usage();
 }
 
+// A word of the command line that cannot be read: its message says what would
+// do, so no usage follows; the status is that of any command-line mistake.
+int badArgument(const std::string& message)
+{
+    std::fprintf(stderr, "sim-offsets: %s\n", message.c_str());
+    return 2;
+}
+
 // A command and the arguments its usage gives it: `needed`, named for a
 // message, then at most `optional` more.
 struct Command
@@ -180,7 +188,7 @@ int set(Space& space, const std::vector<std::string>& args)
 {
     std::string error;
     auto w = parseWrite(args[0], args[1], args[2], error);
-    if (!w) return fail(error);
+    if (!w) return badArgument(error);
     return applyWrites(space, {*w});
 }
 
@@ -188,20 +196,20 @@ int get(Space& space, const std::vector<std::string>& args)
 {
     std::string error;
     auto offset = parseOffset(args[0], error);
-    if (!offset) return fail(error);
+    if (!offset) return badArgument(error);
     auto type = parseType(args[1], error);
-    if (!type) return fail(error);
+    if (!type) return badArgument(error);
     std::size_t size = typeSize(*type);
     if (*type == Type::Bytes) {
-        if (args.size() != 3) return fail("bytes needs a SIZE: get OFFSET bytes SIZE");
+        if (args.size() != 3) return badArgument("bytes needs a SIZE: get OFFSET bytes SIZE");
         auto n = parseOffset(args[2], error);
-        if (!n || *n == 0) return fail("bad size '" + args[2] + "' (1..65535)");
+        if (!n || *n == 0) return badArgument("bad size '" + args[2] + "' (1..65535)");
         size = *n;
     } else if (args.size() != 2) {
         return badCommandLine("get: unexpected argument '" + args[2] +
                               "' (only bytes takes a SIZE)");
     }
-    if (!fitsInSpace(*offset, size, error)) return fail(error);
+    if (!fitsInSpace(*offset, size, error)) return badArgument(error);
     if (!openSpace(space, error)) return fail(error);
     std::vector<std::uint8_t> buf(size);
     if (!(space.link.read(*offset, static_cast<std::uint32_t>(size), buf.data()) &&
@@ -248,7 +256,7 @@ void stopServing(int)
 int serve(const fs::path& file, const std::string& where)
 {
     auto address = simlink::parseHostPort(where, "127.0.0.1");
-    if (!address) return fail("bad address '" + where + "' ([ADDRESS:]PORT)");
+    if (!address) return badArgument("bad address '" + where + "' ([ADDRESS:]PORT)");
     simlink::SpaceHost host(file, [](const std::string& line) {
         std::fprintf(stderr, "sim-offsets: %s\n", line.c_str());
     });

@@ -92,46 +92,53 @@ TEST_F(HostProcess, ScenariosLoadWhole)
     EXPECT_EQ(run({"get", "0x66C0", "u16"}).out, "999");
 }
 
-TEST_F(HostProcess, BadInputGetsAMessageAndAFailingExit)
+// A command line that cannot be read exits 2, as one that does not fit its
+// command's usage; 1 is for a space (or a scenario file) that fails.
+TEST_F(HostProcess, BadInputGetsAMessageAndItsExitStatus)
 {
     struct Case
     {
         QStringList args;
         const char* message;
+        int status;
     };
     const Case withoutSpace[] = {
-        {{"get", "0x66C0", "u16"}, "no offset space at"},
-        {{"dump"}, "no offset space at"},
-        {{"remove"}, "no offset space at"},
+        {{"get", "0x66C0", "u16"}, "no offset space at", 1},
+        {{"dump"}, "no offset space at", 1},
+        {{"remove"}, "no offset space at", 1},
     };
     for (const auto& c : withoutSpace) {
         auto r = run(c.args);
-        EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, c.status) << c.args.join(' ').toStdString();
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 
     ASSERT_EQ(run({"create"}).exitCode, 0);
     const Case cases[] = {
-        {{"set", "0x10000", "u8", "1"}, "bad offset '0x10000'"},
-        {{"set", "-1", "u8", "1"}, "bad offset '-1'"},
-        {{"set", "66C0", "u8", "1"}, "bad offset '66C0'"},
-        {{"set", "0xFFFF", "u16", "1"}, "run past the end"},
-        {{"get", "0xFFFE", "u32"}, "run past the end"},
-        {{"set", "0xFFFE", "bytes", "010203"}, "run past the end"},
-        {{"set", "0x66C0", "u24", "1"}, "unknown type 'u24'"},
-        {{"set", "0x66C0", "u8", "256"}, "bad u8 value '256'"},
-        {{"set", "0x66C0", "u16", "-1"}, "bad u16 value '-1'"},
-        {{"set", "0x66C0", "s8", "0x123"}, "bad s8 value '0x123'"},
-        {{"set", "0x66C0", "f32", "1e39"}, "bad f32 value"},
-        {{"set", "0x66C0", "f64", "12,5"}, "bad f64 value '12,5'"},
-        {{"set", "0x66C0", "bytes", "ABC"}, "bad bytes value 'ABC'"},
-        {{"get", "0x66C0", "bytes"}, "bytes needs a SIZE"},
-        {{"load", dir.path() + "/missing.txt"}, "cannot read scenario"},
-        {{"frobnicate"}, "usage:"},
+        {{"set", "0x10000", "u8", "1"}, "bad offset '0x10000'", 2},
+        {{"set", "-1", "u8", "1"}, "bad offset '-1'", 2},
+        {{"set", "66C0", "u8", "1"}, "bad offset '66C0'", 2},
+        {{"get", "0xZZ", "u8"}, "bad offset '0xZZ'", 2},
+        {{"set", "0xFFFF", "u16", "1"}, "run past the end", 2},
+        {{"get", "0xFFFE", "u32"}, "run past the end", 2},
+        {{"set", "0xFFFE", "bytes", "010203"}, "run past the end", 2},
+        {{"set", "0x66C0", "u24", "1"}, "unknown type 'u24'", 2},
+        {{"get", "0x10", "u99"}, "unknown type 'u99'", 2},
+        {{"set", "0x66C0", "u8", "256"}, "bad u8 value '256'", 2},
+        {{"set", "0x66C0", "u16", "-1"}, "bad u16 value '-1'", 2},
+        {{"set", "0x66C0", "s8", "0x123"}, "bad s8 value '0x123'", 2},
+        {{"set", "0x66C0", "f32", "1e39"}, "bad f32 value", 2},
+        {{"set", "0x66C0", "f64", "12,5"}, "bad f64 value '12,5'", 2},
+        {{"set", "0x66C0", "bytes", "ABC"}, "bad bytes value 'ABC'", 2},
+        {{"get", "0x66C0", "bytes"}, "bytes needs a SIZE", 2},
+        {{"get", "0x66C0", "bytes", "0"}, "bad size '0'", 2},
+        {{"serve", "localhost:port"}, "bad address 'localhost:port'", 2},
+        {{"frobnicate"}, "usage:", 2},
+        {{"load", dir.path() + "/missing.txt"}, "cannot read scenario", 1},
     };
     for (const auto& c : cases) {
         auto r = run(c.args);
-        EXPECT_NE(r.exitCode, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, c.status) << c.args.join(' ').toStdString();
         EXPECT_NE(r.err.find(c.message), std::string::npos)
             << c.args.join(' ').toStdString() << ": " << r.err;
     }

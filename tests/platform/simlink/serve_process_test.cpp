@@ -383,10 +383,10 @@ TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
     EXPECT_EQ(lines, lostToAStallAndBack());
 }
 
-// A program's link says its host stalled two seconds after it went silent,
-// and back as soon as it answers, without waiting for the program's next
-// exchange: here the program makes none at all meanwhile, as one that
-// exchanges once a second may not within the stall.
+// A program's link says its host stalled two seconds after the last exchange
+// that went through, and back as soon as it answers, without waiting for the
+// program's next exchange: here the program makes none at all meanwhile, as
+// one that exchanges once a second may not within the stall.
 TEST_F(ServeProcess, AWatchedLinkSaysAStalledHostWithoutAnExchangeOfItsOwn)
 {
     using Clock = std::chrono::steady_clock;
@@ -402,7 +402,9 @@ TEST_F(ServeProcess, AWatchedLinkSaysAStalledHostWithoutAnExchangeOfItsOwn)
     ASSERT_TRUE(link.open());
     link.watchBetweenExchanges();
     std::uint32_t v = 0;
+    const auto asked = Clock::now();
     ASSERT_TRUE(link.read(0x0100, 4, &v) && link.process());
+    ASSERT_TRUE(link.drain(10s)) << "the last exchange before the stop went through";
     // When the link said a line with `text`, waiting 20 s at most.
     const auto when = [&](const std::string& text) -> std::optional<Clock::time_point> {
         for (const auto until = Clock::now() + 20s; Clock::now() < until;
@@ -425,10 +427,7 @@ TEST_F(ServeProcess, AWatchedLinkSaysAStalledHostWithoutAnExchangeOfItsOwn)
     const auto lost = when(" lost: no reply");
     ASSERT_TRUE(lost) << "a stalled host not said without an exchange";
     std::printf("said lost %lld ms after the host stopped\n", ms(*lost - stall));
-    // Never before the host was silent for the two seconds; a request sent
-    // shortly before the stop may have gone unanswered.
-    EXPECT_GE(ms(*lost - stall),
-              2000 - NetworkLink::kAskAfter.count() - NetworkLink::kWatchInterval.count());
+    EXPECT_GE(ms(*lost - asked), 2000) << "said before two seconds without an exchange through";
     const auto goesOn = Clock::now();
     ASSERT_EQ(::kill(host, SIGCONT), 0);
     const auto back = when(" back");
@@ -439,6 +438,47 @@ TEST_F(ServeProcess, AWatchedLinkSaysAStalledHostWithoutAnExchangeOfItsOwn)
     for (const auto& [at, line] : said)
         lines.push_back(line);
     EXPECT_EQ(lines, lostToAStallAndBack());
+}
+
+// Watching costs a program that exchanges often no request of its own, and an
+// idle one a request only when nothing went through for kAskAfter: not one
+// every few passes.
+TEST_F(ServeProcess, AWatchedLinkAsksTheHostOnlyWhenNothingWentThroughForLong)
+{
+    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
+    NetworkLink link("127.0.0.1", port);
+    link.setLog([](const std::string&) {});
+    ASSERT_TRUE(link.open());
+    link.watchBetweenExchanges();
+    std::uint32_t v = 0;
+
+    // A pass every 50 ms: the passes' own requests are all the host gets,
+    // unless a loaded machine held a pass up for long.
+    auto start = Clock::now();
+    auto before = link.counts().requests;
+    Clock::duration longestGap{};
+    int passes = 0;
+    for (auto last = Clock::now(); Clock::now() - start < 3s; ++passes) {
+        ASSERT_TRUE(link.read(0x0100, 4, &v) && link.process());
+        longestGap = std::max(longestGap, Clock::now() - last);
+        last = Clock::now();
+        std::this_thread::sleep_for(50ms);
+    }
+    if (longestGap < NetworkLink::kAskAfter / 3) {
+        EXPECT_EQ(link.counts().requests - before, std::uint64_t(passes));
+    }
+
+    // No pass at all: each question comes kAskAfter after the last answer.
+    start = Clock::now();
+    before = link.counts().requests;
+    std::this_thread::sleep_for(5s);
+    const auto asked = link.counts().requests - before;
+    const auto most = (Clock::now() - start) / NetworkLink::kAskAfter + 1;
+    std::printf("an idle link asked the host %llu times in 5 s\n",
+                static_cast<unsigned long long>(asked));
+    EXPECT_LE(asked, std::uint64_t(most));
+    EXPECT_GE(asked, 1u) << "an idle host was never asked";
 }
 
 // Connections to the host on `port` that nobody uses; those beyond what its
