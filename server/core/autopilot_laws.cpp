@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace core {
@@ -42,17 +43,40 @@ constexpr LawGains kDescentSpeed{5, 1000, 1e-5L, 0, 37.5L}; // nose down to 15 d
 constexpr long double kTakeoffAttitudeDeg = 15;
 
 // The speed laws on the simulator's V/S hold: a correction at most once a
-// second, taking out half the difference between the acceleration seen and
-// the one that brings the speed to its target in 10 s (the hold takes a
-// while to settle on a new V/S), within the FCU's V/S range. A path angle
-// changes the acceleration by g (kt/s) times its sine, and the V/S is the
-// true airspeed (ft/min per kt) times the same sine.
+// second, taking out a share of the difference between the acceleration seen
+// and the one that brings the speed to its target in 20 s, within the FCU's
+// V/S range. The share is half for an acceleration seen over a second (the
+// hold takes a while to settle on a new V/S) and grows to the whole one seen
+// over 4 s or more: readings that come seconds apart must not leave the speed
+// off for long. A path angle changes the acceleration by g (kt/s) times its
+// sine, and the V/S is the true airspeed (ft/min per kt) times the same sine.
 constexpr std::uint32_t kHoldVsCorrectionMs = 1000;
+constexpr long double kLeastAccelerationShare = 0.5L;
+constexpr long double kWholeShareMs = 4000;
+// The pitch rate (deg/s) at most of the elevator taking over from the hold.
+constexpr long double kHandBackDegPerSec = 0.5L;
+// The attitude (deg) the speed laws settle at per kt off their speed: the
+// step's 0.4 kept each pass sums to 0.4 / 0.6 of the gain.
+constexpr long double kPitchPerKt = 0.4L / 0.6L * kClimbSpeed.K;
+static_assert(kClimbSpeed.K == kDescentSpeed.K);
 constexpr long double kHoldVsLimit = model::FcuVsLimit;
-constexpr long double kAccelerationShare = 0.5L;
-constexpr long double kSpeedBackSeconds = 10;
+constexpr long double kSpeedBackSeconds = 20;
 constexpr long double kGravityKtPerSec = 19.06L;
 constexpr long double kFpmPerKt = 101.27L;
+// The glide path on the V/S hold: the needle's full scale (deg off the path)
+// and the time a height off the path is taken out in, long enough that a V/S
+// standing through a gap of several seconds does not overshoot the path.
+constexpr long double kGsFullScaleDeg = 0.7L;
+constexpr long double kPathBackSeconds = 15;
+constexpr long double kFtPerNm = 6076.12L;
+// The localiser the same way: its needle's full scale, the time a distance
+// off the beam is closed in, and the ground speed (kt) that time is reckoned
+// at least on.
+constexpr long double kLocFullScaleDeg = 2.5L;
+constexpr long double kBeamBackSeconds = 20;
+constexpr long double kLeastGroundSpeedKt = 60;
+constexpr long double kFtPerSecPerKt = kFtPerNm / 3600;
+constexpr long double kDegToRad = std::numbers::pi_v<long double> / 180;
 
 // The simulator's speed target written back after the managed descent caps.
 constexpr long double kBelow10000Speed = 250;
@@ -99,9 +123,27 @@ long double withinSpeedLimits(long double v, const cycle::State& c)
     return std::max(v, static_cast<long double>(text::roundHalfEven(c.SpeedLowerLimit)));
 }
 
-std::int16_t attitudeElevator(const State& s, long double h)
+std::int16_t attitudeElevator(const State& s, long double h, long double pitch)
 {
-    return controlE(lawStep(0, kAttitudeToElevator, h, s.PitchTarget, s.PitchAttitude));
+    return controlE(lawStep(0, kAttitudeToElevator, h, pitch, s.PitchAttitude));
+}
+
+// The attitude the elevator flies to: the speed law's, except when it takes
+// over from the V/S hold, where it starts from the attitude flown and moves to
+// the law's at no more than a free flight's pitch rate, so the hand-back
+// neither jerks nor overshoots what the law settles at.
+long double elevatorPitch(State& s, bool fromVsHold, bool handingBack, long double h)
+{
+    if (fromVsHold)
+        s.HandBackPitch = s.PitchAttitude;
+    else if (!handingBack)
+        return s.PitchTarget;
+    const long double step = kHandBackDegPerSec * h;
+    const long double toGo = s.PitchTarget - s.HandBackPitch;
+    s.HandingBack = std::fabs(toGo) > step;
+    if (!s.HandingBack) return s.PitchTarget;
+    s.HandBackPitch += std::copysign(step, toGo);
+    return s.HandBackPitch;
 }
 
 // Through a link that misses passes for long stretches, the last command that
@@ -109,7 +151,9 @@ std::int16_t attitudeElevator(const State& s, long double h)
 // all that time, a vertical speed the simulator's own hold flies does not.
 // The speed laws are then flown on that hold, starting from the present V/S
 // and corrected as values come; never a descent in a climb or a climb in a
-// descent. False when the elevator is to fly.
+// descent. The speed sought is the one at which the elevator law holds the
+// attitude flown, so that the elevator takes over without a pitch change.
+// False when the elevator is to fly.
 bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool climb,
                        bool flownLastPass)
 {
@@ -119,9 +163,11 @@ bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool cli
         long double vs = s.VerticalSpeed;
         if (flownLastPass) {
             const long double acceleration = (s.Ias - s.HoldVsIas) / (sinceCorrected / 1000.0L);
-            const long double wanted = (speed - s.Ias) / kSpeedBackSeconds;
-            vs += kAccelerationShare * (acceleration - wanted) * s.TrueAirspeed * kFpmPerKt /
-                  kGravityKtPerSec;
+            const long double sought = speed - s.PitchAttitude / kPitchPerKt;
+            const long double wanted = (sought - s.Ias) / kSpeedBackSeconds;
+            const long double share =
+                std::clamp(sinceCorrected / kWholeShareMs, kLeastAccelerationShare, 1.0L);
+            vs += share * (acceleration - wanted) * s.TrueAirspeed * kFpmPerKt / kGravityKtPerSec;
         }
         s.HoldVs = climb ? std::clamp(vs, 0.0L, kHoldVsLimit) : std::clamp(vs, -kHoldVsLimit, 0.0L);
         s.HoldVsIas = s.Ias;
@@ -136,6 +182,46 @@ bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool cli
         .put<std::int32_t>(model::ApMasterOffset, 1)
         .process();
     return true;
+}
+
+// The glide path the same way: the path's V/S at the ground speed, with the
+// height off the path (from the needle and the distance to the transmitter)
+// taken out over some seconds, never a climb, down to the ground (the hold
+// levels at its altitude word, which may stand above the path). With the
+// master on, the simulator's heading hold flies the localiser law's heading
+// meanwhile, instead of an aileron left standing. False when the elevator is
+// to fly.
+bool flewGlidePathOnVsHold(State& s, const IoPass& pass, long double d)
+{
+    if (!pass.exchangesMissed) return false;
+    const long double pathVs = -s.GroundSpeed * kFpmPerKt * std::tan(s.GlideslopeAngle * kDegToRad);
+    const long double aboveFt =
+        d * kFtPerNm * std::tan(s.GsDeviation / 127.0L * kGsFullScaleDeg * kDegToRad);
+    const long double vs = std::clamp(pathVs - aboveFt * 60 / kPathBackSeconds, 2 * pathVs, 0.0L);
+    WriteChain(pass.link)
+        .put<std::int16_t>(model::ElevatorOffset, 0)
+        .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
+        .put<std::int16_t>(model::ApVsOffset, round16(vs))
+        .put<std::uint32_t>(model::ApAltitudeOffset, 0)
+        .put<std::int32_t>(model::ApNavHoldOffset, 0)
+        .put<std::int32_t>(model::ApMasterOffset, 1)
+        .process();
+    s.ApAltitudeWordGround = true;
+    return true;
+}
+
+// The localiser on the simulator's heading hold while exchanges are missed:
+// a heading that stands for seconds must bring the aircraft onto the beam
+// without crossing it, so it is turned toward the beam by the angle that
+// closes the distance off it (from the needle and the distance to the
+// transmitter) in some seconds, within the law's limit; the law's own
+// intercept, sized for a fresh needle every pass, would carry it across.
+long double heldInterceptAngle(const State& s, long double d, long double limit)
+{
+    const long double toBeamFt =
+        d * kFtPerNm * std::tan(s.LocDeviation / 127.0L * kLocFullScaleDeg * kDegToRad);
+    const long double speed = std::max(s.GroundSpeed, kLeastGroundSpeedKt) * kFtPerSecPerKt;
+    return std::clamp(-std::atan(toBeamFt / (speed * kBeamBackSeconds)) / kDegToRad, -limit, limit);
 }
 
 // The managed descent's speed range on the PFD speed tape.
@@ -180,7 +266,10 @@ void localiserLaw(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double d)
         lawStep(s.LocInterceptAngle, {0.5L, 1e6L, 0.01L, -limit, limit}, pass.h, 0, s.LocDeviation);
     s.LocInterceptAngle = static_cast<long double>(text::roundHalfEven(kOutputFactor * step));
     if (s.LocInterceptAngle <= 3 && d <= kLocZeroNm) s.LocInterceptAngle = 0;
-    s.ApHeadingTarget = wrap360(s.LocCourse - s.LocInterceptAngle + c.DriftAngle - s.MagVar);
+    const long double intercept = pass.exchangesMissed
+                                      ? heldInterceptAngle(s, d, kOutputFactor * limit)
+                                      : s.LocInterceptAngle;
+    s.ApHeadingTarget = wrap360(s.LocCourse - intercept + c.DriftAngle - s.MagVar);
     writeHeadingTarget(pass.link, s.ApHeadingTarget);
 }
 
@@ -212,6 +301,8 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
     simlink::Link& link = pass.link;
     const bool clAthr = s.ThrLeverCl && s.AthrActive;
     const bool onVsHold = std::exchange(s.HoldVsFlown, false);
+    const bool handingBack = std::exchange(s.HandingBack, false);
+    const bool altitudeWordGround = std::exchange(s.ApAltitudeWordGround, false);
     // The lateral mode is flown on the heading the laws write, whatever the
     // vertical mode: the simulator's heading hold takes it while its master
     // is on, the ailerons while it is off. Its NAV hold, which would fly an
@@ -239,12 +330,16 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
         const long double path = s.GlideslopeAngle - s.GsCorrection;
         const std::int16_t elevator = controlP(
             lawStep(0, kAttitudeToElevator, pass.h, -path, -s.PitchAttitude - s.AngleOfAttack));
-        WriteChain(link)
-            .put<std::int16_t>(model::ElevatorOffset, elevator)
-            .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
-            .put<std::int32_t>(model::ApMasterOffset, 0)
-            .process();
+        if (!flewGlidePathOnVsHold(s, pass, d))
+            WriteChain(link)
+                .put<std::int16_t>(model::ElevatorOffset, elevator)
+                .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
+                .put<std::int32_t>(model::ApMasterOffset, 0)
+                .process();
     }
+    // The glide path back on the elevator: the commanded altitude goes back
+    // into the word, through, before the word is read as the target again.
+    if (altitudeWordGround && !s.ApAltitudeWordGround) s.ApAltitudeWordPending = true;
     // LOC alone is flown as with APPR, on the localiser law's heading. With
     // AP1 off the stick has the aircraft.
     if (clAthr && c.Ap1Engaged && !c.ApprArmed && c.LocArmed && s.Nav1ToFrom == 1) apMasterOn();
@@ -287,12 +382,15 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
                             ? 0.4L * lawStep(s.PitchTarget, kClimbSpeed, pass.h, s.ApSpeedTarget,
                                              s.Ias)
                             : -kTakeoffAttitudeDeg; // pitch is positive nose down
-        const std::int16_t elevator = attitudeElevator(s, pass.h);
+        // A climb never sinks: the attitude asked is never below level flight's.
+        s.PitchTarget = std::min(s.PitchTarget, -s.AngleOfAttack);
         const std::int16_t vs = round16(s.VerticalSpeed - (s.PitchTarget - s.PitchAttitude) * 50);
         if (c.Ap1Engaged &&
             (takeoff || !flewSpeedOnVsHold(s, pass, s.ApSpeedTarget, true, onVsHold)))
             WriteChain(link)
-                .put<std::int16_t>(model::ElevatorOffset, elevator)
+                .put<std::int16_t>(
+                    model::ElevatorOffset,
+                    attitudeElevator(s, pass.h, elevatorPitch(s, onVsHold, handingBack, pass.h)))
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
                 .put<std::int16_t>(model::ApVsOffset, vs)
                 .put<std::int32_t>(model::ApMasterOffset, 0)
@@ -304,11 +402,12 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
     const bool navLateral = is(c.FmaLateralActive, mode::Nav);
     const auto flyDescentPitch = [&](long double speed) {
         s.PitchTarget = 0.4L * lawStep(s.PitchTarget, kDescentSpeed, pass.h, speed, s.Ias);
-        const std::int16_t elevator = attitudeElevator(s, pass.h);
         s.ThrLeverIdle = true;
         if (c.Ap1Engaged && !flewSpeedOnVsHold(s, pass, speed, false, onVsHold))
             WriteChain(link)
-                .put<std::int16_t>(model::ElevatorOffset, elevator)
+                .put<std::int16_t>(
+                    model::ElevatorOffset,
+                    attitudeElevator(s, pass.h, elevatorPitch(s, onVsHold, handingBack, pass.h)))
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
                 .put<std::int32_t>(model::ApMasterOffset, 0)
                 .process();

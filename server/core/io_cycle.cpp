@@ -28,6 +28,8 @@ namespace {
 
 using R = SimRead;
 
+// The glideslope needle's capture band, each side of the path.
+constexpr long double kGsCaptureBand = 20;
 constexpr long double kRadToDeg = 360.0L / (2 * std::numbers::pi_v<long double>);
 constexpr long double kFtPerSecToKt = 0.5924838L;
 constexpr long double kFtPerM = 3.2808399L;
@@ -280,7 +282,7 @@ void IoCycle::convertAutopilot()
     s.ApMasterOn = reads_.get<std::int32_t>(R::ApMaster) != 0;
     s.ApHeadingTarget = reads_.get<std::uint16_t>(R::ApHeading) * 360.0L / 65536;
     const long double altitudeFt = reads_.get<std::uint32_t>(R::ApAltitude) / 65536.0L * kFtPerM;
-    if (!s.ApAltitudeWordPending)
+    if (!s.ApAltitudeWordPending && !s.ApAltitudeWordGround)
         s.ApAltitudeTarget = text::saturate32(text::roundHalfEven(altitudeFt) / 100);
     if (!s.ApSpeedWordPending) s.ApSpeedTarget = reads_.get<std::uint16_t>(R::ApSpeed);
     // A write of the server's own speed word that missed its exchange is
@@ -296,7 +298,10 @@ void IoCycle::convertRadioTable()
     SimValues& s = fmgs_.core;
     s.LocDeviation = reads_.get<std::int8_t>(R::LocNeedle);
     scene_.locDeviationBar.position.x = static_cast<float>(s.LocDeviation / 127.0L);
+    const std::int32_t gsBefore = s.GsDeviation;
     s.GsDeviation = reads_.get<std::int8_t>(R::GsNeedle);
+    gsCrossed_ = std::min(gsBefore, s.GsDeviation) <= -kGsCaptureBand &&
+                 std::max(gsBefore, s.GsDeviation) >= kGsCaptureBand;
     s.Nav1ToFrom = reads_.get<std::int8_t>(R::Nav1ToFrom);
     const std::uint8_t code = reads_.get<std::uint8_t>(R::Nav1CodeFlags);
     s.Nav1CodeBit3 = text::BitIsSet32(code, 3) ? 1 : 0;
@@ -395,7 +400,9 @@ void IoCycle::convertCaptureFlags()
     SimValues& s = fmgs_.core;
     s.LocCaptured = std::abs(s.LocDeviation) < 15 && s.Nav1ToFrom != 0;
     s.GsUsable = reads_.get<std::uint8_t>(R::GsUsable) == 1 && s.Nav1CodeBit6 == 1;
-    s.GsCaptured = std::abs(s.GsDeviation) < 20 && s.GsUsable;
+    // Readings seconds apart, as through a busy bridge, can skip the capture
+    // band: the glide path passed between two of them is captured too.
+    s.GsCaptured = (std::abs(s.GsDeviation) < kGsCaptureBand || gsCrossed_) && s.GsUsable;
     // A glideslope lost ends its tracking: it is captured anew when it comes back.
     s.GsTrackLatch = fmgs_.cycle.ApprArmed && s.GsUsable && (s.GsTrackLatch || s.GsCaptured);
 }

@@ -131,6 +131,8 @@ private:
     std::uint32_t exchangeTick_ = 0;
     bool hadGap_ = false;
     std::uint32_t gapTick_ = 0;
+    // The glideslope needle went across the capture band since the last read.
+    bool gsCrossed_ = false;
 };
 
 } // namespace core

@@ -158,14 +158,26 @@ void writeAutopilotAltitude(model::Fmgs& fmgs, simlink::Link& link)
 {
     const std::int32_t t = autopilotAltitudeTarget(fmgs);
     core::SimValues& s = fmgs.core;
+    // The laws have the word while they fly the glide path on the V/S hold.
+    if (s.ApAltitudeWordGround) return;
     // The word already holds it: the kept-back write costs the pass no
     // exchange of its own.
     if (!s.ApAltitudeWordPending && t / 100 == s.ApAltitudeTarget) {
         simlink::writeNow(link, model::ApAltitudeOffset, altitudeWord(t));
         return;
     }
+    // The simulator's altitude hold flies its V/S word to its altitude word. A
+    // V/S an earlier capture left, leading away from the new altitude, would be
+    // flown until the laws give the new capture's: it goes to 0 first. V/S
+    // mode flies the crew's V/S whatever the altitude.
+    const auto leadsAway = [&] {
+        return s.ApVerticalSpeed * (static_cast<long double>(t) - s.Altitude) < 0 &&
+               fmgs.cycle.FmaVerticalActive != mode::Vs;
+    };
+    if (leadsAway() && simlink::writeThrough<std::int16_t>(link, model::ApVsOffset, 0))
+        s.ApVerticalSpeed = 0;
     s.ApAltitudeWordPending =
-        !simlink::writeThrough(link, model::ApAltitudeOffset, altitudeWord(t));
+        leadsAway() || !simlink::writeThrough(link, model::ApAltitudeOffset, altitudeWord(t));
     // Until it goes through, the modes and laws work to the altitude
     // commanded, not to the older one the word still holds.
     if (s.ApAltitudeWordPending) s.ApAltitudeTarget = t / 100;

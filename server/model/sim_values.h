@@ -68,6 +68,10 @@ struct SimValues
     // older value of its own, and the target keeps the one it commanded.
     bool ApAltitudeWordPending = false;
     bool ApSpeedWordPending = false;
+    // While the glide path is flown on the simulator's V/S hold the
+    // altitude word holds the ground, which the hold descends to; the target
+    // keeps the one commanded.
+    bool ApAltitudeWordGround = false;
     long double ApMachTarget = 0;
     long double ApVerticalSpeed = 0; // ft/min
     // Autothrust armed: read from the simulator's arm switch every pass, then

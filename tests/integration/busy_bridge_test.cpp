@@ -6,6 +6,8 @@
 #include "platform/simlink/values.h"
 #include "server/model/autopilot_offsets.h"
 #include "server/model/fcu_offsets.h"
+#include "tests/support/crew_link.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/server_process.h"
 
@@ -27,40 +29,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::Crew;
+using testsupport::LockHolder;
 using testsupport::waitFor;
-
-// Another process's way with the space: the exclusive lock taken, held
-// 45 ms, let go for 4 ms, over and over.
-class LockHolder
-{
-public:
-    explicit LockHolder(const std::filesystem::path& space)
-        : fd_(::open(space.c_str(), O_RDWR | O_CLOEXEC))
-    {
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                ::flock(fd_, LOCK_EX);
-                std::this_thread::sleep_for(45ms);
-                ::flock(fd_, LOCK_UN);
-                std::this_thread::sleep_for(4ms);
-            }
-        });
-    }
-    ~LockHolder() { stop(); }
-    void stop()
-    {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    bool opened() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 // A value of the space as the test sees it (no lock: a look, not an exchange).
 template <simlink::SpaceValue T> T peek(const std::filesystem::path& space, std::uint32_t offset)
@@ -74,64 +45,6 @@ template <simlink::SpaceValue T> T peek(const std::filesystem::path& space, std:
     }
     return simlink::decodeLE<T>(bytes);
 }
-
-// A crew's FCU over loopback: key records out, and every FCU window the
-// server's frames show in.
-class Crew
-{
-public:
-    bool connect(quint16 port)
-    {
-        QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { take(); });
-        return waitFor([&] {
-            if (socket_.state() == QAbstractSocket::ConnectedState) return frames_ > 5;
-            socket_.abort();
-            socket_.connectToHost(QHostAddress::LocalHost, port);
-            socket_.waitForConnected(500);
-            return false;
-        });
-    }
-    void press(const char* key)
-    {
-        socket_.write(("#FCUkey@" + std::to_string(++seq_) + "@" + key + "@fin#").c_str());
-        socket_.flush();
-    }
-    void wait(std::chrono::milliseconds ms)
-    {
-        waitFor([] { return false; }, static_cast<int>(ms.count()));
-    }
-    // Every window the frames show from now on goes to `watch`.
-    void watch(std::function<void(const wire::FcuRecord&)> w) { watch_ = std::move(w); }
-    const wire::FcuRecord& shown() const { return last_; }
-
-private:
-    void take()
-    {
-        buffer_ += socket_.readAll().toStdString();
-        for (;;) {
-            const auto at = buffer_.find(wire::kFcu);
-            const auto end = at == std::string::npos ? at : buffer_.find("@fin#", at);
-            if (end == std::string::npos) break;
-            wire::FcuRecord r;
-            if (wire::readFcuRecord(std::string_view(buffer_).substr(at, end + 5 - at), r)) {
-                last_ = r;
-                ++frames_;
-                if (watch_) watch_(r);
-            }
-            buffer_.erase(0, end + 5);
-        }
-        // What holds no FCU record start is not kept.
-        if (buffer_.find('#') == std::string::npos) buffer_.clear();
-        if (buffer_.size() > 1'000'000) buffer_.erase(0, buffer_.size() - 100'000);
-    }
-
-    QTcpSocket socket_;
-    std::string buffer_;
-    long long seq_ = 0;
-    int frames_ = 0;
-    wire::FcuRecord last_;
-    std::function<void(const wire::FcuRecord&)> watch_;
-};
 
 int count(const std::string& text, const std::string& what)
 {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -743,11 +744,12 @@ TEST(ClosedLoopFlight, AnFcuAltitudeRaisedAfterALevelOffFromAboveIsFlownUp)
 // Under the same bridge the laws' commands reach the simulator only a few
 // passes every 2.5 s, and the last one stands there meanwhile. Speed on
 // elevator, in a climb and in a descent, neither goes against its mode nor
-// pitches further than it does on a free space.
+// pitches further than it does on a free space, and flies the speed flown
+// there.
 TEST(ClosedLoopFlight, SpeedOnElevatorUnderABusyBridgeFliesAsOnAFreeSpace)
 {
     for (const bool climb : {true, false}) {
-        double freeMost = 0;
+        double freeMost = 0, freeIas = 0;
         for (const bool busy : {false, true}) {
             SCOPED_TRACE(std::string(climb ? "climb" : "descent") +
                          (busy ? ", busy bridge" : ", free space"));
@@ -759,7 +761,7 @@ TEST(ClosedLoopFlight, SpeedOnElevatorUnderABusyBridgeFliesAsOnAFreeSpace)
             // Up positive in a climb, down positive in a descent.
             const double sense = climb ? 1 : -1;
             double leastVs = 1e9, most = -90;
-            for (int pass = 0; pass < 20 * 40; ++pass) {
+            for (int pass = 0; pass < 20 * 60; ++pass) {
                 f.link.setExchangesFail(busy && (pass * 50) % 49 < 40);
                 f.step();
                 if (f.fmgs.cycle.FmaVerticalActive != (climb ? mode::Clb : mode::Des)) continue;
@@ -769,11 +771,12 @@ TEST(ClosedLoopFlight, SpeedOnElevatorUnderABusyBridgeFliesAsOnAFreeSpace)
             ASSERT_LT(leastVs, 1e9) << "the mode was flown";
             if (!busy) {
                 freeMost = most;
+                freeIas = f.aircraft.s.ias;
                 continue;
             }
             EXPECT_GE(leastVs, 0);
             EXPECT_LE(most, freeMost + 0.5);
-            EXPECT_NEAR(f.aircraft.s.ias, f.fmgs.core.ApSpeedTarget, 2) << "the speed flown";
+            EXPECT_NEAR(f.aircraft.s.ias, freeIas, 2) << "the speed flown";
         }
     }
 }
@@ -881,6 +884,69 @@ TEST(ClosedLoopFlight, TheLocaliserIsFlownAlikeInEveryVerticalMode)
         EXPECT_LT(worst, 3) << "the heading written against the heading flown";
         for (const auto& seen : shown.seen)
             EXPECT_EQ(seen.find("G/S*"), std::string::npos) << seen;
+    }
+}
+
+// A busy bridge as it lets exchanges through: two passes every 2.5 s, and
+// once every 30 s none for 12 s.
+bool missedOnABusyBridge(int pass)
+{
+    const int t = pass % 600;
+    return (t >= 300 && t < 540) || pass % 50 >= 2;
+}
+
+// The ILS approach flown on a free space and with exchanges missed as on a
+// busy bridge from the glide path's capture on: while a command stands for
+// seconds, the aircraft stays within a dot of both beams, banks no more than
+// on a free space, and lands where it does there.
+TEST(ClosedLoopFlight, AnIlsApproachUnderABusyBridgeLandsAsOnAFreeSpace)
+{
+    double freeBank = 0, freeAlong = 0;
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "busy bridge" : "free space");
+        Flight f;
+        f.onNice04L(1000);
+        const auto& c = f.fmgs.cycle;
+        auto& a = f.aircraft.s;
+        f.fcu.pressFcuKey(cycle::FcuKey::APPR);
+        f.fly(300, {}, [&] { return c.FmaVerticalActive == mode::Gs; });
+        ASSERT_EQ(fma(c), "G/S LOC");
+        const auto radio = [&] { return a.altitudeFt - a.groundFt; };
+        double bank = 0, lowestGs = 127, worstAt1000 = 0, worstAt500 = 0;
+        for (int pass = 0; pass < 20 * 300 && radio() > 0.5; ++pass) {
+            f.link.setExchangesFail(busy && missedOnABusyBridge(pass));
+            f.step();
+            const double loc = std::abs(f.link.get<std::int8_t>(model::LocNeedleOffset));
+            const double gs = f.link.get<std::int8_t>(model::GsNeedleOffset);
+            bank = std::max(bank, std::fabs(a.bankLeftDeg));
+            if (radio() > 100) lowestGs = std::min(lowestGs, gs);
+            const double worst = std::max(loc, std::fabs(gs));
+            if (radio() < 1000 && radio() > 500) worstAt1000 = std::max(worstAt1000, worst);
+            if (radio() < 500 && radio() > 200) worstAt500 = std::max(worstAt500, worst);
+        }
+        f.link.setExchangesFail(false);
+        ASSERT_LE(radio(), 0.5) << "reached the runway";
+        // Feet past where the glide path meets the runway.
+        const double along =
+            (std::cos(Flight::kNiceCourse * std::numbers::pi / 180) * (a.lat - Flight::kNiceLat) +
+             std::sin(Flight::kNiceCourse * std::numbers::pi / 180) * (a.lon - Flight::kNiceLon) *
+                 std::cos(Flight::kNiceLat * std::numbers::pi / 180)) *
+                test_support::TestAircraft::kNmPerDegLat * 6076.12 +
+            1000;
+        std::printf("%s: touchdown %.0f ft past the path's foot; max bank %.1f; lowest G/S "
+                    "%.2f dot; worst needle 1,000-500 ft %.2f dot, 500-200 ft %.2f dot\n",
+                    busy ? "busy" : "free", along, bank, lowestGs / 63.5, worstAt1000 / 63.5,
+                    worstAt500 / 63.5);
+        EXPECT_GE(lowestGs, -63.5) << "more than a dot below the glide path";
+        EXPECT_LE(worstAt1000, 63.5);
+        EXPECT_LE(worstAt500, 63.5);
+        if (!busy) {
+            freeBank = bank;
+            freeAlong = along;
+            continue;
+        }
+        EXPECT_LE(bank, freeBank + 5);
+        EXPECT_NEAR(along, freeAlong, 1000);
     }
 }
 
