@@ -53,8 +53,10 @@ constexpr long double kTakeoffAttitudeDeg = 15;
 constexpr std::uint32_t kHoldVsCorrectionMs = 1000;
 constexpr long double kLeastAccelerationShare = 0.5L;
 constexpr long double kWholeShareMs = 4000;
-// The pitch rate (deg/s) at most of the elevator taking over from the hold.
-constexpr long double kHandBackDegPerSec = 0.5L;
+// The elevator taking over from the hold flies the hold's law until the
+// speed is this close (kt) to the one it seeks, for so long (ms) at most.
+constexpr long double kHandBackKt = 1;
+constexpr std::uint32_t kHandBackMs = 30000;
 // The attitude (deg) the speed laws settle at per kt off their speed: the
 // step's 0.4 kept each pass sums to 0.4 / 0.6 of the gain.
 constexpr long double kPitchPerKt = 0.4L / 0.6L * kClimbSpeed.K;
@@ -128,24 +130,6 @@ std::int16_t attitudeElevator(const State& s, long double h, long double pitch)
     return controlE(lawStep(0, kAttitudeToElevator, h, pitch, s.PitchAttitude));
 }
 
-// The attitude the elevator flies to: the speed law's, except when it takes
-// over from the V/S hold, where it starts from the attitude flown and moves to
-// the law's at no more than a free flight's pitch rate, so the hand-back
-// neither jerks nor overshoots what the law settles at.
-long double elevatorPitch(State& s, bool fromVsHold, bool handingBack, long double h)
-{
-    if (fromVsHold)
-        s.HandBackPitch = s.PitchAttitude;
-    else if (!handingBack)
-        return s.PitchTarget;
-    const long double step = kHandBackDegPerSec * h;
-    const long double toGo = s.PitchTarget - s.HandBackPitch;
-    s.HandingBack = std::fabs(toGo) > step;
-    if (!s.HandingBack) return s.PitchTarget;
-    s.HandBackPitch += std::copysign(step, toGo);
-    return s.HandBackPitch;
-}
-
 // Through a link that misses passes for long stretches, the last command that
 // went through stands in the simulator meanwhile: an elevator keeps pitching
 // all that time, a vertical speed the simulator's own hold flies does not.
@@ -154,10 +138,8 @@ long double elevatorPitch(State& s, bool fromVsHold, bool handingBack, long doub
 // descent. The speed sought is the one at which the elevator law holds the
 // attitude flown, so that the elevator takes over without a pitch change.
 // False when the elevator is to fly.
-bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool climb,
-                       bool flownLastPass)
+void correctHoldVs(State& s, const IoPass& pass, long double speed, bool climb, bool flownLastPass)
 {
-    if (!pass.exchangesMissed || !flyableSpeed(speed)) return false;
     const std::uint32_t sinceCorrected = pass.readTick - s.HoldVsTick;
     if (!flownLastPass || sinceCorrected >= kHoldVsCorrectionMs) {
         long double vs = s.VerticalSpeed;
@@ -173,6 +155,13 @@ bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool cli
         s.HoldVsIas = s.Ias;
         s.HoldVsTick = pass.readTick;
     }
+}
+
+bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool climb,
+                       bool flownLastPass)
+{
+    if (!pass.exchangesMissed || !flyableSpeed(speed)) return false;
+    correctHoldVs(s, pass, speed, climb, flownLastPass);
     s.HoldVsFlown = true;
     WriteChain(pass.link)
         .put<std::int16_t>(model::ElevatorOffset, 0)
@@ -182,6 +171,27 @@ bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool cli
         .put<std::int32_t>(model::ApMasterOffset, 1)
         .process();
     return true;
+}
+
+// The attitude the elevator flies to: the speed law's, except when it takes
+// over from the V/S hold. Then it goes on flying the hold's law, the V/S that
+// law gives turned into an attitude, until the speed is the one at which the
+// speed law holds the attitude flown (or for 30 s at most): the hand-back
+// neither jerks nor overshoots, as a law taking over on a speed still off
+// would.
+long double elevatorPitch(State& s, const IoPass& pass, long double speed, bool climb,
+                          bool fromVsHold, bool handingBack)
+{
+    if (fromVsHold) s.HandBackTick = pass.readTick;
+    const long double sought = speed - s.PitchAttitude / kPitchPerKt;
+    s.HandingBack = (fromVsHold || handingBack) && flyableSpeed(speed) &&
+                    std::fabs(s.Ias - sought) > kHandBackKt &&
+                    pass.readTick - s.HandBackTick < kHandBackMs;
+    if (!s.HandingBack) return s.PitchTarget;
+    correctHoldVs(s, pass, speed, climb, true);
+    const long double tas = std::max(s.TrueAirspeed, kLeastGroundSpeedKt);
+    const long double path = std::asin(std::clamp(s.HoldVs / (tas * kFpmPerKt), -1.0L, 1.0L));
+    return -(path / kDegToRad + s.AngleOfAttack); // pitch is positive nose down
 }
 
 // The glide path the same way: the path's V/S at the ground speed, with the
@@ -388,9 +398,10 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
         if (c.Ap1Engaged &&
             (takeoff || !flewSpeedOnVsHold(s, pass, s.ApSpeedTarget, true, onVsHold)))
             WriteChain(link)
-                .put<std::int16_t>(
-                    model::ElevatorOffset,
-                    attitudeElevator(s, pass.h, elevatorPitch(s, onVsHold, handingBack, pass.h)))
+                .put<std::int16_t>(model::ElevatorOffset,
+                                   attitudeElevator(s, pass.h,
+                                                    elevatorPitch(s, pass, s.ApSpeedTarget, true,
+                                                                  onVsHold, handingBack)))
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
                 .put<std::int16_t>(model::ApVsOffset, vs)
                 .put<std::int32_t>(model::ApMasterOffset, 0)
@@ -407,7 +418,8 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
             WriteChain(link)
                 .put<std::int16_t>(
                     model::ElevatorOffset,
-                    attitudeElevator(s, pass.h, elevatorPitch(s, onVsHold, handingBack, pass.h)))
+                    attitudeElevator(s, pass.h,
+                                     elevatorPitch(s, pass, speed, false, onVsHold, handingBack)))
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 0)
                 .put<std::int32_t>(model::ApMasterOffset, 0)
                 .process();

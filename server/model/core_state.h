@@ -108,9 +108,9 @@ struct State : SimValues
     long double HoldVsIas = 0;
     std::uint32_t HoldVsTick = 0;
     bool HoldVsFlown = false;
-    // The elevator taking over from the hold: the attitude it flies to, and
-    // whether the last pass flew it short of the speed law's.
-    long double HandBackPitch = 0;
+    // The elevator taking over from the hold: the read's tick it began at,
+    // and whether the last pass still flew the hold's law.
+    std::uint32_t HandBackTick = 0;
     bool HandingBack = false;
     // The simulator's altitude hold was given its capture V/S for the
     // altitude capture (ALT*, ALT) in progress.

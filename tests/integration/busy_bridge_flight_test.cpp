@@ -426,11 +426,12 @@ TEST(BusyBridgeFlight, AClimbHandedBackToTheElevatorFliesAsOnAFreeSpace)
             freeAt8250 = at8250;
             continue;
         }
-        // Commands that went through in a burst before the bridge was seen
-        // busy, and a hand-back on a speed the hold has not quite brought
-        // back, may pitch a little beyond the free climb; a busy climb that
-        // flew its last elevator for seconds pitched 3 to 5 degrees beyond.
-        EXPECT_LE(pitch, freePitch + 3);
+        // The hand-back flies no further than the free climb; only commands
+        // that went through in a burst before the bridge was first seen busy
+        // stand through its first gap, and may pitch a little beyond it. A
+        // busy climb that flew its last elevator for seconds pitched 3 to 5
+        // degrees beyond.
+        EXPECT_LE(pitch, freePitch + 2);
         EXPECT_LE(at8250, freeAt8250 + 25);
     }
 }
