@@ -33,9 +33,8 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import free_port, options, program  # noqa: E402
+from programs import cpu_seconds, free_port, options, program  # noqa: E402
 MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
-TICK = os.sysconf("SC_CLK_TCK")
 
 
 def write_calls(pid):
@@ -95,12 +94,6 @@ def traced_writes(traces, seconds):
                     kinds[kind] += 1
         counts.append({k: v / seconds for k, v in kinds.items()})
     return counts
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
 
 
 class Suite:

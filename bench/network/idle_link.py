@@ -36,9 +36,8 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import free_port, options, program  # noqa: E402
+from programs import cpu_seconds, free_port, options, program  # noqa: E402
 PROGRAMS = ["fmgs-server", "fcu-panel", "ewd-display", "overhead-panel"]
-TICK = os.sysconf("SC_CLK_TCK")
 # "SL", version, type, then the body's length (u32, little-endian).
 HEADER = 8
 EXCHANGE = 0x01
@@ -109,12 +108,6 @@ class CountingRelay:
 
     def close(self):
         self.listener.close()
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
 
 
 class Suite:

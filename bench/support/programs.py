@@ -49,3 +49,10 @@ def options(argv, defaults):
         else:
             builds.append(a)
     return values, builds
+
+
+def cpu_seconds(pid):
+    """User and system CPU seconds the process `pid` has used so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
