@@ -54,9 +54,11 @@ constexpr std::uint32_t kHoldVsCorrectionMs = 1000;
 constexpr long double kLeastAccelerationShare = 0.5L;
 constexpr long double kWholeShareMs = 4000;
 // The elevator taking over from the hold flies the hold's law until the
-// speed is this close (kt) to the one it seeks, for so long (ms) at most.
+// speed is this close (kt) to the one it seeks, for so long (ms) at most,
+// then moves to the speed law's attitude at this rate (deg/s) at most.
 constexpr long double kHandBackKt = 1;
 constexpr std::uint32_t kHandBackMs = 30000;
+constexpr long double kHandBackDegPerSec = 0.5L;
 // The attitude (deg) the speed laws settle at per kt off their speed: the
 // step's 0.4 kept each pass sums to 0.4 / 0.6 of the gain.
 constexpr long double kPitchPerKt = 0.4L / 0.6L * kClimbSpeed.K;
@@ -176,22 +178,37 @@ bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool cli
 // The attitude the elevator flies to: the speed law's, except when it takes
 // over from the V/S hold. Then it goes on flying the hold's law, the V/S that
 // law gives turned into an attitude, until the speed is the one at which the
-// speed law holds the attitude flown (or for 30 s at most): the hand-back
+// speed law holds the attitude flown (or for 30 s at most), and from there
+// moves to the speed law's attitude at no more than 0.5 deg/s: the hand-back
 // neither jerks nor overshoots, as a law taking over on a speed still off
 // would.
 long double elevatorPitch(State& s, const IoPass& pass, long double speed, bool climb,
                           bool fromVsHold, bool handingBack)
 {
-    if (fromVsHold) s.HandBackTick = pass.readTick;
+    if (fromVsHold) {
+        s.HandBackTick = pass.readTick;
+        s.HandBackOnHoldLaw = true;
+    } else if (!handingBack) {
+        return s.PitchTarget;
+    }
     const long double sought = speed - s.PitchAttitude / kPitchPerKt;
-    s.HandingBack = (fromVsHold || handingBack) && flyableSpeed(speed) &&
-                    std::fabs(s.Ias - sought) > kHandBackKt &&
-                    pass.readTick - s.HandBackTick < kHandBackMs;
+    s.HandBackOnHoldLaw = s.HandBackOnHoldLaw && flyableSpeed(speed) &&
+                          std::fabs(s.Ias - sought) > kHandBackKt &&
+                          pass.readTick - s.HandBackTick < kHandBackMs;
+    s.HandingBack = true;
+    if (s.HandBackOnHoldLaw) {
+        correctHoldVs(s, pass, speed, climb, true);
+        const long double tas = std::max(s.TrueAirspeed, kLeastGroundSpeedKt);
+        const long double path = std::asin(std::clamp(s.HoldVs / (tas * kFpmPerKt), -1.0L, 1.0L));
+        s.HandBackPitch = -(path / kDegToRad + s.AngleOfAttack); // pitch is positive nose down
+        return s.HandBackPitch;
+    }
+    const long double step = kHandBackDegPerSec * pass.h;
+    const long double toGo = s.PitchTarget - s.HandBackPitch;
+    s.HandingBack = std::fabs(toGo) > step;
     if (!s.HandingBack) return s.PitchTarget;
-    correctHoldVs(s, pass, speed, climb, true);
-    const long double tas = std::max(s.TrueAirspeed, kLeastGroundSpeedKt);
-    const long double path = std::asin(std::clamp(s.HoldVs / (tas * kFpmPerKt), -1.0L, 1.0L));
-    return -(path / kDegToRad + s.AngleOfAttack); // pitch is positive nose down
+    s.HandBackPitch += std::copysign(step, toGo);
+    return s.HandBackPitch;
 }
 
 // The glide path the same way: the path's V/S at the ground speed, with the

@@ -109,8 +109,11 @@ struct State : SimValues
     std::uint32_t HoldVsTick = 0;
     bool HoldVsFlown = false;
     // The elevator taking over from the hold: the read's tick it began at,
-    // and whether the last pass still flew the hold's law.
+    // whether it still flies the hold's law, the attitude it flew last, and
+    // whether the last pass flew short of the speed law's.
     std::uint32_t HandBackTick = 0;
+    bool HandBackOnHoldLaw = false;
+    long double HandBackPitch = 0;
     bool HandingBack = false;
     // The simulator's altitude hold was given its capture V/S for the
     // altitude capture (ALT*, ALT) in progress.

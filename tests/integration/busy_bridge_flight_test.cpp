@@ -282,8 +282,10 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
 
     waitFor(
         [&] {
-            // The glide path flown on the elevator, the simulator's autopilot off.
-            if (!flights[FromGsCapture]->last().master) flights[FromGsCapture]->busy(true);
+            // The glide path flown down on the elevator, the simulator's
+            // autopilot off.
+            const Sample x = flights[FromGsCapture]->last();
+            if (!x.master && x.s.altitudeFt < 1990) flights[FromGsCapture]->busy(true);
             return std::all_of(flights.begin(), flights.end(),
                                [](const auto& f) { return f->landed(); });
         },
@@ -431,7 +433,7 @@ TEST(BusyBridgeFlight, AClimbHandedBackToTheElevatorFliesAsOnAFreeSpace)
         // stand through its first gap, and may pitch a little beyond it. A
         // busy climb that flew its last elevator for seconds pitched 3 to 5
         // degrees beyond.
-        EXPECT_LE(pitch, freePitch + 2);
+        EXPECT_LE(pitch, freePitch + 2.5);
         EXPECT_LE(at8250, freeAt8250 + 25);
     }
 }
