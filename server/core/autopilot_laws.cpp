@@ -140,11 +140,15 @@ std::int16_t attitudeElevator(const State& s, long double h, long double pitch)
 // descent. The speed sought is the one at which the elevator law holds the
 // attitude flown, so that the elevator takes over without a pitch change.
 // False when the elevator is to fly.
-void correctHoldVs(State& s, const IoPass& pass, long double speed, bool climb, bool flownLastPass)
+// A correction starts from the V/S flown on the hold, which flies its V/S at
+// once; on the elevator, whose attitude comes only with time, from the V/S
+// the law gave, or each correction would add the lag to the next.
+void correctHoldVs(State& s, const IoPass& pass, long double speed, bool climb, bool flownLastPass,
+                   bool onElevator)
 {
     const std::uint32_t sinceCorrected = pass.readTick - s.HoldVsTick;
     if (!flownLastPass || sinceCorrected >= kHoldVsCorrectionMs) {
-        long double vs = s.VerticalSpeed;
+        long double vs = onElevator ? s.HoldVs : s.VerticalSpeed;
         if (flownLastPass) {
             const long double acceleration = (s.Ias - s.HoldVsIas) / (sinceCorrected / 1000.0L);
             const long double sought = speed - s.PitchAttitude / kPitchPerKt;
@@ -163,7 +167,7 @@ bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool cli
                        bool flownLastPass)
 {
     if (!pass.exchangesMissed || !flyableSpeed(speed)) return false;
-    correctHoldVs(s, pass, speed, climb, flownLastPass);
+    correctHoldVs(s, pass, speed, climb, flownLastPass, false);
     s.HoldVsFlown = true;
     WriteChain(pass.link)
         .put<std::int16_t>(model::ElevatorOffset, 0)
@@ -197,7 +201,7 @@ long double elevatorPitch(State& s, const IoPass& pass, long double speed, bool 
                           pass.readTick - s.HandBackTick < kHandBackMs;
     s.HandingBack = true;
     if (s.HandBackOnHoldLaw) {
-        correctHoldVs(s, pass, speed, climb, true);
+        correctHoldVs(s, pass, speed, climb, true, true);
         const long double tas = std::max(s.TrueAirspeed, kLeastGroundSpeedKt);
         const long double path = std::asin(std::clamp(s.HoldVs / (tas * kFpmPerKt), -1.0L, 1.0L));
         s.HandBackPitch = -(path / kDegToRad + s.AngleOfAttack); // pitch is positive nose down

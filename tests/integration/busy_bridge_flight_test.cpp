@@ -350,7 +350,7 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
 
 // A climb from 5,000 ft and 200 kt to 8,300 ft (AP1 on, the levers in CL
 // with the autothrust), flown on a free space and under
-// the busy bridge from the keys on, the bridge ending 16 s and 33 s into the
+// the busy bridge from 5 s before the keys, the bridge ending 16 s and 33 s into the
 // climb. No climb ever sinks; once the bridge ends the elevator law takes over
 // without pitching beyond the free climb or dipping, and the capture flies a
 // normal rate.
@@ -371,8 +371,11 @@ TEST(BusyBridgeFlight, AClimbHandedBackToTheElevatorFliesAsOnAFreeSpace)
             << ": " << f->crew.shown().SpeedText << " " << f->crew.shown().AltitudeText;
     pressAll(flights, "AP1");
     wait(10s);
+    // The bridge busy a while before the keys, so the climb begins on a link
+    // already known to miss its exchanges.
     for (std::size_t k = 1; k < flights.size(); ++k)
         flights[k]->busy(true);
+    wait(5s);
     std::vector<double> keysAt;
     for (auto& f : flights)
         keysAt.push_back(f->last().seconds);
