@@ -33,7 +33,7 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import cpu_seconds, free_port, options, program  # noqa: E402
+from programs import cpu_seconds, free_port, options, program, strace_window  # noqa: E402
 MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
 
 
@@ -67,19 +67,8 @@ def traced_writes(traces, seconds):
     """For each (pid, log file): the process's write calls per second by kind
     of file, from strace -y over one window for all (the tracing slows each
     alike). None when strace is missing or cannot attach."""
-    if not shutil.which("strace"):
-        return None
-    tracers = [subprocess.Popen(["strace", "-f", "-y", "-qq", "-o", log, "-p", str(pid),
-                                 "-e", "trace=write,writev,pwrite64,sendmsg,sendto"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-               for pid, log in traces]
-    time.sleep(seconds)
-    attached = all(t.poll() is None for t in tracers)
-    for t in tracers:
-        if t.poll() is None:
-            t.send_signal(signal.SIGINT)
-        t.wait()
-    if not attached:
+    if not strace_window(traces, ["-f", "-y", "-qq", "-e",
+                                  "trace=write,writev,pwrite64,sendmsg,sendto"], seconds):
         return None
     counts = []
     for _, log in traces:

@@ -36,7 +36,7 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import cpu_seconds, free_port, options, program  # noqa: E402
+from programs import cpu_seconds, free_port, options, program, strace_window  # noqa: E402
 PROGRAMS = ["fmgs-server", "fcu-panel", "ewd-display", "overhead-panel"]
 # "SL", version, type, then the body's length (u32, little-endian).
 HEADER = 8
@@ -184,19 +184,8 @@ CALL = re.compile(r"^\s*[\d.]+\s+[\d.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?(\w+)\s*$")
 def traced_calls(pids, seconds, folder):
     """Each process's futex and poll calls (poll, ppoll) a second, from one
     strace -c window for all; None when strace is missing or cannot attach."""
-    if not shutil.which("strace"):
-        return None
     logs = [os.path.join(folder, "strace-%d.txt" % pid) for pid in pids]
-    tracers = [subprocess.Popen(["strace", "-f", "-c", "-qq", "-o", log, "-p", str(pid)],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-               for pid, log in zip(pids, logs)]
-    time.sleep(seconds)
-    attached = all(t.poll() is None for t in tracers)
-    for t in tracers:
-        if t.poll() is None:
-            t.send_signal(signal.SIGINT)
-        t.wait()
-    if not attached:
+    if not strace_window(list(zip(pids, logs)), ["-f", "-c", "-qq"], seconds):
         return None
     counts = []
     for log in logs:

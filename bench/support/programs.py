@@ -3,8 +3,12 @@ programs of a build folder."""
 
 import os
 import random
+import shutil
+import signal
 import socket
+import subprocess
 import sys
+import time
 
 
 def free_port():
@@ -56,3 +60,20 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def strace_window(traces, options, seconds):
+    """Traces each (pid, log file) with strace `options` for `seconds`, all
+    over one window; False when strace is missing or could not attach."""
+    if not shutil.which("strace"):
+        return False
+    tracers = [subprocess.Popen(["strace", *options, "-o", log, "-p", str(pid)],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+               for pid, log in traces]
+    time.sleep(seconds)
+    attached = all(t.poll() is None for t in tracers)
+    for t in tracers:
+        if t.poll() is None:
+            t.send_signal(signal.SIGINT)
+        t.wait()
+    return attached
