@@ -200,7 +200,9 @@ private:
         x.nav1 = flying->link.get<std::uint16_t>(model::Nav1BcdOffset);
         x.master = flying->link.get<std::int32_t>(model::ApMasterOffset) != 0;
         std::lock_guard lock(mutex_);
-        if (!touchdown_ && !samples_.empty() && x.s.altitudeFt <= x.s.groundFt) {
+        // Within a foot: the simulator's V/S hold comes down onto its altitude
+        // word, the ground, through a last step that may leave a trace above it.
+        if (!touchdown_ && !samples_.empty() && x.s.altitudeFt - x.s.groundFt < 1) {
             touchdown_ = x;
             touchdown_->s.vsFpm = samples_.back().s.vsFpm;
         }
@@ -236,13 +238,13 @@ void pressAll(std::vector<std::unique_ptr<Flight>>& flights, const char* key)
 // The ILS approach to Nice 04L as a crew flies it: 8 NM out on the centreline
 // at 2,000 ft and 180 kt, AP1 on, the destination and ILS04L entered on the
 // MCDU (which tunes NAV1), LOC then APPR; the glide path met from below.
-// Flown on a free space, and under the busy bridge from the glide path's
-// capture on.
+// Flown on a free space, under the busy bridge from APPR on, and under it
+// from the glide path's capture on.
 TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
 {
     testsupport::ensureCoreApplication();
-    enum Busy { Free, FromGsCapture };
-    const char* names[] = {"free space", "busy from G/S capture"};
+    enum Busy { Free, FromAppr, FromGsCapture };
+    const char* names[] = {"free space", "busy from APPR", "busy from G/S capture"};
     std::vector<std::unique_ptr<Flight>> flights;
     const auto [north, east] = onNice04L(-8, 0);
     const auto [tn, te] = onNice04L((kTouchdownZoneFt + kBeyondFt) / kFtPerNm, 0);
@@ -279,6 +281,7 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
     pressAll(flights, "LOC");
     wait(1s);
     pressAll(flights, "APPR");
+    flights[FromAppr]->busy(true);
 
     waitFor(
         [&] {
