@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace core {
@@ -74,13 +73,12 @@ constexpr long double kGsFullScaleDeg = 0.7L;
 constexpr long double kPathBackSeconds = 15;
 constexpr long double kFtPerNm = 6076.12L;
 // The localiser the same way: its needle's full scale, the time a distance
-// off the beam is closed in, and the ground speed (kt) that time is reckoned
+// off the beam is closed in, and the speed (kt) a path or a time is reckoned
 // at least on.
 constexpr long double kLocFullScaleDeg = 2.5L;
 constexpr long double kBeamBackSeconds = 20;
-constexpr long double kLeastGroundSpeedKt = 60;
+constexpr long double kLeastSpeedKt = 60;
 constexpr long double kFtPerSecPerKt = kFtPerNm / 3600;
-constexpr long double kDegToRad = std::numbers::pi_v<long double> / 180;
 
 // The simulator's speed target written back after the managed descent caps.
 constexpr long double kBelow10000Speed = 250;
@@ -139,7 +137,6 @@ std::int16_t attitudeElevator(const State& s, long double h, long double pitch)
 // and corrected as values come; never a descent in a climb or a climb in a
 // descent. The speed sought is the one at which the elevator law holds the
 // attitude flown, so that the elevator takes over without a pitch change.
-// False when the elevator is to fly.
 // A correction starts from the V/S flown on the hold, which flies its V/S at
 // once; on the elevator, whose attitude comes only with time, from the V/S
 // the law gave, or each correction would add the lag to the next.
@@ -163,6 +160,8 @@ void correctHoldVs(State& s, const IoPass& pass, long double speed, bool climb, 
     }
 }
 
+// The speed laws flown on the hold while exchanges are missed; false when the
+// elevator is to fly.
 bool flewSpeedOnVsHold(State& s, const IoPass& pass, long double speed, bool climb,
                        bool flownLastPass)
 {
@@ -202,9 +201,9 @@ long double elevatorPitch(State& s, const IoPass& pass, long double speed, bool 
     s.HandingBack = true;
     if (s.HandBackOnHoldLaw) {
         correctHoldVs(s, pass, speed, climb, true, true);
-        const long double tas = std::max(s.TrueAirspeed, kLeastGroundSpeedKt);
+        const long double tas = std::max(s.TrueAirspeed, kLeastSpeedKt);
         const long double path = std::asin(std::clamp(s.HoldVs / (tas * kFpmPerKt), -1.0L, 1.0L));
-        s.HandBackPitch = -(path / kDegToRad + s.AngleOfAttack); // pitch is positive nose down
+        s.HandBackPitch = -(geo::radToDeg(path) + s.AngleOfAttack); // pitch is positive nose down
         return s.HandBackPitch;
     }
     const long double step = kHandBackDegPerSec * pass.h;
@@ -225,9 +224,10 @@ long double elevatorPitch(State& s, const IoPass& pass, long double speed, bool 
 bool flewGlidePathOnVsHold(State& s, const IoPass& pass, long double d)
 {
     if (!pass.exchangesMissed) return false;
-    const long double pathVs = -s.GroundSpeed * kFpmPerKt * std::tan(s.GlideslopeAngle * kDegToRad);
+    const long double pathVs =
+        -s.GroundSpeed * kFpmPerKt * std::tan(geo::degToRad(s.GlideslopeAngle));
     const long double aboveFt =
-        d * kFtPerNm * std::tan(s.GsDeviation / 127.0L * kGsFullScaleDeg * kDegToRad);
+        d * kFtPerNm * std::tan(geo::degToRad(s.GsDeviation / 127.0L * kGsFullScaleDeg));
     const long double vs = std::clamp(pathVs - aboveFt * 60 / kPathBackSeconds, 2 * pathVs, 0.0L);
     WriteChain(pass.link)
         .put<std::int16_t>(model::ElevatorOffset, 0)
@@ -250,9 +250,10 @@ bool flewGlidePathOnVsHold(State& s, const IoPass& pass, long double d)
 long double heldInterceptAngle(const State& s, long double d, long double limit)
 {
     const long double toBeamFt =
-        d * kFtPerNm * std::tan(s.LocDeviation / 127.0L * kLocFullScaleDeg * kDegToRad);
-    const long double speed = std::max(s.GroundSpeed, kLeastGroundSpeedKt) * kFtPerSecPerKt;
-    return std::clamp(-std::atan(toBeamFt / (speed * kBeamBackSeconds)) / kDegToRad, -limit, limit);
+        d * kFtPerNm * std::tan(geo::degToRad(s.LocDeviation / 127.0L * kLocFullScaleDeg));
+    const long double speed = std::max(s.GroundSpeed, kLeastSpeedKt) * kFtPerSecPerKt;
+    return std::clamp(-geo::radToDeg(std::atan(toBeamFt / (speed * kBeamBackSeconds))), -limit,
+                      limit);
 }
 
 // The managed descent's speed range on the PFD speed tape.
@@ -359,11 +360,11 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
         s.GsCorrection = static_cast<long double>(text::roundHalfEven(kOutputFactor * step));
         // Flight path angle (up positive) against the corrected glide path.
         const long double path = s.GlideslopeAngle - s.GsCorrection;
-        const std::int16_t elevator = controlP(
-            lawStep(0, kAttitudeToElevator, pass.h, -path, -s.PitchAttitude - s.AngleOfAttack));
         if (!flewGlidePathOnVsHold(s, pass, d))
             WriteChain(link)
-                .put<std::int16_t>(model::ElevatorOffset, elevator)
+                .put<std::int16_t>(model::ElevatorOffset,
+                                   controlP(lawStep(0, kAttitudeToElevator, pass.h, -path,
+                                                    -s.PitchAttitude - s.AngleOfAttack)))
                 .put<std::int32_t>(model::ApSpeedHoldOffset, 1)
                 .put<std::int32_t>(model::ApMasterOffset, 0)
                 .process();
