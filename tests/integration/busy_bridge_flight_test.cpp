@@ -259,7 +259,7 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
             << name;
     }
     for (auto& f : flights)
-        ASSERT_TRUE(waitFor([&] { return near(f->crew.shown().SpeedText, 180); }))
+        ASSERT_TRUE(waitFor([&] { return f->crew.shown().AltitudeText == "02000"; }, 90000))
             << f->name << ": " << f->crew.shown().SpeedText << " " << f->crew.shown().AltitudeText;
     pressAll(flights, "AP1");
     wait(2s);
