@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
     model::Fmgs fmgs;
     simlink::MemoryLink link;
-    fpln::McduContext ctx{fmgs, database, link};
+    simlink::KeptWrites kept;
+    fpln::McduContext ctx{fmgs, database, link, kept};
     fpln::startMcdu(fmgs);
     cycle::McduScreen screen = cycle::bindMcduScreen(fmgs);
 

@@ -127,9 +127,10 @@ void IoCycle::panelExchange()
 
 bool IoCycle::readExchange()
 {
-    const bool queued = reads_.queue(pass_.link);
+    const bool queued = kept_.queue(pass_.link) && reads_.queue(pass_.link);
     // Processed even after a failed queue call, to end that chain.
     const bool ok = pass_.link.process() && queued;
+    kept_.sent(ok);
     pass_.elevatorAxis = reads_.get<std::int16_t>(R::ElevatorAxis);
     pass_.elevatorOutput = reads_.get<std::int16_t>(R::ElevatorOutput);
     pass_.throttle1Lever = reads_.get<std::int16_t>(R::Throttle1Lever);

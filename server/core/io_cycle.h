@@ -20,6 +20,7 @@
 // directly; what the panel bridge and the windows add plugs in through Steps,
 // where an empty slot does nothing. A pass allocates nothing.
 
+#include "platform/simlink/kept_writes.h"
 #include "platform/simlink/link.h"
 #include "platform/timing/timer.h"
 #include "server/core/io_scene.h"
@@ -100,6 +101,9 @@ public:
     void pass();
     // The pass that ran last (or runs now, from inside a step).
     const IoPass& current() const { return pass_; }
+    // Writes kept until an exchange takes them through; each pass's main
+    // exchange carries them ahead of its reads.
+    simlink::KeptWrites& keptWrites() { return kept_; }
 
 private:
     void startPass();
@@ -125,6 +129,7 @@ private:
     Steps steps_;
     IoPass pass_;
     MainReadScratch reads_;
+    simlink::KeptWrites kept_;
     IoScene scene_;
     bool hadPass_ = false;
     bool hadExchange_ = false;

@@ -4,8 +4,9 @@
 
 namespace core {
 
-McduEntry::McduEntry(model::Fmgs& fmgs, navdb::Database& database, simlink::Link& link)
-    : fmgs_(fmgs), database_(database), link_(link)
+McduEntry::McduEntry(model::Fmgs& fmgs, navdb::Database& database, simlink::Link& link,
+                     simlink::KeptWrites& kept)
+    : fmgs_(fmgs), database_(database), link_(link), kept_(kept)
 {
     fpln::startMcdu(fmgs_);
 }
@@ -28,7 +29,7 @@ fpln::McduContext McduEntry::context() const
     aircraft.UtcMinute = fmgs_.core.UtcMinute;
     aircraft.Ap1Engaged = fmgs_.cycle.Ap1Engaged;
     aircraft.StallSpeed = fmgs_.core.StallSpeed;
-    return {fmgs_, database_, link_, aircraft};
+    return {fmgs_, database_, link_, kept_, aircraft};
 }
 
 void McduEntry::pressKey(fpln::McduKey key)

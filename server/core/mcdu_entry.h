@@ -4,6 +4,7 @@
 // last simulator pass left. Made once per run; making it gives the MCDU state
 // its start values.
 
+#include "platform/simlink/kept_writes.h"
 #include "platform/simlink/link.h"
 #include "server/fpln/mcdu_context.h"
 #include "server/fpln/mcdu_key.h"
@@ -17,7 +18,8 @@ namespace core {
 class McduEntry
 {
 public:
-    McduEntry(model::Fmgs& fmgs, navdb::Database& database, simlink::Link& link);
+    McduEntry(model::Fmgs& fmgs, navdb::Database& database, simlink::Link& link,
+              simlink::KeptWrites& kept);
 
     void pressKey(fpln::McduKey key);
     // A key of the computer keyboard: its virtual-key code, no shift keys.
@@ -29,6 +31,7 @@ private:
     model::Fmgs& fmgs_;
     navdb::Database& database_;
     simlink::Link& link_;
+    simlink::KeptWrites& kept_;
 };
 
 } // namespace core

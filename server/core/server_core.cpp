@@ -18,7 +18,7 @@ ServerCore::ServerCore(const std::filesystem::path& home, timing::Clock& clock, 
       database_(text::resolveFileNoCase(home, navdb::NavdataFolderName)),
       apuEngineTimers_(fmgs_.core, clock), clientMessages_(fmgs_, apuEngineTimers_, keyPresses_),
       ioCycle_(fmgs_, link, clock), fcuPanel_(fmgs_, link, clock), mainCycle_(fmgs_, link, clock),
-      mcdu_(fmgs_, database_, link),
+      mcdu_(fmgs_, database_, link, ioCycle_.keptWrites()),
       panelBridge_(fmgs_, fcuPanel_, keyPresses_, [this] { callIfSet(mcduKeyShown_); }),
       fctlPageTimer_(
           clock, FctlPageTimerMs, [this] { fctlPageTimer_.stop(); }, "fctlPageTimer")

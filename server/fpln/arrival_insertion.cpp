@@ -2,7 +2,6 @@
 
 #include "common/plan/kinds.h"
 #include "common/text/number_text.h"
-#include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
 #include "server/fpln/log.h"
 #include "server/fpln/nav_frequency.h"
@@ -64,7 +63,7 @@ void tuneAndLabel(McduContext& ctx, const model::TAPPR& appr)
     State& s = ctx.fmgs.fpln;
     if (appr.IsIls) {
         const std::uint16_t word = navFrequencyBcd(text::StrToFloatAnySep(appr.Frequency));
-        simlink::writeNow<std::uint16_t>(ctx.link, model::Nav1BcdOffset, word);
+        ctx.kept.write<std::uint16_t>(ctx.link, model::Nav1BcdOffset, word);
         s.ApprLabelOn = true;
     }
     if (auto* label = ctx.fmgs.scene.find<scene::Text>(ApproachTextName)) {

@@ -1,8 +1,10 @@
 #pragma once
 // What a key press of the MCDU works on: the server context, the navigation
-// database, the simulator link (INIT B reads and sets the fuel through it) and
-// the aircraft values the caller took from the last simulator pass.
+// database, the simulator link (INIT B reads and sets the fuel through it),
+// the writes kept until they reach the simulator (the radios tuned) and the
+// aircraft values the caller took from the last simulator pass.
 
+#include "platform/simlink/kept_writes.h"
 #include "platform/simlink/link.h"
 #include "server/model/fmgs.h"
 #include "server/navdb/database.h"
@@ -33,6 +35,7 @@ struct McduContext
     model::Fmgs& fmgs;
     navdb::Database& database;
     simlink::Link& link;
+    simlink::KeptWrites& kept;
     AircraftValues aircraft{};
 };
 

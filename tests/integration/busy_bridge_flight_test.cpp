@@ -238,13 +238,13 @@ void pressAll(std::vector<std::unique_ptr<Flight>>& flights, const char* key)
 // The ILS approach to Nice 04L as a crew flies it: 8 NM out on the centreline
 // at 2,000 ft and 180 kt, AP1 on, the destination and ILS04L entered on the
 // MCDU (which tunes NAV1), LOC then APPR; the glide path met from below.
-// Flown on a free space, under the busy bridge from APPR on, and under it
-// from the glide path's capture on.
+// Flown on a free space, under the busy bridge from before the crew's first
+// key on, and under it from the glide path's capture on.
 TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
 {
     testsupport::ensureCoreApplication();
-    enum Busy { Free, FromAppr, FromGsCapture };
-    const char* names[] = {"free space", "busy from APPR", "busy from G/S capture"};
+    enum Busy { Free, FromStart, FromGsCapture };
+    const char* names[] = {"free space", "busy from the start", "busy from G/S capture"};
     std::vector<std::unique_ptr<Flight>> flights;
     const auto [north, east] = onNice04L(-8, 0);
     const auto [tn, te] = onNice04L((kTouchdownZoneFt + kBeyondFt) / kFtPerNm, 0);
@@ -261,6 +261,9 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
     for (auto& f : flights)
         ASSERT_TRUE(waitFor([&] { return f->crew.shown().AltitudeText == "02000"; }, 90000))
             << f->name << ": " << f->crew.shown().SpeedText << " " << f->crew.shown().AltitudeText;
+    // The bridge busy before the crew's first key: ILS04L is entered, and
+    // NAV1 tuned, through it.
+    flights[FromStart]->busy(true);
     pressAll(flights, "AP1");
     wait(2s);
     const auto mcdu = [&](const std::function<void(Crew&)>& key) {
@@ -276,12 +279,11 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
     for (const char* key : {"RSK1", "FPLN", "LSK6", "RSK1", "LSK3", "LSK3", "RSK6"})
         mcdu([key](Crew& c) { c.pressMcdu(key); });
     for (auto& f : flights)
-        ASSERT_TRUE(waitFor([&] { return f->last().nav1 == 0x0995; }))
+        ASSERT_TRUE(waitFor([&] { return f->last().nav1 == 0x0995; }, 90000))
             << f->name << ": NAV1 on 109.95";
     pressAll(flights, "LOC");
     wait(1s);
     pressAll(flights, "APPR");
-    flights[FromAppr]->busy(true);
 
     waitFor(
         [&] {

@@ -3,7 +3,6 @@
 
 #include "common/text/frequency_text.h"
 #include "common/text/number_text.h"
-#include "platform/simlink/exchange.h"
 #include "platform/text/numbers.h"
 #include "server/fpln/mcdu_messages.h"
 #include "server/fpln/nav_frequency.h"
@@ -41,7 +40,7 @@ void tuneVhf(McduContext& ctx, std::uint32_t offset, long double mhz)
         return;
     }
     s.Scratchpad.clear();
-    simlink::writeNow<std::uint16_t>(ctx.link, offset, navFrequencyBcd(mhz));
+    ctx.kept.write<std::uint16_t>(ctx.link, offset, navFrequencyBcd(mhz));
 }
 
 void tuneAdf(McduContext& ctx, std::uint32_t mainOffset, std::uint32_t extensionOffset,
@@ -60,8 +59,8 @@ void tuneAdf(McduContext& ctx, std::uint32_t mainOffset, std::uint32_t extension
     const std::int64_t units = text::truncToInt(f - 100 * hundreds);
     const auto extension = static_cast<std::uint16_t>(thousands << 8 | bcd(tenths));
     const auto main = static_cast<std::uint16_t>(bcd(hundreds) << 8 | bcd(units));
-    simlink::writeNow<std::uint16_t>(ctx.link, mainOffset, main);
-    simlink::writeNow<std::uint16_t>(ctx.link, extensionOffset, extension);
+    ctx.kept.write<std::uint16_t>(ctx.link, mainOffset, main);
+    ctx.kept.write<std::uint16_t>(ctx.link, extensionOffset, extension);
 }
 
 void tune(McduContext& ctx, McduKey key, long double value)
@@ -110,8 +109,8 @@ void radNavLineKey(McduContext& ctx, McduKey key)
         // The scratchpad stays: the same course may go to the next receiver.
         if (const auto course =
                 text::IsInteger(s.Scratchpad) ? text::tryParseInt(s.Scratchpad) : std::nullopt)
-            simlink::writeNow<std::uint16_t>(ctx.link, model::Nav1CourseOffset,
-                                             static_cast<std::uint16_t>(*course));
+            ctx.kept.write<std::uint16_t>(ctx.link, model::Nav1CourseOffset,
+                                          static_cast<std::uint16_t>(*course));
         return;
     }
     if (key != McduKey::LSK1 && key != McduKey::RSK1 && key != McduKey::LSK3 &&

@@ -169,7 +169,7 @@ struct Flight : test_support::ClosedLoop
         ASSERT_EQ(fmgs.cycle.FmaLateralActive, mode::Hdg);
 
         navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
-        core::McduEntry mcdu{fmgs, database, link};
+        core::McduEntry mcdu{fmgs, database, link, io.keptWrites()};
         using fpln::McduKey;
         mcdu.pressKey(McduKey::INIT);
         for (const std::uint16_t key :

@@ -8,6 +8,7 @@
 #include "server/model/fcu_offsets.h"
 #include "server/model/flight_offsets.h"
 #include "server/model/mcdu_page_names.h"
+#include "server/model/radio_offsets.h"
 
 #include <chrono>
 #include <cstdint>
@@ -75,6 +76,43 @@ TEST_F(CrewEntries, AV2EntryStaysInTheSelectedFcuSpeed)
     EXPECT_EQ(link.get<std::uint16_t>(model::ApSpeedOffset), 140);
     EXPECT_EQ(link.get<std::uint16_t>(model::FcuSpeedWordOffset), 140);
     EXPECT_EQ(fmgs.fpln.ActivePerf.v2, 140);
+}
+
+// Radios tuned on RAD NAV while the simulator misses its exchanges (a busy
+// bridge) are kept, in the order entered, until an exchange takes them
+// through; a frequency entered again replaces the one still kept.
+TEST_F(CrewEntries, RadiosTunedWhileExchangesFailReachTheSimulatorOnceOneGoesThrough)
+{
+    passes(2);
+    const auto before = link.get<std::uint16_t>(model::Nav1BcdOffset);
+    link.setExchangesFail(true);
+    const auto tune = [&](const char* frequency, McduKey key) {
+        fmgs.fpln.McduPage = fpln::page::RadNav;
+        fmgs.fpln.Scratchpad = frequency;
+        server.mcdu().pressKey(key);
+    };
+    tune("113.5", McduKey::LSK1);
+    tune("109.95", McduKey::LSK1);
+    tune("415.5", McduKey::LSK5);
+    passes(3);
+    EXPECT_EQ(link.get<std::uint16_t>(model::Nav1BcdOffset), before);
+    link.clearCalls();
+    link.setExchangesFail(false);
+    passes(1);
+    EXPECT_EQ(link.get<std::uint16_t>(model::Nav1BcdOffset), 0x0995);
+    EXPECT_EQ(link.get<std::uint16_t>(model::Adf1BcdOffset), 0x0415);
+    EXPECT_EQ(link.get<std::uint16_t>(model::Adf1ExtensionOffset), 0x0005);
+    int nav1Writes = 0;
+    for (const auto& call : link.calls())
+        nav1Writes += call.kind == simlink::MemoryLink::Call::Kind::Write &&
+                      call.offset == model::Nav1BcdOffset;
+    EXPECT_EQ(nav1Writes, 1) << "the kept frequency goes once, the newer one";
+    // Taken through once: later passes write it no more.
+    link.clearCalls();
+    passes(2);
+    for (const auto& call : link.calls())
+        EXPECT_FALSE(call.kind == simlink::MemoryLink::Call::Kind::Write &&
+                     call.offset == model::Nav1BcdOffset);
 }
 
 } // namespace

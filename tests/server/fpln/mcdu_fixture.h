@@ -52,5 +52,6 @@ protected:
     fpln::State& s = fmgs.fpln;
     navdb::Database database;
     simlink::MemoryLink link;
-    fpln::McduContext ctx{fmgs, database, link};
+    simlink::KeptWrites kept;
+    fpln::McduContext ctx{fmgs, database, link, kept};
 };

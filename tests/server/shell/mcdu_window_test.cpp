@@ -40,7 +40,8 @@ protected:
     model::Fmgs fmgs;
     navdb::Database database{A320_FIXTURES "/navdata"};
     simlink::MemoryLink link;
-    core::McduEntry entry{fmgs, database, link};
+    simlink::KeptWrites kept;
+    core::McduEntry entry{fmgs, database, link, kept};
     shell::McduWindow window{fmgs, entry, {}};
     fpln::State& s = fmgs.fpln;
 };

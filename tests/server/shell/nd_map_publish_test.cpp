@@ -85,7 +85,8 @@ protected:
     work::Workers workers;
     ndmap::MapWorker mapWorker{fmgs, workers, "/tmp/"};
     navdb::Database database{A320_SOURCE_DIR "/data/sample/navdata"};
-    fpln::McduContext ctx{fmgs, database, link};
+    simlink::KeptWrites kept;
+    fpln::McduContext ctx{fmgs, database, link, kept};
 };
 
 bool green(QRgb p)
