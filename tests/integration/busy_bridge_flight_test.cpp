@@ -119,11 +119,15 @@ public:
             static_cast<long long>(std::llround(altitudeFt / 3.2808399 * 65536));
         // The Mach the test aircraft does not write, near enough.
         const double mach = ias * (1 + 0.02 * altitudeFt / 1000) / 661.5;
+        // The simulator's heading hold on the aircraft's heading, not the
+        // scenario's: a loaded machine may start the server seconds late.
+        const long headingWord = std::lround(headingTrue * 65536 / 360) % 65536;
         const std::string fragment = server.home.filePath("start.txt").toStdString();
         std::ofstream(fragment) << "0x0E90 u16 0\n"    // no wind
                                 << "0x0810 s32 1\n"    // autothrust armed
                                 << "0x332E s16 8000\n" // levers in CL
                                 << "0x07D4 u32 " << altitudeWord << "\n"
+                                << "0x07CC u16 " << headingWord << "\n"
                                 << "0x07E2 u16 " << std::lround(ias) << "\n"
                                 << "0x07E4 s32 0\n" // speed, not Mach
                                 << "0x11C6 u16 " << std::lround(mach * 20480) << "\n"
