@@ -289,12 +289,19 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
     wait(1s);
     pressAll(flights, "APPR");
 
+    // Whatever the simulator's altitude hold is given meanwhile, the FCU
+    // window keeps the altitude the crew set.
+    std::vector<std::string> otherAltitudeShown(flights.size());
     waitFor(
         [&] {
             // The glide path flown down on the elevator, the simulator's
             // autopilot off.
             const Sample x = flights[FromGsCapture]->last();
             if (!x.master && x.s.altitudeFt < 1990) flights[FromGsCapture]->busy(true);
+            for (std::size_t k = 0; k < flights.size(); ++k)
+                if (const std::string shown = flights[k]->crew.shown().AltitudeText;
+                    shown != "02000" && otherAltitudeShown[k].empty())
+                    otherAltitudeShown[k] = shown;
             return std::all_of(flights.begin(), flights.end(),
                                [](const auto& f) { return f->landed(); });
         },
@@ -342,6 +349,7 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
         EXPECT_LE(along, kNiceLengthFt);
         EXPECT_LE(std::fabs(right), kNiceHalfWidthFt);
         EXPECT_GE(lowestGs, -kDot) << "more than a dot below the glide path";
+        EXPECT_EQ(otherAltitudeShown[k], "") << "the FCU altitude window left 02000";
         for (int h = 0; h < 2; ++h) {
             ASSERT_TRUE(at[h]);
             EXPECT_LE(std::abs(at[h]->loc), kDot) << "LOC at " << heights[h] << " ft";
