@@ -260,9 +260,10 @@ TEST_F(SlowHost, ALinkWhoseRepliesAllComeLateIsSaidLostOnceAndBackOnce)
     int failedAfterBack = 0;
     bool back = false;
     while (Clock::now() - slow < 7s) {
-        const bool ok = pass(1, first, second);
-        back = back || said().size() >= 2;
         // Said back when a reply came: the passes go through from then on.
+        // Looked at before the pass, as the watch may say it during one.
+        back = back || said().size() >= 2;
+        const bool ok = pass(1, first, second);
         if (back && !ok) ++failedAfterBack;
         std::this_thread::sleep_for(50ms);
     }
