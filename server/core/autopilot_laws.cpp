@@ -91,6 +91,9 @@ constexpr long double kMachCappedSpeed = 280;
 constexpr long double kMinCaptureVs = 500;
 constexpr long double kMaxCaptureVs = 2500;
 constexpr long double kLevelCaptureVs = 1000;
+// A capture V/S the aircraft flies away from its altitude, this far past it,
+// is given anew (ft).
+constexpr long double kCaptureAwayFt = 10;
 
 std::int16_t captureVerticalSpeed(long double toGoFt, long double presentVs)
 {
@@ -389,9 +392,15 @@ void verticalModeLaws(model::Fmgs& fmgs, IoPass& pass, IoScene& io, long double 
     // So does a capture toward another altitude (the FCU altitude changed in
     // ALT or ALT*): the V/S left standing may lead away from it.
     if (s.ApAltitudeTarget != s.CaptureVsAltitude) s.CaptureVsWritten = false;
+    // So does one that went through after the aircraft had passed the
+    // altitude (a reading late, or the altitude read in whole feet): the hold
+    // would fly it away for good.
+    const long double captureToGo = static_cast<long double>(s.ApAltitudeTarget) * 100 - s.Altitude;
+    if (capturing && std::fabs(captureToGo) > kCaptureAwayFt &&
+        s.ApVerticalSpeed * captureToGo < 0 && s.VerticalSpeed * captureToGo < 0)
+        s.CaptureVsWritten = false;
     if (capturing && !s.CaptureVsWritten && c.Ap1Engaged) {
-        const long double toGo = static_cast<long double>(s.ApAltitudeTarget) * 100 - s.Altitude;
-        const std::int16_t vs = captureVerticalSpeed(toGo, s.VerticalSpeed);
+        const std::int16_t vs = captureVerticalSpeed(captureToGo, s.VerticalSpeed);
         // Through, not kept back for an exchange that may fail: nothing
         // writes it again once it counts as written.
         s.CaptureVsWritten = simlink::writeThrough(link, model::ApVsOffset, vs);

@@ -667,6 +667,34 @@ TEST(ClosedLoopFlight, Ap1EngagedOutOfTheBeamHoldsItsHeadingAndReachesTheFcuAlti
     }
 }
 
+// AP1 engaged level at 5,000 ft with the aircraft drifting up through it:
+// the capture's V/S, worked out from the altitude in whole feet, goes up as
+// the aircraft passes the altitude, and the simulator's hold would fly it away
+// for good. The aircraft is brought back and held there.
+TEST(ClosedLoopFlight, ACaptureVsThatGoesThroughAsTheAltitudeIsPassedLevelsThere)
+{
+    Flight f;
+    f.inTheAir(5000, 200, 90);
+    f.link.set<std::int32_t>(model::AthrArmOffset, 1);
+    f.setThrottleAxis(Flight::kClAxis);
+    f.fly(1);
+    auto& a = f.aircraft.s;
+    f.fcu.pressFcuKey(cycle::FcuKey::AP1);
+    // Half a foot above the altitude, climbing 40 ft/min, until the capture.
+    for (int i = 0; i < 40 && !f.fmgs.core.CaptureVsWritten; ++i) {
+        a.altitudeFt = 5000.46;
+        a.vsFpm = 40;
+        f.step();
+    }
+    ASSERT_TRUE(f.fmgs.core.CaptureVsWritten);
+    ASSERT_EQ(f.link.get<std::int16_t>(model::ApVsOffset), 500);
+    double highest = 0;
+    f.fly(30, [&] { highest = std::max(highest, a.altitudeFt); });
+    EXPECT_EQ(f.fmgs.cycle.FmaVerticalActive, mode::Alt) << fma(f.fmgs.cycle);
+    EXPECT_LT(highest, 5015);
+    EXPECT_NEAR(a.altitudeFt, 5000, 1);
+}
+
 // An ILS approach flown down to the runway: below 100 ft the localiser and
 // the glideslope stay engaged, nothing armed again, whatever the needles do
 // as the beams narrow.

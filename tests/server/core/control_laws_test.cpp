@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -369,6 +370,43 @@ TEST_F(VerticalLawsTest, HoldModesHandTheSimulatorItsMasterAndSpeedHold)
     pass();
     EXPECT_EQ(writesAt(model::ApMasterOffset), (std::vector<std::int64_t>{0}))
         << "the pass's own master off";
+}
+
+// The altitude hold flies its V/S word to its altitude word, and away from it
+// when the aircraft has passed it. A capture V/S that went through as the
+// aircraft passed the altitude (read in whole feet, or late) is given anew,
+// toward it, once the aircraft is seen flying it away.
+TEST_F(VerticalLawsTest, ACaptureVsTheAircraftFliesAwayFromItsAltitudeIsGivenAnew)
+{
+    c.FmaVerticalActive = std::string(mode::Alt);
+    const auto fly = [&](std::int32_t altitudeFt, double vsFpm) {
+        link.set<std::int32_t>(model::AltitudeOffset, altitudeFt);
+        link.set<std::int32_t>(model::VerticalSpeedOffset,
+                               static_cast<std::int32_t>(vsFpm / 60 / 3.28084 * 256));
+        link.set<std::int16_t>(model::ApVsOffset, static_cast<std::int16_t>(s.ApVerticalSpeed));
+        pass();
+    };
+    link.set<std::uint32_t>(model::ApAltitudeOffset,
+                            static_cast<std::uint32_t>(std::lround(5000 / 3.2808399 * 65536)));
+    // Level at 5,000 ft, drifting up: the capture goes up, onto the altitude.
+    fly(5000, 40);
+    EXPECT_EQ(lastWriteAt(model::ApVsOffset), 500);
+    struct Case
+    {
+        std::int32_t altitudeFt;
+        double vsFpm;
+        std::optional<std::int64_t> written;
+    };
+    const Case cases[] = {
+        {5005, 500, std::nullopt}, // within the hold's own reach: left alone
+        {5030, 0, std::nullopt},   // not flown away
+        {5030, 500, -1000},        // flown away: back toward the altitude
+        {5025, -1000, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        fly(k.altitudeFt, k.vsFpm);
+        EXPECT_EQ(lastWriteAt(model::ApVsOffset), k.written) << k.altitudeFt << " ft";
+    }
 }
 
 TEST_F(VerticalLawsTest, ManagedDescentCapsTheSpeedBelow10000FtAndFliesItNoseDown)
