@@ -194,6 +194,8 @@ long double elevatorPitch(State& s, const IoPass& pass, long double speed, bool 
     if (fromVsHold) {
         s.HandBackTick = pass.readTick;
         s.HandBackOnHoldLaw = true;
+        // Eased from the attitude flown, should the speed already be there.
+        s.HandBackPitch = s.PitchAttitude;
     } else if (!handingBack) {
         return s.PitchTarget;
     }

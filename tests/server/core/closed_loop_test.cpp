@@ -809,6 +809,33 @@ TEST(ClosedLoopFlight, SpeedOnElevatorUnderABusyBridgeFliesAsOnAFreeSpace)
     }
 }
 
+// A climb long enough under the bridge for the V/S hold to settle on its
+// speed: when the bridge ends the elevator takes over from the attitude
+// flown, with no dip, whatever an earlier hand-back left.
+TEST(ClosedLoopFlight, AClimbHandedBackOnItsSpeedKeepsItsAttitude)
+{
+    Flight f;
+    f.restartedInTheAir(5000, 5000);
+    f.fly(10);
+    for (int i = 0; i < 5; ++i)
+        f.fcu.pressFcuKey(cycle::FcuKey::ALTplus);
+    for (int pass = 0; pass < 20 * 60; ++pass) {
+        f.link.setExchangesFail((pass * 50) % 49 < 40);
+        f.step();
+    }
+    f.link.setExchangesFail(false);
+    ASSERT_EQ(f.fmgs.cycle.FmaVerticalActive, mode::Clb);
+    const double before = f.aircraft.s.pitchUpDeg;
+    double lowest = before, leastVs = 1e9;
+    f.fly(30, [&] {
+        lowest = std::min(lowest, f.aircraft.s.pitchUpDeg);
+        leastVs = std::min(leastVs, f.aircraft.s.vsFpm);
+    });
+    ASSERT_EQ(f.fmgs.cycle.FmaVerticalActive, mode::Clb);
+    EXPECT_GE(lowest, before - 1.5) << "from " << before;
+    EXPECT_GT(leastVs, 500);
+}
+
 namespace {
 
 // The simulator's heading word (magnetic; the Nice flights have no variation).
