@@ -239,6 +239,22 @@ void pressAll(std::vector<std::unique_ptr<Flight>>& flights, const char* key)
         f->crew.press(key);
 }
 
+// Flies until `done` holds for every flight or `ms` pass, with `each` run
+// between looks; then every bridge ends, so the samples stand still.
+void flyUntilAll(std::vector<std::unique_ptr<Flight>>& flights, const std::function<void()>& each,
+                 const std::function<bool(const Flight&)>& done, int ms)
+{
+    waitFor(
+        [&] {
+            each();
+            return std::all_of(flights.begin(), flights.end(),
+                               [&](const auto& f) { return done(*f); });
+        },
+        ms);
+    for (auto& f : flights)
+        f->busy(false);
+}
+
 // The ILS approach to Nice 04L as a crew flies it: 8 NM out on the centreline
 // at 2,000 ft and 180 kt, AP1 on, the destination and ILS04L entered on the
 // MCDU (which tunes NAV1), LOC then APPR; the glide path met from below.
@@ -292,7 +308,8 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
     // Whatever the simulator's altitude hold is given meanwhile, the FCU
     // window keeps the altitude the crew set.
     std::vector<std::string> otherAltitudeShown(flights.size());
-    waitFor(
+    flyUntilAll(
+        flights,
         [&] {
             // The glide path flown down on the elevator, the simulator's
             // autopilot off.
@@ -302,12 +319,8 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
                 if (const std::string shown = flights[k]->crew.shown().AltitudeText;
                     shown != "02000" && otherAltitudeShown[k].empty())
                     otherAltitudeShown[k] = shown;
-            return std::all_of(flights.begin(), flights.end(),
-                               [](const auto& f) { return f->landed(); });
         },
-        260000);
-    for (auto& f : flights)
-        f->busy(false);
+        [](const Flight& f) { return f.landed(); }, 260000);
 
     double freeBank = 0, freeLeastVs = 0;
     for (std::size_t k = 0; k < flights.size(); ++k) {
@@ -405,16 +418,13 @@ TEST(BusyBridgeFlight, AClimbHandedBackToTheElevatorFliesAsOnAFreeSpace)
         const Sample x = f.last();
         return std::fabs(x.s.altitudeFt - 8300) < 20 && std::fabs(x.s.vsFpm) < 100;
     };
-    waitFor(
+    flyUntilAll(
+        flights,
         [&] {
             for (std::size_t k = 1; k < flights.size(); ++k)
                 if (flights[k]->last().seconds - keysAt[k] >= endsAt[k]) flights[k]->busy(false);
-            return std::all_of(flights.begin(), flights.end(),
-                               [&](const auto& f) { return level(*f); });
         },
-        200000);
-    for (auto& f : flights)
-        f->busy(false);
+        level, 200000);
 
     double freePitch = 0, freeAt8250 = 0;
     for (std::size_t k = 0; k < flights.size(); ++k) {
