@@ -2,6 +2,7 @@
 // Writes the crew made that must reach the simulator, not merely be tried: a
 // radio tuned on a busy bridge is kept until an exchange takes it through.
 
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/link.h"
 #include "platform/simlink/values.h"
 
@@ -18,19 +19,19 @@ public:
     // Writes `value` at once, after whatever is still kept; kept for later
     // exchanges when it did not go through. A newer value for the same bytes
     // takes the place of one still kept.
-    template <SpaceValue T> bool write(Link& link, std::uint32_t offset, T value)
+    template <SpaceValue T> void write(Link& link, std::uint32_t offset, T value)
     {
         std::erase_if(kept_,
                       [&](const Kept& k) { return k.offset == offset && k.size == sizeof(T); });
+        // Run even after a failed queue call: its process() ends that chain.
+        const bool queued = queue(link);
+        if (writeThrough(link, offset, value) && queued) {
+            kept_.clear();
+            return;
+        }
         Kept k{offset, sizeof(T), {}};
         encodeLE(value, k.bytes.data());
         kept_.push_back(k);
-        // Read back in the same exchange: a chain with a read is never held
-        // back, so true means the writes went through.
-        std::uint8_t echo[sizeof(T)];
-        const bool queued = queue(link) && link.read(offset, sizeof(T), echo);
-        sent(link.process() && queued);
-        return kept_.empty();
     }
 
     // Queues what is kept, in its order, ahead of the caller's own requests;

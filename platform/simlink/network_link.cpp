@@ -100,6 +100,7 @@ NetworkLink::~NetworkLink()
     wakeWatcher();
     if (watcher_.joinable()) watcher_.join();
     if (wakeFd_ >= 0) ::close(wakeFd_);
+    wakeFd_ = -1; // close() below drops the connection, which would wake it
     close();
 }
 
@@ -312,6 +313,9 @@ void NetworkLink::dropConnection()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    // A watch asleep on the socket holds it open (no FIN to the host) until
+    // it wakes; it wakes now, and looks at the link as it is.
+    wakeWatcher();
     connecting_ = false;
     // Whatever was in flight is gone with it; the copy is taken anew.
     greeted_ = down_ = noSpace_ = false;
@@ -342,6 +346,7 @@ bool NetworkLink::reconnect()
         nextTry_ = now + kReopenInterval;
         if (!resolve()) return false;
         startConnect();
+        wakeWatcher(); // to watch the new socket, not sleep on the old one's deadline
     }
     // A connect is never waited for: one still going on fails this pass and
     // is looked at again by the next, until kConnectTimeout gives it up (a

@@ -27,12 +27,12 @@ std::optional<std::vector<std::string>> readTextLines(const fs::path& file)
     return lines;
 }
 
-namespace {
-
 std::string systemError(int code)
 {
     return std::error_code(code, std::generic_category()).message();
 }
+
+namespace {
 
 // A new file beside `target`, open for writing, created with `mode` (the
 // umask applies); -1 with errno set when none can be made.

@@ -13,6 +13,9 @@ namespace text {
 // Lines of a text file, a CR at each line end stripped; nullopt when the file
 // cannot be opened.
 std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& file);
+
+// The system's words for an errno value ("Read-only file system").
+std::string systemError(int code);
 // Replaces `file` by `bytes` whole or not at all (written beside it, then
 // renamed over it): a failed or cut write leaves the old file as it was. The
 // new file keeps the old one's mode, and its owner and group as far as the

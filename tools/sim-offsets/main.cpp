@@ -66,7 +66,7 @@ int badCommandLine(const std::string& what)
 // do, so no usage follows; the status is that of any command-line mistake.
 int badArgument(const std::string& message)
 {
-    std::fprintf(stderr, "sim-offsets: %s\n", message.c_str());
+    fail(message);
     return 2;
 }
 

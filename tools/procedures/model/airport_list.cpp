@@ -157,7 +157,7 @@ std::vector<std::string> createAirportFiles(const fs::path& folder, std::string_
         const int fd =
             ::open((folder / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            const std::string cause = std::error_code(errno, std::generic_category()).message();
+            const std::string cause = text::systemError(errno);
             qCWarning(proceduresLog, "cannot create %s in %s: %s", name.c_str(), folder.c_str(),
                       cause.c_str());
             messages.push_back("Cannot create " + name + ": " + cause + ".");
