@@ -67,6 +67,13 @@ std::optional<std::int64_t> parseDecimal(std::string_view t)
     return v;
 }
 
+template <class T> std::string formatNumber(T v)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
 template <class T> std::vector<std::uint8_t> bytesOf(T v)
 {
     std::vector<std::uint8_t> out(sizeof(T));
@@ -102,10 +109,17 @@ template <class T>
 std::optional<std::vector<std::uint8_t>> encodeReal(std::string_view text, std::string_view name,
                                                     std::string& error)
 {
-    auto v = text::tryParseFloat(text, '.');
-    if (!v || std::fabs(*v) > static_cast<long double>(std::numeric_limits<T>::max())) {
-        error = "bad " + std::string(name) + " value " + quoted(text) +
-                " (a decimal number with '.', e.g. 1013.25 or -2.5E3)";
+    // Read past a long double's range too, so that a value too large is said
+    // to be out of range, not malformed.
+    const auto v = text::tryParseFloatUnbounded(text, '.');
+    const std::string bad = "bad " + std::string(name) + " value " + quoted(text);
+    if (!v) {
+        error = bad + " (a decimal number, e.g. 5, 1013.25 or -2.5E3)";
+        return std::nullopt;
+    }
+    const T most = std::numeric_limits<T>::max();
+    if (std::fabs(*v) > static_cast<long double>(most)) {
+        error = bad + " (out of range: -" + formatNumber(most) + ".." + formatNumber(most) + ")";
         return std::nullopt;
     }
     return bytesOf(static_cast<T>(*v));
@@ -127,13 +141,6 @@ std::optional<std::vector<std::uint8_t>> encodeBytes(std::string_view text, std:
         out.push_back(static_cast<std::uint8_t>(*b));
     }
     return out;
-}
-
-template <class T> std::string formatNumber(T v)
-{
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
 }
 
 } // namespace

@@ -24,8 +24,9 @@ struct Write
 std::optional<std::uint32_t> parseOffset(std::string_view text, std::string& error);
 std::optional<Type> parseType(std::string_view text, std::string& error);
 // Integers: decimal within the type's range, or "0x" hexadecimal giving the
-// raw bits (at most the type's width). Reals: decimal with "." and an optional
-// exponent. Bytes: pairs of hexadecimal digits ("4C4650").
+// raw bits (at most the type's width). Reals: decimal, "." and an exponent
+// optional ("5", "1013.25", "-2.5E3"), within the type's range. Bytes: pairs
+// of hexadecimal digits ("4C4650").
 std::optional<std::vector<std::uint8_t>> encodeValue(Type type, std::string_view text,
                                                      std::string& error);
 // The value as `encodeValue` would read it back (bytes as hexadecimal pairs).

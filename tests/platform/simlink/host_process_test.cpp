@@ -127,8 +127,11 @@ TEST_F(HostProcess, BadInputGetsAMessageAndItsExitStatus)
         {{"set", "0x66C0", "u8", "256"}, "bad u8 value '256'", 2},
         {{"set", "0x66C0", "u16", "-1"}, "bad u16 value '-1'", 2},
         {{"set", "0x66C0", "s8", "0x123"}, "bad s8 value '0x123'", 2},
-        {{"set", "0x66C0", "f32", "1e39"}, "bad f32 value", 2},
-        {{"set", "0x66C0", "f64", "12,5"}, "bad f64 value '12,5'", 2},
+        {{"set", "0x66C0", "f32", "1e39"},
+         "bad f32 value '1e39' (out of range: -3.4028235e+38..3.4028235e+38)",
+         2},
+        {{"set", "0x66C0", "f64", "1e400"}, "bad f64 value '1e400' (out of range", 2},
+        {{"set", "0x66C0", "f64", "12,5"}, "bad f64 value '12,5' (a decimal number, e.g. 5,", 2},
         {{"set", "0x66C0", "bytes", "ABC"}, "bad bytes value 'ABC'", 2},
         {{"get", "0x66C0", "bytes"}, "bytes needs a SIZE", 2},
         {{"get", "0x66C0", "bytes", "0"}, "bad size '0'", 2},
@@ -142,9 +145,11 @@ TEST_F(HostProcess, BadInputGetsAMessageAndItsExitStatus)
         EXPECT_NE(r.err.find(c.message), std::string::npos)
             << c.args.join(' ').toStdString() << ": " << r.err;
     }
-    // Hex gives the raw bits of a signed type.
+    // Hex gives the raw bits of a signed type; a real needs no '.'.
     ASSERT_EQ(run({"set", "0x66C2", "s16", "0xFFFF"}).exitCode, 0);
     EXPECT_EQ(run({"get", "0x66C2", "s16"}).out, "-1");
+    ASSERT_EQ(run({"set", "0x66C4", "f32", "5"}).exitCode, 0);
+    EXPECT_EQ(run({"get", "0x66C4", "f32"}).out, "5");
 }
 
 TEST_F(HostProcess, ACommandLineThatDoesNotFitIsNamedBeforeTheUsage)
