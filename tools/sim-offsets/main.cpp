@@ -9,6 +9,7 @@
 #include "tools/sim-offsets/offset_values.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -145,9 +146,18 @@ int applyWrites(Space& space, const std::vector<Write>& writes)
 // first bad line or when the file cannot be read.
 bool readScenario(const fs::path& file, std::vector<Write>& writes)
 {
+    // A folder opens as a file of no lines.
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        fail("cannot read scenario " + file.string() + ": it is a folder");
+        return false;
+    }
+    errno = 0;
     auto lines = text::readTextLines(file);
     if (!lines) {
-        fail("cannot read scenario " + file.string());
+        const int code = errno;
+        fail("cannot read scenario " + file.string() +
+             (code ? ": " + text::systemError(code) : std::string()));
         return false;
     }
     std::string error;

@@ -138,6 +138,7 @@ TEST_F(HostProcess, BadInputGetsAMessageAndItsExitStatus)
         {{"serve", "localhost:port"}, "bad address 'localhost:port'", 2},
         {{"frobnicate"}, "usage:", 2},
         {{"load", dir.path() + "/missing.txt"}, "cannot read scenario", 1},
+        {{"load", dir.path()}, ": it is a folder", 1},
     };
     for (const auto& c : cases) {
         auto r = run(c.args);
