@@ -19,6 +19,7 @@ public:
     // "tcp:HOST:PORT"). Lines go to stderr until a log is set.
     explicit LinkWatch(std::string name);
     void setLog(Log log) { log_ = std::move(log); }
+    const std::string& name() const { return name_; }
 
     // An exchange went through.
     void found();

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace simlink {
@@ -35,6 +36,9 @@ constexpr auto kLookInterval = std::chrono::milliseconds(1000);
 constexpr std::size_t kReadChunk = 65536;
 // Ranges of the copy closer than this are read as one.
 constexpr std::uint32_t kSpanGap = 16;
+// Why a link is lost, or could not be opened.
+constexpr const char* kNoReply = "no reply";
+constexpr const char* kNoSpace = "no space at the host";
 
 // Waits for `events` on `fd` until `deadline`; false on a timeout or error.
 // A deadline already past still looks once.
@@ -195,6 +199,12 @@ void NetworkLink::sayIfBack()
     if (ready() && !noSpace_) watch_.found();
 }
 
+std::string NetworkLink::openError() const
+{
+    const std::lock_guard lock(mutex_);
+    return openError_;
+}
+
 bool NetworkLink::isOpen() const
 {
     const std::lock_guard lock(mutex_);
@@ -228,8 +238,11 @@ bool NetworkLink::resolve()
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found) != 0)
+    if (const int rc = ::getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found);
+        rc != 0) {
+        fault_ = ::gai_strerror(rc);
         return false;
+    }
     for (addrinfo* a = found; a; a = a->ai_next) {
         Address address{a->ai_family, a->ai_socktype, a->ai_protocol, {}, a->ai_addrlen};
         std::memcpy(&address.addr, a->ai_addr, a->ai_addrlen);
@@ -247,6 +260,7 @@ bool NetworkLink::startConnect()
         if (fd < 0) continue;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.addr), a.len) != 0 &&
             errno != EINPROGRESS) {
+            fault_ = std::generic_category().message(errno);
             ::close(fd);
             continue;
         }
@@ -261,12 +275,15 @@ NetworkLink::Connect NetworkLink::finishConnect(Clock::time_point deadline)
 {
     if (!waitFor(fd_, POLLOUT, deadline)) {
         if (Clock::now() < connectGiveUp_) return Connect::InProgress;
+        fault_ = std::generic_category().message(ETIMEDOUT);
         dropConnection();
         return Connect::Failed;
     }
     int error = 0;
     socklen_t len = sizeof error;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
+    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) != 0) error = errno;
+    if (error != 0) {
+        fault_ = std::generic_category().message(error);
         dropConnection();
         return Connect::Failed;
     }
@@ -294,7 +311,11 @@ bool NetworkLink::openLocked()
 {
     batch_.reset();
     if (open_) return true;
-    if (!connectToHost()) return false;
+    const std::string cannot = "cannot reach the offset space at " + watch_.name() + ": ";
+    if (!connectToHost()) {
+        openError_ = cannot + fault_;
+        return false;
+    }
     // The greeting: the peer is a host of this protocol and answers. Before
     // the first pass, it may take as long as a reply may.
     open_ = true;
@@ -304,6 +325,8 @@ bool NetworkLink::openLocked()
         wakeWatcher();
         return true;
     }
+    // A connection lost on the way says why; one still open had no answer.
+    openError_ = cannot + (noSpace_ ? kNoSpace : fd_ < 0 ? fault_ : kNoReply);
     open_ = false;
     closeLocked();
     return false;
@@ -334,6 +357,7 @@ void NetworkLink::lose(std::string_view reason)
 {
     // The stream can no longer be trusted to line up with the requests.
     dropConnection();
+    fault_ = reason;
     watch_.lost(reason);
 }
 
@@ -487,16 +511,16 @@ void NetworkLink::checkSilence(Clock::time_point now)
     // Refused by a host whose space is gone or locked, for as long.
     if (noSpace_ && !down_ && now - lastThrough_ >= kNoReplyIsLost) {
         down_ = true;
-        watch_.lost("no space at the host");
+        watch_.lost(kNoSpace);
     }
     if (inFlight_ == 0) return;
     // Silent since its last reply, with a request it had time to answer.
     const auto asked = sentAt(0).at;
     if (now - std::max(lastReply_, asked) >= kNoReplyDrops) {
-        lose("no reply");
+        lose(kNoReply);
     } else if (!down_ && now - lastReply_ >= kNoReplyIsLost && now - asked >= kAnswerTime) {
         down_ = true;
-        watch_.lost("no reply");
+        watch_.lost(kNoReply);
     }
 }
 

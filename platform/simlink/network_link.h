@@ -77,6 +77,10 @@ public:
     NetworkLink& operator=(const NetworkLink&) = delete;
 
     bool open() override;
+    // Why the last open() failed, for the user: "cannot reach the offset
+    // space at tcp:HOST:PORT: Connection refused" (or the reason a lost
+    // link's line would give: "no reply", "no space at the host").
+    std::string openError() const;
     // Gives the requests sent a reply wait to reach the host, then closes.
     void close() override;
     bool isOpen() const override;
@@ -137,14 +141,15 @@ private:
     void closeLocked();
     bool processLocked();
     bool drainLocked(std::chrono::milliseconds wait);
-    // The host's addresses looked up afresh, to be connected to in turn.
+    // The host's addresses looked up afresh, to be connected to in turn;
+    // false (fault_ says why) when there are none.
     bool resolve();
     // Starts connecting to the next address that takes a connect; true once
     // one is connecting (or connected).
     bool startConnect();
     enum class Connect { Done, InProgress, Failed };
     // Looks at the connect in progress until `deadline`; past its bound it
-    // has failed.
+    // has failed. A connect failed says why in fault_.
     Connect finishConnect(Clock::time_point deadline);
     // Connects to the first address that answers, waiting for each.
     bool connectToHost();
@@ -225,6 +230,8 @@ private:
     std::chrono::milliseconds replyWait_ = kReplyWait;
     Clock::time_point nextTry_{};
     LinkWatch watch_;
+    std::string fault_; // why the last connection failed or was lost
+    std::string openError_;
     Batch batch_;
     bool holding_ = false;
     bool passRefreshed_ = false;

@@ -26,12 +26,23 @@ bool lockFile(int fd, int how)
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kRemoved = "space removed";
+constexpr const char* kFolder = "space is a folder";
+
 // Why a file of `size` bytes is no space; null when it is a whole one.
 const char* sizeFault(off_t size)
 {
     if (size < static_cast<off_t>(kSpaceSize)) return "space too short";
     if (size > static_cast<off_t>(kSpaceSize)) return "space too long";
     return nullptr;
+}
+
+// Why the space's file could not be opened or looked at, from errno.
+std::string openFault(int code)
+{
+    if (code == ENOENT) return kRemoved;
+    if (code == EISDIR) return kFolder;
+    return std::string("space not opened: ") + std::strerror(code);
 }
 
 // Reads or writes all `size` bytes at `offset`; a short count means the file
@@ -75,10 +86,16 @@ bool SharedSpace::open()
 {
     batch_.reset();
     if (isOpen()) return true;
-    const char* why = nullptr; // a space never opened is not said lost
+    std::string why; // a space never opened is not said lost
     fd_ = openWhole(file_, why);
-    if (isOpen()) watch_.found();
-    return isOpen();
+    if (isOpen()) {
+        watch_.found();
+        return true;
+    }
+    openError_ = why == kRemoved
+                     ? "no offset space at " + file_.string() + " (run 'sim-offsets create')"
+                     : "cannot open the offset space " + file_.string() + ": " + why;
+    return false;
 }
 
 void SharedSpace::close()
@@ -183,22 +200,24 @@ void SharedSpace::letGo()
     lost_ = true;
 }
 
-int SharedSpace::openWhole(const fs::path& file, const char*& why)
+int SharedSpace::openWhole(const fs::path& file, std::string& why)
 {
     int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-        why = errno == ENOENT ? "space removed" : "space not readable";
+        why = openFault(errno);
         return -1;
     }
     struct stat st
     {
     };
-    why = ::fstat(fd, &st) != 0 ? "space not readable" : sizeFault(st.st_size);
-    if (why) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (::fstat(fd, &st) != 0)
+        why = openFault(errno);
+    else if (const char* fault = sizeFault(st.st_size))
+        why = fault;
+    else
+        return fd;
+    ::close(fd);
+    return -1;
 }
 
 bool SharedSpace::attach()
@@ -210,7 +229,7 @@ bool SharedSpace::attach()
     };
     if (!lost_ && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) letGo();
     if (!lost_) return true;
-    const char* why = nullptr;
+    std::string why;
     const int fd = openWhole(file_, why);
     if (fd < 0) {
         watch_.lost(why);
@@ -355,8 +374,11 @@ bool SharedSpace::create(const fs::path& file, std::string& error)
     {
     };
     if (::stat(file.c_str(), &st) == 0) {
-        if (S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kSpaceSize)) return true;
-        error = file.string() + " exists but is not an offset space";
+        const char* fault = S_ISDIR(st.st_mode)    ? kFolder
+                            : !S_ISREG(st.st_mode) ? "space not a file"
+                                                   : sizeFault(st.st_size);
+        if (!fault) return true;
+        error = file.string() + " exists but is not an offset space: " + fault;
         return false;
     }
     // Built under a temporary name and linked into place, so that no program

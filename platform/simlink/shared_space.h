@@ -38,6 +38,10 @@ public:
     static std::filesystem::path defaultPath();
 
     bool open() override;
+    // Why the last open() failed, for the user: "no offset space at F (run
+    // 'sim-offsets create')", "cannot open the offset space F: space is a
+    // folder"; the reason is the one a lost space's line would give.
+    const std::string& openError() const { return openError_; }
     void close() override;
     // Stays open while the simulator is lost: the exchanges then fail.
     bool isOpen() const override { return fd_ >= 0 || lost_; }
@@ -66,7 +70,7 @@ public:
 private:
     // The file at `file` opened when it holds a whole space, else -1 and
     // `why` says what is wrong with it.
-    static int openWhole(const std::filesystem::path& file, const char*& why);
+    static int openWhole(const std::filesystem::path& file, std::string& why);
     // False while the space is gone; takes up a new one made in its place.
     bool attach();
     bool lockedExchange();
@@ -85,6 +89,7 @@ private:
     int fd_ = -1;
     bool lost_ = false; // the file was removed: fd_ is closed
     LinkWatch watch_;
+    std::string openError_;
     std::chrono::milliseconds lockWait_ = kLockWait;
     std::optional<std::chrono::steady_clock::time_point> lockMissedSince_;
     Batch batch_;

@@ -69,7 +69,7 @@ bool SpaceHost::listen(const std::string& address, std::uint16_t port, std::stri
         return false;
     }
     if (!space_.open()) {
-        error = "cannot open the offset space " + space_.file().string();
+        error = space_.openError();
         return false;
     }
     addrinfo hints{};

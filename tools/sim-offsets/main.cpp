@@ -112,20 +112,15 @@ struct Space
 {
     Link& link;
     std::string name;
-    const SharedSpace* file; // null for a served space
+    const SharedSpace* file;            // null for a served space
+    const simlink::NetworkLink* served; // null for a file
 };
 
 // Opens the space or says why not.
 bool openSpace(Space& space, std::string& error)
 {
     if (space.link.open()) return true;
-    std::error_code ec;
-    if (!space.file)
-        error = "cannot reach the offset space at " + space.name;
-    else if (!fs::exists(space.file->file(), ec))
-        error = "no offset space at " + space.name + " (run 'sim-offsets create')";
-    else
-        error = "cannot open the offset space " + space.name;
+    error = space.file ? space.file->openError() : space.served->openError();
     return false;
 }
 
@@ -305,11 +300,11 @@ int main(int argc, char** argv)
     const auto link = simlink::makeLink(env ? env : "", error);
     if (!error.empty()) return fail(error);
     auto* file = dynamic_cast<SharedSpace*>(link.get());
+    auto* served = dynamic_cast<simlink::NetworkLink*>(link.get());
     // One command is no pass: it may wait out a bridge's lock, or a reply.
     if (file) file->setLockWait(std::chrono::seconds(2));
-    if (auto* served = dynamic_cast<simlink::NetworkLink*>(link.get()))
-        served->setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
-    Space space{*link, file ? file->file().string() : std::string(env), file};
+    if (served) served->setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
+    Space space{*link, file ? file->file().string() : std::string(env), file, served};
     // The argument counts were checked above, against the command table.
 
     if (command == "load") return load(space, args[0]);

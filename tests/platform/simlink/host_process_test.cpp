@@ -5,7 +5,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using simlink::SharedSpace;
 
@@ -20,11 +26,12 @@ struct Outcome
 class HostProcess : public ::testing::Test
 {
 protected:
-    Outcome run(const QStringList& args)
+    // `args` run on the space named `space`, the scratch space unless given.
+    Outcome run(const QStringList& args, const std::string& space = {})
     {
         QProcess p;
         auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("A320_SIM_SPACE", QString::fromStdString(file.string()));
+        env.insert("A320_SIM_SPACE", QString::fromStdString(space.empty() ? file.string() : space));
         p.setProcessEnvironment(env);
         p.start(SIM_OFFSETS, args);
         EXPECT_TRUE(p.waitForFinished(20000));
@@ -99,19 +106,62 @@ TEST_F(HostProcess, BadInputGetsAMessageAndItsExitStatus)
     struct Case
     {
         QStringList args;
-        const char* message;
+        std::string message;
         int status;
     };
-    const Case withoutSpace[] = {
-        {{"get", "0x66C0", "u16"}, "no offset space at", 1},
-        {{"dump"}, "no offset space at", 1},
-        {{"remove"}, "no offset space at", 1},
+    // A space that cannot be opened is said with its cause, in the words a
+    // lost space's line gives, by every command that opens it.
+    const std::string missing =
+        "no offset space at " + file.string() + " (run 'sim-offsets create')";
+    const std::string opened = "cannot open the offset space " + file.string() + ": ";
+    const std::string notASpace = file.string() + " exists but is not an offset space: ";
+    const struct
+    {
+        const char* what;
+        std::function<void()> make; // what stands at the space's place
+        std::vector<Case> cases;
+    } places[] = {
+        {"nothing",
+         [] {},
+         {{{"get", "0x66C0", "u16"}, missing, 1},
+          {{"dump"}, missing, 1},
+          {{"serve", "0"}, missing, 1},
+          {{"remove"}, "no offset space at " + file.string(), 1}}},
+        {"a folder",
+         [&] { std::filesystem::create_directory(file); },
+         {{{"get", "0x66C0", "u16"}, opened + "space is a folder", 1},
+          {{"serve", "0"}, opened + "space is a folder", 1},
+          {{"create"}, notASpace + "space is a folder", 1}}},
+        {"3 bytes",
+         [&] { std::ofstream(file) << "abc"; },
+         {{{"set", "0x66C0", "u16", "1"}, opened + "space too short", 1},
+          {{"serve", "0"}, opened + "space too short", 1},
+          {{"create"}, notASpace + "space too short", 1}}},
     };
-    for (const auto& c : withoutSpace) {
-        auto r = run(c.args);
-        EXPECT_EQ(r.exitCode, c.status) << c.args.join(' ').toStdString();
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    for (const auto& place : places) {
+        place.make();
+        for (const auto& c : place.cases) {
+            const auto r = run(c.args);
+            EXPECT_EQ(r.exitCode, c.status) << place.what << ": " << c.args.join(' ').toStdString();
+            EXPECT_EQ(r.err, "sim-offsets: " + c.message + "\n") << place.what;
+        }
+        std::filesystem::remove_all(file);
     }
+    // A served space nobody serves: the system's words. A socket bound and not
+    // listening refuses connections, and keeps the port from anyone else.
+    const int bound = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string nobody = "tcp:127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const auto refused = run({"get", "0x66C0", "u16"}, nobody);
+    ::close(bound);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "sim-offsets: cannot reach the offset space at " + nobody + ": Connection refused\n");
 
     ASSERT_EQ(run({"create"}).exitCode, 0);
     const Case cases[] = {

@@ -249,6 +249,12 @@ TEST_F(ServeProcess, OpenFailsWhileTheHostIsAwayAndTheSpaceFollowsTheFile)
     EXPECT_TRUE(link.read(0x0330, 2, &v));
     EXPECT_FALSE(link.process()) << "the served space is gone";
     EXPECT_EQ(v, 7);
+    const std::string cannot =
+        "cannot reach the offset space at tcp:127.0.0.1:" + std::to_string(port) + ": ";
+    NetworkLink late("127.0.0.1", port);
+    patient(late);
+    EXPECT_FALSE(late.open()) << "a host without its space";
+    EXPECT_EQ(late.openError(), cannot + "no space at the host");
     // Made anew by its owner, it is served again on the same connection.
     ASSERT_TRUE(SharedSpace::create(file, error)) << error;
     EXPECT_TRUE(link.read(0x0330, 2, &v) && link.process());
@@ -258,6 +264,7 @@ TEST_F(ServeProcess, OpenFailsWhileTheHostIsAwayAndTheSpaceFollowsTheFile)
     EXPECT_FALSE(link.read(0x0330, 2, &v) && link.process()) << "the host is gone";
     link.close();
     EXPECT_FALSE(link.open());
+    EXPECT_EQ(link.openError(), cannot + "Connection refused");
     ASSERT_TRUE(
         served.start(SIM_OFFSETS, served.process.processEnvironment(), QString::number(port)))
         << log;

@@ -55,9 +55,14 @@ TEST_F(SpaceFile, AFileOfAnotherSizeIsNoSpace)
     std::ofstream(file) << "not a space";
     SharedSpace link(file);
     EXPECT_FALSE(link.open());
+    EXPECT_EQ(link.openError(),
+              "cannot open the offset space " + file.string() + ": space too short");
     EXPECT_FALSE(SharedSpace::create(file, error));
-    EXPECT_NE(error.find("not an offset space"), std::string::npos) << error;
+    EXPECT_EQ(error, file.string() + " exists but is not an offset space: space too short");
     fs::remove(file);
+    EXPECT_FALSE(link.open());
+    EXPECT_EQ(link.openError(),
+              "no offset space at " + file.string() + " (run 'sim-offsets create')");
     EXPECT_FALSE(SharedSpace::remove(file, error));
     EXPECT_NE(error.find("no offset space"), std::string::npos) << error;
 }

@@ -119,8 +119,9 @@ TEST_F(ServedOnLoopback, WhenEveryPlaceIsTakenTheLongestIdleMakesRoom)
         EXPECT_FALSE(silent[i]->closedByHost(0ms)) << i;
 }
 
-// However many requests the host refuses while its space is locked or gone,
-// it says the space lost once and back once, as a program does.
+// However many requests the host refuses while its space is locked or gone
+// (a folder in its place), it says the space lost once, with the cause, and
+// back once, as a program does.
 TEST_F(ServedOnLoopback, ALockedOrRemovedSpaceIsSaidOnceAndBackOnce)
 {
     serve(SpaceHost::kIdleLimit);
@@ -160,6 +161,18 @@ TEST_F(ServedOnLoopback, ALockedOrRemovedSpaceIsSaidOnceAndBackOnce)
              ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
          },
          [&] {
+             std::string error;
+             ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+         }},
+        // Said as sim-offsets says it of a folder at the space's place.
+        {"a folder", "lost: space is a folder",
+         [&] {
+             std::string error;
+             ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
+             ASSERT_TRUE(std::filesystem::create_directory(file));
+         },
+         [&] {
+             std::filesystem::remove(file);
              std::string error;
              ASSERT_TRUE(SharedSpace::create(file, error)) << error;
          }},
