@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace text {
 
@@ -40,6 +41,15 @@ int qtOptionLength(int argc, char** argv, int i)
     const auto equals = a.find('=');
     if (equals != std::string_view::npos && among(kQtJoined, a.substr(0, equals))) return 1;
     return 0;
+}
+
+// Whether argv[i] is one of Qt's options with a value, given last without it.
+bool lacksItsValue(int argc, char** argv, int i)
+{
+    std::string_view a = argv[i];
+    if (i + 1 < argc || a.size() < 2 || a[0] != '-') return false;
+    a.remove_prefix(a[1] == '-' ? 2 : 1);
+    return among(kQtValued, a);
 }
 
 } // namespace
@@ -80,7 +90,7 @@ std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage)
 std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUsage& usage)
 {
     for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
+        const std::string a = argv[i];
         if (a == "--home" && i + 1 < argc) {
             ++i;
             continue;
@@ -90,8 +100,12 @@ std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUs
             i += n - 1;
             continue;
         }
-        std::fprintf(stderr, "%s: unknown argument '%s'\n\n", std::string(usage.program).c_str(),
-                     argv[i]);
+        std::string fault = "unknown argument '" + a + "'";
+        if (a == "--home" || a == "--home=")
+            fault = "--home needs a folder: --home DIR or --home=DIR";
+        else if (lacksItsValue(argc, argv, i))
+            fault = "'" + a + "' needs a value";
+        std::fprintf(stderr, "%s: %s\n\n", std::string(usage.program).c_str(), fault.c_str());
         std::fputs(usageText(usage).c_str(), stderr);
         return 2;
     }

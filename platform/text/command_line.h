@@ -29,7 +29,8 @@ std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage);
 
 // 2 when an argument is neither "--home DIR", "--home=DIR" nor one of Qt's
 // options with its value (one dash or two, as Qt takes them), after naming it
-// and printing the usage on standard error; else nullopt.
+// (or the value it lacks) and printing the usage on standard error; else
+// nullopt.
 std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUsage& usage);
 
 // Both, before the application is made: the exit status when the program

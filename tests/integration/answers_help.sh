@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A program answers --help with its usage on standard output and status 0,
 # before it starts anything (its home stays empty), and an unknown argument by
-# naming it, then the usage, on standard error and status 2; both without a
-# display, as on a computer where none is open (Qt's default platform and no
-# X server).
+# naming it (--home without its folder by saying so), then the usage, on
+# standard error and status 2; both without a display, as on a computer where
+# none is open (Qt's default platform and no X server).
 # Usage: answers_help.sh PROGRAM [PART...]: a tool without a home (sim-offsets)
 # is given the PARTs its usage says.
 set -u
@@ -13,7 +13,9 @@ name=$(basename "$program")
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-nodisplay() { timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@"; }
+nodisplay() {
+  timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM "$@"
+}
 parts=("$@") homed=()
 if [ ${#parts[@]} = 0 ]; then
   parts=("--home DIR" "Environment:" "Home folder:")
@@ -29,12 +31,22 @@ for part in "usage: $name" "${parts[@]}"; do
 done
 [ -z "$(ls -A "$home")" ] || fail "--help wrote into the home: $(ls -A "$home")"
 
-err=$(nodisplay "$program" "${homed[@]}" --no-such-option 2>&1 >/dev/null)
-status=$?
-[ "$status" = 2 ] || fail "an unknown option ended with status $status: $err"
-# Named first, before the usage.
-head -n 1 <<<"$err" | grep -qF -- "'--no-such-option'" ||
-  fail "the unknown option is not named first: $err"
+# Ends with status $2, saying $1 first on standard error, for the arguments
+# that follow; the home stays empty.
+refused() {
+  local says=$1 want=$2
+  shift 2
+  err=$(nodisplay "$program" "$@" 2>&1 >/dev/null)
+  local status=$?
+  [ "$status" = "$want" ] || fail "'$*' ended with status $status: $err"
+  head -n 1 <<<"$err" | grep -qF -- "$says" || fail "'$*' does not say '$says' first: $err"
+  [ -z "$(ls -A "$home")" ] || fail "'$*' wrote into the home: $(ls -A "$home")"
+}
+
+refused "'--no-such-option'" 2 "${homed[@]}" --no-such-option
 grep -qF -- "usage: $name" <<<"$err" || fail "no usage for an unknown option: $err"
-[ -z "$(ls -A "$home")" ] || fail "an unknown option wrote into the home: $(ls -A "$home")"
+if [ ${#homed[@]} != 0 ]; then
+  refused "$name: --home needs a folder" 2 --home
+  refused "$name: --home needs a folder" 2 --home=
+fi
 echo ok

@@ -34,7 +34,9 @@ TEST(CommandLine, HelpAndUnknownArguments)
     {
         std::vector<std::string> args;
         std::optional<int> help, unknown;
+        const char* says = nullptr; // the first line on standard error
     };
+    const char* homeNeedsAFolder = "--home needs a folder: --home DIR or --home=DIR";
     const Case cases[] = {
         {{}, std::nullopt, std::nullopt},
         {{"--home", "/tmp/x"}, std::nullopt, std::nullopt},
@@ -43,20 +45,22 @@ TEST(CommandLine, HelpAndUnknownArguments)
         {{"--help", "--home", "DIR"}, 0, 2},
         {{"--home", "--help"}, std::nullopt, std::nullopt}, // a home named so
         {{"--home", "DIR", "--help"}, 0, 2},
-        {{"--bogus"}, std::nullopt, 2},
-        {{"-platform"}, std::nullopt, 2}, // without its value
+        {{"--bogus"}, std::nullopt, 2, "unknown argument '--bogus'"},
+        {{"-platform"}, std::nullopt, 2, "'-platform' needs a value"},
         // Qt's own options, with one dash or two, checked before Qt takes them.
         {{"-platform", "offscreen", "--home", "DIR"}, std::nullopt, std::nullopt},
         {{"--platform", "offscreen"}, std::nullopt, std::nullopt},
         {{"-qwindowgeometry", "818x554+1102+526"}, std::nullopt, std::nullopt},
         {{"-style=Fusion", "-reverse", "-display", ":1"}, std::nullopt, std::nullopt},
         {{"-qwindowgeometry", "10x10", "--bogus"}, std::nullopt, 2},
-        {{"-style"}, std::nullopt, 2},
+        {{"-style"}, std::nullopt, 2, "'-style' needs a value"},
         {{"-platformx", "offscreen"}, std::nullopt, 2},
         {{"-reverse=1"}, std::nullopt, 2},
-        {{"extra"}, std::nullopt, 2},
-        {{"--home"}, std::nullopt, 2},
-        {{"--home="}, std::nullopt, 2},
+        {{"extra"}, std::nullopt, 2, "unknown argument 'extra'"},
+        {{"--home"}, std::nullopt, 2, homeNeedsAFolder},
+        {{"--home="}, std::nullopt, 2, homeNeedsAFolder},
+        {{"--home=", "DIR"}, std::nullopt, 2, homeNeedsAFolder},
+        {{"-platform", "offscreen", "--home"}, std::nullopt, 2, homeNeedsAFolder},
     };
     for (const Case& c : cases) {
         Args a(c.args);
@@ -75,6 +79,9 @@ TEST(CommandLine, HelpAndUnknownArguments)
         EXPECT_EQ(err.empty(), !c.unknown.has_value());
         if (c.unknown) {
             EXPECT_NE(err.find("usage: nd-display"), std::string::npos) << err;
+        }
+        if (c.says) {
+            EXPECT_EQ(err.substr(0, err.find('\n')), std::string("nd-display: ") + c.says);
         }
     }
 }
