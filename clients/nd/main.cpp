@@ -9,6 +9,7 @@
 #include "platform/text/command_line.h"
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
+#include "platform/ui/start_check.h"
 
 #include <QApplication>
 
@@ -29,7 +30,7 @@ const text::ProgramUsage kUsage{
 
 int main(int argc, char** argv)
 {
-    if (const auto done = text::checkCommandLine(argc, argv, kUsage)) return *done;
+    if (const auto done = ui::checkStart(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
     QApplication::setApplicationName("ND");
     const auto home = text::homeFolder(argc, argv);

@@ -7,6 +7,7 @@
 #include "platform/text/latin1.h"
 #include "platform/timing/qt_clock.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/start_check.h"
 #include "platform/ui/stop_signals.h"
 #include "platform/ui/window_layout.h"
 #include "server/core/situation.h"
@@ -336,7 +337,7 @@ void FmgsServer::moveMcduViewer(int top, int left)
 
 int runFmgsServer(int argc, char** argv)
 {
-    if (const auto done = text::checkCommandLine(argc, argv, kUsage)) return *done;
+    if (const auto done = ui::checkStart(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("A320 Server"));
     // The program ends with its server window, whatever else is open.

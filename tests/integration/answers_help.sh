@@ -3,7 +3,9 @@
 # before it starts anything (its home stays empty), and an unknown argument by
 # naming it (--home without its folder by saying so), then the usage, on
 # standard error and status 2; both without a display, as on a computer where
-# none is open (Qt's default platform and no X server).
+# none is open (Qt's default platform and no X server). A program with windows
+# started there says that it has no display and how to run without one,
+# status 1, instead of Qt's abort.
 # Usage: answers_help.sh PROGRAM [PART...]: a tool without a home (sim-offsets)
 # is given the PARTs its usage says.
 set -u
@@ -48,5 +50,8 @@ grep -qF -- "usage: $name" <<<"$err" || fail "no usage for an unknown option: $e
 if [ ${#homed[@]} != 0 ]; then
   refused "$name: --home needs a folder" 2 --home
   refused "$name: --home needs a folder" 2 --home=
+  refused "$name: no display" 1 "${homed[@]}"
+  grep -qF -- "QT_QPA_PLATFORM=offscreen $name" <<<"$err" ||
+    fail "no word of how to run without a display: $err"
 fi
 echo ok

@@ -1,5 +1,6 @@
 #include "platform/text/command_line.h"
 #include "platform/text/files.h"
+#include "platform/ui/start_check.h"
 #include "platform/ui/stop_signals.h"
 #include "tools/procedures/procedure_manager_window.h"
 
@@ -20,7 +21,7 @@ const text::ProgramUsage kUsage{
 
 int main(int argc, char** argv)
 {
-    if (const auto done = text::checkCommandLine(argc, argv, kUsage)) return *done;
+    if (const auto done = ui::checkStart(argc, argv, kUsage)) return *done;
     QApplication app(argc, argv);
     // The editor works in its own folder, the server's navdata folder.
     procedures::ProcedureManagerWindow window(text::homeFolder(argc, argv));

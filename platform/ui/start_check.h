@@ -1,0 +1,25 @@
+#pragma once
+// What a program with windows checks before its application is made: its
+// command line, then that Qt will find a display to open the windows on.
+// Without one Qt aborts with its own words; the program says instead that
+// there is no display, and how to run without one.
+
+#include "platform/text/command_line.h"
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// Why Qt would find no display, empty when it may find one. Only Qt's own
+// choice is judged, as it makes it on Linux: X11 (xcb) needs DISPLAY or
+// -display, Wayland WAYLAND_DISPLAY or a Wayland session; a platform chosen
+// (QT_QPA_PLATFORM, -platform) is the user's, and left to Qt.
+std::string missingDisplay(int argc, char** argv);
+
+// text::checkCommandLine, then the display: the exit status when the program
+// ends here (help, a bad argument, or 1 for no display, said on standard
+// error), else nullopt.
+std::optional<int> checkStart(int argc, char** argv, const text::ProgramUsage& usage);
+
+} // namespace ui
