@@ -18,8 +18,6 @@ so a before and an after are measured side by side under the same load.
 Goal: each display with an unchanged picture, and mcdu-terminal, under 1.5 %.
 
 Needs a display (run under xvfb-run -a on a headless machine).
-Usage: display_cpu.py [--seconds=N] [--settle=N] [--trace=N] BUILD_DIR [BUILD_DIR...]
-(--trace=0 skips the strace window; 10 s by default)
 """
 
 import os
@@ -33,7 +31,9 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import cpu_seconds, free_port, options, program, strace_window  # noqa: E402
+from programs import (catch_signals, check_builds, cpu_seconds, described,  # noqa: E402
+                      free_port, program, seconds_above_zero, seconds_from_zero, strace_window,
+                      uninterrupted)
 MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
 
 
@@ -168,15 +168,26 @@ class Suite:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-def main(argv):
-    o, builds = options(argv, {"seconds": 30.0, "settle": 15.0, "trace": 10.0})
-    seconds, settle, trace = o["seconds"], o["settle"], o["trace"]
-    if not builds:
-        sys.exit(__doc__)
+def main():
+    parser = described(__doc__)
+    parser.add_argument("builds", metavar="BUILD_DIR", nargs="+",
+                        help="a build folder holding the programs: build/bench after "
+                             "scripts/bench; several are measured side by side")
+    parser.add_argument("--seconds", type=seconds_above_zero, default=30.0, metavar="N",
+                        help="seconds measured (default 30)")
+    parser.add_argument("--settle", type=seconds_from_zero, default=15.0, metavar="N",
+                        help="seconds the pictures settle after the power comes (default 15)")
+    parser.add_argument("--trace", type=seconds_from_zero, default=10.0, metavar="N",
+                        help="seconds of the strace window; 0 skips it (default 10)")
+    args = parser.parse_args()
+    builds, seconds, settle, trace = args.builds, args.seconds, args.settle, args.trace
+    check_builds(parser, builds, ["sim-offsets", "overhead-panel", "fcu-panel"] + MEASURED)
     if not os.environ.get("DISPLAY"):
         sys.exit("display_cpu: no display (run under xvfb-run -a)")
-    suites = [Suite(b) for b in builds]
+    catch_signals()
+    suites = []
     try:
+        suites.extend(Suite(b) for b in builds)
         for s in suites:
             s.launch()
         for s in suites:
@@ -198,8 +209,9 @@ def main(argv):
             traced = traced_writes([(s.procs["fmgs-server"].pid, os.path.join(s.root, "strace.log"))
                                     for s in suites], trace)
     finally:
-        for s in suites:
-            s.stop()
+        with uninterrupted():
+            for s in suites:
+                s.stop()
     print("%% of one core over %.0f s, load average %.1f" % (elapsed, os.getloadavg()[0]))
     for i, b in enumerate(builds):
         print("[%d] %s" % (i + 1, os.path.abspath(b)))
@@ -211,7 +223,7 @@ def main(argv):
     print("%-14s" % "syscw/s" + "".join("%14.1f" % w[0] for w in writes))
     print("%-14s" % "wchar B/s" + "".join("%14.0f" % w[1] for w in writes))
     if traced:
-        print("fmgs-server's write calls/s by file, strace over %.0f s after" % trace)
+        print("fmgs-server's write calls/s by file, strace over %g s after" % trace)
         for kind in ("socket", "wake-up", "file"):
             print("%-14s" % kind + "".join("%14.1f" % t[kind] for t in traced))
         print("%-14s" % "socket/link" + "".join("%14.1f" % (t["socket"] / max(c, 1))
@@ -221,4 +233,7 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    try:
+        main()
+    except KeyboardInterrupt:
+        sys.exit(130)

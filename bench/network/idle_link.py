@@ -14,12 +14,6 @@ traced at once, so the tracing slows each alike). Last it stops the host
 says the link lost after the stop and back after the host goes on.
 The suites of several build folders run at the same time, so a before and an
 after are measured side by side under the same load.
-
-Usage: idle_link.py [--seconds=N] [--settle=N] [--trace=N] [--stalls=N]
-                    [--stall=S] BUILD_DIR [BUILD_DIR...]
-(BUILD_DIR: build/bench after scripts/bench; 60 s measured after 10 s of
-settling, a 10 s strace window, 3 stalls of 3 s by default; --trace=0 skips
-the strace window)
 """
 
 import os
@@ -36,7 +30,9 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import cpu_seconds, free_port, options, program, strace_window  # noqa: E402
+from programs import (catch_signals, check_builds, cpu_seconds, described,  # noqa: E402
+                      free_port, program, seconds_above_zero, seconds_from_zero, strace_window,
+                      uninterrupted, whole_from)
 PROGRAMS = ["fmgs-server", "fcu-panel", "ewd-display", "overhead-panel"]
 # "SL", version, type, then the body's length (u32, little-endian).
 HEADER = 8
@@ -244,16 +240,28 @@ def spread(values):
     return "%.2f-%.2f s" % (min(values), max(values))
 
 
-def main(argv):
-    o, builds = options(argv, {"seconds": 60.0, "settle": 10.0, "trace": 10.0, "stalls": 3,
-                               "stall": 3.0})
-    if not builds:
-        sys.exit(__doc__)
-    for b in builds:
-        for name in ["sim-offsets"] + PROGRAMS:
-            program(b, name)
-    suites = [Suite(b) for b in builds]
+def main():
+    parser = described(__doc__)
+    parser.add_argument("builds", metavar="BUILD_DIR", nargs="+",
+                        help="a build folder holding the programs: build/bench after "
+                             "scripts/bench; several are measured side by side")
+    parser.add_argument("--seconds", type=seconds_above_zero, default=60.0, metavar="N",
+                        help="seconds measured (default 60)")
+    parser.add_argument("--settle", type=seconds_from_zero, default=10.0, metavar="N",
+                        help="seconds the programs run before the measuring (default 10)")
+    parser.add_argument("--trace", type=seconds_from_zero, default=10.0, metavar="N",
+                        help="seconds of the strace window; 0 skips it (default 10)")
+    parser.add_argument("--stalls", type=whole_from(0), default=3, metavar="N",
+                        help="how many times the host is stopped (default 3)")
+    parser.add_argument("--stall", type=seconds_above_zero, default=3.0, metavar="S",
+                        help="seconds each stop of the host lasts (default 3)")
+    o = vars(parser.parse_args())
+    builds = o["builds"]
+    check_builds(parser, builds, ["sim-offsets"] + PROGRAMS)
+    catch_signals()
+    suites = []
     try:
+        suites.extend(Suite(b) for b in builds)
         for s in suites:
             s.launch()
         time.sleep(o["settle"])
@@ -270,10 +278,11 @@ def main(argv):
         if o["trace"] > 0:
             traced = traced_calls([pid for _, _, pid in pids], o["trace"], suites[0].root)
         load = os.getloadavg()[0]
-        lost, back, said = stalls(suites, int(o["stalls"]), o["stall"])
+        lost, back, said = stalls(suites, o["stalls"], o["stall"])
     finally:
-        for s in suites:
-            s.stop()
+        with uninterrupted():
+            for s in suites:
+                s.stop()
     print("idle over %.0f s, load average %.1f" % (elapsed, load))
     for i, b in enumerate(builds):
         print("[%d] %s" % (i + 1, os.path.abspath(b)))
@@ -289,14 +298,14 @@ def main(argv):
     table("requests/s at the host", lambda i, n: "%.1f" % req[(i, n)])
     if traced:
         calls = {(i, n): c for (i, n, _), c in zip(pids, traced)}
-        table("futex calls/s (strace over %.0f s after)" % o["trace"],
+        table("futex calls/s (strace over %g s after)" % o["trace"],
               lambda i, n: "%.1f" % calls[(i, n)]["futex"])
-        table("poll calls/s (strace over %.0f s after)" % o["trace"],
+        table("poll calls/s (strace over %g s after)" % o["trace"],
               lambda i, n: "%.1f" % calls[(i, n)]["poll"])
     elif o["trace"] > 0:
         print("idle_link: no strace window (strace missing or not allowed)")
-    print("the host stopped %d times for %.0f s: lost after the stop, back after it goes on,"
-          " lines said" % (int(o["stalls"]), o["stall"]))
+    print("the host stopped %d times for %g s: lost after the stop, back after it goes on,"
+          " lines said" % (o["stalls"], o["stall"]))
     for i in range(len(suites)):
         for n in PROGRAMS:
             k = (i, n)
@@ -306,6 +315,6 @@ def main(argv):
 
 if __name__ == "__main__":
     try:
-        main(sys.argv[1:])
+        main()
     except KeyboardInterrupt:
         sys.exit(130)

@@ -15,12 +15,10 @@ EXAMPLE = """example: bench/network/link_table.py build/bench 0 50 150
   one row for each of 0, 50 and 150 ms, after 5 s of settling and 20 s of
   measuring each; Ctrl-C stops it, leaving nothing behind"""
 
-import argparse
 import fcntl
 import os
 import re
 import shutil
-import signal
 import socket
 import struct
 import subprocess
@@ -30,7 +28,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "bench", "support"))
-from programs import free_port, program  # noqa: E402
+from programs import (catch_signals, check_builds, described, free_port,  # noqa: E402
+                      milliseconds_from_zero, program, seconds_above_zero, uninterrupted)
 SCENARIO = os.path.join(ROOT, "data/sample/sim/cruise-fl350.txt")
 FRAME_END = b"#CONNECTED#fin#"
 # The simulator's autopilot speed, kt (u16): the frame's "#APIAS@" record
@@ -153,56 +152,36 @@ def run(build, delay, clients, seconds):
         return {"fps": frames / seconds, "gap": max(gaps) * 1000 if gaps else float("inf"),
                 "shows": shows, "lines": lines, "fcu": fcu_record}
     finally:
-        # A second Ctrl-C or a SIGTERM does not cut the clean-up short.
-        signal.signal(signal.SIGINT, signal.SIG_IGN)
-        signal.signal(signal.SIGTERM, signal.SIG_IGN)
-        for p in reversed(procs):
-            p.terminate()
-        for p in procs:
-            try:
-                p.wait(20)
-            except subprocess.TimeoutExpired:
-                p.kill()
-        shutil.rmtree(scratch, ignore_errors=True)
-        catch_signals()
-
-
-def ended(sig, _frame):
-    """A signal ends the run as an error would: its finally cleans up."""
-    sys.exit(128 + sig)
-
-
-def catch_signals():
-    # Ctrl-C too when started in the background, where it comes ignored.
-    signal.signal(signal.SIGINT, signal.default_int_handler)
-    for sig in (signal.SIGTERM, signal.SIGHUP):
-        signal.signal(sig, ended)
+        with uninterrupted():
+            for p in reversed(procs):
+                p.terminate()
+            for p in procs:
+                try:
+                    p.wait(20)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+            shutil.rmtree(scratch, ignore_errors=True)
 
 
 def main():
-    parser = argparse.ArgumentParser(
-        description="fmgs-server (and optionally nd-display and pfd-display) on the\n"
-                    "network link, the host's replies held D ms by a relay: frames a\n"
-                    "second, the worst gap between two frames, how soon a value set in\n"
-                    "the space shows in the frames, and the lines the programs log; one\n"
-                    "table row per delay.",
-        epilog=EXAMPLE, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = described("fmgs-server (and optionally nd-display and pfd-display) on the\n"
+                       "network link, the host's replies held D ms by a relay: frames a\n"
+                       "second, the worst gap between two frames, how soon a value set in\n"
+                       "the space shows in the frames, and the lines the programs log; one\n"
+                       "table row per delay.", EXAMPLE)
     parser.add_argument("build", metavar="BUILD_DIR",
                         help="the benchmark build folder holding the programs and the delay "
                              "relay: build/bench after scripts/bench")
-    parser.add_argument("delays", metavar="D", type=int, nargs="+",
+    parser.add_argument("delays", metavar="D", type=milliseconds_from_zero, nargs="+",
                         help="a delay in milliseconds the relay holds each of the host's "
                              "replies; one row each, in the order given")
     parser.add_argument("--clients", action="store_true",
                         help="start nd-display and pfd-display too, as the server's clients")
-    parser.add_argument("--seconds", type=float, default=20, metavar="N",
+    parser.add_argument("--seconds", type=seconds_above_zero, default=20, metavar="N",
                         help="seconds measured for each delay, after 5 s of settling "
                              "(default 20)")
     args = parser.parse_args()
-    if not os.path.isdir(args.build):
-        parser.error("no build folder %s (scripts/bench builds build/bench)" % args.build)
-    for name in ["sim-offsets", "delay-relay"] + programs_of(args.clients):
-        program(args.build, name)
+    check_builds(parser, [args.build], ["sim-offsets", "delay-relay"] + programs_of(args.clients))
     catch_signals()
     print("| D ms | frames/s | worst gap ms | value shows after ms | log lines |")
     print("|---|---|---|---|---|")

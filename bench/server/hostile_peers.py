@@ -16,9 +16,6 @@ client reads every frame throughout. Then, one after the other:
   kernel's send queues of the port;
 - cut relay: "#OVHDelec@-1@2" run into an FCU key record; printed: whether
   the good client got it relayed.
-
-Usage: hostile_peers.py [--seconds=N] [--idle=N] [--connections=N] [--hold=N]
-                        BUILD_DIR [BUILD_DIR...]
 """
 
 import os
@@ -32,7 +29,8 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import free_port, options, program  # noqa: E402
+from programs import (catch_signals, check_builds, described, free_port, program,  # noqa: E402
+                      seconds_above_zero, seconds_from_zero, uninterrupted, whole_from)
 FRAME_END = b"#CONNECTED#fin#"
 
 
@@ -101,26 +99,32 @@ class Server:
         with open(self.log, "wb") as log:
             self.proc = subprocess.Popen([program(build, "fmgs-server"), "--home", self.home],
                                          env=self.env, stdout=log, stderr=log)
-        deadline = time.monotonic() + 60
-        while True:
-            try:
-                socket.create_connection(("127.0.0.1", self.port)).close()
-                break
-            except OSError:
-                if time.monotonic() > deadline:
-                    sys.exit("hostile_peers: fmgs-server does not listen")
-                time.sleep(0.2)
+        try:
+            deadline = time.monotonic() + 60
+            while True:
+                try:
+                    socket.create_connection(("127.0.0.1", self.port)).close()
+                    break
+                except OSError:
+                    if time.monotonic() > deadline:
+                        sys.exit("hostile_peers: fmgs-server does not listen")
+                    time.sleep(0.2)
+        except BaseException:
+            # Stopped before it listens: the caller has no server to stop yet.
+            self.stop()
+            raise
 
     def log_size(self):
         return os.path.getsize(self.log)
 
     def stop(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(20)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-        shutil.rmtree(self.root, ignore_errors=True)
+        with uninterrupted():
+            self.proc.terminate()
+            try:
+                self.proc.wait(20)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+            shutil.rmtree(self.root, ignore_errors=True)
 
 
 def record_flood(server, good, seconds, idle):
@@ -150,7 +154,7 @@ def record_flood(server, good, seconds, idle):
     flooded = good.frames(start, end)
     grown = server.log_size() - before
     print("  record flood: %d records in %.1f s; log grew by %d bytes; good client: %d frames "
-          "(%d gaps over 100 ms), %d (%d) in a quiet %.0f s"
+          "(%d gaps over 100 ms), %d (%d) in a quiet %g s"
           % (sent[0], end - start, grown, flooded[0], flooded[1], quiet[0], quiet[1], idle))
     if grown < 4096:
         with open(server.log, "rb") as log:
@@ -179,7 +183,7 @@ def never_reading(server, count, hold):
             pass
     after = resident_kib(server.proc.pid)
     queued = send_queues(server.port)
-    print("  %d never-reading connections for %.0f s: %d held; resident %d MB -> %d MB; %d MB in "
+    print("  %d never-reading connections for %g s: %d held; resident %d MB -> %d MB; %d MB in "
           "kernel send queues" % (count, hold, held, before // 1024, after // 1024,
                                   queued // (1 << 20)))
     for s in socks:
@@ -201,10 +205,24 @@ def cut_relay(server, good):
              "relayed" if b"#OVHDelec@-1@2@-1@fin#" in good.received else "not relayed"))
 
 
-def main(args):
-    o, builds = options(args, {"seconds": 10.0, "idle": 10.0, "connections": 400, "hold": 60.0})
-    if not builds:
-        sys.exit(__doc__)
+def main():
+    parser = described(__doc__)
+    parser.add_argument("builds", metavar="BUILD_DIR", nargs="+",
+                        help="a build folder holding fmgs-server and sim-offsets: build/bench "
+                             "after scripts/bench; each is attacked in turn")
+    parser.add_argument("--seconds", type=seconds_above_zero, default=10.0, metavar="N",
+                        help="seconds of the record flood (default 10)")
+    parser.add_argument("--idle", type=seconds_above_zero, default=10.0, metavar="N",
+                        help="seconds of the quiet period the flood is compared with "
+                             "(default 10)")
+    parser.add_argument("--connections", type=whole_from(1), default=400, metavar="N",
+                        help="never-reading connections opened (default 400)")
+    parser.add_argument("--hold", type=seconds_from_zero, default=60.0, metavar="N",
+                        help="seconds the never-reading connections are held (default 60)")
+    o = vars(parser.parse_args())
+    builds = o["builds"]
+    check_builds(parser, builds, ["sim-offsets", "fmgs-server"])
+    catch_signals()
     for build in builds:
         print(build)
         server = Server(build)
@@ -220,4 +238,7 @@ def main(args):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    try:
+        main()
+    except KeyboardInterrupt:
+        sys.exit(130)

@@ -1,6 +1,10 @@
-"""What the timed tools under bench/ share: a free loopback port and the
-programs of a build folder."""
+"""What the timed tools under bench/ share: a free loopback port, the
+programs of a build folder, the checks of their command lines, and an end on
+Ctrl-C or SIGTERM that cleans up as an error does."""
 
+import argparse
+import contextlib
+import math
 import os
 import random
 import shutil
@@ -42,17 +46,89 @@ def program(build, name):
     sys.exit("%s: %s is not built in %s" % (os.path.basename(sys.argv[0]), name, build))
 
 
-def options(argv, defaults):
-    """The "--name=N" numbers of `argv` over `defaults` (name: number), and
-    the other arguments, the build folders."""
-    values, builds = dict(defaults), []
-    for a in argv:
-        name, _, value = a[2:].partition("=")
-        if a.startswith("--") and name in values:
-            values[name] = type(values[name])(value)
-        else:
-            builds.append(a)
-    return values, builds
+def check_builds(parser, builds, names):
+    """Ends the tool, before it starts anything, when a build folder is missing
+    (a usage error) or lacks one of the programs `names`."""
+    for build in builds:
+        if not os.path.isdir(build):
+            parser.error("no build folder %s (scripts/bench builds build/bench)" % build)
+    for build in builds:
+        for name in names:
+            program(build, name)
+
+
+def _number(kind, text, what):
+    try:
+        value = kind(text)
+    except ValueError:
+        value = math.nan
+    if not math.isfinite(value):
+        raise argparse.ArgumentTypeError("'%s' is not %s" % (text, what))
+    return value
+
+
+def seconds_above_zero(text):
+    """A command-line type: a time in seconds, more than 0."""
+    value = _number(float, text, "a number of seconds")
+    if value <= 0:
+        raise argparse.ArgumentTypeError("'%s' is not more than 0 seconds" % text)
+    return value
+
+
+def seconds_from_zero(text):
+    """A command-line type: a time in seconds, 0 or more."""
+    value = _number(float, text, "a number of seconds")
+    if value < 0:
+        raise argparse.ArgumentTypeError("'%s' is less than 0 seconds" % text)
+    return value
+
+
+def milliseconds_from_zero(text):
+    """A command-line type: a whole number of milliseconds, 0 or more."""
+    value = _number(int, text, "a whole number of milliseconds")
+    if value < 0:
+        raise argparse.ArgumentTypeError("'%s' is less than 0 ms" % text)
+    return value
+
+
+def whole_from(least):
+    """A command-line type: a whole number, `least` or more."""
+    def checked(text):
+        value = _number(int, text, "a whole number")
+        if value < least:
+            raise argparse.ArgumentTypeError("'%s' is less than %d" % (text, least))
+        return value
+    return checked
+
+
+def described(doc, epilog=None):
+    """A parser whose help shows `doc` (and `epilog`) as written."""
+    return argparse.ArgumentParser(description=doc, epilog=epilog,
+                                   formatter_class=argparse.RawDescriptionHelpFormatter)
+
+
+def _ended(sig, _frame):
+    sys.exit(128 + sig)
+
+
+def catch_signals():
+    """SIGTERM and SIGHUP end the tool as an error would, Ctrl-C as
+    KeyboardInterrupt (also when started in the background, where it comes
+    ignored): either way its `finally` clean-ups run and stop its programs."""
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, _ended)
+
+
+@contextlib.contextmanager
+def uninterrupted():
+    """Holds a second Ctrl-C or SIGTERM off while a clean-up runs."""
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, signal.SIG_IGN)
+    try:
+        yield
+    finally:
+        catch_signals()
 
 
 def cpu_seconds(pid):

@@ -8,13 +8,13 @@ frame on it types FROM/TO and ident entries as mcdu-terminal sends them,
 and after 5 s rewrites wpNavFIX.txt and airports.dat (one line more each)
 and types again. Prints the largest gaps between two frames: over the first
 10 s, and over the 3 s from the rewrite.
-
-Usage: frame_gaps.py [-v] [--idle] [--nice=N] BUILD_DIR [SOURCE_DIR]
-  -v: list each gap above 70 ms; --idle: type and rewrite nothing (a control
-  run for the machine's own load); --nice=N: the server's priority
 """
 
+ENVIRONMENT = """environment: FMGS_SERVER and SIM_OFFSETS name other programs to run
+than the build folder's; FRAME_GAPS_LOG names a file for the server's log"""
+
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -22,13 +22,11 @@ import tempfile
 import threading
 import time
 
+SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
+from programs import (catch_signals, check_builds, described, free_port, program,  # noqa: E402
+                      uninterrupted)
 FRAME_END = b"#CONNECTED#fin#"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Keys:
@@ -76,35 +74,53 @@ def rewrite(path, extra):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("-")]
-    build = os.path.abspath(args[0])
-    source = os.path.abspath(args[1] if len(args) > 1 else
-                             os.path.join(os.path.dirname(__file__), "../../.."))
-    server = os.environ.get("FMGS_SERVER", os.path.join(build, "server/shell/fmgs-server"))
-    offsets = os.environ.get("SIM_OFFSETS", os.path.join(build, "tools/sim-offsets/sim-offsets"))
-    writer = os.path.join(build, "bench/server/navdb/write_world_navdata")
+    parser = described(__doc__, ENVIRONMENT)
+    parser.add_argument("build", metavar="BUILD_DIR",
+                        help="a build folder with the benchmarks (build/bench after "
+                             "scripts/bench): its fmgs-server, sim-offsets and "
+                             "write_world_navdata")
+    parser.add_argument("source", metavar="SOURCE_DIR", nargs="?", default=SOURCE,
+                        help="the source folder whose parked-at-gate scenario is loaded "
+                             "(default: this one)")
+    parser.add_argument("-v", dest="verbose", action="store_true",
+                        help="list each gap above 70 ms")
+    parser.add_argument("--idle", action="store_true",
+                        help="type and rewrite nothing: a control run for the machine's own "
+                             "load")
+    parser.add_argument("--nice", type=int, metavar="N",
+                        help="the server's priority (below 0 needs the right to)")
+    args = parser.parse_args()
+    build, source = os.path.abspath(args.build), os.path.abspath(args.source)
+    server, offsets = os.environ.get("FMGS_SERVER"), os.environ.get("SIM_OFFSETS")
+    check_builds(parser, [build], ["write_world_navdata"] + ([] if server else ["fmgs-server"])
+                 + ([] if offsets else ["sim-offsets"]))
+    server = server or program(build, "fmgs-server")
+    offsets = offsets or program(build, "sim-offsets")
+    writer = program(build, "write_world_navdata")
+    catch_signals()
     home = tempfile.mkdtemp(prefix="a320-frame-gaps-")
-    navdata = os.path.join(home, "navdata")
-    idents = {}
-    for line in subprocess.run([writer, navdata], check=True, capture_output=True,
-                               text=True).stdout.splitlines():
-        kind, *names = line.split()
-        idents[kind] = names
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
                A320_SIM_SPACE=os.path.join(home, "offsets"))
-    subprocess.run([offsets, "create"], env=env, check=True)
-    subprocess.run([offsets, "load", os.path.join(source, "data/sample/sim/parked-at-gate.txt")],
-                   env=env, check=True)
-    port = free_port()
-    with open(os.path.join(home, "network.cfg"), "w", newline="") as f:
-        f.write("Port=%d\r\n" % port)
-    log = open(os.environ.get("FRAME_GAPS_LOG", os.devnull), "w")
-    # --nice=N runs the server at that priority (below 0 needs the right to),
-    # so that a busy machine's other work does not show as the server's gaps.
-    nice = [a.split("=", 1)[1] for a in sys.argv if a.startswith("--nice=")]
-    command = (["nice", "-n", nice[0]] if nice else []) + [server, "--home", home]
-    proc = subprocess.Popen(command, env=env, stdout=log, stderr=log)
+    proc, stopped = None, threading.Event()
     try:
+        navdata = os.path.join(home, "navdata")
+        idents = {}
+        for line in subprocess.run([writer, navdata], check=True, capture_output=True,
+                                   text=True).stdout.splitlines():
+            kind, *names = line.split()
+            idents[kind] = names
+        subprocess.run([offsets, "create"], env=env, check=True)
+        subprocess.run([offsets, "load",
+                        os.path.join(source, "data/sample/sim/parked-at-gate.txt")],
+                       env=env, check=True)
+        port = free_port()
+        with open(os.path.join(home, "network.cfg"), "w", newline="") as f:
+            f.write("Port=%d\r\n" % port)
+        log = open(os.environ.get("FRAME_GAPS_LOG", os.devnull), "w")
+        # A priority of its own, so that a busy machine's other work does not
+        # show as the server's gaps.
+        nice = [] if args.nice is None else ["nice", "-n", str(args.nice)]
+        proc = subprocess.Popen(nice + [server, "--home", home], env=env, stdout=log, stderr=log)
         deadline = time.monotonic() + 30
         while True:
             try:
@@ -131,7 +147,7 @@ def main():
         marks = {}
 
         def drive():
-            if "--idle" in sys.argv:
+            if args.idle:
                 # A control run: the same server and folder, nothing typed or rewritten.
                 marks["rewrite"] = marks["rewritten"] = start + 5
                 return
@@ -153,7 +169,15 @@ def main():
             keys.ident(fix[2])
             keys.from_to(apt[5], apt[6])
 
-        driver = threading.Thread(target=drive)
+        def driving():
+            try:
+                drive()
+            except OSError:
+                # A run stopped under it has closed the connection.
+                if not stopped.is_set():
+                    raise
+
+        driver = threading.Thread(target=driving, daemon=True)
         driver.start()
         while time.monotonic() < start + 12:
             try:
@@ -171,19 +195,22 @@ def main():
         driver.join()
         sock.close()
     finally:
-        proc.terminate()
-        try:
-            proc.wait(20)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-        subprocess.run([offsets, "remove"], env=env)
-        subprocess.run(["rm", "-rf", home])
+        stopped.set()
+        with uninterrupted():
+            if proc:
+                proc.terminate()
+                try:
+                    proc.wait(20)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+            # The space lies in the scratch folder: it goes with it.
+            shutil.rmtree(home, ignore_errors=True)
 
     def gaps(t0, t1):
         g = [(b - a) * 1000 for a, b in zip(frames, frames[1:]) if t0 <= b <= t1]
         return max(g) if g else float("nan"), sum(1 for x in g if x > 70), len(g)
 
-    if "-v" in sys.argv:
+    if args.verbose:
         for a, b in zip(frames, frames[1:]):
             if b - a > 0.07:
                 print("gap %.0f ms ending at %.2f s" % ((b - a) * 1000, b - start))
@@ -197,4 +224,7 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        sys.exit(130)
