@@ -240,10 +240,11 @@ TEST_F(AirportListTest, ADeleteOrCreateThatFailsIsSaidWithItsCause)
     });
     fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
     const std::string denied = ": Permission denied.";
-    EXPECT_EQ(shown, (std::vector<std::string>{"Cannot delete LFXA.SID.txt" + denied +
-                                                   "\nCannot delete LFXA.STAR.txt" + denied +
-                                                   "\nCannot delete LFXA.APPR.txt" + denied,
-                                               "Cannot create LFXC.SID.txt" + denied}));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Cannot delete LFXA.SID.txt" + denied + "\nCannot delete LFXA.STAR.txt" +
+                             denied + "\nCannot delete LFXA.APPR.txt" + denied,
+                         "Cannot create LFXC.SID.txt" + denied + "\nCannot create LFXC.STAR.txt" +
+                             denied + "\nCannot create LFXC.APPR.txt" + denied}));
     for (const std::string& name : files)
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_FALSE(fs::exists(folder / "LFXC.SID.txt"));

@@ -161,7 +161,7 @@ std::vector<std::string> createAirportFiles(const fs::path& folder, std::string_
             qCWarning(proceduresLog, "cannot create %s in %s: %s", name.c_str(), folder.c_str(),
                       cause.c_str());
             messages.push_back("Cannot create " + name + ": " + cause + ".");
-            break;
+            continue;
         }
         ::close(fd);
     }

@@ -51,8 +51,9 @@ std::vector<std::string> SearchAirportsByPrefix(const std::vector<std::string>& 
                                                 std::string_view text);
 
 // Creates each of the airport's ".SID.txt", ".STAR.txt" and ".APPR.txt" files
-// empty unless a file of that name, in any letter case, exists. Returns the
-// messages to show: a file that could not be made, with the system's cause
+// empty unless a file of that name, in any letter case, exists; each is tried
+// whatever became of the others. Returns the messages to show: each file that
+// could not be made, with the system's cause
 // ("Cannot create LFMD.SID.txt: Read-only file system."), one there that
 // cannot be read (readFailureText) unless BuildAirportList says it (an
 // airport's own SID file), or a code that cannot name a file (letters and

@@ -75,12 +75,17 @@ void ProcedureManager::selectAirport(int row, const std::function<void()>& showP
     LastAirportIndex = row;
 }
 
+void ProcedureManager::showTogether(const std::vector<std::string>& messages)
+{
+    std::string text;
+    for (const std::string& m : messages)
+        text += (text.empty() ? "" : "\n") + m;
+    if (showMessage_ && !text.empty()) showMessage_(text);
+}
+
 void ProcedureManager::addAirport(std::string_view icao)
 {
-    const std::vector<std::string> messages = createAirportFiles(folder_, icao);
-    if (showMessage_)
-        for (const std::string& m : messages)
-            showMessage_(m);
+    showTogether(createAirportFiles(folder_, icao));
     reloadAirportList();
 }
 
@@ -95,10 +100,7 @@ void ProcedureManager::deleteAirport(std::function<void()> deleted)
     const std::string icao = apt->Icao;
     askUser(ask_, "Delete " + icao + " and its SID, STAR and APPR files?",
             [this, icao, deleted = std::move(deleted)] {
-                std::string failed;
-                for (const std::string& m : deleteAirportFiles(folder_, icao))
-                    failed += (failed.empty() ? "" : "\n") + m;
-                if (showMessage_ && !failed.empty()) showMessage_(failed);
+                showTogether(deleteAirportFiles(folder_, icao));
                 reloadAirportList();
                 if (deleted) deleted();
             });

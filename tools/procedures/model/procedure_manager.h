@@ -77,8 +77,8 @@ public:
     void selectAirport(int row, const std::function<void()>& showProcedureTabs = {});
 
     // After the Add Airport dialog's OK: the code's missing files are made
-    // empty, one of them that cannot be read is said, and the list reloaded
-    // (a Cancel only reloads).
+    // empty, those that could not be made or cannot be read are said in one
+    // message, and the list reloaded (a Cancel only reloads).
     void addAirport(std::string_view icao);
 
     // Asks "Delete LFMN and its SID, STAR and APPR files?"; on Yes deletes
@@ -89,6 +89,8 @@ public:
 
 private:
     void setPreviewAllPending();
+    // An airport's files are said in one message, a line each.
+    void showTogether(const std::vector<std::string>& messages);
 
     std::filesystem::path folder_;
     NavaidDatabase navaids_;
