@@ -819,6 +819,32 @@ TEST_F(ProcedureManagerWindowTest, PointOkRefusesALineTheFileCannotCarryAndKeeps
     EXPECT_EQ(messages(w).size(), 0);
 }
 
+TEST_F(ProcedureManagerWindowTest, PointOkRefusesANameShownCutByItsOwnLength)
+{
+    copySample();
+    write("LFMN.SID.txt", {"", "SID|04L|NIZ1N|", std::string(1 << 20, 'A') + "|OVFY|0|43.6|7.2|"});
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    clickRow(w.sidsTab().procedureList(), "NIZ1N 04L");
+    PointDialog& d = w.pointDialog();
+    // The name's column is wider than the table: the row is chosen as a
+    // double-click would.
+    QTreeWidget& table = w.sidsTab().pointTable();
+    table.setCurrentItem(table.topLevelItem(0));
+    w.sidsTab().editSelectedPoint();
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_EQ(d.controls().name->text().size(), 124);
+    d.controls().ok->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(messages(d).last().toStdString(),
+              "'AAAAAAAAAAAAAAAAAAAA...' (1048576 characters) cannot name a point: a procedure "
+              "file line holds at most 100 characters before its first \"|\".");
+    d.controls().cancel->click();
+}
+
 TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
 {
     copySample();

@@ -997,6 +997,19 @@ TEST_F(TabFixture, ARefusalQuotesALineOfAMegabyteCutWithItsLength)
     PointEntries entries;
     ASSERT_TRUE(tab->loadEdit(*tab->editTarget(), entries));
     EXPECT_EQ(entries.name, tab->rows()[0].caption);
+    // Its OK refuses the name by its own length, not the length shown; a
+    // name typed in the box is counted as typed.
+    const std::string refusal =
+        " characters) cannot name a point: a procedure file line holds at most 100 characters "
+        "before its first \"|\".";
+    const std::string shownName = entries.name;
+    for (const auto& [typed, length] : {std::pair{shownName, std::size_t{1} << 20},
+                                        std::pair{shownName + "X", std::size_t{125}}}) {
+        entries.name = typed;
+        EXPECT_EQ(pointEntriesRefusal(entries),
+                  "'" + std::string(20, 'A') + "...' (" + std::to_string(length) + refusal);
+    }
+    entries.name = shownName;
     // Changed on disk meanwhile: the refusal lists the point deleted here.
     append(folder / file, "\r\nSID|27L|EXT1X|\r\n");
     tab->selectRow(0);

@@ -38,12 +38,16 @@ Refusal nameRefusal(std::string_view name, std::size_t besideName)
     return std::nullopt;
 }
 
+std::string longPointNameRefusal(std::string_view start, std::size_t length)
+{
+    return "'" + shown(start.substr(0, 20)) + "...' (" + std::to_string(length) +
+           " characters) cannot name a point: a procedure file line holds at most " +
+           std::to_string(navdata::ProcedureLineWindow) + " characters before its first \"|\".";
+}
+
 std::optional<std::string> pointNameRefusal(std::string_view name)
 {
-    if (name.size() > navdata::ProcedureLineWindow)
-        return "'" + shown(name.substr(0, 20)) + "...' (" + std::to_string(name.size()) +
-               " characters) cannot name a point: a procedure file line holds at most " +
-               std::to_string(navdata::ProcedureLineWindow) + " characters before its first \"|\".";
+    if (name.size() > navdata::ProcedureLineWindow) return longPointNameRefusal(name, name.size());
     const std::string quoted = "'" + shown(name) + "' cannot name a point: ";
     if (name.find_first_of("|\r\n") != std::string_view::npos)
         return quoted + "procedure files cannot carry \"|\" or a line break in a name.";

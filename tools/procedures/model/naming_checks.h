@@ -31,6 +31,9 @@ Refusal nameRefusal(std::string_view name, std::size_t besideName = 1);
 // text. A name longer than navdata::ProcedureLineWindow is no name a reader
 // should have to carry. An empty name is left to the caller.
 std::optional<std::string> pointNameRefusal(std::string_view name);
+// pointNameRefusal of a name longer than a line carries, of `length`
+// characters, beginning with `start`.
+std::string longPointNameRefusal(std::string_view start, std::size_t length);
 
 // A typed text as a message can show it: '?' for each control character
 // (and so for each character typed outside Latin-1), cut after

@@ -219,7 +219,10 @@ std::optional<std::string> pointEntriesRefusal(const PointEntries& e)
 {
     EntryCheck check;
     if (e.name.empty()) check.refuse("Point Name: enter the point's name.");
-    if (auto why = pointNameRefusal(e.name)) check.refuse(std::move(*why));
+    if (e.cutNameLength > 0 && e.name == e.cutNameShown)
+        check.refuse(longPointNameRefusal(e.name, e.cutNameLength));
+    else if (auto why = pointNameRefusal(e.name))
+        check.refuse(std::move(*why));
 
     switch (e.type) {
     case PointTypeLatLon:

@@ -4,6 +4,7 @@
 // copy a point into these entries and back; which field of a point goes where
 // is theirs to say. Texts are Latin-1 bytes as typed.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +73,12 @@ struct PointEntries
     bool holdLegIsTime = false;  // "Distance:" when false
     std::string holdLeg;         // NM, or minutes when holdLegIsTime
 
+    // No control's: the length of a name loaded cut (shownName) and the text
+    // it was shown as, so that while the name box still holds that text a
+    // refusal gives the name's own length. 0 for a name shown whole.
+    std::size_t cutNameLength = 0;
+    std::string cutNameShown;
+
     // The coordinate boxes of types 0 to 3 (position or reference), nullptr
     // for the others.
     CoordinateText* coordinatesOf(int type);
@@ -115,11 +122,12 @@ private:
 
 // nullopt when OK may close the dialog, else the message to show, naming the
 // first field in the dialog's order that is missing or wrong: the name (empty,
-// then pointNameRefusal), the type, then the type's own boxes, the constraints
-// and the hold's two numbers. Every number is a plain decimal (entryDecimal,
-// entryWhole) within its range: coordinates within -90..90 and -180..180;
-// radials, headings and courses whole, within 0..360; distances above 0 and at
-// most MaxProcedureDistanceNm; altitudes and speeds whole, within what a plan
+// then pointNameRefusal, by the name's own length while it shows cut), the
+// type, then the type's own boxes, the constraints and the hold's two
+// numbers. Every number is a plain decimal (entryDecimal, entryWhole) within
+// its range: coordinates within -90..90 and -180..180; radials, headings and
+// courses whole, within 0..360; distances above 0 and at most
+// MaxProcedureDistanceNm; altitudes and speeds whole, within what a plan
 // point takes; the hold's inbound track whole, within 0..360, and its leg
 // above 0 and at most MaxProcedureDistanceNm. A number out of its range is
 // refused for its range, even one written with an exponent or beyond 32 bits.

@@ -310,6 +310,9 @@ void loadPoint(const TSIDPoints& p, PointEntries& e, TransferRules rules)
     e.altitude.clear();
     e.speed.clear();
     e.name = shownName(p.Name);
+    const bool cut = p.Name.size() > LineWindow;
+    e.cutNameLength = cut ? p.Name.size() : 0;
+    e.cutNameShown = cut ? e.name : std::string();
     e.speedKind = ConstraintNone;
     e.altitudeKind = ConstraintNone;
     e.hold = p.HasHold;

@@ -108,7 +108,8 @@ int pointTypeCount(ProcedureKind kind, bool mainRoute);
 const char* editPointCaption(ProcedureKind kind, bool mainRoute);
 
 // Copies a point into the dialog's entries: the name as shown (shownName: one
-// too long for any file line is no name OK takes either), the hold, the overfly
+// too long for any file line is no name OK takes either, and is refused with
+// its own length), the hold, the overfly
 // tick, the kind's type and texts and its constraints. Both constraint texts
 // are emptied and their groups set to "None" first; the boxes of the other
 // kinds keep what they held.
