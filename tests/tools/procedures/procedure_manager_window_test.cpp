@@ -777,6 +777,32 @@ TEST_F(ProcedureManagerWindowTest, SidsTabShowsTheSelectedAirportAndEditsAPoint)
     EXPECT_TRUE(messages(w).isEmpty());
 }
 
+TEST_F(ProcedureManagerWindowTest, AReadFailureIsSaidOnceWhenTheAirportIsChosenAndItsTabsShown)
+{
+    copySample();
+    const std::string tooLong = "NIZ|OVFY|1|43." + std::string(120, '7') + "|7.25|";
+    for (const char* name : {"LFMN.SID.txt", "LFMN.STAR.txt"})
+        write(name, {"", "SID|04L|NIZ1N|", "STAR|NIZ1N|", tooLong});
+    ProcedureManagerWindow w(folder);
+    w.show();
+    const auto said = [&w] { return messages(w).join("\n").toStdString(); };
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    const std::string why = ", line 4: a line of 140 characters is longer than a reader reads (100 "
+                            "characters after its first \"|\"); its point is left out";
+    const std::string once = "LFMN.SID.txt" + why + "\nLFMN.STAR.txt" + why;
+    EXPECT_EQ(said(), once);
+    for (Tab t : {Tab::Sids, Tab::Stars, Tab::Appr, Tab::Sids})
+        w.tabs().setCurrentWidget(&w.tab(t));
+    EXPECT_EQ(said(), once);
+
+    // Changed on disk, the file is another: its failure is said again.
+    write("LFMN.SID.txt", {"", "SID|04L|NIZ1N|", "D045A|OVFY|0|43.6|7.2|", tooLong});
+    w.tabs().setCurrentWidget(&w.tab(Tab::Stars));
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    EXPECT_EQ(said(), once + "\nLFMN.SID.txt" + why);
+}
+
 TEST_F(ProcedureManagerWindowTest, PointOkRefusesALineTheFileCannotCarryAndKeepsWhatWasTyped)
 {
     copySample();

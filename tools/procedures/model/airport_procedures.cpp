@@ -65,8 +65,12 @@ std::string yourChange(std::string_view before, std::string_view after)
 const std::optional<ReadFailure>& AirportProcedures::read(ProcedureKind kind, const Tapt& airport)
 {
     FileState& s = state(kind);
-    s.content = readProcedureFile(folder_, airport, kind);
-    s.failure = parse(kind, s.content, airport);
+    FileContent content = readProcedureFile(folder_, airport, kind);
+    const bool sameFile = s.read && s.icao == airport.Icao && content.sameFile(s.content);
+    std::optional<ReadFailure> failure = parse(kind, content, airport);
+    s.failureRepeated = failure && sameFile && failure == s.failure;
+    s.content = std::move(content);
+    s.failure = std::move(failure);
     s.read = true;
     s.icao = airport.Icao;
     return s.failure;
@@ -89,6 +93,11 @@ std::optional<ReadFailure> AirportProcedures::parse(ProcedureKind kind, const Fi
 const std::optional<ReadFailure>& AirportProcedures::readFailure(ProcedureKind kind) const
 {
     return state(kind).failure;
+}
+
+bool AirportProcedures::failureRepeated(ProcedureKind kind) const
+{
+    return state(kind).failureRepeated;
 }
 
 FileText AirportProcedures::fileText(ProcedureKind kind) const

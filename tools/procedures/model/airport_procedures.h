@@ -38,6 +38,9 @@ public:
     // is also kept for readFailure().
     const std::optional<ReadFailure>& read(ProcedureKind kind, const Tapt& airport);
     const std::optional<ReadFailure>& readFailure(ProcedureKind kind) const;
+    // The last read found the failure the read before it found, in the same
+    // file with the same bytes: one the user has been told already.
+    bool failureRepeated(ProcedureKind kind) const;
 
     // Writes the kind's list into the airport's file. Refused, with the reason,
     // when the list was not read from that airport's file or that read
@@ -61,6 +64,7 @@ private:
         std::string icao; // the airport the list was read for
         std::optional<ReadFailure> failure;
         FileContent content; // the file as read, or as last written
+        bool failureRepeated = false;
     };
     FileState& state(ProcedureKind kind) { return files_[static_cast<std::size_t>(kind)]; }
     const FileState& state(ProcedureKind kind) const

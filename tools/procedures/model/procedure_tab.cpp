@@ -137,8 +137,10 @@ void ProcedureTab::showRead(const std::optional<ReadFailure>& alreadyShown)
     if (!apt || apt->Icao != shownAirport_) rememberedRow = -1;
     shownAirport_ = apt ? apt->Icao : std::string();
     if (apt) {
+        // A file read again as it was (the airport selected, then its tab
+        // shown) has been said already.
         if (const auto& failure = manager_.Procedures.read(kind_, *apt);
-            failure && failure != alreadyShown) {
+            failure && failure != alreadyShown && !manager_.Procedures.failureRepeated(kind_)) {
             showMessage_(readFailureText(apt->Icao + std::string(fileSuffix(kind_)), *failure));
         }
         for (int k = 0; k < procedureCount(); ++k)

@@ -39,7 +39,8 @@ public:
     // Reads the selected airport's file again and shows it, keeping the
     // selections that still exist (the row only for the airport shown last)
     // and the Preview flags by position (all set while the kind's flag asks
-    // for it).
+    // for it). A read failure is said, but not again for the file as it was
+    // when last read.
     void show();
     // A click in the procedure list: its table with no row selected. Out of
     // range selects nothing and keeps the table.
