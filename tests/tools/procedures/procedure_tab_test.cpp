@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -339,7 +340,7 @@ TEST_F(ProcedureTabTest, AddSidAndTransitionCancelLeaveTheFileAsItWas)
     EXPECT_FALSE(tab->canAddTransition());
     EXPECT_FALSE(tab->startAddTransition());
     EXPECT_EQ(shown, std::vector<std::string>{"Select a SID first."});
-    EXPECT_EQ(bytes("LFPG.SID.txt"), "");
+    EXPECT_EQ(bytes("LFPG.SID.txt"), "; comment\r\n");
 }
 
 TEST_F(ProcedureTabTest, AFileReadOnlyInPartIsNotWrittenOver)
@@ -939,6 +940,111 @@ TEST_F(SampleAirportTab, ANumberWrittenWithAnExponentIsKeptWhenNotEdited)
     tab->storeEdit(*target, e);
     EXPECT_NE(bytes(file).find("T|RDLDME|45|0.0000001|"), std::string::npos) << bytes(file);
     EXPECT_TRUE(shown.empty());
+}
+
+// ---- The lines a file holds besides its procedures are the file's ----
+
+TEST_F(SampleAirportTab, LinesBesideTheProceduresOutliveThem)
+{
+    const auto addTest1 = [this] { tab->addProcedure(true, "TEST1", "04R"); };
+    const auto deleteFirst = [this] {
+        tab->selectProcedure(0);
+        tab->deleteProcedure();
+    };
+    const std::string comments = "; LFMN departures, disabled while the charts are checked\r\n"
+                                 ";SID|04L|NIZ1N|\r\n"
+                                 ";04L|RWYHDG|800|OVFY|1|CSTR|SPD|220|MAX|\r\n";
+    const std::string test1 = "\r\nSID|04R|TEST1|\r\nNEW|OVFY|0|0|0|\r\n";
+    const std::string one1n =
+        "SID|04L|ONE1N|\r\nNIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|6000|MIN|\r\n";
+    const struct
+    {
+        const char* what;
+        std::string file;
+        std::vector<std::function<void()>> edits;
+        std::string after;
+    } cases[] = {
+        {"a SID added to a file of comments", comments, {addTest1}, comments + test1},
+        {"the only SID deleted",
+         "; file notes: keep me\r\n" + one1n + "; trailing note\r\n",
+         {deleteFirst},
+         "; file notes: keep me\r\n; trailing note\r\n"},
+        {"a SID added before the comments that end the file",
+         "; file notes: keep me\r\n" + one1n + "; trailing note\r\n",
+         {addTest1},
+         "; file notes: keep me\r\n" + one1n + test1 + "; trailing note\r\n"},
+        {"the first SID deleted, its empty line with it",
+         "; notes\r\n\r\n" + one1n + test1,
+         {deleteFirst},
+         "; notes\r\n" + test1},
+        {"a file that never held anything", "", {addTest1, deleteFirst}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        start(ProcedureKind::Sid);
+        std::ofstream(folder / file, std::ios::binary | std::ios::trunc) << c.file;
+        shown.clear();
+        tab->show();
+        for (const auto& edit : c.edits)
+            edit();
+        EXPECT_EQ(bytes(file), c.after);
+        EXPECT_TRUE(shown.empty()) << shown.front();
+    }
+}
+
+TEST_F(SampleAirportTab, AFileNoReaderTakesIsSaidAndNotWrittenOver)
+{
+    std::mt19937 random(7);
+    std::string noise(100000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    const struct
+    {
+        ProcedureKind kind;
+        std::string file;
+        std::string said; // the read's message; empty: only its start is checked
+    } cases[] = {
+        {ProcedureKind::Sid, "\x8F\x01garbage\r\n; a comment\r\n\r\nSTAR|MTD1A|\r\n\xFF",
+         "LFMN.SID.txt, line 1: '\\x8F\\x01garbage' is not a line of a SID file, which holds "
+         "no SID header: no reader takes it, nor the 2 more lines like it"},
+        {ProcedureKind::Appr, "ILS04L\r\n",
+         "LFMN.APPR.txt, line 1: 'ILS04L' is not a line of an APPR file, which holds no APPR "
+         "header: no reader takes it"},
+        {ProcedureKind::Sid, noise, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        start(c.kind);
+        std::ofstream(folder / file, std::ios::binary | std::ios::trunc) << c.file;
+        shown.clear();
+        tab->show();
+        ASSERT_EQ(shown.size(), 1u);
+        if (c.said.empty())
+            EXPECT_EQ(shown[0].rfind(file + ", line ", 0), 0u) << shown[0];
+        else
+            EXPECT_EQ(shown[0], c.said);
+        // Shown again, it is not said again.
+        tab->show();
+        EXPECT_EQ(shown.size(), 1u);
+
+        // A procedure added, or the dialog cancelled, leaves the file as it is.
+        tab->addProcedure(true, "TEST1", "04R");
+        tab->addProcedure(false);
+        EXPECT_EQ(bytes(file), c.file);
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[1].rfind(file + " was not read whole (line ", 0), 0u) << shown[1];
+        EXPECT_NE(shown[1].find("; it is not saved over until it reads without error. Your change, "
+                                "to make again if you still want it, at line "),
+                  std::string::npos)
+            << shown[1];
+        EXPECT_NE(shown[1].find("+ NEW|OVFY|0|0|0|"), std::string::npos) << shown[1];
+        EXPECT_NE(shown[2].find("You had changed nothing in it."), std::string::npos) << shown[2];
+        EXPECT_TRUE(tab->procedureItems().empty());
+    }
 }
 
 // ---- A refused save keeps the user's change in view ----

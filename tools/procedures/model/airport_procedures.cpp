@@ -79,13 +79,14 @@ const std::optional<ReadFailure>& AirportProcedures::read(ProcedureKind kind, co
 std::optional<ReadFailure> AirportProcedures::parse(ProcedureKind kind, const FileContent& content,
                                                     const Tapt& airport)
 {
+    FileLines* lines = &state(kind).lines;
     switch (kind) {
     case ProcedureKind::Sid:
-        return parseSidFile(content, airport, SidRoutes);
+        return parseSidFile(content, airport, SidRoutes, lines);
     case ProcedureKind::Star:
-        return parseStarFile(content, airport, StarRoutes);
+        return parseStarFile(content, airport, StarRoutes, lines);
     case ProcedureKind::Appr:
-        return parseApprFile(content, airport, ApprRoutes);
+        return parseApprFile(content, airport, ApprRoutes, lines);
     }
     return std::nullopt;
 }
@@ -102,13 +103,14 @@ bool AirportProcedures::failureRepeated(ProcedureKind kind) const
 
 FileText AirportProcedures::fileText(ProcedureKind kind) const
 {
+    const FileLines& lines = state(kind).lines;
     switch (kind) {
     case ProcedureKind::Sid:
-        return sidFileText(SidRoutes);
+        return procedureFileText(SidRoutes, lines);
     case ProcedureKind::Star:
-        return starFileText(StarRoutes);
+        return procedureFileText(StarRoutes, lines);
     case ProcedureKind::Appr:
-        return apprFileText(ApprRoutes);
+        return procedureFileText(ApprRoutes, lines);
     }
     return {};
 }

@@ -64,6 +64,7 @@ private:
         std::string icao; // the airport the list was read for
         std::optional<ReadFailure> failure;
         FileContent content; // the file as read, or as last written
+        FileLines lines;     // the file's lines that belong to no procedure
         bool failureRepeated = false;
     };
     FileState& state(ProcedureKind kind) { return files_[static_cast<std::size_t>(kind)]; }

@@ -290,6 +290,8 @@ struct Grammar
     // What goes with a header or a transition line left out.
     std::string_view procedureLeftOut;
     std::string_view transitionLeftOut;
+    // What a line of a file without a header is.
+    std::string_view noHeader;
 };
 
 // What the lines after a line left out belong to, and so are left out too:
@@ -331,6 +333,30 @@ struct RawLine
     std::string_view text;
 };
 
+bool isEmptyLine(std::string_view text)
+{
+    return text.empty();
+}
+bool isCommentOrEmpty(std::string_view text)
+{
+    return text.empty() || text.front() == ';';
+}
+
+std::vector<RawLine> splitLines(std::string_view bytes);
+
+// Where the run of lines that `inRun` takes at the end of `bytes` (whole
+// lines) begins.
+std::size_t runAtEnd(std::string_view bytes, bool (*inRun)(std::string_view))
+{
+    std::size_t at = 0;
+    std::size_t end = 0;
+    for (const RawLine& l : splitLines(bytes)) {
+        end += l.bytes.size();
+        if (!inRun(l.text)) at = end;
+    }
+    return at;
+}
+
 std::vector<RawLine> splitLines(std::string_view bytes)
 {
     std::vector<RawLine> lines;
@@ -349,9 +375,11 @@ std::vector<RawLine> splitLines(std::string_view bytes)
 template <typename Route, typename ReadHeader>
 std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const Tapt& airport,
                                       std::vector<Route>& routes, const Grammar& grammar,
-                                      ReadHeader readHeader, const std::string& source)
+                                      ReadHeader readHeader, const std::string& source,
+                                      FileLines& file)
 {
     routes.clear();
+    file = {};
     bool inTransition = false;
     std::string kindWord;
     std::string passedOver; // lines not taken since the last record, as read
@@ -372,18 +400,27 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
     constexpr std::size_t MaxNamed = 10;
     std::size_t named = 0;
     LeftOut leaving = LeftOut::Nothing;
+    // Lines no reader takes in a file without a header: said, so that a file
+    // that is no procedure file is not taken for an empty one.
+    bool headerSeen = false;
+    std::size_t strayLines = 0;
+    std::size_t firstStray = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i].text;
-        if (line.empty() || line.front() == ';') {
+        if (isCommentOrEmpty(line)) {
             passedOver += lines[i].bytes;
             continue;
         }
+        const bool header = startsWith(line, grammar.header);
+        if (header)
+            headerSeen = true;
+        else if (!headerSeen && strayLines++ == 0)
+            firstStray = i;
         if (belongsTo(leaving, line, grammar)) {
             passedOver += lines[i].bytes;
             continue;
         }
         leaving = LeftOut::Nothing;
-        const bool header = startsWith(line, grammar.header);
         if (longerThanRead(line) && (header || !routes.empty())) {
             std::string_view what = "its point is left out";
             leaving = LeftOut::Holds;
@@ -412,6 +449,12 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
         }
         try {
             if (header) {
+                if (routes.empty()) {
+                    // The empty line before a header is the header's.
+                    const std::size_t at = runAtEnd(passedOver, isEmptyLine);
+                    file.head = passedOver.substr(0, at);
+                    passedOver.erase(0, at);
+                }
                 LineFields f(line);
                 f.drop();
                 routes.emplace_back();
@@ -478,22 +521,47 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
             return ReadFailure{i + 1, e.what()};
         }
     }
-    if (!routes.empty()) routes.back().Source.after = std::move(passedOver);
+    if (routes.empty()) {
+        file.head = std::move(passedOver);
+    } else {
+        // Comments at the end are the file's; a line that would belong to a
+        // block (a hold with no point before it) stays with its procedure.
+        const std::size_t at = runAtEnd(passedOver, isCommentOrEmpty);
+        file.tail = passedOver.substr(at);
+        routes.back().Source.after = passedOver.substr(0, at);
+    }
+    if (!headerSeen && strayLines > 0) {
+        std::string why = "'" + navdata::printable(lines[firstStray].text) + "' " +
+                          std::string(grammar.noHeader) + ": no reader takes it";
+        if (strayLines > 1)
+            why += ", nor the " + std::to_string(strayLines - 1) + " more lines like it";
+        qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), firstStray + 1, why.c_str());
+        return ReadFailure{firstStray + 1, why, true};
+    }
     if (named > MaxNamed)
         leftOut->message +=
             "\n(and " + std::to_string(named - MaxNamed) + " more lines like these)";
     return leftOut;
 }
 
-constexpr Grammar SidGrammar{"SID|", BlockKind::SidMain, BlockKind::SidTransition,
+constexpr Grammar SidGrammar{"SID|",
+                             BlockKind::SidMain,
+                             BlockKind::SidTransition,
                              "its SID is left out with its points and transitions",
-                             "its transition is left out with its points"};
-constexpr Grammar StarGrammar{"STAR|", BlockKind::StarMain, BlockKind::StarTransition,
+                             "its transition is left out with its points",
+                             "is not a line of a SID file, which holds no SID header"};
+constexpr Grammar StarGrammar{"STAR|",
+                              BlockKind::StarMain,
+                              BlockKind::StarTransition,
                               "its STAR is left out with its points and transitions",
-                              "its transition is left out with its points"};
-constexpr Grammar ApprGrammar{"APPR|", BlockKind::ApprMain, BlockKind::ApprVia,
+                              "its transition is left out with its points",
+                              "is not a line of a STAR file, which holds no STAR header"};
+constexpr Grammar ApprGrammar{"APPR|",
+                              BlockKind::ApprMain,
+                              BlockKind::ApprVia,
                               "its approach is left out with its points and VIAs",
-                              "its VIA is left out with its points"};
+                              "its VIA is left out with its points",
+                              "is not a line of an APPR file, which holds no APPR header"};
 
 } // namespace
 
@@ -556,17 +624,40 @@ ReadFailure unreadable(const std::string& source)
     return cannotBeRead(source);
 }
 
+// Without a place for the file's own lines, they go with its first and last
+// procedures, as they stand in the file (and are lost with no procedure).
+template <typename Route> void foldFileLines(std::vector<Route>& routes, const FileLines& file)
+{
+    if (routes.empty()) return;
+    routes.front().Source.before.insert(0, file.head);
+    routes.back().Source.after += file.tail;
+}
+
+template <typename Route, typename ReadHeader>
+std::optional<ReadFailure> parseText(std::string_view text, const Tapt& airport,
+                                     std::vector<Route>& routes, const Grammar& grammar,
+                                     ReadHeader readHeader, const std::string& source,
+                                     FileLines* fileLines)
+{
+    FileLines own;
+    FileLines& file = fileLines ? *fileLines : own;
+    auto failure = parseLines(splitLines(text), airport, routes, grammar, readHeader, source, file);
+    if (!fileLines) foldFileLines(routes, own);
+    return failure;
+}
+
 template <typename Route, typename ReadHeader>
 std::optional<ReadFailure> parseContent(const FileContent& content, const Tapt& airport,
                                         std::vector<Route>& routes, const Grammar& grammar,
-                                        ReadHeader readHeader)
+                                        ReadHeader readHeader, FileLines* fileLines)
 {
     if (content.state == FileContent::Unreadable) {
         routes.clear();
+        if (fileLines) *fileLines = {};
         return unreadable(content.source);
     }
-    return parseLines(splitLines(content.bytes), airport, routes, grammar, readHeader,
-                      content.source);
+    return parseText(content.bytes, airport, routes, grammar, readHeader, content.source,
+                     fileLines);
 }
 
 } // namespace
@@ -574,42 +665,40 @@ std::optional<ReadFailure> parseContent(const FileContent& content, const Tapt& 
 std::optional<ReadFailure> parseSidLines(const std::vector<std::string>& lines, const Tapt& airport,
                                          std::vector<TSIDroute>& SidRoutes)
 {
-    const std::string text = crLfText(lines);
-    return parseLines(splitLines(text), airport, SidRoutes, SidGrammar, readSidHeader, "SID lines");
+    return parseText(crLfText(lines), airport, SidRoutes, SidGrammar, readSidHeader, "SID lines",
+                     nullptr);
 }
 
 std::optional<ReadFailure> parseStarLines(const std::vector<std::string>& lines,
                                           const Tapt& airport, std::vector<TSTARroute>& StarRoutes)
 {
-    const std::string text = crLfText(lines);
-    return parseLines(splitLines(text), airport, StarRoutes, StarGrammar, readStarHeader,
-                      "STAR lines");
+    return parseText(crLfText(lines), airport, StarRoutes, StarGrammar, readStarHeader,
+                     "STAR lines", nullptr);
 }
 
 std::optional<ReadFailure> parseApprLines(const std::vector<std::string>& lines,
                                           const Tapt& airport, std::vector<TAPPR>& ApprRoutes)
 {
-    const std::string text = crLfText(lines);
-    return parseLines(splitLines(text), airport, ApprRoutes, ApprGrammar, readApprHeader,
-                      "APPR lines");
+    return parseText(crLfText(lines), airport, ApprRoutes, ApprGrammar, readApprHeader,
+                     "APPR lines", nullptr);
 }
 
 std::optional<ReadFailure> parseSidFile(const FileContent& content, const Tapt& airport,
-                                        std::vector<TSIDroute>& SidRoutes)
+                                        std::vector<TSIDroute>& SidRoutes, FileLines* fileLines)
 {
-    return parseContent(content, airport, SidRoutes, SidGrammar, readSidHeader);
+    return parseContent(content, airport, SidRoutes, SidGrammar, readSidHeader, fileLines);
 }
 
 std::optional<ReadFailure> parseStarFile(const FileContent& content, const Tapt& airport,
-                                         std::vector<TSTARroute>& StarRoutes)
+                                         std::vector<TSTARroute>& StarRoutes, FileLines* fileLines)
 {
-    return parseContent(content, airport, StarRoutes, StarGrammar, readStarHeader);
+    return parseContent(content, airport, StarRoutes, StarGrammar, readStarHeader, fileLines);
 }
 
 std::optional<ReadFailure> parseApprFile(const FileContent& content, const Tapt& airport,
-                                         std::vector<TAPPR>& ApprRoutes)
+                                         std::vector<TAPPR>& ApprRoutes, FileLines* fileLines)
 {
-    return parseContent(content, airport, ApprRoutes, ApprGrammar, readApprHeader);
+    return parseContent(content, airport, ApprRoutes, ApprGrammar, readApprHeader, fileLines);
 }
 
 std::optional<ReadFailure> ReadSidFile(const std::filesystem::path& folder, const Tapt& airport,

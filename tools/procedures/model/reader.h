@@ -10,7 +10,8 @@
 // not know keeps its name alone; a "HOLD" line attaches its hold to the point
 // before it in its block, and is ignored when there is none. Every record
 // keeps the bytes of its line and of the lines passed over before it
-// (SourceLines), so that a save writes unedited lines back as they were.
+// (SourceLines), and the file those of none (FileLines), so that a save writes
+// unedited lines back as they were.
 
 #include "tools/procedures/model/airport.h"
 #include "tools/procedures/model/procedure_file.h"
@@ -43,7 +44,11 @@ struct ReadFailure
 // header's procedure, a transition's points, a point's hold lines), its bytes
 // kept as a passed-over line's, and the read goes on; the first such line is
 // the failure returned when no bad number stops the read, its message going
-// on to name the next few ("\nline 9: a line of ...") and count the rest.
+// on to name the next few ("\nline 9: a line of ...") and count the rest. A
+// file without a header that holds lines other than comments and empty ones
+// is no procedure file a reader takes: the first such line is the failure
+// ("'...' is not a line of a SID file, which holds no SID header: no reader
+// takes it, nor the 3 more lines like it"), and the read goes on.
 std::optional<ReadFailure> parseSidLines(const std::vector<std::string>& lines, const Tapt& airport,
                                          std::vector<TSIDroute>& SidRoutes);
 std::optional<ReadFailure> parseStarLines(const std::vector<std::string>& lines,
@@ -78,13 +83,18 @@ ReadFailure cannotBeRead(const std::string& source);
 std::string readFailureText(std::string_view name, const ReadFailure& failure);
 
 // From a file's content; a missing file gives an empty list, one that cannot
-// be read a failure at line 0.
+// be read a failure at line 0. The file's own lines go into `fileLines`;
+// without it (and in the functions above) they go with the first and the last
+// procedure, and are lost when there is none.
 std::optional<ReadFailure> parseSidFile(const FileContent& content, const Tapt& airport,
-                                        std::vector<TSIDroute>& SidRoutes);
+                                        std::vector<TSIDroute>& SidRoutes,
+                                        FileLines* fileLines = nullptr);
 std::optional<ReadFailure> parseStarFile(const FileContent& content, const Tapt& airport,
-                                         std::vector<TSTARroute>& StarRoutes);
+                                         std::vector<TSTARroute>& StarRoutes,
+                                         FileLines* fileLines = nullptr);
 std::optional<ReadFailure> parseApprFile(const FileContent& content, const Tapt& airport,
-                                         std::vector<TAPPR>& ApprRoutes);
+                                         std::vector<TAPPR>& ApprRoutes,
+                                         FileLines* fileLines = nullptr);
 
 // From the airport's file in `folder` (airport.Icao + ".SID.txt", ".STAR.txt"
 // or ".APPR.txt", matched without regard to case). A missing file gives an

@@ -47,7 +47,8 @@ struct SourceLines
     std::string before; // lines passed over just before (empty lines, comments, lines left out)
     std::string line;   // the line, its line end included; empty for a record made here
     std::string readAs; // the writer's text of the record as read
-    std::string after;  // of the last procedure: the lines passed over at the end of the file
+    std::string after;  // of the last procedure: lines passed over after its last record, but
+                        // the file's own (FileLines)
     // Of a point or hold line, what the editor neither shows nor writes: the
     // text after the last field it reads (fields it does not know; a line
     // longer than the LineWindow is not read at all), and numbers with more
@@ -138,6 +139,18 @@ struct TSTARroute
     SourceLines Source{};
 
     bool operator==(const TSTARroute&) const = default;
+};
+
+// The lines of a file that belong to none of its procedures, as read: those
+// before its first header (the empty lines right before it aside, which go
+// with the header), every line of a file without one, and the comment and
+// empty lines after its last record. They are the file's, whatever becomes of
+// its procedures: a save writes them first and last, also when no procedure
+// was read or none remains.
+struct FileLines
+{
+    std::string head;
+    std::string tail;
 };
 
 struct TAPPR

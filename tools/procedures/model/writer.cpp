@@ -153,9 +153,10 @@ std::optional<std::string_view> lineEndIn(const SourceLines& s)
 // CR LF for a file made here.
 template <typename Route>
 std::string_view lineEndOf(const std::vector<Route>& routes,
-                           const std::vector<Ttrans>& (*transitions)(const Route&))
+                           const std::vector<Ttrans>& (*transitions)(const Route&),
+                           const FileLines& file)
 {
-    std::optional<std::string_view> end;
+    std::optional<std::string_view> end = lineEndIn(file.head);
     const auto look = [&end](const SourceLines& s) {
         if (!end) end = lineEndIn(s);
     };
@@ -173,6 +174,7 @@ std::string_view lineEndOf(const std::vector<Route>& routes,
             lookAt(t.Points);
         }
     }
+    if (!end) end = lineEndIn(file.tail);
     return end.value_or("\r\n");
 }
 
@@ -272,9 +274,11 @@ void writeBlocks(FileBuilder& out, const std::vector<TSIDPoints>& points,
 
 template <typename Route>
 FileText fileText(const std::vector<Route>& routes,
-                  const std::vector<Ttrans>& (*transitions)(const Route&), bool runwayKind)
+                  const std::vector<Ttrans>& (*transitions)(const Route&), bool runwayKind,
+                  const FileLines& file)
 {
-    FileBuilder out(lineEndOf(routes, transitions));
+    FileBuilder out(lineEndOf(routes, transitions, file));
+    out.raw(file.head);
     for (const Route& r : routes) {
         // A procedure made here gets the empty line every header has before it.
         if (r.Source.line.empty()) out.emptyLine();
@@ -282,6 +286,7 @@ FileText fileText(const std::vector<Route>& routes,
         writeBlocks(out, r.Points, transitions(r), runwayKind);
         out.raw(r.Source.after);
     }
+    out.raw(file.tail);
     return out.finish();
 }
 
@@ -348,17 +353,32 @@ std::optional<std::string> unshownLoss(const TSIDPoints& p, std::string_view lin
 
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes)
 {
-    return fileText(SidRoutes, transOf, false);
+    return fileText(SidRoutes, transOf, false, {});
 }
 
 FileText starFileText(const std::vector<TSTARroute>& StarRoutes)
 {
-    return fileText(StarRoutes, transOf, false);
+    return fileText(StarRoutes, transOf, false, {});
 }
 
 FileText apprFileText(const std::vector<TAPPR>& ApprRoutes)
 {
-    return fileText(ApprRoutes, viasOf, true);
+    return fileText(ApprRoutes, viasOf, true, {});
+}
+
+FileText procedureFileText(const std::vector<TSIDroute>& SidRoutes, const FileLines& file)
+{
+    return fileText(SidRoutes, transOf, false, file);
+}
+
+FileText procedureFileText(const std::vector<TSTARroute>& StarRoutes, const FileLines& file)
+{
+    return fileText(StarRoutes, transOf, false, file);
+}
+
+FileText procedureFileText(const std::vector<TAPPR>& ApprRoutes, const FileLines& file)
+{
+    return fileText(ApprRoutes, viasOf, true, file);
 }
 
 std::string pointLineText(const TSIDPoints& p, bool runwayKind)

@@ -2,8 +2,9 @@
 // Writing the editor's lists back as procedure files: one empty line before
 // every header, each procedure's main-route points, then its transitions (or
 // VIAs), every line ended as the file's first line read with an end (LF or
-// CR LF), CR LF in a file made here; a list without procedures is an empty
-// file.
+// CR LF), CR LF in a file made here. The file's own lines (FileLines) come
+// first and last; a list without procedures writes them alone, so a file that
+// never held any other line is empty.
 // A record read from a file keeps the bytes of its line, and of the lines
 // read before it, while the writer's text of it is the one it had when read:
 // a save changes only the lines of what was edited.
@@ -47,6 +48,10 @@ std::optional<std::string> lineLengthRefusal(std::string_view line);
 FileText sidFileText(const std::vector<TSIDroute>& SidRoutes);
 FileText starFileText(const std::vector<TSTARroute>& StarRoutes);
 FileText apprFileText(const std::vector<TAPPR>& ApprRoutes);
+// The same with the file's own lines, as the reader kept them.
+FileText procedureFileText(const std::vector<TSIDroute>& SidRoutes, const FileLines& file);
+FileText procedureFileText(const std::vector<TSTARroute>& StarRoutes, const FileLines& file);
+FileText procedureFileText(const std::vector<TAPPR>& ApprRoutes, const FileLines& file);
 
 // What writing a point's line (`hold`: its hold line) anew as `line` would
 // lose of the line as read, which the editor neither shows nor writes
