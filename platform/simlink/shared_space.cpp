@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace simlink {
 
@@ -72,6 +73,12 @@ SharedSpace::SharedSpace(fs::path file) : file_(std::move(file)), watch_(file_.s
 
 SharedSpace::~SharedSpace()
 {
+    {
+        std::lock_guard lock(mutex_);
+        stopTaking_ = true;
+    }
+    wake_.notify_all();
+    if (taker_.joinable()) taker_.join();
     close();
 }
 
@@ -85,6 +92,7 @@ fs::path SharedSpace::defaultPath()
 bool SharedSpace::open()
 {
     batch_.reset();
+    std::lock_guard lock(mutex_);
     if (isOpen()) return true;
     std::string why; // a space never opened is not said lost
     fd_ = openWhole(file_, why);
@@ -101,9 +109,13 @@ bool SharedSpace::open()
 void SharedSpace::close()
 {
     batch_.reset();
+    std::lock_guard lock(mutex_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     lost_ = false;
+    copiedAt_.reset();
+    owed_.clear();
+    takerFound_ = nullptr;
 }
 
 bool SharedSpace::read(std::uint32_t offset, std::uint32_t size, void* dest)
@@ -127,7 +139,10 @@ bool SharedSpace::process()
         return true;
     }
     bool ok = isOpen();
-    if (ok) ok = batch_.empty() ? attach() : lockedExchange();
+    if (ok) {
+        std::lock_guard lock(mutex_);
+        ok = batch_.empty() ? attach() : lockedExchange();
+    }
     if (ok) watch_.found();
     batch_.reset();
     return ok;
@@ -152,7 +167,8 @@ bool SharedSpace::lockedExchange()
     // whole: a display polls every 50 ms, and each system call counts.
     for (int tries = 0; tries < 2; ++tries) {
         if (lost_ && !attach()) return false;
-        if (!lockWithin(batch_.hasWrites() ? LOCK_EX : LOCK_SH)) return false;
+        if (!lockWithin(batch_.hasWrites() || !owed_.empty() ? LOCK_EX : LOCK_SH))
+            return missedLock();
         struct stat st
         {
         };
@@ -163,7 +179,9 @@ bool SharedSpace::lockedExchange()
         }
         // Nothing is written into a short space (it would grow it).
         const char* fault = sizeFault(st.st_size);
-        const bool ok = !fault && exchange();
+        // What was written on the copy goes first, as it was made first; the
+        // copy, while the taking thread keeps one, is kept whole.
+        const bool ok = !fault && writeOwed() && exchange() && (!copiedAt_ || readCopy());
         lockFile(fd_, LOCK_UN);
         // A read or write cut short: the file was cut meanwhile.
         if (!ok) watch_.lost(fault ? fault : "space too short");
@@ -175,22 +193,143 @@ bool SharedSpace::lockedExchange()
 bool SharedSpace::lockWithin(int how)
 {
     // Once missed, the lock is only tried until it is taken again: the
-    // other exchanges of a pass cost it nothing more.
-    const auto deadline = Clock::now() + (lockMissedSince_ ? Clock::duration::zero() : lockWait_);
+    // other exchanges of a pass cost it nothing more; nor does a fresh copy
+    // wait for it.
+    const auto now = Clock::now();
+    const bool wait = !lockMissedSince_ && !copyFresh(now);
+    const auto deadline = now + (wait ? lockWait_ : Clock::duration::zero());
     for (;;) {
         if (::flock(fd_, how | LOCK_NB) == 0) {
             lockMissedSince_.reset();
             return true;
         }
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK || Clock::now() >= deadline) break;
+        if (errno != EWOULDBLOCK || Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
-    // A holder that lets go within a pass or two is no lost simulator.
+}
+
+bool SharedSpace::missedLock()
+{
     const auto now = Clock::now();
+    lastMissed_ = now;
+    if (!taker_.joinable()) taker_ = std::thread([this] { takeInMoments(); });
+    wake_.notify_one();
+    if (const char* found = std::exchange(takerFound_, nullptr)) {
+        // The thread found the space removed or cut: met as an exchange would.
+        copiedAt_.reset();
+        if (found == kRemoved)
+            letGo();
+        else
+            watch_.lost(found);
+        return false;
+    }
+    if (copyFresh(now)) {
+        exchangeOnCopy();
+        lockMissedSince_.reset();
+        return true;
+    }
+    // A holder that lets go within a pass or two is no lost simulator.
     if (!lockMissedSince_) lockMissedSince_ = now;
     if (now - *lockMissedSince_ >= kLockedIsLost) watch_.lost("space locked");
     return false;
+}
+
+bool SharedSpace::copyFresh(Clock::time_point now) const
+{
+    return copiedAt_ && now - *copiedAt_ <= kCopyFresh;
+}
+
+void SharedSpace::exchangeOnCopy()
+{
+    // Nothing can fail on the copy, so each read is delivered in its turn.
+    for (const auto& r : batch_.requests()) {
+        if (r.size == 0) continue;
+        if (r.dest) {
+            std::memcpy(r.dest, copy_.data() + r.offset, r.size);
+        } else {
+            std::memcpy(copy_.data() + r.offset, batch_.writeBytes(r), r.size);
+            owed_.emplace_back(r.offset, r.offset + r.size);
+        }
+    }
+}
+
+bool SharedSpace::writeOwed()
+{
+    if (owed_.empty()) return true;
+    // Later writes are already in the copy, so each byte goes once.
+    std::sort(owed_.begin(), owed_.end());
+    std::size_t kept = 0;
+    for (const auto& range : owed_) {
+        if (kept > 0 && range.first <= owed_[kept - 1].second)
+            owed_[kept - 1].second = std::max(owed_[kept - 1].second, range.second);
+        else
+            owed_[kept++] = range;
+    }
+    owed_.resize(kept);
+    bool ok = true;
+    for (const auto& [low, high] : owed_)
+        ok = ok && transferAll(::pwrite, fd_, copy_.data() + low, high - low, low);
+    owed_.clear();
+    return ok;
+}
+
+bool SharedSpace::readCopy()
+{
+    copy_.resize(kSpaceSize);
+    if (!transferAll(::pread, fd_, copy_.data(), kSpaceSize, 0)) {
+        copiedAt_.reset();
+        return false;
+    }
+    copiedAt_ = Clock::now();
+    return true;
+}
+
+void SharedSpace::takeInMoments()
+{
+    // While the passes miss the lock, it is tried every millisecond, so that
+    // the few free milliseconds of a busy bridge's cycle are met. Once taken,
+    // the thread rests until a little before the bridge's next free moment,
+    // as far as the time between its last two takes tells it. A second
+    // without a miss, and nothing owed, and it sleeps until the next miss.
+    using std::chrono::milliseconds;
+    constexpr milliseconds kTry{1}, kLinger{1000}, kEarly{5}, kShortestRest{10}, kLongestRest{40};
+    std::optional<Clock::time_point> lastTaken;
+    std::unique_lock lock(mutex_);
+    while (!stopTaking_) {
+        const auto now = Clock::now();
+        if (now - lastMissed_ > kLinger && owed_.empty()) {
+            copiedAt_.reset();
+            lastTaken.reset();
+            wake_.wait(lock);
+            continue;
+        }
+        Clock::duration next = kTry;
+        if (takeOnce()) {
+            const auto cycle = lastTaken ? now - *lastTaken : Clock::duration(kLongestRest);
+            next = std::clamp<Clock::duration>(cycle - kEarly, kShortestRest, kLongestRest);
+            lastTaken = now;
+        }
+        wake_.wait_for(lock, next, [this] { return stopTaking_; });
+    }
+}
+
+bool SharedSpace::takeOnce()
+{
+    if (fd_ < 0 || lost_ || takerFound_) return false;
+    if (::flock(fd_, (owed_.empty() ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) return false;
+    struct stat st
+    {
+    };
+    const char* fault =
+        ::fstat(fd_, &st) != 0 || st.st_nlink == 0 ? kRemoved : sizeFault(st.st_size);
+    const bool ok = !fault && writeOwed() && readCopy();
+    lockFile(fd_, LOCK_UN);
+    if (!ok) {
+        takerFound_ = fault ? fault : "space too short";
+        copiedAt_.reset();
+    }
+    return ok;
 }
 
 void SharedSpace::letGo()

@@ -9,7 +9,11 @@
 // simulator: the exchange fails, and the link takes up the space again once a
 // whole one is back at its place. The lock is waited for a few milliseconds at
 // most: a process that holds it longer costs that exchange, never the
-// caller's pass. A lost space and its return are logged once each. While
+// caller's pass. A bridge that leaves the lock free only for moments is met
+// by a thread of the link that, once the lock was missed, takes it in those
+// moments: it writes what the passes wrote meanwhile and copies the whole
+// space, and an exchange that misses the lock goes through on that copy while
+// it is fresh. A lost space and its return are logged once each. While
 // writes are held (a pass), a chain of writes alone waits for the next
 // exchange: a pass's one-value commands share a few exchanges, each a lock,
 // a size check and a call or two.
@@ -19,9 +23,13 @@
 #include "platform/simlink/link_watch.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace simlink {
@@ -60,6 +68,9 @@ public:
     static constexpr std::chrono::milliseconds kLockWait{5};
     // A lock missed that long, pass after pass, is a lost simulator.
     static constexpr std::chrono::milliseconds kLockedIsLost{1000};
+    // An exchange that misses the lock goes through on a copy this fresh:
+    // three cycles of a bridge that frees the lock every 50 ms.
+    static constexpr std::chrono::milliseconds kCopyFresh{150};
 
     // Host side. Makes a zero-filled space at `file` unless one is there
     // already (then it is left as it is); the file appears whole or not at all.
@@ -74,8 +85,21 @@ private:
     // False while the space is gone; takes up a new one made in its place.
     bool attach();
     bool lockedExchange();
-    // Takes the lock within lockWait_.
+    // Takes the lock within lockWait_, at once while the copy is fresh.
     bool lockWithin(int how);
+    // The exchange whose lock was missed: on the copy, or failed.
+    bool missedLock();
+    bool copyFresh(std::chrono::steady_clock::time_point now) const;
+    // The batch applied to the copy; its writes wait for the next lock.
+    void exchangeOnCopy();
+    // Under the exclusive lock: the writes made on the copy, into the file.
+    bool writeOwed();
+    // Under the lock: the whole space into the copy.
+    bool readCopy();
+    // The thread that takes the lock while the passes miss it.
+    void takeInMoments();
+    // One try of that thread; true when the lock was taken.
+    bool takeOnce();
     void letGo();
     // The queue against the file, under its lock.
     bool exchange();
@@ -129,6 +153,18 @@ private:
     };
     std::vector<Cut> best_;
     std::vector<std::uint8_t> image_; // the space's bytes an exchange works on
+
+    // Shared with the taking thread, under mutex_: fd_, lost_ and all below.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread taker_;
+    bool stopTaking_ = false;
+    std::vector<std::uint8_t> copy_; // the space as last taken, with our writes since
+    std::optional<std::chrono::steady_clock::time_point> copiedAt_;
+    // [low, high) ranges of the copy written since, not yet in the file.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> owed_;
+    std::chrono::steady_clock::time_point lastMissed_{};
+    const char* takerFound_ = nullptr; // what the thread found wrong with the file
 };
 
 } // namespace simlink

@@ -1,27 +1,36 @@
 #pragma once
 // Another process's way with the offset space, as a busy bridge has it: the
-// exclusive lock taken, held 45 ms, let go for 4 ms, over and over.
+// exclusive lock taken, held 45 ms, let go for 4 ms, over and over. Given an
+// offset, it writes there the number of each hold as it takes the lock, so a
+// reader can tell how many of its cycles old the values it got are.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace testsupport {
 
 class LockHolder
 {
 public:
-    explicit LockHolder(const std::filesystem::path& space)
+    explicit LockHolder(const std::filesystem::path& space,
+                        std::optional<std::uint32_t> countAt = std::nullopt)
         : fd_(::open(space.c_str(), O_RDWR | O_CLOEXEC))
     {
         using namespace std::chrono_literals;
-        thread_ = std::thread([this] {
+        thread_ = std::thread([this, countAt] {
             while (!stop_) {
                 ::flock(fd_, LOCK_EX);
+                const std::uint32_t hold = ++holds_;
+                if (countAt && ::pwrite(fd_, &hold, sizeof hold, *countAt) != sizeof hold) break;
                 std::this_thread::sleep_for(45ms);
                 ::flock(fd_, LOCK_UN);
                 std::this_thread::sleep_for(4ms);
@@ -40,11 +49,41 @@ public:
         fd_ = -1;
     }
     bool opened() const { return fd_ >= 0; }
+    // The holds so far, the one under way counted.
+    std::uint32_t holds() const { return holds_; }
 
 private:
     int fd_;
     std::atomic<bool> stop_{false};
+    std::atomic<std::uint32_t> holds_{0};
     std::thread thread_;
+};
+
+// How many of a holder's cycles old the values were that a program's passes
+// got: 0 or 1 when it takes the lock in every cycle's free moments.
+class Staleness
+{
+public:
+    // A pass that got the hold number `seen` from the holder's count.
+    void add(const LockHolder& holder, std::uint32_t seen)
+    {
+        cycles_.push_back(holder.holds() - seen);
+    }
+    std::size_t passes() const { return cycles_.size(); }
+    std::uint32_t longest() const
+    {
+        return cycles_.empty() ? 0 : *std::max_element(cycles_.begin(), cycles_.end());
+    }
+    std::uint32_t median() const
+    {
+        if (cycles_.empty()) return 0;
+        std::vector<std::uint32_t> sorted = cycles_;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+
+private:
+    std::vector<std::uint32_t> cycles_;
 };
 
 } // namespace testsupport

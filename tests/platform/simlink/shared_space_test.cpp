@@ -1,8 +1,10 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/simlink/shared_space.h"
+#include "tests/support/lock_holder.h"
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <future>
@@ -329,4 +331,48 @@ TEST_F(SpaceFile, ALockHeldElsewhereFailsTheExchangeWithoutWaitingForIt)
     // Held past a second: a lost simulator, said once.
     const std::string name = "simulator link " + file.string();
     EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: space locked", name + " back"}));
+}
+
+// A busy bridge leaves the lock free 4 ms of every 49: the link takes it in
+// those moments, so that, after the first miss, every pass goes through on
+// values at most a few of the bridge's cycles old, what it writes reaches the
+// space, and nothing is said lost.
+TEST_F(SpaceFile, ABridgeThatFreesTheLockOnlyForMomentsLetsEveryPassThrough)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace link(file);
+    watch(link);
+    ASSERT_TRUE(link.open());
+    constexpr std::uint32_t kHoldAt = 0x0200, kPassAt = 0x0204, kPasses = 100;
+    testsupport::LockHolder bridge(file, kHoldAt);
+    while (bridge.holds() == 0)
+        std::this_thread::sleep_for(1ms);
+
+    testsupport::Staleness stale;
+    int failed = 0;
+    for (std::uint32_t pass = 1; pass <= kPasses; ++pass) {
+        std::uint32_t seen = 0;
+        const bool ok =
+            link.write(kPassAt, 4, &pass) && link.read(kHoldAt, 4, &seen) && link.process();
+        if (ok)
+            stale.add(bridge, seen);
+        else if (stale.passes() > 0)
+            ++failed;
+        std::this_thread::sleep_for(50ms);
+    }
+    bridge.stop();
+    std::uint32_t written = 0;
+    EXPECT_TRUE(link.read(kPassAt, 4, &written) && link.process());
+
+    std::printf("passes through %zu of %u, %d failed after the first; values' age in the "
+                "bridge's cycles: median %u, longest %u\n",
+                stale.passes(), kPasses, failed, stale.median(), stale.longest());
+    // One a pass, a cycle old at most as a rule; on a loaded machine a few
+    // of the bridge's moments may pass by unseen, never seconds of them.
+    EXPECT_GE(stale.passes(), kPasses - 2);
+    EXPECT_LE(failed, int(kPasses / 10));
+    EXPECT_LE(stale.median(), 1u);
+    EXPECT_LE(stale.longest(), 6u) << "the lock was missed for more than 300 ms";
+    EXPECT_EQ(written, kPasses);
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
