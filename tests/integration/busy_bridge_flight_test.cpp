@@ -322,7 +322,7 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
         },
         [](const Flight& f) { return f.landed(); }, 260000);
 
-    double freeBank = 0, freeLeastVs = 0;
+    double freeBank = 0, freeLeastVs = 0, freeAlong = 0;
     for (std::size_t k = 0; k < flights.size(); ++k) {
         const Flight& f = *flights[k];
         SCOPED_TRACE(f.name);
@@ -371,10 +371,14 @@ TEST(BusyBridgeFlight, AnIlsApproachLandsOnTheRunwayAsOnAFreeSpace)
         if (k == Free) {
             freeBank = bank;
             freeLeastVs = leastVs;
+            freeAlong = along;
             continue;
         }
         EXPECT_LE(bank, freeBank + 5);
         EXPECT_GE(leastVs, freeLeastVs - 500);
+        // The bridge's free moments carry every pass's exchange: the modes
+        // are flown as shown, and the aircraft lands where the free one does.
+        EXPECT_NEAR(along, freeAlong, 300);
     }
 }
 
@@ -426,11 +430,11 @@ TEST(BusyBridgeFlight, AClimbHandedBackToTheElevatorFliesAsOnAFreeSpace)
         },
         level, 200000);
 
-    double freePitch = 0, freeAt8250 = 0;
+    double freePitch = 0, freeAt8250 = 0, freeClimbing = 0;
     for (std::size_t k = 0; k < flights.size(); ++k) {
         const Flight& f = *flights[k];
         SCOPED_TRACE(f.name);
-        double pitch = -90, leastVs = 1e9, lowest = 1e9, at8250 = -1;
+        double pitch = -90, leastVs = 1e9, lowest = 1e9, at8250 = -1, climbing = -1;
         std::string each;
         double nextSecond = 0;
         for (const Sample& x : f.samples()) {
@@ -440,6 +444,7 @@ TEST(BusyBridgeFlight, AClimbHandedBackToTheElevatorFliesAsOnAFreeSpace)
             leastVs = std::min(leastVs, x.s.vsFpm);
             lowest = std::min(lowest, x.s.altitudeFt);
             if (at8250 < 0 && x.s.altitudeFt >= 8250) at8250 = t;
+            if (climbing < 0 && x.s.vsFpm >= 500) climbing = t;
             if (t >= nextSecond) {
                 char line[48];
                 std::snprintf(line, sizeof line, " %.1f/%.0f", x.s.pitchUpDeg, x.s.vsFpm);
@@ -447,24 +452,26 @@ TEST(BusyBridgeFlight, AClimbHandedBackToTheElevatorFliesAsOnAFreeSpace)
                 nextSecond += 1;
             }
         }
-        std::printf("%s: max pitch %.1f, least V/S %.0f, lowest %.0f ft, 8,250 ft at %.0f s; "
-                    "pitch/V/S each second:%s\n",
-                    f.name.c_str(), pitch, leastVs, lowest, at8250, each.c_str());
+        std::printf("%s: climbing (500 ft/min) at %.1f s, max pitch %.1f, least V/S %.0f, lowest "
+                    "%.0f ft, 8,250 ft at %.0f s; pitch/V/S each second:%s\n",
+                    f.name.c_str(), climbing, pitch, leastVs, lowest, at8250, each.c_str());
         EXPECT_TRUE(level(f)) << "levelled at 8,300 ft";
         EXPECT_GE(leastVs, -50) << "a climb sank";
         EXPECT_GE(lowest, 4995);
         if (k == 0) {
             freePitch = pitch;
             freeAt8250 = at8250;
+            freeClimbing = climbing;
             continue;
         }
-        // The hand-back flies no further than the free climb; only commands
-        // that went through in a burst before the bridge was first seen busy
-        // stand through its first gap, and may pitch a little beyond it. A
-        // busy climb that flew its last elevator for seconds pitched 3 to 5
+        // CLB shown is CLB flown, at once, as on the free space.
+        EXPECT_GE(climbing, 0);
+        EXPECT_LE(climbing, freeClimbing + 1);
+        // Nor does it pitch beyond the free climb: one that flew its last
+        // elevator command through seconds of missed exchanges pitched 3 to 5
         // degrees beyond.
         EXPECT_LE(pitch, freePitch + 2.5);
-        EXPECT_LE(at8250, freeAt8250 + 25);
+        EXPECT_LE(at8250, freeAt8250 + 5);
     }
 }
 
