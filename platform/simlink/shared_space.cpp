@@ -290,11 +290,14 @@ void SharedSpace::takeInMoments()
     // While the passes miss the lock, it is tried every millisecond, so that
     // the few free milliseconds of a busy bridge's cycle are met. Once taken,
     // the thread rests until a little before the bridge's next free moment,
-    // as far as the time between its last two takes tells it. A second
+    // as far as the time between its last two takes tells it. A lock kept
+    // past a second (a stuck bridge) is tried every 10 ms only. A second
     // without a miss, and nothing owed, and it sleeps until the next miss.
     using std::chrono::milliseconds;
-    constexpr milliseconds kTry{1}, kLinger{1000}, kEarly{5}, kShortestRest{10}, kLongestRest{40};
+    constexpr milliseconds kTry{1}, kStuckTry{10}, kLinger{1000}, kEarly{5}, kShortestRest{10},
+        kLongestRest{40};
     std::optional<Clock::time_point> lastTaken;
+    auto takenOrWoken = Clock::now();
     std::unique_lock lock(mutex_);
     while (!stopTaking_) {
         const auto now = Clock::now();
@@ -302,10 +305,12 @@ void SharedSpace::takeInMoments()
             copiedAt_.reset();
             lastTaken.reset();
             wake_.wait(lock);
+            takenOrWoken = Clock::now();
             continue;
         }
-        Clock::duration next = kTry;
+        Clock::duration next = now - takenOrWoken > kLockedIsLost ? kStuckTry : kTry;
         if (takeOnce()) {
+            takenOrWoken = now;
             const auto cycle = lastTaken ? now - *lastTaken : Clock::duration(kLongestRest);
             next = std::clamp<Clock::duration>(cycle - kEarly, kShortestRest, kLongestRest);
             lastTaken = now;
