@@ -23,7 +23,6 @@ Needs a display (run under xvfb-run -a on a headless machine).
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -31,8 +30,8 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import (catch_signals, check_builds, cpu_seconds, described,  # noqa: E402
-                      free_port, program, seconds_above_zero, seconds_from_zero, strace_window,
+from programs import (catch_signals, check_builds, cpu_seconds, described, free_port,  # noqa: E402
+                      program, seconds_above_zero, seconds_from_zero, stop_programs, strace_window,
                       uninterrupted)
 MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
 
@@ -156,15 +155,7 @@ class Suite:
         return self.wait_for("0x66D2", "u8", lambda v: v == "0")
 
     def stop(self):
-        for p in self.procs.values():
-            if p.poll() is None:
-                p.send_signal(signal.SIGTERM)
-        for p in self.procs.values():
-            try:
-                p.wait(10)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+        stop_programs(self.procs.values())
         shutil.rmtree(self.root, ignore_errors=True)
 
 

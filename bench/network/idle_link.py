@@ -30,8 +30,8 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import (catch_signals, check_builds, cpu_seconds, described,  # noqa: E402
-                      free_port, program, seconds_above_zero, seconds_from_zero, strace_window,
+from programs import (catch_signals, check_builds, cpu_seconds, described, free_port,  # noqa: E402
+                      program, seconds_above_zero, seconds_from_zero, stop_programs, strace_window,
                       uninterrupted, whole_from)
 PROGRAMS = ["fmgs-server", "fcu-panel", "ewd-display", "overhead-panel"]
 # "SL", version, type, then the body's length (u32, little-endian).
@@ -157,18 +157,7 @@ class Suite:
             return [l for l in f.read().splitlines() if "simulator link" in l]
 
     def stop(self):
-        for p in list(self.procs.values()) + [self.host]:
-            if p and p.poll() is None:
-                p.send_signal(signal.SIGCONT)
-                p.send_signal(signal.SIGTERM)
-        for p in list(self.procs.values()) + [self.host]:
-            if not p:
-                continue
-            try:
-                p.wait(10)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+        stop_programs(list(self.procs.values()) + [self.host])
         for r in self.relays.values():
             r.close()
         shutil.rmtree(self.root, ignore_errors=True)

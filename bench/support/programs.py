@@ -131,6 +131,22 @@ def uninterrupted():
         catch_signals()
 
 
+def stop_programs(procs):
+    """Ends the programs `procs` (Popen objects; None is passed over) as their
+    user would, a stopped one too, and kills any still running 10 s later."""
+    procs = [p for p in procs if p]
+    for p in procs:
+        if p.poll() is None:
+            p.send_signal(signal.SIGCONT)
+            p.send_signal(signal.SIGTERM)
+    for p in procs:
+        try:
+            p.wait(10)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+
+
 def cpu_seconds(pid):
     """User and system CPU seconds the process `pid` has used so far."""
     with open("/proc/%d/stat" % pid) as f:

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -69,7 +70,10 @@ public:
     {
         cycles_.push_back(holder.holds() - seen);
     }
+    // A pass that failed; counted once one went through.
+    void fail() { failed_ += !cycles_.empty(); }
     std::size_t passes() const { return cycles_.size(); }
+    int failed() const { return failed_; }
     std::uint32_t longest() const
     {
         return cycles_.empty() ? 0 : *std::max_element(cycles_.begin(), cycles_.end());
@@ -84,6 +88,32 @@ public:
 
 private:
     std::vector<std::uint32_t> cycles_;
+    int failed_ = 0;
 };
+
+// `passes` passes of `link`, 50 ms apart, beside `holder`, which counts its
+// holds at `holdAt`: each writes its number at `passAt` and reads the count.
+template <typename Link>
+Staleness passesBeside(Link& link, const LockHolder& holder, std::uint32_t holdAt,
+                       std::uint32_t passAt, std::uint32_t passes)
+{
+    while (holder.holds() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Staleness stale;
+    for (std::uint32_t pass = 1; pass <= passes; ++pass) {
+        std::uint32_t seen = 0;
+        // Over a network the reply may come after its pass: seen stays 0.
+        if (link.write(passAt, 4, &pass) && link.read(holdAt, 4, &seen) && link.process() &&
+            seen > 0)
+            stale.add(holder, seen);
+        else
+            stale.fail();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::printf("passes through %zu of %u, %d failed after the first; values' age in the "
+                "holder's cycles: median %u, longest %u\n",
+                stale.passes(), passes, stale.failed(), stale.median(), stale.longest());
+    return stale;
+}
 
 } // namespace testsupport

@@ -22,7 +22,6 @@ import fcntl
 import os
 import re
 import shutil
-import signal
 import socket
 import statistics
 import subprocess
@@ -34,7 +33,7 @@ import time
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
 from programs import (catch_signals, check_builds, cpu_seconds, described, free_port,  # noqa: E402
-                      program, seconds_above_zero, seconds_from_zero, strace_window,
+                      program, seconds_above_zero, seconds_from_zero, stop_programs, strace_window,
                       uninterrupted)
 
 PROGRAMS = ["fmgs-server", "nd-display", "sim-offsets"]
@@ -141,15 +140,7 @@ class Suite:
                      dict(self.env, A320_SIM_SPACE="tcp:127.0.0.1:%d" % self.served))
 
     def stop(self):
-        for p in self.procs.values():
-            if p.poll() is None:
-                p.send_signal(signal.SIGTERM)
-        for p in self.procs.values():
-            try:
-                p.wait(10)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
+        stop_programs(self.procs.values())
         shutil.rmtree(self.root, ignore_errors=True)
 
 

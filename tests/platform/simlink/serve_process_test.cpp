@@ -598,34 +598,14 @@ TEST_F(ServeProcess, ABusyBridgeBesideTheHostCostsItsClientsNoPass)
     ASSERT_TRUE(openLogged(link, lines));
     constexpr std::uint32_t kHoldAt = 0x0200, kPassAt = 0x0204, kPasses = 100;
     testsupport::LockHolder bridge(file, kHoldAt);
-    while (bridge.holds() == 0)
-        std::this_thread::sleep_for(1ms);
-
-    testsupport::Staleness stale;
-    int failed = 0;
-    for (std::uint32_t pass = 1; pass <= kPasses; ++pass) {
-        std::uint32_t seen = 0;
-        const bool ok =
-            link.write(kPassAt, 4, &pass) && link.read(kHoldAt, 4, &seen) && link.process();
-        // The reply may come after the pass: its values are the next one's.
-        if (ok && seen > 0)
-            stale.add(bridge, seen);
-        else if (stale.passes() > 0)
-            ++failed;
-        std::this_thread::sleep_for(50ms);
-    }
+    const auto stale = testsupport::passesBeside(link, bridge, kHoldAt, kPassAt, kPasses);
     bridge.stop();
     patient(link);
     std::uint32_t written = 0;
     EXPECT_TRUE(link.read(kPassAt, 4, &written) && link.process());
 
-    std::printf("passes through %zu of %u, %d failed after the first; values' age in the "
-                "bridge's cycles: median %u, longest %u\n",
-                stale.passes(), kPasses, failed, stale.median(), stale.longest());
-    // One a pass, a cycle old at most as a rule; on a loaded machine a few
-    // of the bridge's moments may pass by unseen, never seconds of them.
     EXPECT_GE(stale.passes(), kPasses - 3);
-    EXPECT_LE(failed, int(kPasses / 10));
+    EXPECT_LE(stale.failed(), int(kPasses / 10));
     EXPECT_LE(stale.median(), 2u);
     EXPECT_LE(stale.longest(), 6u) << "the lock was missed for more than 300 ms";
     EXPECT_EQ(written, kPasses);
