@@ -110,6 +110,7 @@ void SharedSpace::close()
 {
     batch_.reset();
     std::lock_guard lock(mutex_);
+    flushOwed();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     lost_ = false;
@@ -179,12 +180,19 @@ bool SharedSpace::lockedExchange()
         }
         // Nothing is written into a short space (it would grow it).
         const char* fault = sizeFault(st.st_size);
+        // This look at the file stands for any the thread made before.
+        takerFound_ = nullptr;
         // What was written on the copy goes first, as it was made first; the
         // copy, while the taking thread keeps one, is kept whole.
-        const bool ok = !fault && writeOwed() && exchange() && (!copiedAt_ || readCopy());
+        const bool ok = !fault && writeOwed() && exchange();
+        if (ok && copiedAt_) readCopy();
         lockFile(fd_, LOCK_UN);
-        // A read or write cut short: the file was cut meanwhile.
-        if (!ok) watch_.lost(fault ? fault : "space too short");
+        // A read or write cut short: the file was cut meanwhile. The copy is
+        // of a space that is no more.
+        if (!ok) {
+            copiedAt_.reset();
+            watch_.lost(fault ? fault : "space too short");
+        }
         return ok;
     }
     return false;
@@ -229,9 +237,14 @@ bool SharedSpace::missedLock()
         lockMissedSince_.reset();
         return true;
     }
-    // A holder that lets go within a pass or two is no lost simulator.
+    // A holder that lets go within a pass or two is no lost simulator. Past
+    // that, writes made on the copy are let go with it: they would land late
+    // over newer values.
     if (!lockMissedSince_) lockMissedSince_ = now;
-    if (now - *lockMissedSince_ >= kLockedIsLost) watch_.lost("space locked");
+    if (now - *lockMissedSince_ >= kLockedIsLost) {
+        owed_.clear();
+        watch_.lost("space locked");
+    }
     return false;
 }
 
@@ -242,16 +255,30 @@ bool SharedSpace::copyFresh(Clock::time_point now) const
 
 void SharedSpace::exchangeOnCopy()
 {
-    // Nothing can fail on the copy, so each read is delivered in its turn.
-    for (const auto& r : batch_.requests()) {
-        if (r.size == 0) continue;
-        if (r.dest) {
-            std::memcpy(r.dest, copy_.data() + r.offset, r.size);
-        } else {
-            std::memcpy(copy_.data() + r.offset, batch_.writeBytes(r), r.size);
-            owed_.emplace_back(r.offset, r.offset + r.size);
+    batch_.applyTo(copy_.data());
+    for (const auto& r : batch_.requests())
+        if (!r.dest && r.size > 0) owed_.emplace_back(r.offset, r.offset + r.size);
+}
+
+void SharedSpace::flushOwed()
+{
+    // Writes that went through on the copy are the space's: a link closed
+    // beside a busy bridge waits for one of its free moments to write them.
+    const auto deadline = Clock::now() + kCopyFresh;
+    while (!owed_.empty() && fd_ >= 0 && !lost_) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            struct stat st
+            {
+            };
+            if (::fstat(fd_, &st) == 0 && st.st_nlink > 0 && !sizeFault(st.st_size)) writeOwed();
+            lockFile(fd_, LOCK_UN);
+            break;
         }
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    owed_.clear();
 }
 
 bool SharedSpace::writeOwed()
@@ -342,6 +369,9 @@ void SharedSpace::letGo()
     ::close(fd_);
     fd_ = -1; // the number may soon be another file's
     lost_ = true;
+    // What was copied from the removed space, or owed to it, is not the next one's.
+    copiedAt_.reset();
+    owed_.clear();
 }
 
 int SharedSpace::openWhole(const fs::path& file, std::string& why)
@@ -381,6 +411,7 @@ bool SharedSpace::attach()
     }
     fd_ = fd;
     lost_ = false;
+    takerFound_ = nullptr; // about the space let go
     return true;
 }
 

@@ -92,6 +92,9 @@ private:
     bool copyFresh(std::chrono::steady_clock::time_point now) const;
     // The batch applied to the copy; its writes wait for the next lock.
     void exchangeOnCopy();
+    // At close: the writes made on the copy, into the file, waiting for the
+    // lock as long as a copy stays fresh.
+    void flushOwed();
     // Under the exclusive lock: the writes made on the copy, into the file.
     bool writeOwed();
     // Under the lock: the whole space into the copy.

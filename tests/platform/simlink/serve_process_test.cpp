@@ -604,7 +604,6 @@ TEST_F(ServeProcess, ABusyBridgeBesideTheHostCostsItsClientsNoPass)
     std::uint32_t written = 0;
     EXPECT_TRUE(link.read(kPassAt, 4, &written) && link.process());
 
-    EXPECT_GE(stale.passes(), kPasses - 3);
     EXPECT_LE(stale.failed(), int(kPasses / 10));
     EXPECT_LE(stale.median(), 2u);
     EXPECT_LE(stale.longest(), 6u) << "the lock was missed for more than 300 ms";

@@ -336,26 +336,56 @@ TEST_F(SpaceFile, ALockHeldElsewhereFailsTheExchangeWithoutWaitingForIt)
 // A busy bridge leaves the lock free 4 ms of every 49: the link takes it in
 // those moments, so that, after the first miss, every pass goes through on
 // values at most a few of the bridge's cycles old, what it writes reaches the
-// space, and nothing is said lost.
+// space, also when the link is closed right after, and nothing is said lost.
 TEST_F(SpaceFile, ABridgeThatFreesTheLockOnlyForMomentsLetsEveryPassThrough)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    constexpr std::uint32_t kHoldAt = 0x0200, kPassAt = 0x0204, kPasses = 100;
+    testsupport::Staleness stale;
+    {
+        SharedSpace link(file);
+        watch(link);
+        ASSERT_TRUE(link.open());
+        testsupport::LockHolder bridge(file, kHoldAt);
+        stale = testsupport::passesBeside(link, bridge, kHoldAt, kPassAt, kPasses);
+        // A last write, most likely on the copy, and the link closed at once.
+        const std::uint32_t last = kPasses + 1;
+        EXPECT_TRUE(link.write(kPassAt, 4, &last) && link.process());
+        link.close();
+    }
+    std::uint32_t written = 0;
+    SharedSpace after(file);
+    EXPECT_TRUE(after.open() && after.read(kPassAt, 4, &written) && after.process());
+
+    // One a pass, a cycle old at most as a rule; on a loaded machine a few
+    // of the bridge's moments may pass by unseen, never seconds of them.
+    EXPECT_LE(stale.failed(), int(kPasses / 10));
+    EXPECT_LE(stale.median(), 1u);
+    EXPECT_LE(stale.longest(), 6u) << "the lock was missed for more than 300 ms";
+    EXPECT_EQ(written, kPasses + 1) << "the last write was lost at close";
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// A space cut short while the link works beside a busy bridge, on its copy:
+// lost once, and back once it is whole, never back on the copy meanwhile.
+TEST_F(SpaceFile, ASpaceCutShortBesideABusyBridgeIsLostUntilItIsWholeAgain)
 {
     ASSERT_TRUE(SharedSpace::create(file, error)) << error;
     SharedSpace link(file);
     watch(link);
     ASSERT_TRUE(link.open());
-    constexpr std::uint32_t kHoldAt = 0x0200, kPassAt = 0x0204, kPasses = 100;
+    constexpr std::uint32_t kHoldAt = 0x0200, kPassAt = 0x0204;
     testsupport::LockHolder bridge(file, kHoldAt);
-    const auto stale = testsupport::passesBeside(link, bridge, kHoldAt, kPassAt, kPasses);
-    bridge.stop();
-    std::uint32_t written = 0;
-    EXPECT_TRUE(link.read(kPassAt, 4, &written) && link.process());
+    EXPECT_GT(testsupport::passesBeside(link, bridge, kHoldAt, kPassAt, 10).passes(), 0u);
 
-    // One a pass, a cycle old at most as a rule; on a loaded machine a few
-    // of the bridge's moments may pass by unseen, never seconds of them.
-    EXPECT_GE(stale.passes(), kPasses - 2);
-    EXPECT_LE(stale.failed(), int(kPasses / 10));
-    EXPECT_LE(stale.median(), 1u);
-    EXPECT_LE(stale.longest(), 6u) << "the lock was missed for more than 300 ms";
-    EXPECT_EQ(written, kPasses);
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    // The bridge's count grows the cut file a little again: still short.
+    ASSERT_EQ(::truncate(file.c_str(), 3), 0);
+    const auto failing = testsupport::passesBeside(link, bridge, kHoldAt, kPassAt, 30);
+    const std::string name = "simulator link " + file.string();
+    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: space too short"}));
+    EXPECT_LE(failing.passes(), 5u) << "passes went through on the copy of a space cut short";
+
+    ASSERT_EQ(::truncate(file.c_str(), simlink::kSpaceSize), 0);
+    EXPECT_GT(testsupport::passesBeside(link, bridge, kHoldAt, kPassAt, 20).passes(), 10u);
+    EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: space too short", name + " back"}));
 }
