@@ -257,7 +257,10 @@ bool NetworkLink::startConnect()
     while (fd_ < 0 && nextAddress_ < addresses_.size()) {
         const Address& a = addresses_[nextAddress_++];
         const int fd = ::socket(a.family, a.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.protocol);
-        if (fd < 0) continue;
+        if (fd < 0) {
+            fault_ = std::generic_category().message(errno);
+            continue;
+        }
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.addr), a.len) != 0 &&
             errno != EINPROGRESS) {
             fault_ = std::generic_category().message(errno);
@@ -295,6 +298,8 @@ NetworkLink::Connect NetworkLink::finishConnect(Clock::time_point deadline)
 
 bool NetworkLink::connectToHost()
 {
+    // A cause left from an earlier attempt is not this one's.
+    fault_.clear();
     if (!resolve()) return false;
     while (startConnect())
         if (finishConnect(connectGiveUp_) == Connect::Done) return true;
