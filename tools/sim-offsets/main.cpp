@@ -181,7 +181,7 @@ int load(Space& space, const std::string& scenario)
         for (const auto& entry : fs::directory_iterator(folder, ec))
             if (entry.is_regular_file() && entry.path().extension() == ".txt")
                 fragments.push_back(entry.path());
-        if (ec) return fail("cannot list " + folder.string());
+        if (ec) return fail("cannot list " + folder.string() + ": " + ec.message());
         std::sort(fragments.begin(), fragments.end());
         for (const auto& fragment : fragments)
             if (!readScenario(fragment, writes)) return 1;
