@@ -60,9 +60,13 @@ def check_builds(parser, builds, names):
 def _number(kind, text, what):
     try:
         value = kind(text)
+        finite = math.isfinite(value)
     except ValueError:
-        value = math.nan
-    if not math.isfinite(value):
+        finite = False
+    except OverflowError:
+        # A whole number past what a float holds: no run takes it either.
+        raise argparse.ArgumentTypeError("'%s' is too large" % text)
+    if not finite:
         raise argparse.ArgumentTypeError("'%s' is not %s" % (text, what))
     return value
 

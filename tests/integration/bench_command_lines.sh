@@ -23,6 +23,8 @@ for t in $tools; do
   grep -q "^usage: $(basename "$t")" <<<"$out" || fail "$t without arguments says no usage: $out"
 done
 
+# A whole number past what a float holds.
+big=1$(printf '%0400d' 0)
 # tool and arguments | what the refusal says (the build folder does not exist)
 while IFS='|' read -r args said; do
   read -ra args <<<"$args"
@@ -30,7 +32,7 @@ while IFS='|' read -r args said; do
   status=$?
   [ "$status" = 2 ] || fail "${args[*]} ended with status $status: $out"
   grep -qF -- "$said" <<<"$out" || fail "${args[*]} does not say \"$said\": $out"
-done <<'CASES'
+done <<CASES
 network/link_table.py nowhere 0 --seconds 0|argument --seconds: '0' is not more than 0 seconds
 network/link_table.py nowhere 0 --seconds -5|argument --seconds: '-5' is not more than 0 seconds
 network/link_table.py nowhere 0 --seconds nan|argument --seconds: 'nan' is not a number of seconds
@@ -38,6 +40,7 @@ network/link_table.py nowhere 50 -5|argument D: '-5' is less than 0 ms
 network/idle_link.py --stall=0 nowhere|argument --stall: '0' is not more than 0 seconds
 network/idle_link.py --stalls=1.5 nowhere|argument --stalls: '1.5' is not a whole number
 server/hostile_peers.py --hold=-1 nowhere|argument --hold: '-1' is less than 0 seconds
+server/hostile_peers.py --connections=$big nowhere|argument --connections: '$big' is too large
 clients/display_cpu.py --seconds=inf nowhere|argument --seconds: 'inf' is not a number of seconds
 network/link_table.py nowhere 0|error: no build folder nowhere
 CASES
