@@ -126,13 +126,20 @@ def catch_signals():
 
 @contextlib.contextmanager
 def uninterrupted():
-    """Holds a second Ctrl-C or SIGTERM off while a clean-up runs."""
+    """Holds Ctrl-C, SIGTERM and SIGHUP off while a clean-up runs; one that
+    came meanwhile ends the tool once the clean-up is done, so that a tool
+    looping over runs does not go on to the next."""
+    held = []
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(sig, signal.SIG_IGN)
+        signal.signal(sig, lambda sig, _frame: held.append(sig))
     try:
         yield
     finally:
         catch_signals()
+    if held and held[0] == signal.SIGINT:
+        raise KeyboardInterrupt
+    if held:
+        sys.exit(128 + held[0])
 
 
 def stop_programs(procs):
