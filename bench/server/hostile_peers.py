@@ -83,23 +83,25 @@ class GoodClient:
 class Server:
     def __init__(self, build):
         self.build = build
+        self.proc = None
         self.root = tempfile.mkdtemp(prefix="hostile-peers-")
-        self.home = os.path.join(self.root, "home")
-        os.makedirs(self.home)
-        self.env = dict(os.environ, A320_SIM_SPACE=os.path.join(self.root, "space"),
-                        QT_QPA_PLATFORM="offscreen", ASAN_OPTIONS="detect_leaks=0")
-        sim = program(build, "sim-offsets")
-        subprocess.run([sim, "create"], env=self.env, check=True)
-        subprocess.run([sim, "load", os.path.join(SOURCE, "data/sample/sim/parked-at-gate.txt")],
-                       env=self.env, check=True)
-        self.port = free_port()
-        with open(os.path.join(self.home, "network.cfg"), "w", newline="") as f:
-            f.write("Port=%d\r\n" % self.port)
-        self.log = os.path.join(self.root, "server.log")
-        with open(self.log, "wb") as log:
-            self.proc = subprocess.Popen([program(build, "fmgs-server"), "--home", self.home],
-                                         env=self.env, stdout=log, stderr=log)
         try:
+            self.home = os.path.join(self.root, "home")
+            os.makedirs(self.home)
+            self.env = dict(os.environ, A320_SIM_SPACE=os.path.join(self.root, "space"),
+                            QT_QPA_PLATFORM="offscreen", ASAN_OPTIONS="detect_leaks=0")
+            sim = program(build, "sim-offsets")
+            subprocess.run([sim, "create"], env=self.env, check=True)
+            subprocess.run([sim, "load",
+                            os.path.join(SOURCE, "data/sample/sim/parked-at-gate.txt")],
+                           env=self.env, check=True)
+            self.port = free_port()
+            with open(os.path.join(self.home, "network.cfg"), "w", newline="") as f:
+                f.write("Port=%d\r\n" % self.port)
+            self.log = os.path.join(self.root, "server.log")
+            with open(self.log, "wb") as log:
+                self.proc = subprocess.Popen([program(build, "fmgs-server"), "--home", self.home],
+                                             env=self.env, stdout=log, stderr=log)
             deadline = time.monotonic() + 60
             while True:
                 try:
@@ -110,7 +112,8 @@ class Server:
                         sys.exit("hostile_peers: fmgs-server does not listen")
                     time.sleep(0.2)
         except BaseException:
-            # Stopped before it listens: the caller has no server to stop yet.
+            # Failed or stopped before it listens: the caller has no server to
+            # stop yet.
             self.stop()
             raise
 
@@ -119,11 +122,12 @@ class Server:
 
     def stop(self):
         with uninterrupted():
-            self.proc.terminate()
-            try:
-                self.proc.wait(20)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
+            if self.proc:
+                self.proc.terminate()
+                try:
+                    self.proc.wait(20)
+                except subprocess.TimeoutExpired:
+                    self.proc.kill()
             shutil.rmtree(self.root, ignore_errors=True)
 
 
