@@ -10,9 +10,11 @@ lock 45 ms, lets it go for 4 ms, over and over. Each time it reads, over the
 measured period, each program's CPU time (the share of one core) and the
 frames a second the server sends a client, then traces the flock calls of
 fmgs-server, the nd-display on the file and the host with strace over a
-second period of the same length. Locks taken within 10 ms of each other are
-one pass's; it prints the median and longest gap between passes that took
-the lock, and how many gaps were longer than 150 ms.
+second period of the same length, following every thread: the link's own
+thread that takes the lock in its free moments counts beside the passes, and
+next to a busy bridge takes most of the locks. Locks taken within 10 ms of
+each other count as one take; it prints the median and longest gap between
+takes, and how many gaps were longer than 150 ms.
 Goal: beside the busy bridge, a median gap of one pass (50 ms) and none
 longer than 150 ms, for each of the three; the frames at 20 a second.
 Needs strace for the gaps (the CPU and frames are measured without it).
@@ -40,7 +42,12 @@ PROGRAMS = ["fmgs-server", "nd-display", "sim-offsets"]
 MEASURED = ["fmgs-server", "nd-display", "serve", "nd-display (tcp)"]
 TRACED = ["fmgs-server", "nd-display", "serve"]
 FRAME_END = b"#CONNECTED#fin#"
-FLOCK = re.compile(r"^\d+\s+(\d+):(\d+):([\d.]+) flock\(\d+, (\w+)[^)]*\)\s+= (-?\d+)")
+# A flock line of strace -f -tt. A call that another thread's line comes
+# into, LOCK_NB or not, is cut in two: "<unfinished ...>", then
+# "<... flock resumed>" with the result.
+FLOCK = re.compile(r"^(?P<pid>\d+)\s+(?P<h>\d+):(?P<m>\d+):(?P<s>[\d.]+) "
+                   r"(?:flock\(\d+, (?P<how>\w+)[^)<]*(?:\)\s+= (?P<rc>-?\d+)|<unfinished )"
+                   r"|<\.\.\. flock resumed>\)\s+= (?P<resumed>-?\d+))")
 
 
 class Bridge:
@@ -145,21 +152,31 @@ class Suite:
 
 
 def gaps(log):
-    """Tries, locks taken, and the gaps between passes that took the lock."""
-    tries, taken = 0, []
+    """Tries, locks taken, and the gaps between takes."""
+    tries, taken, unfinished = 0, [], {}
     with open(log) as f:
         for line in f:
             m = FLOCK.match(line)
-            if not m or m.group(4) == "LOCK_UN":
+            if not m:
+                continue
+            if m["resumed"] is not None:
+                # Taken when the call returned: the resumed line's time.
+                how, rc = unfinished.pop(m["pid"], None), m["resumed"]
+            elif m["rc"] is None:
+                unfinished[m["pid"]] = m["how"]
+                continue
+            else:
+                how, rc = m["how"], m["rc"]
+            if how in (None, "LOCK_UN"):
                 continue
             tries += 1
-            if m.group(5) == "0":
-                taken.append(int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3)))
-    passes = []
+            if rc == "0":
+                taken.append(int(m["h"]) * 3600 + int(m["m"]) * 60 + float(m["s"]))
+    takes = []
     for t in taken:
-        if not passes or t - passes[-1] > 0.010:
-            passes.append(t)
-    return tries, len(taken), [b - a for a, b in zip(passes, passes[1:])]
+        if not takes or t - takes[-1] > 0.010:
+            takes.append(t)
+    return tries, len(taken), [b - a for a, b in zip(takes, takes[1:])]
 
 
 def measure(suite, frames, seconds):
