@@ -31,8 +31,8 @@ import time
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
 from programs import (catch_signals, check_builds, cpu_seconds, described, free_port,  # noqa: E402
-                      program, seconds_above_zero, seconds_from_zero, stop_programs, strace_window,
-                      uninterrupted)
+                      program, sample_data, seconds_above_zero, seconds_from_zero, stop_programs,
+                      strace_window, uninterrupted)
 MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
 
 
@@ -114,18 +114,13 @@ class Suite:
         self.sim("create")
         self.sim("load", os.path.join(data, "sim", "parked-at-gate.txt"))
         h = self.home("fmgs-server", server=True)
-        shutil.copytree(os.path.join(data, "navdata"), os.path.join(h, "navdata"))
-        shutil.copytree(os.path.join(SOURCE, "assets", "Sounds"), os.path.join(h, "Sounds"))
-        for f in ("AIRCRAFT.cfg", "throttle.cfg"):
-            shutil.copy(os.path.join(data, f), h)
-        os.symlink(os.path.join(data, "EGPWS data"), os.path.join(h, "EGPWS data"))
+        sample_data(h, server=True)
         self.start("fmgs-server", h)
         time.sleep(1)
         self.start("mcdu-terminal", self.home("mcdu-terminal"))
         self.start("ewd-display", self.home("ewd-display"))
         h = self.home("nd-display")
-        shutil.copytree(os.path.join(data, "navdata"), os.path.join(h, "navdata"))
-        os.symlink(os.path.join(data, "EGPWS data"), os.path.join(h, "EGPWS data"))
+        sample_data(h)
         self.start("nd-display", h)
         self.start("pfd-display", self.home("pfd-display"))
         self.start("fcu-panel", self.home("fcu-panel"))

@@ -142,6 +142,20 @@ def uninterrupted():
         sys.exit(128 + held[0])
 
 
+def sample_data(home, server=False):
+    """Lays in `home` the sample data a program reads from its home: the
+    navigation data (a copy) and the terrain (linked); the server's home also
+    gets its sounds and the aircraft and thrust lever calibration."""
+    source = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    data = os.path.join(source, "data", "sample")
+    shutil.copytree(os.path.join(data, "navdata"), os.path.join(home, "navdata"))
+    os.symlink(os.path.join(data, "EGPWS data"), os.path.join(home, "EGPWS data"))
+    if server:
+        shutil.copytree(os.path.join(source, "assets", "Sounds"), os.path.join(home, "Sounds"))
+        for f in ("AIRCRAFT.cfg", "throttle.cfg"):
+            shutil.copy(os.path.join(data, f), home)
+
+
 def stop_programs(procs):
     """Ends the programs `procs` (Popen objects; None is passed over) as their
     user would, a stopped one too, and kills any still running 10 s later."""

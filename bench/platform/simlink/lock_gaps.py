@@ -35,8 +35,8 @@ import time
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
 from programs import (catch_signals, check_builds, cpu_seconds, described, free_port,  # noqa: E402
-                      program, seconds_above_zero, seconds_from_zero, stop_programs, strace_window,
-                      uninterrupted)
+                      program, sample_data, seconds_above_zero, seconds_from_zero, stop_programs,
+                      strace_window, uninterrupted)
 
 PROGRAMS = ["fmgs-server", "nd-display", "sim-offsets"]
 MEASURED = ["fmgs-server", "nd-display", "serve", "nd-display (tcp)"]
@@ -122,10 +122,8 @@ class Suite:
                                                stderr=subprocess.STDOUT)
 
     def display(self, key, env=None):
-        data = os.path.join(SOURCE, "data", "sample")
         h = self.home(key)
-        shutil.copytree(os.path.join(data, "navdata"), os.path.join(h, "navdata"))
-        os.symlink(os.path.join(data, "EGPWS data"), os.path.join(h, "EGPWS data"))
+        sample_data(h)
         self.start(key, [program(self.build, "nd-display"), "--home", h], h, env)
 
     def launch(self):
@@ -133,11 +131,7 @@ class Suite:
         self.sim("create")
         self.sim("load", os.path.join(data, "sim", "parked-at-gate.txt"))
         h = self.home("fmgs-server", server=True)
-        shutil.copytree(os.path.join(data, "navdata"), os.path.join(h, "navdata"))
-        shutil.copytree(os.path.join(SOURCE, "assets", "Sounds"), os.path.join(h, "Sounds"))
-        for f in ("AIRCRAFT.cfg", "throttle.cfg"):
-            shutil.copy(os.path.join(data, f), h)
-        os.symlink(os.path.join(data, "EGPWS data"), os.path.join(h, "EGPWS data"))
+        sample_data(h, server=True)
         self.start("fmgs-server", [program(self.build, "fmgs-server"), "--home", h], h)
         self.display("nd-display")
         h = os.path.join(self.root, "serve")
