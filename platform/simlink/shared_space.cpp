@@ -29,11 +29,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kRemoved = "space removed";
 constexpr const char* kFolder = "space is a folder";
+constexpr const char* kTooShort = "space too short";
 
 // Why a file of `size` bytes is no space; null when it is a whole one.
 const char* sizeFault(off_t size)
 {
-    if (size < static_cast<off_t>(kSpaceSize)) return "space too short";
+    if (size < static_cast<off_t>(kSpaceSize)) return kTooShort;
     if (size > static_cast<off_t>(kSpaceSize)) return "space too long";
     return nullptr;
 }
@@ -115,7 +116,6 @@ void SharedSpace::close()
     fd_ = -1;
     lost_ = false;
     copiedAt_.reset();
-    owed_.clear();
     takerFound_ = nullptr;
 }
 
@@ -170,28 +170,26 @@ bool SharedSpace::lockedExchange()
         if (lost_ && !attach()) return false;
         if (!lockWithin(batch_.hasWrites() || !owed_.empty() ? LOCK_EX : LOCK_SH))
             return missedLock();
-        struct stat st
-        {
-        };
-        if (::fstat(fd_, &st) != 0 || st.st_nlink == 0) {
+        // Nothing is written into a short space (it would grow it).
+        const char* fault = fileFault();
+        if (fault == kRemoved) {
             lockFile(fd_, LOCK_UN);
             letGo();
             continue;
         }
-        // Nothing is written into a short space (it would grow it).
-        const char* fault = sizeFault(st.st_size);
         // This look at the file stands for any the thread made before.
         takerFound_ = nullptr;
-        // What was written on the copy goes first, as it was made first; the
-        // copy, while the taking thread keeps one, is kept whole.
-        const bool ok = !fault && writeOwed() && exchange();
-        if (ok && copiedAt_) readCopy();
+        // What was written on the copy goes first, as it was made first. The
+        // copy, while the taking thread keeps one, is read anew whole, and the
+        // exchange works on it instead of reading the same bytes again.
+        const bool ok = !fault && writeOwed() &&
+                        (copiedAt_ ? readCopy() && exchange(copy_.data()) : exchange(nullptr));
         lockFile(fd_, LOCK_UN);
         // A read or write cut short: the file was cut meanwhile. The copy is
         // of a space that is no more.
         if (!ok) {
             copiedAt_.reset();
-            watch_.lost(fault ? fault : "space too short");
+            watch_.lost(fault ? fault : kTooShort);
         }
         return ok;
     }
@@ -224,8 +222,8 @@ bool SharedSpace::missedLock()
     if (!taker_.joinable()) taker_ = std::thread([this] { takeInMoments(); });
     wake_.notify_one();
     if (const char* found = std::exchange(takerFound_, nullptr)) {
-        // The thread found the space removed or cut: met as an exchange would.
-        copiedAt_.reset();
+        // The thread found the space removed or cut, and let its copy go: met
+        // as an exchange would.
         if (found == kRemoved)
             letGo();
         else
@@ -267,10 +265,7 @@ void SharedSpace::flushOwed()
     const auto deadline = Clock::now() + kCopyFresh;
     while (!owed_.empty() && fd_ >= 0 && !lost_) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            struct stat st
-            {
-            };
-            if (::fstat(fd_, &st) == 0 && st.st_nlink > 0 && !sizeFault(st.st_size)) writeOwed();
+            if (!fileFault()) writeOwed();
             lockFile(fd_, LOCK_UN);
             break;
         }
@@ -328,7 +323,8 @@ void SharedSpace::takeInMoments()
     std::unique_lock lock(mutex_);
     while (!stopTaking_) {
         const auto now = Clock::now();
-        if (now - lastMissed_ > kLinger && owed_.empty()) {
+        // Nor is there anything to take from a space closed or let go.
+        if ((now - lastMissed_ > kLinger && owed_.empty()) || fd_ < 0 || lost_) {
             copiedAt_.reset();
             lastTaken.reset();
             wake_.wait(lock);
@@ -350,15 +346,11 @@ bool SharedSpace::takeOnce()
 {
     if (fd_ < 0 || lost_ || takerFound_) return false;
     if (::flock(fd_, (owed_.empty() ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) return false;
-    struct stat st
-    {
-    };
-    const char* fault =
-        ::fstat(fd_, &st) != 0 || st.st_nlink == 0 ? kRemoved : sizeFault(st.st_size);
+    const char* fault = fileFault();
     const bool ok = !fault && writeOwed() && readCopy();
     lockFile(fd_, LOCK_UN);
     if (!ok) {
-        takerFound_ = fault ? fault : "space too short";
+        takerFound_ = fault ? fault : kTooShort;
         copiedAt_.reset();
     }
     return ok;
@@ -398,10 +390,7 @@ bool SharedSpace::attach()
 {
     // A space removed by its host is let go; the one made anew at the same
     // place, once there, is the simulator back.
-    struct stat st
-    {
-    };
-    if (!lost_ && (::fstat(fd_, &st) != 0 || st.st_nlink == 0)) letGo();
+    if (!lost_ && fileFault() == kRemoved) letGo();
     if (!lost_) return true;
     std::string why;
     const int fd = openWhole(file_, why);
@@ -415,9 +404,22 @@ bool SharedSpace::attach()
     return true;
 }
 
-bool SharedSpace::exchange()
+const char* SharedSpace::fileFault() const
 {
-    if (!batch_.hasWrites()) return readSpan();
+    struct stat st
+    {
+    };
+    if (::fstat(fd_, &st) != 0 || st.st_nlink == 0) return kRemoved;
+    return sizeFault(st.st_size);
+}
+
+bool SharedSpace::exchange(std::uint8_t* whole)
+{
+    if (!batch_.hasWrites()) {
+        if (!whole) return readSpan();
+        batch_.applyTo(whole);
+        return true;
+    }
     // Queue order is kept on a copy of the bytes the exchange touches: each
     // run of nearby values is read in one call when it holds reads or bytes
     // between its writes, the requests are applied to the copy in order,
@@ -426,12 +428,15 @@ bool SharedSpace::exchange()
     // other program changed them meanwhile. Every read is held back until
     // the whole exchange has gone through.
     planRuns();
-    if (image_.empty()) image_.resize(kSpaceSize);
-    std::uint8_t* image = image_.data();
-    for (const Run& run : runs_)
-        if (run.readFirst &&
-            !transferAll(::pread, fd_, image + run.low, run.high - run.low, run.low))
-            return false;
+    std::uint8_t* image = whole;
+    if (!image) {
+        if (image_.empty()) image_.resize(kSpaceSize);
+        image = image_.data();
+        for (const Run& run : runs_)
+            if (run.readFirst &&
+                !transferAll(::pread, fd_, image + run.low, run.high - run.low, run.low))
+                return false;
+    }
     std::size_t readBytes = 0;
     for (const auto& r : batch_.requests())
         if (r.dest) readBytes += r.size;

@@ -93,7 +93,7 @@ private:
     // The batch applied to the copy; its writes wait for the next lock.
     void exchangeOnCopy();
     // At close: the writes made on the copy, into the file, waiting for the
-    // lock as long as a copy stays fresh.
+    // lock kCopyFresh at most.
     void flushOwed();
     // Under the exclusive lock: the writes made on the copy, into the file.
     bool writeOwed();
@@ -104,8 +104,13 @@ private:
     // One try of that thread; true when the lock was taken.
     bool takeOnce();
     void letGo();
-    // The queue against the file, under its lock.
-    bool exchange();
+    // Under the lock, one look at the file: "space removed" (unlinked, or no
+    // longer to be looked at), "space too short", "space too long", or null.
+    const char* fileFault() const;
+    // The queue against the file, under its lock; on `whole`, when given, a
+    // copy of the space just read under the same lock, instead of reading
+    // the bytes it touches.
+    bool exchange(std::uint8_t* whole);
     // Sorts the requested ranges of an exchange with writes into runs of
     // nearby values, each read and written in at most one call apiece.
     void planRuns();
@@ -158,6 +163,8 @@ private:
     std::vector<std::uint8_t> image_; // the space's bytes an exchange works on
 
     // Shared with the taking thread, under mutex_: fd_, lost_ and all below.
+    // Both threads flock the same open file, where a second flock converts
+    // the lock rather than waits for it: mutex_ keeps them apart.
     std::mutex mutex_;
     std::condition_variable wake_;
     std::thread taker_;

@@ -31,7 +31,10 @@ public:
             while (!stop_) {
                 ::flock(fd_, LOCK_EX);
                 const std::uint32_t hold = ++holds_;
-                if (countAt && ::pwrite(fd_, &hold, sizeof hold, *countAt) != sizeof hold) break;
+                if (countAt && ::pwrite(fd_, &hold, sizeof hold, *countAt) != sizeof hold) {
+                    ::flock(fd_, LOCK_UN);
+                    break;
+                }
                 std::this_thread::sleep_for(45ms);
                 ::flock(fd_, LOCK_UN);
                 std::this_thread::sleep_for(4ms);

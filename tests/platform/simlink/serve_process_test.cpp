@@ -585,8 +585,6 @@ TEST_F(ServeProcess, AHostStalledPastItsBacklogCostsNoPassAConnect)
     EXPECT_EQ(lines, lostToAStallAndBack());
 }
 
-} // namespace
-
 // The host beside a busy bridge, which leaves the space's lock free 4 ms of
 // every 49, takes the lock in those moments: a client's passes go through on
 // values at most a few of the bridge's cycles old, and nothing is said lost.
@@ -611,3 +609,5 @@ TEST_F(ServeProcess, ABusyBridgeBesideTheHostCostsItsClientsNoPass)
     EXPECT_TRUE(lines.empty()) << lines.front();
     EXPECT_EQ(log.find("lost"), std::string::npos) << log;
 }
+
+} // namespace
