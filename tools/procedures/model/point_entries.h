@@ -73,7 +73,7 @@ struct PointEntries
     bool holdLegIsTime = false;  // "Distance:" when false
     std::string holdLeg;         // NM, or minutes when holdLegIsTime
 
-    // No control's: the length of a name loaded cut (shownName) and the text
+    // Shown in no box: the length of a name loaded cut (shownName) and the text
     // it was shown as, so that while the name box still holds that text a
     // refusal gives the name's own length. 0 for a name shown whole.
     std::size_t cutNameLength = 0;

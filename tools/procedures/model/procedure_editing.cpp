@@ -310,7 +310,7 @@ void loadPoint(const TSIDPoints& p, PointEntries& e, TransferRules rules)
     e.altitude.clear();
     e.speed.clear();
     e.name = shownName(p.Name);
-    const bool cut = p.Name.size() > LineWindow;
+    const bool cut = e.name != p.Name;
     e.cutNameLength = cut ? p.Name.size() : 0;
     e.cutNameShown = cut ? e.name : std::string();
     e.speedKind = ConstraintNone;

@@ -342,21 +342,6 @@ bool isCommentOrEmpty(std::string_view text)
     return text.empty() || text.front() == ';';
 }
 
-std::vector<RawLine> splitLines(std::string_view bytes);
-
-// Where the run of lines that `inRun` takes at the end of `bytes` (whole
-// lines) begins.
-std::size_t runAtEnd(std::string_view bytes, bool (*inRun)(std::string_view))
-{
-    std::size_t at = 0;
-    std::size_t end = 0;
-    for (const RawLine& l : splitLines(bytes)) {
-        end += l.bytes.size();
-        if (!inRun(l.text)) at = end;
-    }
-    return at;
-}
-
 std::vector<RawLine> splitLines(std::string_view bytes)
 {
     std::vector<RawLine> lines;
@@ -370,6 +355,19 @@ std::vector<RawLine> splitLines(std::string_view bytes)
         bytes.remove_prefix(size);
     }
     return lines;
+}
+
+// Where the run of lines that `inRun` takes at the end of `bytes` (whole
+// lines) begins.
+std::size_t runAtEnd(std::string_view bytes, bool (*inRun)(std::string_view))
+{
+    std::size_t at = 0;
+    std::size_t end = 0;
+    for (const RawLine& l : splitLines(bytes)) {
+        end += l.bytes.size();
+        if (!inRun(l.text)) at = end;
+    }
+    return at;
 }
 
 template <typename Route, typename ReadHeader>
