@@ -29,7 +29,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "bench", "support"))
 from programs import (catch_signals, check_builds, described, free_port,  # noqa: E402
-                      milliseconds_from_zero, program, seconds_above_zero, uninterrupted)
+                      milliseconds_from_zero, program, seconds_above_zero, stop_programs,
+                      uninterrupted)
 SCENARIO = os.path.join(ROOT, "data/sample/sim/cruise-fl350.txt")
 FRAME_END = b"#CONNECTED#fin#"
 # The simulator's autopilot speed, kt (u16): the frame's "#APIAS@" record
@@ -153,13 +154,7 @@ def run(build, delay, clients, seconds):
                 "shows": shows, "lines": lines, "fcu": fcu_record}
     finally:
         with uninterrupted():
-            for p in reversed(procs):
-                p.terminate()
-            for p in procs:
-                try:
-                    p.wait(20)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+            stop_programs(reversed(procs), 20)
             shutil.rmtree(scratch, ignore_errors=True)
 
 

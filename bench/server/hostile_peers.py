@@ -30,7 +30,8 @@ import time
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
 from programs import (catch_signals, check_builds, described, free_port, program,  # noqa: E402
-                      seconds_above_zero, seconds_from_zero, uninterrupted, whole_from)
+                      seconds_above_zero, seconds_from_zero, stop_programs, uninterrupted,
+                      whole_from)
 FRAME_END = b"#CONNECTED#fin#"
 
 
@@ -122,12 +123,7 @@ class Server:
 
     def stop(self):
         with uninterrupted():
-            if self.proc:
-                self.proc.terminate()
-                try:
-                    self.proc.wait(20)
-                except subprocess.TimeoutExpired:
-                    self.proc.kill()
+            stop_programs([self.proc], 20)
             shutil.rmtree(self.root, ignore_errors=True)
 
 

@@ -156,9 +156,10 @@ def sample_data(home, server=False):
             shutil.copy(os.path.join(data, f), home)
 
 
-def stop_programs(procs):
+def stop_programs(procs, patience=10):
     """Ends the programs `procs` (Popen objects; None is passed over) as their
-    user would, a stopped one too, and kills any still running 10 s later."""
+    user would, a stopped one too, and kills any still running `patience`
+    seconds later."""
     procs = [p for p in procs if p]
     for p in procs:
         if p.poll() is None:
@@ -166,7 +167,7 @@ def stop_programs(procs):
             p.send_signal(signal.SIGTERM)
     for p in procs:
         try:
-            p.wait(10)
+            p.wait(patience)
         except subprocess.TimeoutExpired:
             p.kill()
             p.wait()

@@ -25,7 +25,7 @@ import time
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
 from programs import (catch_signals, check_builds, described, free_port, program,  # noqa: E402
-                      uninterrupted)
+                      stop_programs, uninterrupted)
 FRAME_END = b"#CONNECTED#fin#"
 
 
@@ -197,12 +197,7 @@ def main():
     finally:
         stopped.set()
         with uninterrupted():
-            if proc:
-                proc.terminate()
-                try:
-                    proc.wait(20)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
+            stop_programs([proc], 20)
             # The space lies in the scratch folder: it goes with it.
             shutil.rmtree(home, ignore_errors=True)
 
