@@ -31,8 +31,8 @@ import time
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
 from programs import (catch_signals, check_builds, cpu_seconds, described, free_port,  # noqa: E402
-                      program, sample_data, seconds_above_zero, seconds_from_zero, stop_programs,
-                      strace_window, uninterrupted)
+                      load_parked, program, sample_data, seconds_above_zero, seconds_from_zero,
+                      stop_programs, strace_window, uninterrupted)
 MEASURED = ["nd-display", "pfd-display", "ewd-display", "mcdu-terminal", "fmgs-server"]
 
 
@@ -110,9 +110,7 @@ class Suite:
                                             env=self.env, stdout=log, stderr=subprocess.STDOUT)
 
     def launch(self):
-        data = os.path.join(SOURCE, "data", "sample")
-        self.sim("create")
-        self.sim("load", os.path.join(data, "sim", "parked-at-gate.txt"))
+        load_parked(self.sim)
         h = self.home("fmgs-server", server=True)
         sample_data(h, server=True)
         self.start("fmgs-server", h)

@@ -31,8 +31,8 @@ import time
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
 from programs import (catch_signals, check_builds, cpu_seconds, described, free_port,  # noqa: E402
-                      program, seconds_above_zero, seconds_from_zero, stop_programs, strace_window,
-                      uninterrupted, whole_from)
+                      load_parked, program, seconds_above_zero, seconds_from_zero, stop_programs,
+                      strace_window, uninterrupted, whole_from)
 PROGRAMS = ["fmgs-server", "fcu-panel", "ewd-display", "overhead-panel"]
 # "SL", version, type, then the body's length (u32, little-endian).
 HEADER = 8
@@ -121,9 +121,7 @@ class Suite:
                        capture_output=True)
 
     def launch(self):
-        data = os.path.join(SOURCE, "data", "sample")
-        self.sim("create")
-        self.sim("load", os.path.join(data, "sim", "parked-at-gate.txt"))
+        load_parked(self.sim)
         self.host = subprocess.Popen([program(self.build, "sim-offsets"), "serve", "0"],
                                      env=self.env, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL)

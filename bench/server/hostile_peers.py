@@ -29,9 +29,9 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import (catch_signals, check_builds, described, free_port, program,  # noqa: E402
-                      seconds_above_zero, seconds_from_zero, stop_programs, uninterrupted,
-                      whole_from)
+from programs import (catch_signals, check_builds, described, free_port,  # noqa: E402
+                      load_parked, program, seconds_above_zero, seconds_from_zero, stop_programs,
+                      uninterrupted, whole_from)
 FRAME_END = b"#CONNECTED#fin#"
 
 
@@ -92,10 +92,7 @@ class Server:
             self.env = dict(os.environ, A320_SIM_SPACE=os.path.join(self.root, "space"),
                             QT_QPA_PLATFORM="offscreen", ASAN_OPTIONS="detect_leaks=0")
             sim = program(build, "sim-offsets")
-            subprocess.run([sim, "create"], env=self.env, check=True)
-            subprocess.run([sim, "load",
-                            os.path.join(SOURCE, "data/sample/sim/parked-at-gate.txt")],
-                           env=self.env, check=True)
+            load_parked(lambda *args: subprocess.run([sim, *args], env=self.env, check=True))
             self.port = free_port()
             with open(os.path.join(self.home, "network.cfg"), "w", newline="") as f:
                 f.write("Port=%d\r\n" % self.port)

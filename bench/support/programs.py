@@ -14,6 +14,8 @@ import subprocess
 import sys
 import time
 
+_SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
 
 def free_port():
     """A loopback port nobody listens on, taken as the tests take theirs:
@@ -146,14 +148,21 @@ def sample_data(home, server=False):
     """Lays in `home` the sample data a program reads from its home: the
     navigation data (a copy) and the terrain (linked); the server's home also
     gets its sounds and the aircraft and thrust lever calibration."""
-    source = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-    data = os.path.join(source, "data", "sample")
+    data = os.path.join(_SOURCE, "data", "sample")
     shutil.copytree(os.path.join(data, "navdata"), os.path.join(home, "navdata"))
     os.symlink(os.path.join(data, "EGPWS data"), os.path.join(home, "EGPWS data"))
     if server:
-        shutil.copytree(os.path.join(source, "assets", "Sounds"), os.path.join(home, "Sounds"))
+        shutil.copytree(os.path.join(_SOURCE, "assets", "Sounds"), os.path.join(home, "Sounds"))
         for f in ("AIRCRAFT.cfg", "throttle.cfg"):
             shutil.copy(os.path.join(data, f), home)
+
+
+def load_parked(sim, source=_SOURCE):
+    """Makes the offset space and loads into it the parked-at-gate scenario of
+    the source folder `source`, through `sim`: the tool's own way of running
+    sim-offsets with the arguments given."""
+    sim("create")
+    sim("load", os.path.join(source, "data", "sample", "sim", "parked-at-gate.txt"))
 
 
 def stop_programs(procs, patience=10):

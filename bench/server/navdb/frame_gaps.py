@@ -24,8 +24,8 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import (catch_signals, check_builds, described, free_port, program,  # noqa: E402
-                      stop_programs, uninterrupted)
+from programs import (catch_signals, check_builds, described, free_port,  # noqa: E402
+                      load_parked, program, stop_programs, uninterrupted)
 FRAME_END = b"#CONNECTED#fin#"
 
 
@@ -109,10 +109,7 @@ def main():
                                    text=True).stdout.splitlines():
             kind, *names = line.split()
             idents[kind] = names
-        subprocess.run([offsets, "create"], env=env, check=True)
-        subprocess.run([offsets, "load",
-                        os.path.join(source, "data/sample/sim/parked-at-gate.txt")],
-                       env=env, check=True)
+        load_parked(lambda *args: subprocess.run([offsets, *args], env=env, check=True), source)
         port = free_port()
         with open(os.path.join(home, "network.cfg"), "w", newline="") as f:
             f.write("Port=%d\r\n" % port)
