@@ -4,6 +4,7 @@ Ctrl-C or SIGTERM that cleans up as an error does."""
 
 import argparse
 import contextlib
+import functools
 import math
 import os
 import random
@@ -40,6 +41,9 @@ def free_port():
         return s.getsockname()[1]
 
 
+# Cached: a tool asks for its programs again and again (sim-offsets in a
+# polling loop), and the walk goes through the whole build folder.
+@functools.lru_cache(maxsize=None)
 def program(build, name):
     """The built program `name` under `build`; ends the tool when it is not built."""
     for root, _, files in os.walk(build):
