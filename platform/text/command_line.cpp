@@ -33,9 +33,7 @@ template <std::size_t N> bool among(const std::string_view (&names)[N], std::str
 // or 0 when it is none of Qt's or lacks its value.
 int qtOptionLength(int argc, char** argv, int i)
 {
-    std::string_view a = argv[i];
-    if (a.size() < 2 || a[0] != '-') return 0;
-    a.remove_prefix(a[1] == '-' ? 2 : 1);
+    const std::string_view a = qtOptionName(argv[i]);
     if (among(kQtFlags, a)) return 1;
     if (among(kQtValued, a)) return i + 1 < argc ? 2 : 0;
     const auto equals = a.find('=');
@@ -46,13 +44,17 @@ int qtOptionLength(int argc, char** argv, int i)
 // Whether argv[i] is one of Qt's options with a value, given last without it.
 bool lacksItsValue(int argc, char** argv, int i)
 {
-    std::string_view a = argv[i];
-    if (i + 1 < argc || a.size() < 2 || a[0] != '-') return false;
-    a.remove_prefix(a[1] == '-' ? 2 : 1);
-    return among(kQtValued, a);
+    return i + 1 == argc && among(kQtValued, qtOptionName(argv[i]));
 }
 
 } // namespace
+
+std::string_view qtOptionName(std::string_view argument)
+{
+    if (argument.size() < 2 || argument[0] != '-') return {};
+    argument.remove_prefix(argument[1] == '-' ? 2 : 1);
+    return argument;
+}
 
 std::string usageText(const ProgramUsage& u)
 {
@@ -90,7 +92,7 @@ std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage)
 std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUsage& usage)
 {
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        const std::string_view a = argv[i];
         if (a == "--home" && i + 1 < argc) {
             ++i;
             continue;
@@ -100,11 +102,11 @@ std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUs
             i += n - 1;
             continue;
         }
-        std::string fault = "unknown argument '" + a + "'";
+        std::string fault = "unknown argument '" + std::string(a) + "'";
         if (a == "--home" || a == "--home=")
             fault = "--home needs a folder: --home DIR or --home=DIR";
         else if (lacksItsValue(argc, argv, i))
-            fault = "'" + a + "' needs a value";
+            fault = "'" + std::string(a) + "' needs a value";
         std::fprintf(stderr, "%s: %s\n\n", std::string(usage.program).c_str(), fault.c_str());
         std::fputs(usageText(usage).c_str(), stderr);
         return 2;

@@ -33,6 +33,10 @@ std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage);
 // nullopt.
 std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUsage& usage);
 
+// The name of the option `argument` as Qt reads it, without its dash or two
+// ("-platform" and "--platform" are "platform"); empty when it is no option.
+std::string_view qtOptionName(std::string_view argument);
+
 // Both, before the application is made: the exit status when the program
 // ends here (help or a bad argument), else nullopt.
 std::optional<int> checkCommandLine(int argc, char** argv, const ProgramUsage& usage);

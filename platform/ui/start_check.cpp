@@ -17,12 +17,8 @@ bool isSet(const char* name)
 // Whether Qt's option `name` (without its dash) is given with a value.
 bool hasOption(int argc, char** argv, std::string_view name)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a.size() < 2 || a[0] != '-') continue;
-        a.remove_prefix(a[1] == '-' ? 2 : 1);
-        if (a == name) return true;
-    }
+    for (int i = 1; i + 1 < argc; ++i)
+        if (text::qtOptionName(argv[i]) == name) return true;
     return false;
 }
 
