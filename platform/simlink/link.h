@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace simlink {
 
@@ -33,6 +34,9 @@ public:
     // Closes the link and drops anything queued.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // Why the last open() failed, for the user; a link that has nothing to
+    // say (the default) leaves it empty.
+    virtual std::string openError() const { return {}; }
 
     // Queues a read of `size` bytes at `offset` into `dest`, filled by the next
     // successful process(). `dest` must stay valid until then.

@@ -80,7 +80,7 @@ public:
     // Why the last open() failed, for the user: "cannot reach the offset
     // space at tcp:HOST:PORT: Connection refused" (or the reason a lost
     // link's line would give: "no reply", "no space at the host").
-    std::string openError() const;
+    std::string openError() const override;
     // Gives the requests sent a reply wait to reach the host, then closes.
     void close() override;
     bool isOpen() const override;

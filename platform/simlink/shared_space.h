@@ -49,7 +49,7 @@ public:
     // Why the last open() failed, for the user: "no offset space at F (run
     // 'sim-offsets create')", "cannot open the offset space F: space is a
     // folder"; the reason is the one a lost space's line would give.
-    const std::string& openError() const { return openError_; }
+    std::string openError() const override { return openError_; }
     void close() override;
     // Stays open while the simulator is lost: the exchanges then fail.
     bool isOpen() const override { return fd_ >= 0 || lost_; }

@@ -112,15 +112,13 @@ struct Space
 {
     Link& link;
     std::string name;
-    const SharedSpace* file;            // null for a served space
-    const simlink::NetworkLink* served; // null for a file
 };
 
 // Opens the space or says why not.
 bool openSpace(Space& space, std::string& error)
 {
     if (space.link.open()) return true;
-    error = space.file ? space.file->openError() : space.served->openError();
+    error = space.link.openError();
     return false;
 }
 
@@ -300,11 +298,11 @@ int main(int argc, char** argv)
     const auto link = simlink::makeLink(env ? env : "", error);
     if (!error.empty()) return fail(error);
     auto* file = dynamic_cast<SharedSpace*>(link.get());
-    auto* served = dynamic_cast<simlink::NetworkLink*>(link.get());
     // One command is no pass: it may wait out a bridge's lock, or a reply.
     if (file) file->setLockWait(std::chrono::seconds(2));
-    if (served) served->setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
-    Space space{*link, file ? file->file().string() : std::string(env), file, served};
+    if (auto* served = dynamic_cast<simlink::NetworkLink*>(link.get()))
+        served->setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
+    Space space{*link, file ? file->file().string() : std::string(env)};
     // The argument counts were checked above, against the command table.
 
     if (command == "load") return load(space, args[0]);
