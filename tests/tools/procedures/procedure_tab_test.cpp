@@ -994,6 +994,58 @@ TEST_F(SampleAirportTab, LinesBesideTheProceduresOutliveThem)
     }
 }
 
+// Of the empty lines before the first header only the last is its
+// procedure's: a procedure added then deleted gives the file back as it was,
+// and one deleted leaves the lines before its own empty line.
+TEST_F(SampleAirportTab, EmptyLinesBeforeTheFirstHeaderAreTheFiles)
+{
+    const struct
+    {
+        ProcedureKind kind;
+        std::string header;
+    } kinds[] = {
+        {ProcedureKind::Sid, "SID|04L|ONE1N|\r\n"},
+        {ProcedureKind::Star, "STAR|ONE1N|\r\n"},
+        {ProcedureKind::Appr, "APPR|ONE1N|04L|ILS|44|110.7|\r\n"},
+    };
+    const std::string point = "NIZ|OVFY|1|43.770639|7.254389|\r\n";
+    for (const auto& k : kinds) {
+        const struct
+        {
+            const char* what;
+            std::string file;
+            bool addFirst; // else the file's own procedure is deleted
+            std::string after;
+        } cases[] = {
+            {"added and deleted after a comment and empty lines", "; c\r\n\r\n\r\n\r\n", true,
+             "; c\r\n\r\n\r\n\r\n"},
+            {"added and deleted in a file of empty lines", "\n\r\n\r\n\r\n\r\n", true,
+             "\n\r\n\r\n\r\n\r\n"},
+            {"deleted after a comment and empty lines",
+             "; notes\r\n\r\n\r\n\r\n" + k.header + point, false, "; notes\r\n\r\n\r\n"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(k.header + c.what);
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            start(k.kind);
+            std::ofstream(folder / file, std::ios::binary | std::ios::trunc) << c.file;
+            shown.clear();
+            tab->show();
+            if (c.addFirst) {
+                tab->addProcedure(true, "TEST1", "04R");
+                ASSERT_EQ(tab->procedureItems().size(), 1u);
+                ASSERT_NE(bytes(file), c.file);
+            }
+            tab->selectProcedure(0);
+            tab->deleteProcedure();
+            EXPECT_TRUE(tab->procedureItems().empty());
+            EXPECT_EQ(bytes(file), c.after);
+            EXPECT_TRUE(shown.empty()) << shown.front();
+        }
+    }
+}
+
 TEST_F(SampleAirportTab, AFileNoReaderTakesIsSaidAndNotWrittenOver)
 {
     std::mt19937 random(7);

@@ -333,10 +333,6 @@ struct RawLine
     std::string_view text;
 };
 
-bool isEmptyLine(std::string_view text)
-{
-    return text.empty();
-}
 bool isCommentOrEmpty(std::string_view text)
 {
     return text.empty() || text.front() == ';';
@@ -368,6 +364,15 @@ std::size_t runAtEnd(std::string_view bytes, bool (*inRun)(std::string_view))
         if (!inRun(l.text)) at = end;
     }
     return at;
+}
+
+// Where the last line of `bytes` (whole lines) begins when it is empty; the
+// end of `bytes` otherwise.
+std::size_t emptyLastLine(std::string_view bytes)
+{
+    const std::vector<RawLine> lines = splitLines(bytes);
+    if (lines.empty() || !lines.back().text.empty()) return bytes.size();
+    return bytes.size() - lines.back().bytes.size();
 }
 
 template <typename Route, typename ReadHeader>
@@ -448,8 +453,10 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
         try {
             if (header) {
                 if (routes.empty()) {
-                    // The empty line before a header is the header's.
-                    const std::size_t at = runAtEnd(passedOver, isEmptyLine);
+                    // The empty line before a header is the header's, as a
+                    // procedure added is written; the lines before it are the
+                    // file's, so that the procedure deleted leaves them.
+                    const std::size_t at = emptyLastLine(passedOver);
                     file.head = passedOver.substr(0, at);
                     passedOver.erase(0, at);
                 }

@@ -142,8 +142,8 @@ struct TSTARroute
 };
 
 // The lines of a file that belong to none of its procedures, as read: those
-// before its first header (the empty lines right before it aside, which go
-// with the header), every line of a file without one, and the comment and
+// before its first header (the one empty line right before it aside, which
+// goes with the header), every line of a file without one, and the comment and
 // empty lines after its last record. They are the file's, whatever becomes of
 // its procedures: a save writes them first and last, also when no procedure
 // was read or none remains.
