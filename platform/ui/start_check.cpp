@@ -1,8 +1,16 @@
 #include "platform/ui/start_check.h"
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <netdb.h>
+#include <poll.h>
 #include <string_view>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace ui {
 
@@ -14,25 +22,162 @@ bool isSet(const char* name)
     return value && *value;
 }
 
-// Whether Qt's option `name` (without its dash) is given with a value.
-bool hasOption(int argc, char** argv, std::string_view name)
+// The value of Qt's option `name` (without its dash), the last given as Qt
+// takes it; nullptr when it is not given with a value.
+const char* optionValue(int argc, char** argv, std::string_view name)
 {
+    const char* value = nullptr;
     for (int i = 1; i + 1 < argc; ++i)
-        if (text::qtOptionName(argv[i]) == name) return true;
-    return false;
+        if (text::qtOptionName(argv[i]) == name) value = argv[i + 1];
+    return value;
+}
+
+// Whether anything answers there: Maybe for what cannot be told in time, or
+// for a form of address not judged here, which is then left to Qt.
+enum class Answer { No, Yes, Maybe };
+
+// A Unix socket's path; one beginning with '\0' is in the abstract namespace.
+Answer unixSocketAnswers(std::string_view path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return Answer::No;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return Answer::Maybe;
+    const auto size =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (path[0] ? 1 : 0));
+    Answer answer = Answer::Yes;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0)
+        // A full backlog is a server there, only busy.
+        answer = errno == EAGAIN ? Answer::Maybe : Answer::No;
+    ::close(fd);
+    return answer;
+}
+
+// A host that neither answers nor refuses within this is left to Qt.
+constexpr int TcpWaitMs = 3000;
+
+Answer tcpAnswers(const std::string& host, int port)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* addresses = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses) != 0)
+        return Answer::No;
+    Answer answer = Answer::No;
+    for (const addrinfo* a = addresses; a && answer != Answer::Yes; a = a->ai_next) {
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            answer = Answer::Yes;
+        } else if (errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (::poll(&p, 1, TcpWaitMs) == 0)
+                answer = Answer::Maybe;
+            else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+                answer = Answer::Yes;
+        }
+        ::close(fd);
+    }
+    ::freeaddrinfo(addresses);
+    return answer;
+}
+
+// The X server of display `name` where libxcb looks for it:
+// "[protocol/][host]:number[.screen]"; a Unix socket without a host (or with
+// "unix"), else TCP port 6000 + number on the host.
+Answer xServerAnswers(std::string_view name)
+{
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string_view::npos) return Answer::No;
+    if (name.front() == '/') return Answer::Maybe; // a socket's own path
+    std::string_view host = name.substr(0, colon);
+    std::string_view protocol;
+    if (const std::size_t slash = host.find('/'); slash != std::string_view::npos) {
+        protocol = host.substr(0, slash);
+        host.remove_prefix(slash + 1);
+    }
+    if (!host.empty() && host.back() == ':') return Answer::Maybe; // DECnet
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const std::string_view number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    if (number.empty() || number.size() > 5 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos)
+        return Answer::No;
+    const int display = std::atoi(std::string(number).c_str());
+    const bool local = protocol == "unix" || (protocol.empty() && (host.empty() || host == "unix"));
+    if (local) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::string(number);
+        for (const std::string& path : {'\0' + socket, socket})
+            if (const Answer a = unixSocketAnswers(path); a != Answer::No) return a;
+        // Without a host libxcb tries this computer's TCP port last.
+        if (!protocol.empty() || !host.empty()) return Answer::No;
+    } else if (!protocol.empty() && protocol != "tcp" && protocol != "inet" &&
+               protocol != "inet6") {
+        return Answer::Maybe;
+    }
+    return tcpAnswers(host.empty() ? "localhost" : std::string(host), 6000 + display);
+}
+
+// The Wayland compositor, where libwayland looks for it; empty when it
+// answers (or may), else why it was not reached.
+std::string unreachedCompositor()
+{
+    if (isSet("WAYLAND_SOCKET")) return {}; // a socket handed over, not looked at
+    const bool named = isSet("WAYLAND_DISPLAY");
+    const std::string name = named ? std::getenv("WAYLAND_DISPLAY") : "wayland-0";
+    const std::string which = "the Wayland compositor " + name + " (" +
+                              (named ? "WAYLAND_DISPLAY" : "a Wayland session's default") + ")";
+    std::string path = name;
+    if (name.front() != '/') {
+        if (!isSet("XDG_RUNTIME_DIR"))
+            return which + " cannot be found: XDG_RUNTIME_DIR is not set";
+        path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name;
+    }
+    if (unixSocketAnswers(path) != Answer::No) return {};
+    return which + " does not answer at " + path;
+}
+
+// Why Qt, left to choose its platform, would find no display; empty when it
+// may find one.
+std::string unreachedDisplay(int argc, char** argv)
+{
+    // Qt turns to Wayland in a Wayland session even without WAYLAND_DISPLAY
+    // (its compositor's default socket), and to X11 when Wayland fails.
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland =
+        isSet("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland");
+    const char* option = optionValue(argc, argv, "display");
+    const char* x = option ? option : isSet("DISPLAY") ? std::getenv("DISPLAY") : nullptr;
+    if (!x && !wayland) return "neither DISPLAY (X11) nor WAYLAND_DISPLAY is set";
+    // A display set but gone (a closed remote session, a virtual display
+    // stopped) would have Qt abort too.
+    std::string unreached;
+    if (x) {
+        if (xServerAnswers(x) != Answer::No) return {};
+        unreached = "the X display " + std::string(x) + " (" + (option ? "-display" : "DISPLAY") +
+                    ") does not answer";
+    }
+    if (wayland) {
+        const std::string compositor = unreachedCompositor();
+        if (compositor.empty()) return {};
+        unreached += (unreached.empty() ? "" : "; ") + compositor;
+    }
+    return unreached;
 }
 
 } // namespace
 
 std::string missingDisplay(int argc, char** argv)
 {
-    if (isSet("QT_QPA_PLATFORM") || hasOption(argc, argv, "platform")) return {};
-    if (isSet("DISPLAY") || hasOption(argc, argv, "display")) return {};
-    // Qt turns to Wayland in a Wayland session even without WAYLAND_DISPLAY
-    // (its compositor's default socket).
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    if (isSet("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland")) return {};
-    return "no display to open the windows on: neither DISPLAY (X11) nor WAYLAND_DISPLAY is set";
+    if (isSet("QT_QPA_PLATFORM") || optionValue(argc, argv, "platform")) return {};
+    const std::string why = unreachedDisplay(argc, argv);
+    return why.empty() ? why : "no display to open the windows on: " + why;
 }
 
 std::optional<int> checkStart(int argc, char** argv, const text::ProgramUsage& usage)

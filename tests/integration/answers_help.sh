@@ -5,7 +5,8 @@
 # standard error and status 2; both without a display, as on a computer where
 # none is open (Qt's default platform and no X server). A program with windows
 # started there says that it has no display and how to run without one,
-# status 1, instead of Qt's abort.
+# status 1, instead of Qt's abort; so does one whose DISPLAY names an X server
+# that is gone.
 # Usage: answers_help.sh PROGRAM [PART...]: a tool without a home (sim-offsets)
 # is given the PARTs its usage says.
 set -u
@@ -53,5 +54,20 @@ if [ ${#homed[@]} != 0 ]; then
   refused "$name: no display" 1 "${homed[@]}"
   grep -qF -- "QT_QPA_PLATFORM=offscreen $name" <<<"$err" ||
     fail "no word of how to run without a display: $err"
+  # A DISPLAY whose X server is gone: no socket, abstract or in the folder,
+  # and nothing on its TCP port.
+  dead=90
+  while [ -e "/tmp/.X11-unix/X$dead" ] || grep -q "@/tmp/.X11-unix/X$dead\$" /proc/net/unix ||
+    (exec 3<>"/dev/tcp/127.0.0.1/$((6000 + dead))") 2>/dev/null; do
+    dead=$((dead + 1))
+  done
+  err=$(nodisplay env DISPLAY=":$dead" "$program" "${homed[@]}" 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 1 ] || fail "DISPLAY=:$dead ended with status $status: $err"
+  grep -qF -- "$name: no display to open the windows on: the X display :$dead (DISPLAY) does not answer" \
+    <<<"$err" || fail "DISPLAY=:$dead is not said: $err"
+  grep -qF -- "QT_QPA_PLATFORM=offscreen $name" <<<"$err" ||
+    fail "no word of how to run without a display: $err"
+  [ -z "$(ls -A "$home")" ] || fail "DISPLAY=:$dead wrote into the home: $(ls -A "$home")"
 fi
 echo ok
