@@ -31,11 +31,37 @@ bool Batch::addRead(bool linkOpen, std::uint32_t offset, std::uint32_t size, voi
 
 bool Batch::addWrite(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src)
 {
+    return addWriteOf(Kind::Seen, linkOpen, offset, size, src, nullptr);
+}
+
+bool Batch::addWriteBits(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src,
+                         const void* mask)
+{
+    if (size > 0 && !mask) {
+        failChain();
+        return false;
+    }
+    return addWriteOf(Kind::Bits, linkOpen, offset, size, src, mask);
+}
+
+bool Batch::addWriteOver(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src,
+                         const void* base)
+{
+    return addWriteOf(base ? Kind::Over : Kind::Always, linkOpen, offset, size, src, base);
+}
+
+bool Batch::addWriteOf(Kind kind, bool linkOpen, std::uint32_t offset, std::uint32_t size,
+                       const void* src, const void* extra)
+{
     if (!admit(linkOpen, offset, size, src)) return false;
     const std::size_t at = writeData_.size();
     const auto* bytes = static_cast<const std::uint8_t*>(src);
     writeData_.insert(writeData_.end(), bytes, bytes + size);
-    requests_.push_back({offset, size, nullptr, at});
+    if (kind == Kind::Over || kind == Kind::Bits) {
+        const auto* more = static_cast<const std::uint8_t*>(extra);
+        writeData_.insert(writeData_.end(), more, more + size);
+    }
+    requests_.push_back({offset, size, nullptr, at, kind});
     return true;
 }
 
@@ -60,8 +86,23 @@ void Batch::applyTo(std::uint8_t* space) const
         if (r.dest)
             std::memcpy(r.dest, space + r.offset, r.size);
         else
-            std::memcpy(space + r.offset, writeData_.data() + r.dataIndex, r.size);
+            layWrite(r.kind, space + r.offset, writeBytes(r), extraBytes(r), r.size);
     }
+}
+
+bool Batch::layWrite(Kind kind, std::uint8_t* to, const std::uint8_t* data,
+                     const std::uint8_t* extra, std::uint32_t size)
+{
+    if (kind == Kind::Over && std::memcmp(to, extra, size) != 0) return false;
+    bool changed = false;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        const auto b = kind == Kind::Bits
+                           ? static_cast<std::uint8_t>((to[i] & ~extra[i]) | (data[i] & extra[i]))
+                           : data[i];
+        changed = changed || b != to[i];
+        to[i] = b;
+    }
+    return changed;
 }
 
 void Batch::reset()

@@ -16,6 +16,14 @@ public:
     // previous call of the chain failed, or the range leaves the space.
     bool addRead(bool linkOpen, std::uint32_t offset, std::uint32_t size, void* dest);
     bool addWrite(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src);
+    // A write of the bits set in `mask` alone: the other bits stay as the
+    // space holds them when it goes out.
+    bool addWriteBits(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src,
+                      const void* mask);
+    // A write that lands only where the space still holds `base` (a peer's
+    // last look at those bytes); with no base it lands whatever they hold.
+    bool addWriteOver(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src,
+                      const void* base);
     // Ends the chain from outside (an injected failure). Writes kept back
     // from earlier chains stay.
     void failChain();
@@ -42,19 +50,26 @@ public:
     // Starts a new chain after a failed one; what was kept back stays.
     void endFailedChain() { chainFailed_ = false; }
 
-    // Copies every request against `space` (kSpaceSize bytes) in queue order.
+    // Copies every request against `space` (kSpaceSize bytes) in queue order,
+    // each write as its kind says.
     void applyTo(std::uint8_t* space) const;
     // Forgets the queue, writes kept back included, and starts a new chain.
     void reset();
 
     static bool inSpace(std::uint32_t offset, std::uint32_t size);
 
+    // How a write goes out. `Seen`: over what the link last saw of those
+    // bytes (the link judges); `Over`: over the base that follows the data;
+    // `Always`: whatever the bytes hold; `Bits`: the bits of the mask that
+    // follows the data.
+    enum class Kind : std::uint8_t { Seen, Over, Always, Bits };
     struct Request
     {
         std::uint32_t offset;
         std::uint32_t size;
         void* dest;            // nullptr for a write
         std::size_t dataIndex; // into writeData_, for a write
+        Kind kind = Kind::Seen;
     };
     // The queue as it stands, for a link that sends it elsewhere.
     const std::vector<Request>& requests() const { return requests_; }
@@ -62,9 +77,20 @@ public:
     {
         return writeData_.data() + r.dataIndex;
     }
+    // An `Over` write's base or a `Bits` write's mask, `size` bytes.
+    const std::uint8_t* extraBytes(const Request& r) const
+    {
+        return writeData_.data() + r.dataIndex + r.size;
+    }
+    // Lays `size` bytes of `data` of a write of `kind` on `to` (`Seen` as
+    // `Always`), `extra` its base or mask; true when a byte changed.
+    static bool layWrite(Kind kind, std::uint8_t* to, const std::uint8_t* data,
+                         const std::uint8_t* extra, std::uint32_t size);
 
 private:
     bool admit(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* buffer);
+    bool addWriteOf(Kind kind, bool linkOpen, std::uint32_t offset, std::uint32_t size,
+                    const void* src, const void* extra);
 
     std::vector<Request> requests_;
     std::vector<std::uint8_t> writeData_;

@@ -42,15 +42,27 @@ template <SpaceValue T> bool readNow(Link& link, std::uint32_t offset, T& value)
     return true;
 }
 
-// Reads the value at `offset`, then writes back `change(value)`, each in its
-// own exchange. A failed read writes nothing: the other bits of a shared
-// byte would be unknown.
+// Reads the value at `offset`, then writes the bits `change(value)` changed,
+// each in its own exchange: the other bits go out as the space holds them
+// then, whatever another process set meanwhile. A failed read writes
+// nothing: the change would be unknown; nor does a change of no bit.
 template <SpaceValue T, class Change>
 bool changeNow(Link& link, std::uint32_t offset, Change change)
 {
     T value{};
     if (!readNow(link, offset, value)) return false;
-    return writeNow<T>(link, offset, change(value));
+    const T changed = change(value);
+    std::uint8_t bytes[sizeof(T)], was[sizeof(T)], mask[sizeof(T)];
+    encodeLE(changed, bytes);
+    encodeLE(value, was);
+    bool any = false;
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        mask[i] = static_cast<std::uint8_t>(bytes[i] ^ was[i]);
+        any = any || mask[i] != 0;
+    }
+    if (!any) return true;
+    const bool queued = link.writeBits(offset, sizeof(T), bytes, mask);
+    return link.process() && queued;
 }
 
 } // namespace simlink

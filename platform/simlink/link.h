@@ -13,7 +13,11 @@
 //  - failures are reported only through the results, never to the user;
 //  - an exchange that went through has its writes on their way in order: a
 //    link to another computer does not wait for them to be applied (see
-//    network_link.h), and a later exchange's reads see them all the same.
+//    network_link.h), and a later exchange's reads see them all the same;
+//  - several processes write the same offsets: a write lands only where the
+//    space still holds what this link last saw of those bytes; where another
+//    process changed them since, its value stands and the next read shows
+//    it (space_view.h). A write of bytes the link never saw lands as it is.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +48,10 @@ public:
     // Queues a write of `size` bytes from `src` to `offset`; the bytes are
     // copied at once, so `src` may be reused after the call.
     virtual bool write(std::uint32_t offset, std::uint32_t size, const void* src) = 0;
+    // Queues a write of the bits set in `mask` alone, from `src`: the other
+    // bits of those bytes stay as the space holds them when it goes out.
+    virtual bool writeBits(std::uint32_t offset, std::uint32_t size, const void* src,
+                           const void* mask) = 0;
     // Runs every queued request in one exchange and empties the queue.
     virtual bool process() = 0;
 

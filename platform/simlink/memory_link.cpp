@@ -49,10 +49,25 @@ bool MemoryLink::read(std::uint32_t offset, std::uint32_t size, void* dest)
 
 bool MemoryLink::write(std::uint32_t offset, std::uint32_t size, const void* src)
 {
+    return logWrite(offset, size, src, nullptr);
+}
+
+bool MemoryLink::writeBits(std::uint32_t offset, std::uint32_t size, const void* src,
+                           const void* mask)
+{
+    return logWrite(offset, size, src, mask);
+}
+
+bool MemoryLink::logWrite(std::uint32_t offset, std::uint32_t size, const void* src,
+                          const void* mask)
+{
     bool injected =
         std::find(failOffsets_.begin(), failOffsets_.end(), offset) != failOffsets_.end();
     if (injected) batch_.failChain();
-    bool ok = !injected && batch_.addWrite(open_, offset, size, src);
+    // The bytes of the space the test sets are no other process's: a write
+    // lands over them as they are.
+    bool ok = !injected && (mask ? batch_.addWriteBits(open_, offset, size, src, mask)
+                                 : batch_.addWrite(open_, offset, size, src));
     Call call{Call::Kind::Write, offset, size, ok, {}};
     if (src && size > 0) {
         const auto* b = static_cast<const std::uint8_t*>(src);

@@ -24,6 +24,8 @@ public:
     bool isOpen() const override { return open_; }
     bool read(std::uint32_t offset, std::uint32_t size, void* dest) override;
     bool write(std::uint32_t offset, std::uint32_t size, const void* src) override;
+    bool writeBits(std::uint32_t offset, std::uint32_t size, const void* src,
+                   const void* mask) override;
     bool process() override;
 
     // The simulator's side, outside any exchange.
@@ -66,6 +68,8 @@ public:
     int exchangeCount() const { return exchanges_; }
 
 private:
+    // A write, of the bits of `mask` alone when given, logged as a write of `src`.
+    bool logWrite(std::uint32_t offset, std::uint32_t size, const void* src, const void* mask);
     std::uint8_t* at(std::uint32_t offset, std::size_t size);
     const std::uint8_t* at(std::uint32_t offset, std::size_t size) const;
 

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace simlink {
 
@@ -91,7 +92,7 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
       watch_(std::string(kNetworkPrefix) +
              (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
              std::to_string(port)),
-      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize)
+      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), known_(kSpaceSize)
 {
 }
 
@@ -421,6 +422,13 @@ bool NetworkLink::write(std::uint32_t offset, std::uint32_t size, const void* sr
     return batch_.addWrite(open_, offset, size, src);
 }
 
+bool NetworkLink::writeBits(std::uint32_t offset, std::uint32_t size, const void* src,
+                            const void* mask)
+{
+    const std::lock_guard lock(mutex_);
+    return batch_.addWriteBits(open_, offset, size, src, mask);
+}
+
 void NetworkLink::holdWrites()
 {
     const std::lock_guard lock(mutex_);
@@ -438,10 +446,15 @@ void NetworkLink::releaseWrites()
     if (batch_.holdsWrites() && batch_.chainEmpty()) processLocked();
 }
 
-bool NetworkLink::drain(std::chrono::milliseconds wait)
+bool NetworkLink::drain(std::chrono::milliseconds wait, std::string* why)
 {
     const std::lock_guard lock(mutex_);
-    return drainLocked(wait);
+    const bool answered = drainLocked(wait);
+    const bool refused = std::exchange(writesRefused_, false);
+    if (why)
+        *why = !answered ? (fault_.empty() || ready() ? kNoReply : fault_)
+                         : "the host's space is gone or locked";
+    return answered && !refused;
 }
 
 bool NetworkLink::drainLocked(std::chrono::milliseconds wait)
@@ -559,26 +572,59 @@ std::uint64_t NetworkLink::beginRequest(Kind kind, std::uint32_t body, std::uint
     return s.seq;
 }
 
+wire::Operation NetworkLink::operationOf(const Batch::Request& r) const
+{
+    if (r.kind == Batch::Kind::Bits) return wire::kWriteBits;
+    // Bytes the program saw go over what it saw, judged by the host.
+    const bool seen = std::all_of(known_.begin() + r.offset, known_.begin() + r.offset + r.size,
+                                  [](std::uint8_t k) { return k != 0; });
+    return seen ? wire::kWriteOver : wire::kWrite;
+}
+
 bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
 {
     const auto& requests = batch_.requests();
     std::uint64_t body = 0;
     bool writes = false;
-    for (std::size_t i = from; i < to; ++i)
-        if (!requests[i].dest) {
-            body += wire::kOperationHeaderSize + requests[i].size;
-            writes = true;
-        }
+    // Each write's way is taken from what the program saw before the exchange.
+    operations_.clear();
+    for (std::size_t i = from; i < to; ++i) {
+        const auto op = requests[i].dest ? wire::kRead : operationOf(requests[i]);
+        operations_.push_back(op);
+        if (op == wire::kRead) continue;
+        body += wire::kOperationHeaderSize + (op == wire::kWrite ? 1 : 2) * requests[i].size;
+        writes = true;
+    }
     // Too big for one request: this exchange fails, the connection stays.
     if (writes && (body > wire::kMaxRequestBody || !roomFor(wire::kHeaderSize + body)))
         return false;
     const std::uint64_t seq = nextSeq_;
     if (writes) {
         beginRequest(Kind::Writes, static_cast<std::uint32_t>(body), 0);
-        for (std::size_t i = from; i < to; ++i)
-            if (!requests[i].dest)
-                wire::putOperation(out_, wire::kWrite, requests[i].offset, requests[i].size,
-                                   batch_.writeBytes(requests[i]));
+        for (std::size_t i = from; i < to; ++i) {
+            const Batch::Request& r = requests[i];
+            if (r.dest) continue;
+            const auto op = operations_[i - from];
+            const std::uint8_t* extra = batch_.extraBytes(r);
+            if (op == wire::kWriteOver) {
+                // The base is the copy as the program takes it to be by
+                // then, its earlier writes of the exchange laid on it.
+                base_.assign(copy_.begin() + r.offset, copy_.begin() + r.offset + r.size);
+                for (std::size_t j = from; j < i; ++j) {
+                    const Batch::Request& w = requests[j];
+                    if (w.dest || w.offset + w.size <= r.offset || r.offset + r.size <= w.offset)
+                        continue;
+                    const std::uint32_t low = std::max(w.offset, r.offset);
+                    const std::uint32_t high = std::min(w.offset + w.size, r.offset + r.size);
+                    Batch::layWrite(w.kind == Batch::Kind::Bits ? w.kind : Batch::Kind::Always,
+                                    base_.data() + (low - r.offset),
+                                    batch_.writeBytes(w) + (low - w.offset),
+                                    batch_.extraBytes(w) + (low - w.offset), high - low);
+                }
+                extra = base_.data();
+            }
+            wire::putOperation(out_, op, r.offset, r.size, batch_.writeBytes(r), extra);
+        }
         // Lost on the way: nothing of the exchange is taken.
         if (!pump()) return false;
     }
@@ -590,10 +636,21 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
             continue;
         }
-        std::memcpy(copy_.data() + r.offset, batch_.writeBytes(r), r.size);
-        logged_.push_back({seq, r.offset, r.size, loggedBytes_.size()});
+        const bool bits = r.kind == Batch::Kind::Bits;
+        const std::uint8_t* extra = batch_.extraBytes(r);
+        // The base, to lay the write again on a reply only where it lands.
+        if (!bits) extra = copy_.data() + r.offset;
+        const bool over = operations_[i - from] == wire::kWriteOver;
+        logged_.push_back({seq, r.offset, r.size, loggedBytes_.size(),
+                           bits   ? Batch::Kind::Bits
+                           : over ? Batch::Kind::Over
+                                  : Batch::Kind::Always});
         loggedBytes_.insert(loggedBytes_.end(), batch_.writeBytes(r),
                             batch_.writeBytes(r) + r.size);
+        if (bits || over) loggedBytes_.insert(loggedBytes_.end(), extra, extra + r.size);
+        Batch::layWrite(bits ? Batch::Kind::Bits : Batch::Kind::Always, copy_.data() + r.offset,
+                        batch_.writeBytes(r), batch_.extraBytes(r), r.size);
+        if (!bits) std::fill_n(known_.begin() + r.offset, r.size, 1);
     }
     return true;
 }
@@ -664,6 +721,7 @@ void NetworkLink::applyRefresh(std::uint64_t seq, const std::uint8_t* bytes)
     for (const Span& s : sentAt(0).spans) {
         std::memcpy(copy_.data() + s.offset, bytes, s.size);
         std::fill_n(have_.begin() + s.offset, s.size, 1);
+        std::fill_n(known_.begin() + s.offset, s.size, 1);
         bytes += s.size;
     }
     // The writes sent after this request are the program's latest word; the
@@ -671,9 +729,13 @@ void NetworkLink::applyRefresh(std::uint64_t seq, const std::uint8_t* bytes)
     std::size_t older = 0;
     while (older < logged_.size() && logged_[older].seq <= seq)
         ++older;
-    for (std::size_t i = older; i < logged_.size(); ++i)
-        std::memcpy(copy_.data() + logged_[i].offset, loggedBytes_.data() + logged_[i].at,
-                    logged_[i].size);
+    // A write over is laid only where the reply holds its base: where the
+    // reply shows another value, the host will keep that one.
+    for (std::size_t i = older; i < logged_.size(); ++i) {
+        const Logged& l = logged_[i];
+        const std::uint8_t* data = loggedBytes_.data() + l.at;
+        Batch::layWrite(l.kind, copy_.data() + l.offset, data, data + l.size, l.size);
+    }
     if (older == 0) return;
     const std::size_t dropBytes = older < logged_.size() ? logged_[older].at : loggedBytes_.size();
     logged_.erase(logged_.begin(), logged_.begin() + static_cast<std::ptrdiff_t>(older));
@@ -745,6 +807,7 @@ bool NetworkLink::takeReplies(Clock::time_point since)
         if (expected->kind == Kind::Greeting) greeted_ = true;
         // "No space": nothing of it applied, the copy as it was.
         noSpace_ = header.type == wire::kReplyNoSpace;
+        writesRefused_ = writesRefused_ || (noSpace_ && expected->kind == Kind::Writes);
         if (!noSpace_) {
             lastThrough_ = lastReply_;
             down_ = false;

@@ -46,6 +46,7 @@
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
 #include "platform/simlink/link_watch.h"
+#include "platform/simlink/wire_format.h"
 
 #include <chrono>
 #include <cstdint>
@@ -86,14 +87,18 @@ public:
     bool isOpen() const override;
     bool read(std::uint32_t offset, std::uint32_t size, void* dest) override;
     bool write(std::uint32_t offset, std::uint32_t size, const void* src) override;
+    bool writeBits(std::uint32_t offset, std::uint32_t size, const void* src,
+                   const void* mask) override;
     bool process() override;
     void holdWrites() override;
     void releaseWrites() override;
 
     // Waits, `wait` at most, until every request sent has its reply; false
-    // when one did not come or the link is down. A one-time command or a
+    // when one did not come, the link is down, or the host refused writes
+    // sent since the last drain (its space gone or locked: nothing of them
+    // applied); `why`, when given, then says which. A one-time command or a
     // test uses it to know its writes applied.
-    bool drain(std::chrono::milliseconds wait);
+    bool drain(std::chrono::milliseconds wait, std::string* why = nullptr);
 
     // Starts looking at the host between exchanges (see above); the link
     // then stays watched until it is destroyed. Its log must not call it.
@@ -195,6 +200,9 @@ private:
     // Starts a request of `kind` with `body` bytes in the outgoing bytes;
     // its sequence number.
     std::uint64_t beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes);
+    // How write `r` goes to the host: over what the program saw of its
+    // bytes, as bits, or as it is (bytes never seen).
+    wire::Operation operationOf(const Batch::Request& r) const;
     // The writes among the batch's requests [from, to) applied to the copy
     // and sent as one request; false (nothing done) when they do not fit.
     bool sendWrites(std::size_t from, std::size_t to);
@@ -237,10 +245,11 @@ private:
     bool passRefreshed_ = false;
 
     // The state of the connection.
-    bool greeted_ = false; // its greeting answered
-    bool down_ = false;    // said lost: no reply, or refused, for too long
-    bool noSpace_ = false; // the last reply refused: the host's space is gone
-    bool quick_ = true;    // its last awaited reply came within the wait
+    bool greeted_ = false;       // its greeting answered
+    bool down_ = false;          // said lost: no reply, or refused, for too long
+    bool noSpace_ = false;       // the last reply refused: the host's space is gone
+    bool writesRefused_ = false; // a request of writes refused since the last drain
+    bool quick_ = true;          // its last awaited reply came within the wait
     Clock::time_point nextLook_{};
     Clock::time_point lastReply_{};   // when the last reply came, at the earliest
     Clock::time_point lastSent_{};    // the last request begun
@@ -273,18 +282,22 @@ private:
     std::vector<std::uint8_t> in_;  // bytes received and not yet taken
     std::size_t inLength_ = 0;
 
-    // The copy: the space's bytes, which of them the program reads, and
-    // which hold the host's value.
+    // The copy: the space's bytes, which of them the program reads, which
+    // hold the host's value, and which the program saw (read or wrote).
     std::vector<std::uint8_t> copy_;
     std::vector<std::uint8_t> watched_;
     std::vector<std::uint8_t> have_;
-    std::vector<Span> spans_; // the watched ranges, a refresh's reads
+    std::vector<std::uint8_t> known_;
+    std::vector<std::uint8_t> base_;          // a write over's base, as it is sent
+    std::vector<wire::Operation> operations_; // of an exchange's requests
+    std::vector<Span> spans_;                 // the watched ranges, a refresh's reads
     // Writes sent, to be laid again on a reply to a request sent before them.
     struct Logged
     {
         std::uint64_t seq;
         std::uint32_t offset, size;
-        std::size_t at; // in loggedBytes_
+        std::size_t at;   // in loggedBytes_: data, then a base or a mask
+        Batch::Kind kind; // Over, Always or Bits
     };
     std::vector<Logged> logged_;
     std::vector<std::uint8_t> loggedBytes_;

@@ -116,6 +116,7 @@ void SharedSpace::close()
     fd_ = -1;
     lost_ = false;
     copiedAt_.reset();
+    view_.forget();
     takerFound_ = nullptr;
 }
 
@@ -127,6 +128,18 @@ bool SharedSpace::read(std::uint32_t offset, std::uint32_t size, void* dest)
 bool SharedSpace::write(std::uint32_t offset, std::uint32_t size, const void* src)
 {
     return batch_.addWrite(isOpen(), offset, size, src);
+}
+
+bool SharedSpace::writeBits(std::uint32_t offset, std::uint32_t size, const void* src,
+                            const void* mask)
+{
+    return batch_.addWriteBits(isOpen(), offset, size, src, mask);
+}
+
+bool SharedSpace::writeOver(std::uint32_t offset, std::uint32_t size, const void* src,
+                            const void* base)
+{
+    return batch_.addWriteOver(isOpen(), offset, size, src, base);
 }
 
 bool SharedSpace::process()
@@ -168,7 +181,7 @@ bool SharedSpace::lockedExchange()
     // whole: a display polls every 50 ms, and each system call counts.
     for (int tries = 0; tries < 2; ++tries) {
         if (lost_ && !attach()) return false;
-        if (!lockWithin(batch_.hasWrites() || !owed_.empty() ? LOCK_EX : LOCK_SH))
+        if (!lockWithin(batch_.hasWrites() || view_.owes() ? LOCK_EX : LOCK_SH))
             return missedLock();
         // Nothing is written into a short space (it would grow it).
         const char* fault = fileFault();
@@ -179,11 +192,10 @@ bool SharedSpace::lockedExchange()
         }
         // This look at the file stands for any the thread made before.
         takerFound_ = nullptr;
-        // What was written on the copy goes first, as it was made first. The
-        // copy, while the taking thread keeps one, is read anew whole, and the
+        // The copy, while the taking thread keeps one, is read anew whole,
+        // what was written on it laid first, as it was made first, and the
         // exchange works on it instead of reading the same bytes again.
-        const bool ok = !fault && writeOwed() &&
-                        (copiedAt_ ? readCopy() && exchange(copy_.data()) : exchange(nullptr));
+        const bool ok = !fault && exchange(copiedAt_ || view_.owes());
         lockFile(fd_, LOCK_UN);
         // A read or write cut short: the file was cut meanwhile. The copy is
         // of a space that is no more.
@@ -235,14 +247,11 @@ bool SharedSpace::missedLock()
         lockMissedSince_.reset();
         return true;
     }
-    // A holder that lets go within a pass or two is no lost simulator. Past
-    // that, writes made on the copy are let go with it: they would land late
-    // over newer values.
+    // A holder that lets go within a pass or two is no lost simulator. The
+    // writes made on the copy wait for it all the same: each is judged
+    // against the space when it goes out, so none lands over a newer value.
     if (!lockMissedSince_) lockMissedSince_ = now;
-    if (now - *lockMissedSince_ >= kLockedIsLost) {
-        owed_.clear();
-        watch_.lost("space locked");
-    }
+    if (now - *lockMissedSince_ >= kLockedIsLost) watch_.lost("space locked");
     return false;
 }
 
@@ -253,9 +262,14 @@ bool SharedSpace::copyFresh(Clock::time_point now) const
 
 void SharedSpace::exchangeOnCopy()
 {
-    batch_.applyTo(copy_.data());
-    for (const auto& r : batch_.requests())
-        if (!r.dest && r.size > 0) owed_.emplace_back(r.offset, r.offset + r.size);
+    // In queue order: a read after a write of the exchange sees it.
+    for (const auto& r : batch_.requests()) {
+        if (r.size == 0) continue;
+        if (r.dest)
+            std::memcpy(r.dest, view_.bytes() + r.offset, r.size);
+        else
+            view_.owe(batch_, r);
+    }
 }
 
 void SharedSpace::flushOwed()
@@ -263,9 +277,9 @@ void SharedSpace::flushOwed()
     // Writes that went through on the copy are the space's: a link closed
     // beside a busy bridge waits for one of its free moments to write them.
     const auto deadline = Clock::now() + kCopyFresh;
-    while (!owed_.empty() && fd_ >= 0 && !lost_) {
+    while (view_.owes() && fd_ >= 0 && !lost_) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            if (!fileFault()) writeOwed();
+            if (!fileFault()) takeWhole();
             lockFile(fd_, LOCK_UN);
             break;
         }
@@ -273,38 +287,34 @@ void SharedSpace::flushOwed()
         if (Clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    owed_.clear();
 }
 
-bool SharedSpace::writeOwed()
+bool SharedSpace::readWhole()
 {
-    if (owed_.empty()) return true;
-    // Later writes are already in the copy, so each byte goes once.
-    std::sort(owed_.begin(), owed_.end());
-    std::size_t kept = 0;
-    for (const auto& range : owed_) {
-        if (kept > 0 && range.first <= owed_[kept - 1].second)
-            owed_[kept - 1].second = std::max(owed_[kept - 1].second, range.second);
-        else
-            owed_[kept++] = range;
-    }
-    owed_.resize(kept);
-    bool ok = true;
-    for (const auto& [low, high] : owed_)
-        ok = ok && transferAll(::pwrite, fd_, copy_.data() + low, high - low, low);
-    owed_.clear();
-    return ok;
+    image_.resize(kSpaceSize);
+    return transferAll(::pread, fd_, image_.data(), kSpaceSize, 0);
 }
 
-bool SharedSpace::readCopy()
+bool SharedSpace::writeChanged()
 {
-    copy_.resize(kSpaceSize);
-    if (!transferAll(::pread, fd_, copy_.data(), kSpaceSize, 0)) {
-        copiedAt_.reset();
-        return false;
-    }
-    copiedAt_ = Clock::now();
+    for (const auto& [low, high] : changed_)
+        if (!transferAll(::pwrite, fd_, image_.data() + low, high - low, low)) return false;
     return true;
+}
+
+bool SharedSpace::takeWhole()
+{
+    changed_.clear();
+    if (readWhole()) {
+        view_.settle(image_.data(), changed_);
+        if (writeChanged()) {
+            view_.sawWhole(image_);
+            copiedAt_ = Clock::now();
+            return true;
+        }
+    }
+    copiedAt_.reset();
+    return false;
 }
 
 void SharedSpace::takeInMoments()
@@ -324,7 +334,7 @@ void SharedSpace::takeInMoments()
     while (!stopTaking_) {
         const auto now = Clock::now();
         // Nor is there anything to take from a space closed or let go.
-        if ((now - lastMissed_ > kLinger && owed_.empty()) || fd_ < 0 || lost_) {
+        if ((now - lastMissed_ > kLinger && !view_.owes()) || fd_ < 0 || lost_) {
             copiedAt_.reset();
             lastTaken.reset();
             wake_.wait(lock);
@@ -345,9 +355,9 @@ void SharedSpace::takeInMoments()
 bool SharedSpace::takeOnce()
 {
     if (fd_ < 0 || lost_ || takerFound_) return false;
-    if (::flock(fd_, (owed_.empty() ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) return false;
+    if (::flock(fd_, (view_.owes() ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return false;
     const char* fault = fileFault();
-    const bool ok = !fault && writeOwed() && readCopy();
+    const bool ok = !fault && takeWhole();
     lockFile(fd_, LOCK_UN);
     if (!ok) {
         takerFound_ = fault ? fault : kTooShort;
@@ -363,7 +373,7 @@ void SharedSpace::letGo()
     lost_ = true;
     // What was copied from the removed space, or owed to it, is not the next one's.
     copiedAt_.reset();
-    owed_.clear();
+    view_.forget();
 }
 
 int SharedSpace::openWhole(const fs::path& file, std::string& why)
@@ -413,30 +423,32 @@ const char* SharedSpace::fileFault() const
     return sizeFault(st.st_size);
 }
 
-bool SharedSpace::exchange(std::uint8_t* whole)
+bool SharedSpace::exchange(bool whole)
 {
-    if (!batch_.hasWrites()) {
-        if (!whole) return readSpan();
-        batch_.applyTo(whole);
-        return true;
-    }
-    // Queue order is kept on a copy of the bytes the exchange touches: each
-    // run of nearby values is read in one call when it holds reads or bytes
-    // between its writes, the requests are applied to the copy in order,
-    // and each run's written bytes go back in one call. Bytes between two
+    if (!whole && !batch_.hasWrites()) return readSpan();
+    // Queue order is kept on a copy of the bytes the exchange touches: the
+    // whole space while a copy is kept or writes are owed (those laid
+    // first), else each run of nearby values, read in one call when it holds
+    // reads, bytes between its writes or writes judged against the space.
+    // The requests are applied to the copy in order, each write as the view
+    // judges it, and the changed bytes go back: the whole space's changed
+    // ranges, or each run's written bytes in one call. Bytes between two
     // writes go back as they were read: the exclusive lock is held, so no
     // other program changed them meanwhile. Every read is held back until
     // the whole exchange has gone through.
-    planRuns();
-    std::uint8_t* image = whole;
-    if (!image) {
+    changed_.clear();
+    if (whole) {
+        if (!readWhole()) return false;
+        view_.settle(image_.data(), changed_);
+    } else {
+        planRuns();
         if (image_.empty()) image_.resize(kSpaceSize);
-        image = image_.data();
         for (const Run& run : runs_)
             if (run.readFirst &&
-                !transferAll(::pread, fd_, image + run.low, run.high - run.low, run.low))
+                !transferAll(::pread, fd_, image_.data() + run.low, run.high - run.low, run.low))
                 return false;
     }
+    std::uint8_t* image = image_.data();
     std::size_t readBytes = 0;
     for (const auto& r : batch_.requests())
         if (r.dest) readBytes += r.size;
@@ -447,15 +459,28 @@ bool SharedSpace::exchange(std::uint8_t* whole)
         if (r.dest) {
             std::memcpy(staged_.data() + at, image + r.offset, r.size);
             at += r.size;
-        } else {
-            std::memcpy(image + r.offset, batch_.writeBytes(r), r.size);
+        } else if (view_.lay(batch_, r, image) && whole) {
+            changed_.emplace_back(r.offset, r.offset + r.size);
         }
     }
-    for (const Run& run : runs_)
-        if (run.writeLow < run.writeHigh &&
-            !transferAll(::pwrite, fd_, image + run.writeLow, run.writeHigh - run.writeLow,
-                         run.writeLow))
-            return false;
+    if (whole) {
+        if (!writeChanged()) return false;
+        view_.sawWhole(image_);
+        copiedAt_ = Clock::now();
+    } else {
+        for (const Run& run : runs_)
+            if (run.writeLow < run.writeHigh &&
+                !transferAll(::pwrite, fd_, image + run.writeLow, run.writeHigh - run.writeLow,
+                             run.writeLow))
+                return false;
+        // What the exchange saw of the space becomes the view: each run
+        // read whole, or its written bytes.
+        for (const Run& run : runs_) {
+            const std::uint32_t low = run.readFirst ? run.low : run.writeLow;
+            const std::uint32_t high = run.readFirst ? run.high : run.writeHigh;
+            if (low < high) view_.saw(low, high - low, image + low);
+        }
+    }
     at = 0;
     for (const auto& r : batch_.requests()) {
         if (!r.dest) continue;
@@ -468,7 +493,7 @@ bool SharedSpace::exchange(std::uint8_t* whole)
 void SharedSpace::take(Run& run, const Piece& p)
 {
     // Bytes between two values are read first, to be written back as they are.
-    run.readFirst = run.readFirst || p.read || p.low > run.high;
+    run.readFirst = run.readFirst || p.read || p.needsSpace || p.low > run.high;
     run.high = std::max(run.high, p.high);
     if (!p.read) {
         run.writeLow = std::min(run.writeLow, p.low);
@@ -484,7 +509,10 @@ void SharedSpace::planRuns()
         if (r.size == 0) continue;
         if (!r.dest) {
             writesSoFar_.push_back(&r);
-            pieces_.push_back({r.offset, r.offset + r.size, false});
+            // A write over bytes seen is judged against the space's own.
+            const bool judged = r.kind != Batch::Kind::Always &&
+                                (r.kind != Batch::Kind::Seen || view_.seenAny(r.offset, r.size));
+            pieces_.push_back({r.offset, r.offset + r.size, false, judged});
             continue;
         }
         // A read whose bytes an earlier write of the exchange gave reads
@@ -493,7 +521,7 @@ void SharedSpace::planRuns()
             std::any_of(writesSoFar_.begin(), writesSoFar_.end(), [&](const auto* w) {
                 return w->offset <= r.offset && r.offset + r.size <= w->offset + w->size;
             });
-        if (!covered) pieces_.push_back({r.offset, r.offset + r.size, true});
+        if (!covered) pieces_.push_back({r.offset, r.offset + r.size, true, false});
     }
     std::sort(pieces_.begin(), pieces_.end(),
               [](const Piece& a, const Piece& b) { return a.low < b.low; });
@@ -543,6 +571,7 @@ bool SharedSpace::readSpan()
     if (low >= high) return true;
     staged_.resize(high - low);
     if (!transferAll(::pread, fd_, staged_.data(), high - low, low)) return false;
+    view_.saw(low, high - low, staged_.data());
     for (const auto& r : batch_.requests())
         if (r.size > 0) std::memcpy(r.dest, staged_.data() + (r.offset - low), r.size);
     return true;

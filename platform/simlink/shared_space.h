@@ -13,7 +13,9 @@
 // by a thread of the link that, once the lock was missed, takes it in those
 // moments: it writes what the passes wrote meanwhile and copies the whole
 // space, and an exchange that misses the lock goes through on that copy while
-// it is fresh. A lost space and its return are logged once each. While
+// it is fresh; those writes are owed to the space until the lock is taken,
+// however long a stuck bridge keeps it. Every write is judged as
+// space_view.h says. A lost space and its return are logged once each. While
 // writes are held (a pass), a chain of writes alone waits for the next
 // exchange: a pass's one-value commands share a few exchanges, each a lock,
 // a size check and a call or two.
@@ -21,6 +23,7 @@
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
 #include "platform/simlink/link_watch.h"
+#include "platform/simlink/space_view.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -55,7 +58,13 @@ public:
     bool isOpen() const override { return fd_ >= 0 || lost_; }
     bool read(std::uint32_t offset, std::uint32_t size, void* dest) override;
     bool write(std::uint32_t offset, std::uint32_t size, const void* src) override;
+    bool writeBits(std::uint32_t offset, std::uint32_t size, const void* src,
+                   const void* mask) override;
     bool process() override;
+    // Host side: a peer's write, which lands only where the space holds
+    // `base`, the peer's last look at those bytes; with no base (a peer that
+    // never saw them) it lands as it is.
+    bool writeOver(std::uint32_t offset, std::uint32_t size, const void* src, const void* base);
     void holdWrites() override;
     void releaseWrites() override;
     const std::filesystem::path& file() const { return file_; }
@@ -90,15 +99,18 @@ private:
     // The exchange whose lock was missed: on the copy, or failed.
     bool missedLock();
     bool copyFresh(std::chrono::steady_clock::time_point now) const;
-    // The batch applied to the copy; its writes wait for the next lock.
+    // The batch applied to the view; its writes are owed to the space.
     void exchangeOnCopy();
-    // At close: the writes made on the copy, into the file, waiting for the
-    // lock kCopyFresh at most.
+    // At close: the writes owed, into the file, waiting for the lock
+    // kCopyFresh at most.
     void flushOwed();
-    // Under the exclusive lock: the writes made on the copy, into the file.
-    bool writeOwed();
-    // Under the lock: the whole space into the copy.
-    bool readCopy();
+    // Under the lock: the whole space into image_.
+    bool readWhole();
+    // Under the exclusive lock: the ranges of image_ in changed_ into the file.
+    bool writeChanged();
+    // Under the lock: the whole space read, what is owed laid on it and
+    // written, and the result taken as the view, a copy fresh from now.
+    bool takeWhole();
     // The thread that takes the lock while the passes miss it.
     void takeInMoments();
     // One try of that thread; true when the lock was taken.
@@ -107,10 +119,10 @@ private:
     // Under the lock, one look at the file: "space removed" (unlinked, or no
     // longer to be looked at), "space too short", "space too long", or null.
     const char* fileFault() const;
-    // The queue against the file, under its lock; on `whole`, when given, a
-    // copy of the space just read under the same lock, instead of reading
-    // the bytes it touches.
-    bool exchange(std::uint8_t* whole);
+    // The queue against the file, under its lock: on the whole space, what
+    // is owed laid first, while a copy is kept or writes owed; else on the
+    // bytes it touches.
+    bool exchange(bool whole);
     // Sorts the requested ranges of an exchange with writes into runs of
     // nearby values, each read and written in at most one call apiece.
     void planRuns();
@@ -130,6 +142,7 @@ private:
     {
         std::uint32_t low, high;
         bool read;
+        bool needsSpace; // a write judged against the space's bytes
     };
     struct Run
     {
@@ -161,18 +174,20 @@ private:
     };
     std::vector<Cut> best_;
     std::vector<std::uint8_t> image_; // the space's bytes an exchange works on
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_; // [low, high) of image_
 
-    // Shared with the taking thread, under mutex_: fd_, lost_ and all below.
+    // Shared with the taking thread, under mutex_: fd_, lost_, image_,
+    // changed_ and all below.
     // Both threads flock the same open file, where a second flock converts
     // the lock rather than waits for it: mutex_ keeps them apart.
     std::mutex mutex_;
     std::condition_variable wake_;
     std::thread taker_;
     bool stopTaking_ = false;
-    std::vector<std::uint8_t> copy_; // the space as last taken, with our writes since
+    // What the link last saw of the space, and owes it; a whole copy while
+    // copiedAt_ is set.
+    SpaceView view_;
     std::optional<std::chrono::steady_clock::time_point> copiedAt_;
-    // [low, high) ranges of the copy written since, not yet in the file.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> owed_;
     std::chrono::steady_clock::time_point lastMissed_{};
     const char* takerFound_ = nullptr; // what the thread found wrong with the file
 };

@@ -259,8 +259,14 @@ void SpaceHost::apply(const std::vector<wire::Op>& ops, std::uint32_t replyBytes
     bool ok = space_.isOpen();
     std::size_t at = wire::kHeaderSize;
     for (const auto& op : ops) {
+        // A peer's plain write is of bytes it never saw: it lands as it is.
+        // The others are judged by the peer's own look, not the host's.
         if (op.code == wire::kWrite) {
-            ok = ok && space_.write(op.offset, op.size, op.data);
+            ok = ok && space_.writeOver(op.offset, op.size, op.data, nullptr);
+        } else if (op.code == wire::kWriteOver) {
+            ok = ok && space_.writeOver(op.offset, op.size, op.data, op.data + op.size);
+        } else if (op.code == wire::kWriteBits) {
+            ok = ok && space_.writeBits(op.offset, op.size, op.data, op.data + op.size);
         } else {
             ok = ok && space_.read(op.offset, op.size, out.data() + at);
             at += op.size;

@@ -36,12 +36,13 @@ void putHeader(std::vector<std::uint8_t>& out, Type type, std::uint32_t length)
 }
 
 void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
-                  std::uint32_t size, const std::uint8_t* data)
+                  std::uint32_t size, const std::uint8_t* data, const std::uint8_t* extra)
 {
     out.push_back(code);
     putU32(out, offset);
     putU32(out, size);
-    if (code == kWrite) out.insert(out.end(), data, data + size);
+    if (code != kRead) out.insert(out.end(), data, data + size);
+    if (code == kWriteOver || code == kWriteBits) out.insert(out.end(), extra, extra + size);
 }
 
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error)
@@ -74,7 +75,8 @@ bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
         Op op{static_cast<Operation>(body[at]), decodeLE<std::uint32_t>(&body[at + 1]),
               decodeLE<std::uint32_t>(&body[at + 5]), nullptr};
         at += kOperationHeaderSize;
-        if (op.code != kRead && op.code != kWrite) {
+        if (op.code != kRead && op.code != kWrite && op.code != kWriteOver &&
+            op.code != kWriteBits) {
             error = "unknown operation " + std::to_string(body[at - kOperationHeaderSize]);
             return false;
         }
@@ -83,13 +85,15 @@ bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
                     " outside the space";
             return false;
         }
-        if (op.code == kWrite) {
-            if (body.size() - at < op.size) {
+        if (op.code != kRead) {
+            // A judged write's base or mask follows its data.
+            const std::size_t bytes = op.code == kWrite ? op.size : 2 * std::size_t(op.size);
+            if (body.size() - at < bytes) {
                 error = "write at " + hex(op.offset) + " cut short";
                 return false;
             }
             op.data = &body[at];
-            at += op.size;
+            at += bytes;
         } else if (replyBytes + op.size > kMaxReplyBody) {
             error = "reads of more than " + std::to_string(kMaxReplyBody) + " bytes";
             return false;

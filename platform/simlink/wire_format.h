@@ -13,12 +13,13 @@
 
 namespace simlink::wire {
 
-inline constexpr std::uint8_t kVersion = 1;
+inline constexpr std::uint8_t kVersion = 2;
 // "SL", version, type, then the length of the body as a u32.
 inline constexpr std::size_t kHeaderSize = 8;
-// Bounds on one exchange: room for a write of the whole space with its
-// operation headers, and a reply of twice the space.
-inline constexpr std::uint32_t kMaxRequestBody = 2 * kSpaceSize;
+// Bounds on one exchange: room for a judged write of the whole space (its
+// data and its base) with its operation headers, and a reply of twice the
+// space.
+inline constexpr std::uint32_t kMaxRequestBody = 3 * kSpaceSize;
 inline constexpr std::uint32_t kMaxReplyBody = 2 * kSpaceSize;
 
 enum Type : std::uint8_t {
@@ -26,7 +27,10 @@ enum Type : std::uint8_t {
     kReplyDone = 0x80,    // body: the bytes of every read, in request order
     kReplyNoSpace = 0x81, // the host's space is gone: nothing was applied
 };
-enum Operation : std::uint8_t { kRead = 1, kWrite = 2 };
+// A write lands as it is; a write over lands only where the space holds the
+// base that follows its data; a write of bits changes the bits of the mask
+// that follows its data.
+enum Operation : std::uint8_t { kRead = 1, kWrite = 2, kWriteOver = 3, kWriteBits = 4 };
 // Code, offset and size.
 inline constexpr std::size_t kOperationHeaderSize = 9;
 
@@ -41,9 +45,11 @@ struct Header
 };
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error);
 
-// Appends one operation: code, offset, size and a write's `size` bytes.
+// Appends one operation: code, offset, size, a write's `size` bytes, and a
+// judged write's `size` bytes of base or mask.
 void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
-                  std::uint32_t size, const std::uint8_t* data = nullptr);
+                  std::uint32_t size, const std::uint8_t* data = nullptr,
+                  const std::uint8_t* extra = nullptr);
 
 // Host: one operation of a request, `data` pointing into the request body.
 struct Op
@@ -51,7 +57,7 @@ struct Op
     Operation code;
     std::uint32_t offset;
     std::uint32_t size;
-    const std::uint8_t* data; // a write's bytes, else nullptr
+    const std::uint8_t* data; // a write's bytes, its base or mask after them; else nullptr
 };
 // Checks a whole request body and lists its operations; on failure `error`
 // says why. `replyBytes` is the length of the reply it asks for.

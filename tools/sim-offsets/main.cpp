@@ -132,6 +132,13 @@ int applyWrites(Space& space, const std::vector<Write>& writes)
         ok = ok &&
              space.link.write(w.offset, static_cast<std::uint32_t>(w.bytes.size()), w.bytes.data());
     if (!(ok && space.link.process())) return fail("the exchange with " + space.name + " failed");
+    // Over the network the writes went out: whether the host applied them
+    // is in its replies.
+    if (auto* served = dynamic_cast<simlink::NetworkLink*>(&space.link)) {
+        std::string why;
+        if (!served->drain(simlink::NetworkLink::kNoReplyIsLost, &why))
+            return fail("the exchange with " + space.name + " failed: " + why);
+    }
     return 0;
 }
 

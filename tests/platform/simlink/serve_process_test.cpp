@@ -126,8 +126,8 @@ TEST_F(ServeProcess, BadRequestsCloseTheirConnectionAndLeaveTheSpaceAlone)
 {
     const Bytes before = spaceBytes();
     const std::uint32_t tooBig = wire::kMaxRequestBody + 1;
-    Bytes version2 = request({});
-    version2[2] = 2;
+    Bytes version1 = request({});
+    version1[2] = 1;
     Bytes aReply;
     wire::putHeader(aReply, wire::kReplyDone, 0);
     Bytes hugeHeader;
@@ -148,11 +148,11 @@ TEST_F(ServeProcess, BadRequestsCloseTheirConnectionAndLeaveTheSpaceAlone)
         {"text",
          {'G', 'E', 'T', ' ', '/', ' ', 'H', 'T', 'T', 'P', '\r', '\n'},
          "not a simulator link message"},
-        {"another version", version2, "protocol version 2"},
+        {"another version", version1, "protocol version 1"},
         {"a reply as a request", aReply, "unknown message type 128"},
         {"a header announcing 4 GiB", hugeHeader, "request of 4294967295 bytes"},
-        {"one byte over the bound", overBound, "request of 131073 bytes"},
-        {"unknown operation", request(op(3, 0x66C0, 2)), "unknown operation 3"},
+        {"one byte over the bound", overBound, "request of 196609 bytes"},
+        {"unknown operation", request(op(5, 0x66C0, 2)), "unknown operation 5"},
         {"read past the end", request(op(wire::kRead, 0xFFFF, 2)),
          "offset 0xFFFF size 2 outside the space"},
         {"offset past the end", request(concat({goodWrite, op(wire::kWrite, 0x10000, 0)})),
@@ -160,6 +160,8 @@ TEST_F(ServeProcess, BadRequestsCloseTheirConnectionAndLeaveTheSpaceAlone)
         {"offset wrapping round", request(concat({goodWrite, op(wire::kRead, 0xFFFFFFFF, 2)})),
          "offset 0xFFFFFFFF size 2 outside the space"},
         {"write shorter than its size", request(op(wire::kWrite, 0x66C0, 4, {9, 9})),
+         "write at 0x66C0 cut short"},
+        {"write over without its whole base", request(op(wire::kWriteOver, 0x66C0, 2, {9, 9, 0})),
          "write at 0x66C0 cut short"},
         {"operation cut short", request(concat({goodWrite, Bytes{wire::kRead, 0, 0}})),
          "operation cut short at byte 13"},

@@ -186,43 +186,52 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
         {{false, 0x4000, 2}, {true, 0x4000, 2}, {false, 0x4000, 2}},
     };
     ASSERT_TRUE(SharedSpace::create(file, error)) << error;
-    SharedSpace link(file), other(file);
+    SharedSpace other(file);
     simlink::MemoryLink expected;
-    ASSERT_TRUE(link.open() && other.open() && expected.open());
+    ASSERT_TRUE(other.open() && expected.open());
     std::vector<std::uint8_t> all(simlink::kSpaceSize);
     int n = 0;
-    for (const auto& ops : exchanges) {
-        SCOPED_TRACE("exchange " + std::to_string(n));
-        // Another program changes every byte between two exchanges.
-        for (std::size_t i = 0; i < all.size(); ++i)
-            all[i] = static_cast<std::uint8_t>(i * 7 + n);
-        ASSERT_TRUE(other.write(0, simlink::kSpaceSize, all.data()) && other.process());
-        expected.setBytes(0, all);
-
-        std::vector<std::vector<std::uint8_t>> got(ops.size()), want(ops.size());
-        for (std::size_t i = 0; i < ops.size(); ++i) {
-            const Op& op = ops[i];
-            got[i].assign(std::max(op.size, 1u), 0xEE);
-            want[i] = got[i];
-            if (op.write) {
-                for (std::size_t b = 0; b < got[i].size(); ++b)
-                    got[i][b] = static_cast<std::uint8_t>(0x80 + 16 * i + b);
-                ASSERT_TRUE(link.write(op.offset, op.size, got[i].data()));
-                ASSERT_TRUE(expected.write(op.offset, op.size, got[i].data()));
-                want[i] = got[i];
-            } else {
-                ASSERT_TRUE(link.read(op.offset, op.size, got[i].data()));
-                ASSERT_TRUE(expected.read(op.offset, op.size, want[i].data()));
+    // Each exchange on a link that never saw the space, and on one that read
+    // it all just before: its writes then go out judged against the space.
+    for (const auto& ops : exchanges)
+        for (const bool seen : {false, true}) {
+            SCOPED_TRACE("exchange " + std::to_string(n) + (seen ? ", the space seen" : ""));
+            // Another program changes every byte between two exchanges.
+            for (std::size_t i = 0; i < all.size(); ++i)
+                all[i] = static_cast<std::uint8_t>(i * 7 + n + seen);
+            ASSERT_TRUE(other.write(0, simlink::kSpaceSize, all.data()) && other.process());
+            expected.setBytes(0, all);
+            SharedSpace link(file);
+            ASSERT_TRUE(link.open());
+            std::vector<std::uint8_t> look(simlink::kSpaceSize);
+            if (seen) {
+                ASSERT_TRUE(link.read(0, simlink::kSpaceSize, look.data()) && link.process());
             }
+
+            std::vector<std::vector<std::uint8_t>> got(ops.size()), want(ops.size());
+            for (std::size_t i = 0; i < ops.size(); ++i) {
+                const Op& op = ops[i];
+                got[i].assign(std::max(op.size, 1u), 0xEE);
+                want[i] = got[i];
+                if (op.write) {
+                    for (std::size_t b = 0; b < got[i].size(); ++b)
+                        got[i][b] = static_cast<std::uint8_t>(0x80 + 16 * i + b);
+                    ASSERT_TRUE(link.write(op.offset, op.size, got[i].data()));
+                    ASSERT_TRUE(expected.write(op.offset, op.size, got[i].data()));
+                    want[i] = got[i];
+                } else {
+                    ASSERT_TRUE(link.read(op.offset, op.size, got[i].data()));
+                    ASSERT_TRUE(expected.read(op.offset, op.size, want[i].data()));
+                }
+            }
+            ASSERT_TRUE(link.process());
+            ASSERT_TRUE(expected.process());
+            EXPECT_EQ(got, want);
+            ASSERT_TRUE(other.read(0, simlink::kSpaceSize, all.data()) && other.process());
+            const auto space = expected.bytes(0, simlink::kSpaceSize);
+            EXPECT_TRUE(std::equal(all.begin(), all.end(), space.begin(), space.end()));
+            n += seen;
         }
-        ASSERT_TRUE(link.process());
-        ASSERT_TRUE(expected.process());
-        EXPECT_EQ(got, want);
-        ASSERT_TRUE(other.read(0, simlink::kSpaceSize, all.data()) && other.process());
-        const auto space = expected.bytes(0, simlink::kSpaceSize);
-        EXPECT_TRUE(std::equal(all.begin(), all.end(), space.begin(), space.end()));
-        ++n;
-    }
 }
 
 // A pass's one-value writes wait for its next exchange: another program sees

@@ -1,0 +1,170 @@
+#include "platform/simlink/batch.h"
+#include "platform/simlink/exchange.h"
+#include "platform/simlink/shared_space.h"
+#include "platform/simlink/space_view.h"
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+using simlink::Batch;
+using simlink::SpaceView;
+
+namespace {
+
+constexpr std::uint32_t kAt = 0x66C4;
+
+// The space with `value` at kAt.
+std::vector<std::uint8_t> spaceWith(std::uint16_t value)
+{
+    std::vector<std::uint8_t> space(simlink::kSpaceSize);
+    space[kAt] = static_cast<std::uint8_t>(value);
+    space[kAt + 1] = static_cast<std::uint8_t>(value >> 8);
+    return space;
+}
+
+std::uint16_t valueIn(const std::vector<std::uint8_t>& space)
+{
+    return static_cast<std::uint16_t>(space[kAt] | space[kAt + 1] << 8);
+}
+
+struct Case
+{
+    const char* what;
+    std::optional<std::uint16_t> seen; // what the link last saw, if anything
+    std::uint16_t space;               // what the space holds when the write goes out
+    Batch::Kind kind;
+    std::uint16_t data;
+    std::uint16_t extra; // base or mask
+    std::uint16_t after;
+};
+
+const Case kCases[] = {
+    {"a new value over what was seen", 5000, 5000, Batch::Kind::Seen, 5100, 0, 5100},
+    {"another's value stands over a stale one", 5000, 6000, Batch::Kind::Seen, 5100, 0, 6000},
+    {"a value written back unchanged writes nothing", 5000, 6000, Batch::Kind::Seen, 5000, 0, 6000},
+    {"bytes never seen", std::nullopt, 6000, Batch::Kind::Seen, 5100, 0, 5100},
+    {"a peer's base still there", 5000, 5000, Batch::Kind::Over, 5100, 5000, 5100},
+    {"a peer's base changed since", 5000, 6000, Batch::Kind::Over, 5100, 5000, 6000},
+    {"a write as it is", 5000, 6000, Batch::Kind::Always, 5100, 0, 5100},
+    {"bits beside another's bit", 0x0000, 0x0004, Batch::Kind::Bits, 0x0020, 0x0020, 0x0024},
+    {"a bit cleared beside another's", 0x0021, 0x0025, Batch::Kind::Bits, 0x0000, 0x0020, 0x0005},
+};
+
+// Write `c` queued in a batch of its own.
+Batch batchOf(const Case& c)
+{
+    Batch batch;
+    const std::uint8_t data[2] = {static_cast<std::uint8_t>(c.data),
+                                  static_cast<std::uint8_t>(c.data >> 8)};
+    const std::uint8_t extra[2] = {static_cast<std::uint8_t>(c.extra),
+                                   static_cast<std::uint8_t>(c.extra >> 8)};
+    switch (c.kind) {
+    case Batch::Kind::Seen:
+        batch.addWrite(true, kAt, 2, data);
+        break;
+    case Batch::Kind::Over:
+        batch.addWriteOver(true, kAt, 2, data, extra);
+        break;
+    case Batch::Kind::Always:
+        batch.addWriteOver(true, kAt, 2, data, nullptr);
+        break;
+    case Batch::Kind::Bits:
+        batch.addWriteBits(true, kAt, 2, data, extra);
+        break;
+    }
+    return batch;
+}
+
+SpaceView viewOf(const Case& c)
+{
+    SpaceView view;
+    if (c.seen) {
+        auto seen = spaceWith(*c.seen);
+        view.saw(kAt, 2, seen.data() + kAt);
+    }
+    return view;
+}
+
+} // namespace
+
+// A write goes out under the lock at once, or is owed from the copy and
+// goes out at the next lock: either way the same bytes land.
+TEST(SpaceView, AWriteLandsOnlyOverWhatItsLinkSaw)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Batch batch = batchOf(c);
+        {
+            SpaceView view = viewOf(c);
+            auto space = spaceWith(c.space);
+            const bool changed = view.lay(batch, batch.requests()[0], space.data());
+            EXPECT_EQ(valueIn(space), c.after) << "under the lock";
+            EXPECT_EQ(changed, c.after != c.space);
+        }
+        {
+            SpaceView view = viewOf(c);
+            view.owe(batch, batch.requests()[0]);
+            EXPECT_TRUE(view.owes() || c.kind == Batch::Kind::Over);
+            auto space = spaceWith(c.space);
+            std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
+            view.settle(space.data(), changed);
+            EXPECT_EQ(valueIn(space), c.after) << "owed";
+            using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+            const Ranges want = c.after != c.space ? Ranges{{kAt, kAt + 2}} : Ranges{};
+            EXPECT_EQ(changed, want);
+            EXPECT_FALSE(view.owes());
+        }
+    }
+}
+
+// A pass writes the same value each time while the lock is missed: the
+// writes owed stand for one, judged against what the link saw before the
+// first of them, and every read on the view sees the latest.
+TEST(SpaceView, WritesOwedOfOneValueGoOutAsItsLatestOverWhatWasSeen)
+{
+    for (const std::uint16_t meanwhile : {5000, 6000}) {
+        SpaceView view;
+        auto seen = spaceWith(5000);
+        view.sawWhole(seen);
+        Batch batch;
+        for (const std::uint16_t v : {5100, 5200, 5300}) {
+            const std::uint8_t data[2] = {static_cast<std::uint8_t>(v),
+                                          static_cast<std::uint8_t>(v >> 8)};
+            batch.reset();
+            batch.addWrite(true, kAt, 2, data);
+            view.owe(batch, batch.requests()[0]);
+            EXPECT_EQ(view.bytes()[kAt] | view.bytes()[kAt + 1] << 8, v);
+        }
+        auto space = spaceWith(meanwhile);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
+        view.settle(space.data(), changed);
+        EXPECT_EQ(valueIn(space), meanwhile == 5000 ? 5300 : 6000) << meanwhile;
+    }
+}
+
+// Two programs on one space file: a value the other wrote after this one's
+// last read stands, and is what this one reads next.
+TEST(SpaceView, AnotherProgramsNewerValueStandsOverAStaleWrite)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.path().toStdString() + "/space";
+    std::string error;
+    ASSERT_TRUE(simlink::SharedSpace::create(file, error)) << error;
+    simlink::SharedSpace link(file), hardware(file);
+    ASSERT_TRUE(link.open() && hardware.open());
+    std::uint16_t word = 0;
+    ASSERT_TRUE(simlink::writeNow<std::uint16_t>(link, kAt, 5000));
+    ASSERT_TRUE(simlink::readNow(link, kAt, word));
+    ASSERT_TRUE(simlink::writeNow<std::uint16_t>(hardware, kAt, 6000));
+    EXPECT_TRUE(simlink::writeNow<std::uint16_t>(link, kAt, 5000)) << "went through, over nothing";
+    ASSERT_TRUE(simlink::readNow(link, kAt, word));
+    EXPECT_EQ(word, 6000);
+    EXPECT_TRUE(simlink::writeNow<std::uint16_t>(link, kAt, 6100)) << "over the value it read";
+    ASSERT_TRUE(simlink::readNow(hardware, kAt, word));
+    EXPECT_EQ(word, 6100);
+}
