@@ -14,6 +14,7 @@
 
 #include "fuzz/check.h"
 #include "fuzz/input.h"
+#include "platform/simlink/batch.h"
 #include "platform/simlink/network_link.h"
 #include "platform/simlink/values.h"
 #include "platform/simlink/wire_format.h"
@@ -64,6 +65,13 @@ bool receiveAll(int fd, std::uint8_t* bytes, std::size_t size)
     return true;
 }
 
+simlink::Batch::Kind kindOf(std::uint8_t code)
+{
+    if (code == wire::kWriteOver) return simlink::Batch::Kind::Over;
+    if (code == wire::kWriteBits) return simlink::Batch::Kind::Bits;
+    return simlink::Batch::Kind::Always;
+}
+
 // The host: one connection, its requests applied to `space` in order and
 // answered as `modes` say. After a wrong reply it closes.
 void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view modes,
@@ -85,7 +93,7 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
         std::uint32_t replyBytes = 0;
         FUZZ_CHECK(wire::parseRequest(body, ops, replyBytes, error));
         const bool writes = std::any_of(ops.begin(), ops.end(),
-                                        [](const auto& op) { return op.code == wire::kWrite; });
+                                        [](const auto& op) { return op.code != wire::kRead; });
         const int mode = i < modes.size() ? modes[i] % 4 : 0;
         std::vector<std::uint8_t> reply;
         if (mode == 3) {
@@ -100,8 +108,9 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
         } else {
             wire::putHeader(reply, wire::kReplyDone, replyBytes);
             for (const auto& op : ops) {
-                if (op.code == wire::kWrite)
-                    std::copy(op.data, op.data + op.size, space.begin() + op.offset);
+                if (op.code != wire::kRead)
+                    simlink::Batch::layWrite(kindOf(op.code), space.data() + op.offset, op.data,
+                                             op.data + op.size, op.size);
                 else
                     reply.insert(reply.end(), space.begin() + op.offset,
                                  space.begin() + op.offset + op.size);
