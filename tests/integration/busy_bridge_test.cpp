@@ -1,6 +1,7 @@
 // The real fmgs-server beside a bridge that holds the offset space's lock
 // 45 ms of every 49 ms, as a busy one does: what the crew does on the FCU
-// through it is kept, and shown as it is flown.
+// through it is kept, and shown as it is flown; what outside FCU hardware
+// puts in the FCU words is taken, never written over.
 
 #include "common/wire/fcu_record.h"
 #include "platform/simlink/values.h"
@@ -13,9 +14,11 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -25,6 +28,7 @@
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -180,6 +184,94 @@ TEST_F(Airborne, FcuKeysUnderABusyBridgeAreKeptAndNeverTakenBack)
                 "lost %d times\n",
                 crew.shown().AltitudeText.c_str(), autopilotFt, count(log(), "lost: space locked"));
     EXPECT_NEAR(autopilotFt, number(crew.shown().AltitudeText), 1);
+}
+
+// Outside FCU hardware beside the busy bridge: an altitude put in the FCU
+// altitude word is shown as soon as it is free to be, and stays in the word,
+// and a heading step code steps the window once, as without the bridge.
+TEST_F(Airborne, FcuWordsSetFromOutsideBesideABusyBridgeAreTakenNotWrittenOver)
+{
+    LockHolder holder(server.space());
+    ASSERT_TRUE(holder.opened());
+    crew.wait(2s);
+    const auto space = server.space();
+    const auto set = [&](std::uint32_t offset, const char* type, int value) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%04X", offset);
+        return server.runSimOffsets(SIM_OFFSETS, {"set", hex, type, QString::number(value)});
+    };
+
+    int shown = 0, stayed = 0;
+    const int altitudes[] = {6000, 12000, 7300, 9900};
+    for (int altitude : altitudes) {
+        ASSERT_TRUE(set(model::FcuAltitudeWordOffset, "u16", altitude));
+        const std::string text = (altitude < 10000 ? "0" : "") + std::to_string(altitude);
+        const bool inTime = waitFor([&] { return crew.shown().AltitudeText == text; }, 1500);
+        crew.wait(500ms);
+        const int word = peek<std::uint16_t>(space, model::FcuAltitudeWordOffset);
+        std::printf("altitude %d set: %s within 1.5 s; the word then %d, the window %s\n", altitude,
+                    inTime ? "shown" : "not shown", word, crew.shown().AltitudeText.c_str());
+        shown += inTime;
+        stayed += word == altitude;
+    }
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(stayed, 4);
+
+    int taken = 0;
+    for (int step = 1; step <= 4; ++step) {
+        ASSERT_TRUE(set(model::FcuHeadingWordOffset, "s16", 1000)); // HDG+
+        const std::string text = "0" + std::to_string(90 + step);
+        const bool inTime = waitFor([&] { return crew.shown().HeadingText == text; }, 1500);
+        crew.wait(500ms);
+        const int word = peek<std::int16_t>(space, model::FcuHeadingWordOffset);
+        std::printf("heading step %d: %s within 1.5 s; the window then %s, the word %d\n", step,
+                    inTime ? "taken" : "not taken", crew.shown().HeadingText.c_str(), word);
+        taken += inTime && crew.shown().HeadingText == text && word == 90 + step;
+    }
+    EXPECT_EQ(taken, 4);
+}
+
+// An FCU key pressed 30 ms into a hold of 10 s that follows 3 s of the busy
+// bridge (the bridge stuck): the window keeps what the key made of it
+// through the hold and after it, and the word holds it once the lock is free.
+TEST_F(Airborne, AnFcuKeyPressedAsTheBridgeSticksIsKeptThroughTheHold)
+{
+    crew.press("ALTcent");
+    crew.wait(300ms);
+    LockHolder holder(server.space());
+    ASSERT_TRUE(holder.opened());
+    crew.wait(3s);
+    std::vector<std::string> windows;
+    crew.watch([&](const wire::FcuRecord& r) { windows.push_back(r.AltitudeText); });
+    const auto stuck = holder.holdNext(10s);
+    const auto since = [&] { return std::chrono::steady_clock::now() - stuck; };
+    if (since() < 30ms)
+        crew.wait(std::chrono::duration_cast<std::chrono::milliseconds>(30ms - since()));
+    crew.press("ALT+");
+    crew.wait(std::chrono::duration_cast<std::chrono::milliseconds>(10s - since()));
+    const std::size_t heldWindows = windows.size();
+    const auto space = server.space();
+    const bool landed = waitFor(
+        [&] { return peek<std::uint16_t>(space, model::FcuAltitudeWordOffset) == 5100; }, 5000);
+    crew.wait(1s);
+    crew.watch({});
+
+    const auto first = std::find(windows.begin(), windows.end(), "05100");
+    ASSERT_NE(first, windows.end()) << "the press was not taken";
+    // Windows other than the press's, from it on: in the hold, and after it.
+    int other[2] = {};
+    std::string shown = "05100";
+    for (auto w = first; w != windows.end(); ++w)
+        if (*w != "05100") {
+            ++other[w - windows.begin() >= std::ptrdiff_t(heldWindows)];
+            shown = *w;
+        }
+    std::printf("after the press: %d other windows in the hold, %d after it (%s); the word %d\n",
+                other[0], other[1], shown.c_str(),
+                peek<std::uint16_t>(space, model::FcuAltitudeWordOffset));
+    EXPECT_EQ(other[0], 0) << shown;
+    EXPECT_EQ(other[1], 0) << shown;
+    EXPECT_TRUE(landed) << "the word never held 5100";
 }
 
 } // namespace

@@ -1,16 +1,23 @@
 // The real overhead-panel beside the real fmgs-server: its records reach a
 // raw client through the server's relay from start-up, and the aircraft's
 // power and hydraulics follow the simulator once the offset space appears,
-// without a restart of the panel.
+// without a restart of the panel; beside a busy bridge, what outside
+// hardware puts in the byte the panel shares with it stays.
 
+#include "tests/support/lock_holder.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/server_process.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -107,5 +114,59 @@ TEST(OverheadPanel, PowersTheAircraftOnceTheSimulatorAppears)
         << client->lastSd1;
     EXPECT_EQ(panel.state(), QProcess::Running);
 
+    testsupport::stopProgram(panel);
+}
+
+// The A/SKID bit of the hardware byte, flipped by an outside panel beside a
+// bridge that holds the space's lock 45 ms of every 49: the panel takes each
+// flip and writes it back, never the bit it had before.
+TEST(OverheadPanel, HardwareFlipsBesideABusyBridgeStay)
+{
+    constexpr std::uint32_t kHardwareByte = 0x66D1;
+    constexpr std::uint8_t kAntiSkid = 1 << 5;
+    testsupport::ensureCoreApplication();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // A server nobody runs: the panel's systems run all the same.
+    std::ofstream(home.filePath("network.cfg").toStdString())
+        << "IP=127.0.0.1\r\nPort=" << testsupport::freePort() << "\r\n";
+    const std::filesystem::path space = home.filePath("offsets").toStdString();
+    ASSERT_TRUE(testsupport::runSimOffsets(SIM_OFFSETS, space, {"create"}).ok);
+    ASSERT_TRUE(testsupport::runSimOffsets(SIM_OFFSETS, space, {"load", CRUISE_SCENARIO}).ok);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("A320_SIM_SPACE", QString::fromStdString(space.string()));
+    QProcess panel;
+    testsupport::startProgram(panel, OVERHEAD_PANEL, home.path(), env);
+    ASSERT_TRUE(panel.waitForStarted());
+
+    const int hardware = ::open(space.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(hardware, 0);
+    const auto byte = [&] {
+        std::uint8_t b = 0;
+        EXPECT_EQ(::pread(hardware, &b, 1, kHardwareByte), 1);
+        return b;
+    };
+    // The panel's own byte: A/SKID on.
+    ASSERT_TRUE(waitFor([&] { return (byte() & kAntiSkid) != 0; }, 60000));
+    testsupport::LockHolder bridge(space);
+    waitFor([] { return false; }, 2000);
+
+    int kept = 0;
+    for (int flip = 0; flip < 6; ++flip) {
+        // As a hardware bridge writes: under the lock, once it is free.
+        ASSERT_EQ(::flock(hardware, LOCK_EX), 0);
+        const std::uint8_t flipped = byte() ^ kAntiSkid;
+        ASSERT_EQ(::pwrite(hardware, &flipped, 1, kHardwareByte), 1);
+        ::flock(hardware, LOCK_UN);
+        waitFor([] { return false; }, 1000);
+        const bool stays = (byte() & kAntiSkid) == (flipped & kAntiSkid);
+        std::printf("A/SKID %s from outside: %s 1 s later\n", flipped & kAntiSkid ? "on" : "off",
+                    stays ? "kept" : "written over");
+        kept += stays;
+    }
+    ::close(hardware);
+    EXPECT_EQ(kept, 6);
+    EXPECT_EQ(panel.state(), QProcess::Running);
     testsupport::stopProgram(panel);
 }

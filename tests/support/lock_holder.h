@@ -2,19 +2,25 @@
 // Another process's way with the offset space, as a busy bridge has it: the
 // exclusive lock taken, held 45 ms, let go for 4 ms, over and over. Given an
 // offset, it writes there the number of each hold as it takes the lock, so a
-// reader can tell how many of its cycles old the values it got are.
+// reader can tell how many of its cycles old the values it got are. A hold
+// may be made longer (the bridge stuck), and the bridge may write into the
+// space in a hold, as a real one does.
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -35,7 +41,16 @@ public:
                     ::flock(fd_, LOCK_UN);
                     break;
                 }
-                std::this_thread::sleep_for(45ms);
+                std::unique_lock lock(mutex_);
+                auto length = std::chrono::milliseconds(45);
+                if (action_) std::exchange(action_, nullptr)(fd_);
+                if (nextHold_) {
+                    length = *std::exchange(nextHold_, std::nullopt);
+                    stuckAt_ = std::chrono::steady_clock::now();
+                }
+                changed_.notify_all();
+                changed_.wait_for(lock, length, [this] { return stop_.load(); });
+                lock.unlock();
                 ::flock(fd_, LOCK_UN);
                 std::this_thread::sleep_for(4ms);
             }
@@ -47,10 +62,31 @@ public:
 
     void stop()
     {
-        stop_ = true;
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
         if (thread_.joinable()) thread_.join();
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
+    }
+    // The next hold lasts `length`, a stuck bridge's; when it began, once it has.
+    std::chrono::steady_clock::time_point holdNext(std::chrono::milliseconds length)
+    {
+        std::unique_lock lock(mutex_);
+        stuckAt_.reset();
+        nextHold_ = length;
+        changed_.wait(lock, [this] { return stuckAt_ || stop_; });
+        return stuckAt_.value_or(std::chrono::steady_clock::now());
+    }
+    // Runs `action` on the space's file at the start of the next hold, under
+    // the lock; returns once it ran.
+    void inNextHold(std::function<void(int fd)> action)
+    {
+        std::unique_lock lock(mutex_);
+        action_ = std::move(action);
+        changed_.wait(lock, [this] { return !action_ || stop_; });
     }
     bool opened() const { return fd_ >= 0; }
     // The holds so far, the one under way counted.
@@ -60,6 +96,11 @@ private:
     int fd_;
     std::atomic<bool> stop_{false};
     std::atomic<std::uint32_t> holds_{0};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<std::chrono::milliseconds> nextHold_;
+    std::optional<std::chrono::steady_clock::time_point> stuckAt_;
+    std::function<void(int)> action_;
     std::thread thread_;
 };
 

@@ -13,6 +13,7 @@ namespace testsupport {
 struct SimOffsetsRun
 {
     bool ok = false;    // finished with exit code 0
+    int exitCode = -1;  // -1 when it did not finish by itself
     std::string output; // standard output, trimmed
     std::string errors;
 };
@@ -26,8 +27,9 @@ inline SimOffsetsRun runSimOffsets(const char* program, const std::filesystem::p
     p.setProcessEnvironment(env);
     p.start(program, args);
     SimOffsetsRun run;
-    run.ok =
-        p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit)
+        run.exitCode = p.exitCode();
+    run.ok = run.exitCode == 0;
     run.output = p.readAllStandardOutput().trimmed().toStdString();
     run.errors = p.readAllStandardError().toStdString();
     return run;

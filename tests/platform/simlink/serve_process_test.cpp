@@ -9,6 +9,7 @@
 #include "tests/support/lock_holder.h"
 #include "tests/support/raw_client.h"
 #include "tests/support/served_space.h"
+#include "tests/support/sim_offsets.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -610,6 +612,43 @@ TEST_F(ServeProcess, ABusyBridgeBesideTheHostCostsItsClientsNoPass)
     EXPECT_EQ(written, kPasses);
     EXPECT_TRUE(lines.empty()) << lines.front();
     EXPECT_EQ(log.find("lost"), std::string::npos) << log;
+}
+
+// A command that reaches the host while another process keeps the space's
+// lock throughout cannot be applied: it fails with status 1 and the cause,
+// as the same command on the file does after its wait, and nothing of it
+// lands once the lock is let go.
+TEST_F(ServeProcess, ACommandTheHostCouldNotApplyFailsWithItsCause)
+{
+    const std::string scenario = dir.path().toStdString() + "/scenario.txt";
+    std::ofstream(scenario) << "0x3014 u32 7\n";
+    const Bytes before = spaceBytes();
+    const int bridge = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(bridge, 0);
+    ASSERT_EQ(::flock(bridge, LOCK_EX), 0);
+    const std::string remote = "tcp:127.0.0.1:" + std::to_string(port);
+    const struct
+    {
+        std::string space;
+        QStringList args;
+    } cases[] = {
+        {remote, {"set", "0x3010", "u32", "6"}},
+        {remote, {"load", QString::fromStdString(scenario)}},
+        {file.string(), {"set", "0x3010", "u32", "6"}},
+        {file.string(), {"load", QString::fromStdString(scenario)}},
+    };
+    for (const auto& c : cases) {
+        const auto run = testsupport::runSimOffsets(SIM_OFFSETS, c.space, c.args);
+        const std::string what = c.space + " " + c.args.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, 1) << what << ": " << run.errors;
+        if (c.space == remote) {
+            EXPECT_NE(run.errors.find("locked"), std::string::npos) << what << ": " << run.errors;
+        }
+    }
+    ::flock(bridge, LOCK_UN);
+    ::close(bridge);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(spaceBytes(), before) << "a refused write landed later";
 }
 
 } // namespace

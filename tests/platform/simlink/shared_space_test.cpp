@@ -1,3 +1,5 @@
+#include "platform/simlink/exchange.h"
+#include "platform/simlink/kept_writes.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/simlink/shared_space.h"
 #include "tests/support/lock_holder.h"
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -397,4 +400,115 @@ TEST_F(SpaceFile, ASpaceCutShortBesideABusyBridgeIsLostUntilItIsWholeAgain)
     ASSERT_EQ(::truncate(file.c_str(), simlink::kSpaceSize), 0);
     EXPECT_GT(testsupport::passesBeside(link, bridge, kHoldAt, kPassAt, 20).passes(), 10u);
     EXPECT_EQ(lines, (std::vector<std::string>{name + " lost: space too short", name + " back"}));
+}
+
+// A byte of the space as another process sees it, without the lock.
+std::uint8_t peekByte(const fs::path& file, std::uint32_t offset)
+{
+    std::uint8_t b = 0;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::pread(fd, &b, 1, offset), 1);
+    ::close(fd);
+    return b;
+}
+
+// Runs `done` every millisecond until it holds; false after `limit`.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// A write the link told its caller went through, made 20 ms into a hold
+// that lasts 3 s (the bridge stuck after 2 s busy), lands once the bridge
+// lets go: the program's passes go on meanwhile, as they do.
+TEST_F(SpaceFile, AWriteThatWentThroughLandsAfterAStuckBridgeLetsGo)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace link(file);
+    watch(link);
+    ASSERT_TRUE(link.open());
+    testsupport::LockHolder bridge(file);
+    simlink::KeptWrites kept;
+    const auto passFor = [&](std::chrono::milliseconds period, const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + period;
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            const bool queued = kept.queue(link);
+            std::uint32_t v = 0;
+            kept.sent(link.read(0x0100, 4, &v) && link.process() && queued);
+            std::this_thread::sleep_for(50ms);
+        }
+    };
+    passFor(2s, [] { return false; });
+    const auto stuck = bridge.holdNext(3s);
+    std::this_thread::sleep_until(stuck + 20ms);
+    kept.write(link, 0x3000, std::uint32_t(777));
+    const auto landed = [&] {
+        std::uint8_t bytes[4];
+        for (std::uint32_t i = 0; i < 4; ++i)
+            bytes[i] = peekByte(file, 0x3000 + i);
+        return simlink::decodeLE<std::uint32_t>(bytes) == 777;
+    };
+    passFor(3s + 10s, landed);
+    EXPECT_TRUE(landed()) << "the write was let go with the stuck bridge";
+}
+
+// A change of one bit of a shared byte beside a busy bridge leaves the byte's
+// other bits as the space has them: another process sets another bit a
+// couple of milliseconds before the change, in the bridge's hold or in one
+// of its free moments, and the change never undoes it.
+TEST_F(SpaceFile, AChangeOfSomeBitsLeavesTheOtherBitsAsTheSpaceHasThem)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    constexpr std::uint32_t kByte = 0x66CA;
+    constexpr std::uint8_t kOurs = 0x01, kTheirs = 0x02;
+    SharedSpace link(file);
+    watch(link);
+    ASSERT_TRUE(link.open());
+    testsupport::LockHolder bridge(file);
+    const int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    // Their bit flipped, under a lock the caller holds on `fd`; as it is now.
+    bool theirs = false;
+    const auto flipTheirs = [&theirs](int fd) {
+        std::uint8_t b = 0;
+        EXPECT_EQ(::pread(fd, &b, 1, kByte), 1);
+        b ^= kTheirs;
+        EXPECT_EQ(::pwrite(fd, &b, 1, kByte), 1);
+        theirs = b & kTheirs;
+    };
+    constexpr int kTrials = 100;
+    int undone[2] = {};
+    for (int i = 0; i < kTrials; ++i) {
+        const bool inHold = i % 4 < 2;
+        if (inHold) {
+            bridge.inNextHold(flipTheirs);
+        } else {
+            ASSERT_EQ(::flock(other, LOCK_EX), 0);
+            flipTheirs(other);
+            ::flock(other, LOCK_UN);
+        }
+        // Ours alternates, so each change shows in the space.
+        const bool on = i % 2 == 0;
+        std::this_thread::sleep_for(2ms);
+        const auto change = [on](std::uint8_t b) {
+            return std::uint8_t(on ? b | kOurs : b & ~kOurs);
+        };
+        ASSERT_TRUE(
+            waitUntil([&] { return simlink::changeNow<std::uint8_t>(link, kByte, change); }, 10s))
+            << "trial " << i;
+        ASSERT_TRUE(waitUntil([&] { return bool(peekByte(file, kByte) & kOurs) == on; }, 10s))
+            << "trial " << i << ": the change never reached the space";
+        if (bool(peekByte(file, kByte) & kTheirs) != theirs) ++undone[inHold];
+    }
+    ::close(other);
+    std::printf("the other bit undone in %d of %d trials in the bridge's hold, %d of %d in its "
+                "free moments\n",
+                undone[1], kTrials / 2, undone[0], kTrials / 2);
+    EXPECT_EQ(undone[1], 0);
+    EXPECT_EQ(undone[0], 0);
 }
