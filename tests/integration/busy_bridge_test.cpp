@@ -248,7 +248,8 @@ TEST_F(Airborne, AnFcuKeyPressedAsTheBridgeSticksIsKeptThroughTheHold)
     if (since() < 30ms)
         crew.wait(std::chrono::duration_cast<std::chrono::milliseconds>(30ms - since()));
     crew.press("ALT+");
-    crew.wait(std::chrono::duration_cast<std::chrono::milliseconds>(10s - since()));
+    // The windows of the hold, its last moment left out: the next come after it.
+    crew.wait(std::chrono::duration_cast<std::chrono::milliseconds>(9900ms - since()));
     const std::size_t heldWindows = windows.size();
     const auto space = server.space();
     const bool landed = waitFor(

@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -447,14 +448,18 @@ TEST_F(SpaceFile, AWriteThatWentThroughLandsAfterAStuckBridgeLetsGo)
     const auto stuck = bridge.holdNext(3s);
     std::this_thread::sleep_until(stuck + 20ms);
     kept.write(link, 0x3000, std::uint32_t(777));
-    const auto landed = [&] {
+    const auto value = [&] {
         std::uint8_t bytes[4];
         for (std::uint32_t i = 0; i < 4; ++i)
             bytes[i] = peekByte(file, 0x3000 + i);
-        return simlink::decodeLE<std::uint32_t>(bytes) == 777;
+        return simlink::decodeLE<std::uint32_t>(bytes);
     };
-    passFor(3s + 10s, landed);
-    EXPECT_TRUE(landed()) << "the write was let go with the stuck bridge";
+    passFor(3s + 10s, [&] { return value() == 777; });
+    std::string said;
+    for (const auto& line : lines)
+        said += " [" + line + "]";
+    std::printf("after the hold the space holds %u; the link said%s\n", value(), said.c_str());
+    EXPECT_EQ(value(), 777u) << "the write was let go with the stuck bridge";
 }
 
 // A change of one bit of a shared byte beside a busy bridge leaves the byte's

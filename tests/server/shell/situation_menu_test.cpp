@@ -82,7 +82,10 @@ TEST(SituationMenu, ALoadWritesTheSavedRadiosAndShowsTheSavedPageAMissingFileCha
     EXPECT_EQ(shownMessage(), nullptr);
 
     s.McduPage = fpln::page::InitA;
+    // The simulator's own radio, read by a pass before the crew loads: a
+    // value written after the server's last read would stand.
     ASSERT_TRUE(sim({"set", "0x0350", "u16", "4096"}).ok);
+    clock.advance(50ms);
     trigger(server.pfdWindow(), "Load FMGS situation");
     EXPECT_EQ(sim({"get", "0x0350", "u16"}).output, "4368");
     EXPECT_EQ(shownMessage(), nullptr);
@@ -97,6 +100,7 @@ TEST(SituationMenu, ALoadWritesTheSavedRadiosAndShowsTheSavedPageAMissingFileCha
     fs::remove(home / "FMGS.sav2");
     s.McduPage = fpln::page::Prog;
     ASSERT_TRUE(sim({"set", "0x0350", "u16", "4096"}).ok);
+    clock.advance(50ms);
     trigger(server.pfdWindow(), "Load FMGS situation");
     QMessageBox* box = shownMessage();
     ASSERT_NE(box, nullptr);
