@@ -92,7 +92,7 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
       watch_(std::string(kNetworkPrefix) +
              (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
              std::to_string(port)),
-      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), known_(kSpaceSize)
+      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize)
 {
 }
 
@@ -575,10 +575,9 @@ std::uint64_t NetworkLink::beginRequest(Kind kind, std::uint32_t body, std::uint
 wire::Operation NetworkLink::operationOf(const Batch::Request& r) const
 {
     if (r.kind == Batch::Kind::Bits) return wire::kWriteBits;
-    // Bytes the program saw go over what it saw, judged by the host.
-    const bool seen = std::all_of(known_.begin() + r.offset, known_.begin() + r.offset + r.size,
-                                  [](std::uint8_t k) { return k != 0; });
-    return seen ? wire::kWriteOver : wire::kWrite;
+    // Bytes the program reads go over what it saw of them, judged by the
+    // host; each reply shows the program the host's value again.
+    return inCopy(r.offset, r.size) ? wire::kWriteOver : wire::kWrite;
 }
 
 bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
@@ -650,7 +649,6 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
         if (bits || over) loggedBytes_.insert(loggedBytes_.end(), extra, extra + r.size);
         Batch::layWrite(bits ? Batch::Kind::Bits : Batch::Kind::Always, copy_.data() + r.offset,
                         batch_.writeBytes(r), batch_.extraBytes(r), r.size);
-        if (!bits) std::fill_n(known_.begin() + r.offset, r.size, 1);
     }
     return true;
 }
@@ -721,7 +719,6 @@ void NetworkLink::applyRefresh(std::uint64_t seq, const std::uint8_t* bytes)
     for (const Span& s : sentAt(0).spans) {
         std::memcpy(copy_.data() + s.offset, bytes, s.size);
         std::fill_n(have_.begin() + s.offset, s.size, 1);
-        std::fill_n(known_.begin() + s.offset, s.size, 1);
         bytes += s.size;
     }
     // The writes sent after this request are the program's latest word; the

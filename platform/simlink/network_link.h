@@ -200,8 +200,8 @@ private:
     // Starts a request of `kind` with `body` bytes in the outgoing bytes;
     // its sequence number.
     std::uint64_t beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes);
-    // How write `r` goes to the host: over what the program saw of its
-    // bytes, as bits, or as it is (bytes never seen).
+    // How write `r` goes to the host: over what the program saw of bytes
+    // it reads, as bits, or as it is (bytes it does not read).
     wire::Operation operationOf(const Batch::Request& r) const;
     // The writes among the batch's requests [from, to) applied to the copy
     // and sent as one request; false (nothing done) when they do not fit.
@@ -282,12 +282,11 @@ private:
     std::vector<std::uint8_t> in_;  // bytes received and not yet taken
     std::size_t inLength_ = 0;
 
-    // The copy: the space's bytes, which of them the program reads, which
-    // hold the host's value, and which the program saw (read or wrote).
+    // The copy: the space's bytes, which of them the program reads, and
+    // which hold the host's value.
     std::vector<std::uint8_t> copy_;
     std::vector<std::uint8_t> watched_;
     std::vector<std::uint8_t> have_;
-    std::vector<std::uint8_t> known_;
     std::vector<std::uint8_t> base_;          // a write over's base, as it is sent
     std::vector<wire::Operation> operations_; // of an exchange's requests
     std::vector<Span> spans_;                 // the watched ranges, a refresh's reads

@@ -198,3 +198,44 @@ TEST_F(ServedOnLoopback, ALockedOrRemovedSpaceIsSaidOnceAndBackOnce)
 }
 
 } // namespace
+
+// Over the network as on the file: a value the hardware wrote after the
+// program's last read stands over the program's stale one and is read next;
+// a change of some bits leaves the others; bytes it never reads go as they are.
+TEST_F(ServedOnLoopback, AnotherWritersNewerValueStandsOverTheNetwork)
+{
+    serve(10s);
+    NetworkLink link("127.0.0.1", host.port());
+    link.setLog([](const std::string&) {});
+    ASSERT_TRUE(link.open());
+    SharedSpace hardware(file);
+    ASSERT_TRUE(hardware.open());
+    const auto through = [&link] { return link.drain(NetworkLink::kNoReplyIsLost); };
+    const auto inSpace = [&hardware](std::uint32_t offset) {
+        std::uint16_t v = 0;
+        EXPECT_TRUE(hardware.read(offset, 2, &v) && hardware.process());
+        return v;
+    };
+    const auto put = [](Link& l, std::uint32_t offset, std::uint16_t v) {
+        return l.write(offset, 2, &v) && l.process();
+    };
+    std::uint16_t word = 0;
+    ASSERT_TRUE(put(link, 0x66C4, 5000) && link.read(0x66C4, 2, &word) && link.process());
+    ASSERT_TRUE(through());
+    ASSERT_TRUE(put(hardware, 0x66C4, 6000));
+    EXPECT_TRUE(put(link, 0x66C4, 5000) && through());
+    EXPECT_EQ(inSpace(0x66C4), 6000) << "written over";
+    ASSERT_TRUE(link.read(0x66C4, 2, &word) && link.process());
+    EXPECT_EQ(word, 6000);
+    EXPECT_TRUE(put(link, 0x66C4, 6100) && through());
+    EXPECT_EQ(inSpace(0x66C4), 6100);
+
+    ASSERT_TRUE(put(hardware, 0x66D0, 0x0004));
+    const std::uint8_t bit = 0x20;
+    EXPECT_TRUE(link.writeBits(0x66D0, 1, &bit, &bit) && link.process() && through());
+    EXPECT_EQ(inSpace(0x66D0), 0x0024);
+
+    ASSERT_TRUE(put(hardware, 0x3000, 1));
+    EXPECT_TRUE(put(link, 0x3000, 2) && through());
+    EXPECT_EQ(inSpace(0x3000), 2) << "bytes the program never reads";
+}
