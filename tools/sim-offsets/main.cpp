@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -127,19 +128,25 @@ int applyWrites(Space& space, const std::vector<Write>& writes)
 {
     std::string error;
     if (!openSpace(space, error)) return fail(error);
-    bool ok = true;
-    for (const auto& w : writes)
-        ok = ok &&
-             space.link.write(w.offset, static_cast<std::uint32_t>(w.bytes.size()), w.bytes.data());
-    if (!(ok && space.link.process())) return fail("the exchange with " + space.name + " failed");
-    // Over the network the writes went out: whether the host applied them
-    // is in its replies.
-    if (auto* served = dynamic_cast<simlink::NetworkLink*>(&space.link)) {
+    auto* served = dynamic_cast<simlink::NetworkLink*>(&space.link);
+    // A host refuses at once what its space's lock keeps out: asked again,
+    // it is given the same 2 s the file's own lock is waited for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        bool ok = true;
+        for (const auto& w : writes)
+            ok = ok && space.link.write(w.offset, static_cast<std::uint32_t>(w.bytes.size()),
+                                        w.bytes.data());
+        if (!(ok && space.link.process()))
+            return fail("the exchange with " + space.name + " failed");
+        // Over the network the writes went out: whether the host applied
+        // them is in its replies.
         std::string why;
-        if (!served->drain(simlink::NetworkLink::kNoReplyIsLost, &why))
+        if (!served || served->drain(simlink::NetworkLink::kNoReplyIsLost, &why)) return 0;
+        if (std::chrono::steady_clock::now() >= until)
             return fail("the exchange with " + space.name + " failed: " + why);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return 0;
 }
 
 // Adds every write of one scenario file to `writes`; false (said) at the

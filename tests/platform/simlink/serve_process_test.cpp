@@ -649,6 +649,14 @@ TEST_F(ServeProcess, ACommandTheHostCouldNotApplyFailsWithItsCause)
     ::close(bridge);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(spaceBytes(), before) << "a refused write landed later";
+
+    // Beside a bridge that frees the lock only for moments, the command is
+    // asked again until the host applies it.
+    testsupport::LockHolder busy(file);
+    const auto run = testsupport::runSimOffsets(SIM_OFFSETS, remote, {"set", "0x3010", "u32", "6"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    busy.stop();
+    EXPECT_EQ(decodeLE<std::uint32_t>(&spaceBytes()[0x3010]), 6u);
 }
 
 } // namespace
