@@ -14,10 +14,11 @@
 //  - an exchange that went through has its writes on their way in order: a
 //    link to another computer does not wait for them to be applied (see
 //    network_link.h), and a later exchange's reads see them all the same;
-//  - several processes write the same offsets: a write lands only where the
-//    space still holds what this link last saw of those bytes; where another
-//    process changed them since, its value stands and the next read shows
-//    it (space_view.h). A write of bytes the link never saw lands as it is.
+//  - several processes write the same offsets: a write of bytes the program
+//    read lands only where the space still holds what it read of them;
+//    where another process changed them since, the write is left out whole,
+//    that value stands and the next read shows it (space_view.h). A write of
+//    bytes the program never read lands as it is.
 
 #include <cstddef>
 #include <cstdint>

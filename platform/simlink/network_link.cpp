@@ -494,6 +494,7 @@ bool NetworkLink::processLocked()
         const bool refresh =
             connected &&
             (down_ ? inFlight_ == 0 : reads && (missing || !(holding_ && passRefreshed_)));
+        planWrites();
         std::size_t done = 0;
         if (refresh) {
             ok = sendWrites(0, held);
@@ -580,16 +581,42 @@ wire::Operation NetworkLink::operationOf(const Batch::Request& r) const
     return inCopy(r.offset, r.size) ? wire::kWriteOver : wire::kWrite;
 }
 
+void NetworkLink::planWrites()
+{
+    // Each write's way and base are taken from the copy as the program saw it
+    // before the exchange, with the exchange's earlier writes laid on it: a
+    // reply that comes in during the exchange is no value it saw.
+    const auto& requests = batch_.requests();
+    operations_.assign(requests.size(), wire::kRead);
+    baseAt_.assign(requests.size(), 0);
+    bases_.clear();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const Batch::Request& r = requests[i];
+        if (r.dest) continue;
+        operations_[i] = operationOf(r);
+        if (operations_[i] == wire::kWriteBits) continue;
+        baseAt_[i] = bases_.size();
+        bases_.insert(bases_.end(), copy_.begin() + r.offset, copy_.begin() + r.offset + r.size);
+        std::uint8_t* base = bases_.data() + baseAt_[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            const Batch::Request& w = requests[j];
+            if (w.dest || w.offset + w.size <= r.offset || r.offset + r.size <= w.offset) continue;
+            const std::uint32_t low = std::max(w.offset, r.offset);
+            const std::uint32_t high = std::min(w.offset + w.size, r.offset + r.size);
+            Batch::layWrite(w.kind == Batch::Kind::Bits ? w.kind : Batch::Kind::Always,
+                            base + (low - r.offset), batch_.writeBytes(w) + (low - w.offset),
+                            batch_.extraBytes(w) + (low - w.offset), high - low);
+        }
+    }
+}
+
 bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
 {
     const auto& requests = batch_.requests();
     std::uint64_t body = 0;
     bool writes = false;
-    // Each write's way is taken from what the program saw before the exchange.
-    operations_.clear();
     for (std::size_t i = from; i < to; ++i) {
-        const auto op = requests[i].dest ? wire::kRead : operationOf(requests[i]);
-        operations_.push_back(op);
+        const auto op = operations_[i];
         if (op == wire::kRead) continue;
         body += wire::kOperationHeaderSize + (op == wire::kWrite ? 1 : 2) * requests[i].size;
         writes = true;
@@ -598,36 +625,22 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
     if (writes && (body > wire::kMaxRequestBody || !roomFor(wire::kHeaderSize + body)))
         return false;
     const std::uint64_t seq = nextSeq_;
+    // A write over's base, or a write of bits' mask.
+    const auto extraOf = [this](std::size_t i) {
+        return operations_[i] == wire::kWriteBits ? batch_.extraBytes(batch_.requests()[i])
+                                                  : bases_.data() + baseAt_[i];
+    };
     if (writes) {
         beginRequest(Kind::Writes, static_cast<std::uint32_t>(body), 0);
-        for (std::size_t i = from; i < to; ++i) {
-            const Batch::Request& r = requests[i];
-            if (r.dest) continue;
-            const auto op = operations_[i - from];
-            const std::uint8_t* extra = batch_.extraBytes(r);
-            if (op == wire::kWriteOver) {
-                // The base is the copy as the program takes it to be by
-                // then, its earlier writes of the exchange laid on it.
-                base_.assign(copy_.begin() + r.offset, copy_.begin() + r.offset + r.size);
-                for (std::size_t j = from; j < i; ++j) {
-                    const Batch::Request& w = requests[j];
-                    if (w.dest || w.offset + w.size <= r.offset || r.offset + r.size <= w.offset)
-                        continue;
-                    const std::uint32_t low = std::max(w.offset, r.offset);
-                    const std::uint32_t high = std::min(w.offset + w.size, r.offset + r.size);
-                    Batch::layWrite(w.kind == Batch::Kind::Bits ? w.kind : Batch::Kind::Always,
-                                    base_.data() + (low - r.offset),
-                                    batch_.writeBytes(w) + (low - w.offset),
-                                    batch_.extraBytes(w) + (low - w.offset), high - low);
-                }
-                extra = base_.data();
-            }
-            wire::putOperation(out_, op, r.offset, r.size, batch_.writeBytes(r), extra);
-        }
+        for (std::size_t i = from; i < to; ++i)
+            if (operations_[i] != wire::kRead)
+                wire::putOperation(out_, operations_[i], requests[i].offset, requests[i].size,
+                                   batch_.writeBytes(requests[i]), extraOf(i));
         // Lost on the way: nothing of the exchange is taken.
         if (!pump()) return false;
     }
-    // Reads served and writes laid on the copy, in queue order.
+    // Reads served and writes laid on the copy, in queue order; each write
+    // logged with its base, to be laid again on a reply only where it lands.
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (r.size == 0) continue;
@@ -635,20 +648,18 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
             continue;
         }
-        const bool bits = r.kind == Batch::Kind::Bits;
-        const std::uint8_t* extra = batch_.extraBytes(r);
-        // The base, to lay the write again on a reply only where it lands.
-        if (!bits) extra = copy_.data() + r.offset;
-        const bool over = operations_[i - from] == wire::kWriteOver;
-        logged_.push_back({seq, r.offset, r.size, loggedBytes_.size(),
-                           bits   ? Batch::Kind::Bits
-                           : over ? Batch::Kind::Over
-                                  : Batch::Kind::Always});
+        const auto op = operations_[i];
+        const Batch::Kind kind = op == wire::kWriteBits   ? Batch::Kind::Bits
+                                 : op == wire::kWriteOver ? Batch::Kind::Over
+                                                          : Batch::Kind::Always;
+        logged_.push_back({seq, r.offset, r.size, loggedBytes_.size(), kind});
         loggedBytes_.insert(loggedBytes_.end(), batch_.writeBytes(r),
                             batch_.writeBytes(r) + r.size);
-        if (bits || over) loggedBytes_.insert(loggedBytes_.end(), extra, extra + r.size);
-        Batch::layWrite(bits ? Batch::Kind::Bits : Batch::Kind::Always, copy_.data() + r.offset,
-                        batch_.writeBytes(r), batch_.extraBytes(r), r.size);
+        if (kind != Batch::Kind::Always)
+            loggedBytes_.insert(loggedBytes_.end(), extraOf(i), extraOf(i) + r.size);
+        Batch::layWrite(kind == Batch::Kind::Bits ? kind : Batch::Kind::Always,
+                        copy_.data() + r.offset, batch_.writeBytes(r), batch_.extraBytes(r),
+                        r.size);
     }
     return true;
 }

@@ -203,6 +203,8 @@ private:
     // How write `r` goes to the host: over what the program saw of bytes
     // it reads, as bits, or as it is (bytes it does not read).
     wire::Operation operationOf(const Batch::Request& r) const;
+    // How each request of the batch goes, and the bases of its writes over.
+    void planWrites();
     // The writes among the batch's requests [from, to) applied to the copy
     // and sent as one request; false (nothing done) when they do not fit.
     bool sendWrites(std::size_t from, std::size_t to);
@@ -287,9 +289,12 @@ private:
     std::vector<std::uint8_t> copy_;
     std::vector<std::uint8_t> watched_;
     std::vector<std::uint8_t> have_;
-    std::vector<std::uint8_t> base_;          // a write over's base, as it is sent
-    std::vector<wire::Operation> operations_; // of an exchange's requests
-    std::vector<Span> spans_;                 // the watched ranges, a refresh's reads
+    // Of each request of an exchange: how it goes, and a write over's base
+    // at baseAt_ in bases_.
+    std::vector<wire::Operation> operations_;
+    std::vector<std::size_t> baseAt_;
+    std::vector<std::uint8_t> bases_;
+    std::vector<Span> spans_; // the watched ranges, a refresh's reads
     // Writes sent, to be laid again on a reply to a request sent before them.
     struct Logged
     {

@@ -262,13 +262,19 @@ bool SharedSpace::copyFresh(Clock::time_point now) const
 
 void SharedSpace::exchangeOnCopy()
 {
-    // In queue order: a read after a write of the exchange sees it.
+    // In queue order: a read after a write of the exchange sees it. What
+    // the program reads of the copy is what its later writes go over.
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
-        if (r.dest)
-            std::memcpy(r.dest, view_.bytes() + r.offset, r.size);
-        else
-            view_.owe(batch_, r);
+        if (r.dest) {
+            std::memcpy(r.dest, copy_.data() + r.offset, r.size);
+            view_.saw(r.offset, r.size, copy_.data() + r.offset);
+            continue;
+        }
+        view_.owe(batch_, r);
+        Batch::layWrite(r.kind == Batch::Kind::Seen ? Batch::Kind::Always : r.kind,
+                        copy_.data() + r.offset, batch_.writeBytes(r), batch_.extraBytes(r),
+                        r.size);
     }
 }
 
@@ -308,7 +314,7 @@ bool SharedSpace::takeWhole()
     if (readWhole()) {
         view_.settle(image_.data(), changed_);
         if (writeChanged()) {
-            view_.sawWhole(image_);
+            copy_.swap(image_);
             copiedAt_ = Clock::now();
             return true;
         }
@@ -458,6 +464,7 @@ bool SharedSpace::exchange(bool whole)
         if (r.size == 0) continue;
         if (r.dest) {
             std::memcpy(staged_.data() + at, image + r.offset, r.size);
+            view_.saw(r.offset, r.size, image + r.offset);
             at += r.size;
         } else if (view_.lay(batch_, r, image) && whole) {
             changed_.emplace_back(r.offset, r.offset + r.size);
@@ -465,21 +472,20 @@ bool SharedSpace::exchange(bool whole)
     }
     if (whole) {
         if (!writeChanged()) return false;
-        view_.sawWhole(image_);
-        copiedAt_ = Clock::now();
     } else {
         for (const Run& run : runs_)
             if (run.writeLow < run.writeHigh &&
                 !transferAll(::pwrite, fd_, image + run.writeLow, run.writeHigh - run.writeLow,
                              run.writeLow))
                 return false;
-        // What the exchange saw of the space becomes the view: each run
-        // read whole, or its written bytes.
-        for (const Run& run : runs_) {
-            const std::uint32_t low = run.readFirst ? run.low : run.writeLow;
-            const std::uint32_t high = run.readFirst ? run.high : run.writeHigh;
-            if (low < high) view_.saw(low, high - low, image + low);
-        }
+    }
+    // A write left out for another's newer value: that value is what the
+    // next write goes over.
+    for (const auto& r : batch_.requests())
+        if (!r.dest && r.size > 0) view_.found(r.offset, r.size, image + r.offset);
+    if (whole) {
+        copy_.swap(image_);
+        copiedAt_ = Clock::now();
     }
     at = 0;
     for (const auto& r : batch_.requests()) {
@@ -571,7 +577,8 @@ bool SharedSpace::readSpan()
     if (low >= high) return true;
     staged_.resize(high - low);
     if (!transferAll(::pread, fd_, staged_.data(), high - low, low)) return false;
-    view_.saw(low, high - low, staged_.data());
+    for (const auto& r : batch_.requests())
+        if (r.size > 0) view_.saw(r.offset, r.size, staged_.data() + (r.offset - low));
     for (const auto& r : batch_.requests())
         if (r.size > 0) std::memcpy(r.dest, staged_.data() + (r.offset - low), r.size);
     return true;

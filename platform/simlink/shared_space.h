@@ -184,9 +184,9 @@ private:
     std::condition_variable wake_;
     std::thread taker_;
     bool stopTaking_ = false;
-    // What the link last saw of the space, and owes it; a whole copy while
-    // copiedAt_ is set.
+    // What the program last saw of the space, and what the link owes it.
     SpaceView view_;
+    std::vector<std::uint8_t> copy_; // the space as last taken, with our writes since
     std::optional<std::chrono::steady_clock::time_point> copiedAt_;
     std::chrono::steady_clock::time_point lastMissed_{};
     const char* takerFound_ = nullptr; // what the thread found wrong with the file

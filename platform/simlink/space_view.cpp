@@ -15,10 +15,9 @@ void SpaceView::saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t
     std::fill_n(known_.begin() + offset, size, 1);
 }
 
-void SpaceView::sawWhole(std::vector<std::uint8_t>& space)
+void SpaceView::found(std::uint32_t offset, std::uint32_t size, const std::uint8_t* space)
 {
-    bytes_.swap(space);
-    std::fill(known_.begin(), known_.end(), 1);
+    std::memcpy(bytes_.data() + offset, space, size);
 }
 
 void SpaceView::forget()
@@ -47,8 +46,6 @@ void SpaceView::believe(std::uint32_t offset, std::uint32_t size, const std::uin
         std::uint8_t& b = bytes_[offset + i];
         b = mask ? static_cast<std::uint8_t>((b & ~mask[i]) | (data[i] & mask[i])) : data[i];
     }
-    // The bits a mask leaves are as unknown as they were.
-    if (!mask) std::fill_n(known_.begin() + offset, size, 1);
 }
 
 bool SpaceView::lay(const Batch& batch, const Batch::Request& r, std::uint8_t* space)
@@ -86,8 +83,6 @@ void SpaceView::owe(const Batch& batch, const Batch::Request& r)
         after = seen;
         break;
     case Batch::Kind::Over:
-        // The view already holds another value than the peer saw: it stands.
-        if (std::memcmp(seen, extra, r.size) != 0) return;
         after = extra;
         break;
     case Batch::Kind::Bits:
@@ -126,6 +121,7 @@ void SpaceView::settle(std::uint8_t* space,
         const std::uint8_t* data = owedBytes_.data() + o.at;
         if (Batch::layWrite(o.kind, space + o.offset, data, data + o.size, o.size))
             changed.emplace_back(o.offset, o.offset + o.size);
+        found(o.offset, o.size, space + o.offset);
     }
     owed_.clear();
     owedBytes_.clear();

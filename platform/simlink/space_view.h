@@ -1,11 +1,12 @@
 #pragma once
-// What one link last saw of the offset space, and the writes it owes it.
-// Several processes write the same offsets (the server, the panels, hardware
-// bridges, the simulator), so a write goes out over what its program last
-// saw: where another process changed those bytes since, its value stands
-// and is read, never written over by a value computed before it. A value
-// written back unchanged writes nothing, and a change of some bits of a byte
-// goes out as those bits alone. The link judges each write against the
+// What one link's program last saw of the offset space, and the writes it
+// owes it. Several processes write the same offsets (the server, the panels,
+// hardware bridges, the simulator), so a write of bytes the program reads
+// goes out over what it last saw of them: where another process changed any
+// of them since, the write is left out whole, that value stands, and is read
+// next. A value written back unchanged writes nothing, a change of some bits
+// of a byte goes out as those bits alone, and a write of bytes the program
+// never read lands as it is. The link judges each write against the
 // space's bytes under its lock: at once, or later for a write made on its
 // copy while the lock was missed, which is owed until the lock is taken
 // again, however long that takes.
@@ -23,14 +24,12 @@ class SpaceView
 public:
     SpaceView();
 
-    // The view: the space as last seen, with this link's writes since.
-    const std::uint8_t* bytes() const { return bytes_.data(); }
-    // The bytes [offset, offset + size) of the space seen as `space` holds them.
+    // The program read [offset, offset + size) as `space` holds it.
     void saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t* space);
-    // The whole space seen: `space` (kSpaceSize bytes) becomes the view,
-    // and holds what the view held.
-    void sawWhole(std::vector<std::uint8_t>& space);
-    // A byte of [offset, offset + size) seen.
+    // Under the lock, after an exchange: the bytes its writes touched as
+    // the space holds them now, for the next write over them.
+    void found(std::uint32_t offset, std::uint32_t size, const std::uint8_t* space);
+    // A byte of [offset, offset + size) read.
     bool seenAny(std::uint32_t offset, std::uint32_t size) const;
     // Nothing seen, nothing owed: a space let go.
     void forget();
@@ -43,7 +42,8 @@ public:
     void owe(const Batch& batch, const Batch::Request& r);
     bool owes() const { return !owed_.empty(); }
     // Under the lock: the owed writes laid on `space` in their order, and the
-    // [low, high) ranges they changed, sorted and apart, in `changed`.
+    // [low, high) ranges they changed, sorted and apart, in `changed`; each
+    // write's bytes then found as the space holds them.
     void settle(std::uint8_t* space, std::vector<std::pair<std::uint32_t, std::uint32_t>>& changed);
 
 private:
@@ -54,7 +54,7 @@ private:
                  const std::uint8_t* mask);
 
     std::vector<std::uint8_t> bytes_;
-    std::vector<std::uint8_t> known_; // 1 where bytes_ holds a byte seen
+    std::vector<std::uint8_t> known_; // 1 where the program read the byte
     struct Owed
     {
         std::uint32_t offset, size;

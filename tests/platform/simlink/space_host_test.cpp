@@ -230,6 +230,15 @@ TEST_F(ServedOnLoopback, AnotherWritersNewerValueStandsOverTheNetwork)
     EXPECT_TRUE(put(link, 0x66C4, 6100) && through());
     EXPECT_EQ(inSpace(0x66C4), 6100);
 
+    // A write queued with a read goes over what the program saw before the
+    // exchange, not what the exchange's own reply shows.
+    ASSERT_TRUE(put(hardware, 0x66C4, 6200));
+    std::uint16_t other = 0;
+    const std::uint16_t stale = 6300;
+    EXPECT_TRUE(link.write(0x66C4, 2, &stale) && link.read(0x66C8, 2, &other) && link.process() &&
+                through());
+    EXPECT_EQ(inSpace(0x66C4), 6200) << "written over with the exchange's reads";
+
     ASSERT_TRUE(put(hardware, 0x66D0, 0x0004));
     const std::uint8_t bit = 0x20;
     EXPECT_TRUE(link.writeBits(0x66D0, 1, &bit, &bit) && link.process() && through());

@@ -2,6 +2,7 @@
 #include "platform/simlink/exchange.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/space_view.h"
+#include "tests/support/lock_holder.h"
 
 #include <QTemporaryDir>
 #include <cstdint>
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using simlink::Batch;
+using namespace std::chrono_literals;
 using simlink::SpaceView;
 
 namespace {
@@ -90,6 +94,17 @@ SpaceView viewOf(const Case& c)
     return view;
 }
 
+// Runs `pass` every 50 ms until it goes through; false after `limit`.
+template <class Pass> bool passUntil(Pass pass, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!pass()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
 } // namespace
 
 // A write goes out under the lock at once, or is owed from the copy and
@@ -124,13 +139,13 @@ TEST(SpaceView, AWriteLandsOnlyOverWhatItsLinkSaw)
 
 // A pass writes the same value each time while the lock is missed: the
 // writes owed stand for one, judged against what the link saw before the
-// first of them, and every read on the view sees the latest.
+// first of them.
 TEST(SpaceView, WritesOwedOfOneValueGoOutAsItsLatestOverWhatWasSeen)
 {
     for (const std::uint16_t meanwhile : {5000, 6000}) {
         SpaceView view;
-        auto seen = spaceWith(5000);
-        view.sawWhole(seen);
+        const auto seen = spaceWith(5000);
+        view.saw(0, simlink::kSpaceSize, seen.data());
         Batch batch;
         for (const std::uint16_t v : {5100, 5200, 5300}) {
             const std::uint8_t data[2] = {static_cast<std::uint8_t>(v),
@@ -138,7 +153,6 @@ TEST(SpaceView, WritesOwedOfOneValueGoOutAsItsLatestOverWhatWasSeen)
             batch.reset();
             batch.addWrite(true, kAt, 2, data);
             view.owe(batch, batch.requests()[0]);
-            EXPECT_EQ(view.bytes()[kAt] | view.bytes()[kAt + 1] << 8, v);
         }
         auto space = spaceWith(meanwhile);
         std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
@@ -167,4 +181,39 @@ TEST(SpaceView, AnotherProgramsNewerValueStandsOverAStaleWrite)
     EXPECT_TRUE(simlink::writeNow<std::uint16_t>(link, kAt, 6100)) << "over the value it read";
     ASSERT_TRUE(simlink::readNow(hardware, kAt, word));
     EXPECT_EQ(word, 6100);
+
+    // Bytes the program only writes go as they are, as over the network.
+    ASSERT_TRUE(simlink::writeNow<std::uint16_t>(link, 0x3110, 1));
+    ASSERT_TRUE(simlink::writeNow<std::uint16_t>(hardware, 0x3110, 0));
+    EXPECT_TRUE(simlink::writeNow<std::uint16_t>(link, 0x3110, 1));
+    ASSERT_TRUE(simlink::readNow(hardware, 0x3110, word));
+    EXPECT_EQ(word, 1) << "a command written again was left out";
+}
+
+// Beside a busy bridge: a value the bridge wrote that the link's thread
+// copied, but the program never read, is no value the program's write goes
+// over.
+TEST(SpaceView, AValueTheProgramNeverReadStandsBesideABusyBridge)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.path().toStdString() + "/space";
+    std::string error;
+    ASSERT_TRUE(simlink::SharedSpace::create(file, error)) << error;
+    simlink::SharedSpace link(file);
+    ASSERT_TRUE(link.open());
+    testsupport::LockHolder bridge(file);
+    std::uint16_t word = 0;
+    ASSERT_TRUE(passUntil([&] { return simlink::readNow(link, kAt, word); }, 10s));
+    ASSERT_EQ(word, 0);
+    bridge.inNextHold([](int fd) {
+        const std::uint16_t v = 6000;
+        EXPECT_EQ(::pwrite(fd, &v, 2, kAt), 2);
+    });
+    // The link's thread takes the space in the bridge's next free moments.
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(passUntil([&] { return simlink::writeNow<std::uint16_t>(link, kAt, 5100); }, 10s));
+    bridge.stop();
+    simlink::SharedSpace after(file);
+    ASSERT_TRUE(after.open() && simlink::readNow(after, kAt, word));
+    EXPECT_EQ(word, 6000);
 }
