@@ -314,8 +314,12 @@ int main(int argc, char** argv)
     auto* file = dynamic_cast<SharedSpace*>(link.get());
     // One command is no pass: it may wait out a bridge's lock, or a reply.
     if (file) file->setLockWait(std::chrono::seconds(2));
-    if (auto* served = dynamic_cast<simlink::NetworkLink*>(link.get()))
+    if (auto* served = dynamic_cast<simlink::NetworkLink*>(link.get())) {
         served->setReplyWait(simlink::NetworkLink::kNoReplyIsLost);
+        // A command says its own failure and cause; the link's lost and
+        // back lines, meant for programs that run on, would only muddle it.
+        served->setLog([](const std::string&) {});
+    }
     Space space{*link, file ? file->file().string() : std::string(env)};
     // The argument counts were checked above, against the command table.
 

@@ -643,6 +643,7 @@ TEST_F(ServeProcess, ACommandTheHostCouldNotApplyFailsWithItsCause)
         EXPECT_EQ(run.exitCode, 1) << what << ": " << run.errors;
         if (c.space == remote) {
             EXPECT_NE(run.errors.find("locked"), std::string::npos) << what << ": " << run.errors;
+            EXPECT_EQ(run.errors.find("back"), std::string::npos) << what << ": " << run.errors;
         }
     }
     ::flock(bridge, LOCK_UN);
