@@ -65,13 +65,6 @@ bool receiveAll(int fd, std::uint8_t* bytes, std::size_t size)
     return true;
 }
 
-simlink::Batch::Kind kindOf(std::uint8_t code)
-{
-    if (code == wire::kWriteOver) return simlink::Batch::Kind::Over;
-    if (code == wire::kWriteBits) return simlink::Batch::Kind::Bits;
-    return simlink::Batch::Kind::Always;
-}
-
 // The host: one connection, its requests applied to `space` in order and
 // answered as `modes` say. After a wrong reply it closes.
 void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view modes,
@@ -109,8 +102,8 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
             wire::putHeader(reply, wire::kReplyDone, replyBytes);
             for (const auto& op : ops) {
                 if (op.code != wire::kRead)
-                    simlink::Batch::layWrite(kindOf(op.code), space.data() + op.offset, op.data,
-                                             op.data + op.size, op.size);
+                    simlink::Batch::layWrite(wire::kindOf(op.code), space.data() + op.offset,
+                                             op.data, op.data + op.size, op.size);
                 else
                     reply.insert(reply.end(), space.begin() + op.offset,
                                  space.begin() + op.offset + op.size);

@@ -648,10 +648,7 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
             continue;
         }
-        const auto op = operations_[i];
-        const Batch::Kind kind = op == wire::kWriteBits   ? Batch::Kind::Bits
-                                 : op == wire::kWriteOver ? Batch::Kind::Over
-                                                          : Batch::Kind::Always;
+        const Batch::Kind kind = wire::kindOf(operations_[i]);
         logged_.push_back({seq, r.offset, r.size, loggedBytes_.size(), kind});
         loggedBytes_.insert(loggedBytes_.end(), batch_.writeBytes(r),
                             batch_.writeBytes(r) + r.size);

@@ -263,12 +263,12 @@ bool SharedSpace::copyFresh(Clock::time_point now) const
 void SharedSpace::exchangeOnCopy()
 {
     // In queue order: a read after a write of the exchange sees it. What
-    // the program reads of the copy is what its later writes go over.
+    // the program reads of the copy is what its next writes go over, not
+    // this exchange's, made before it.
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
         if (r.dest) {
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
-            view_.saw(r.offset, r.size, copy_.data() + r.offset);
             continue;
         }
         view_.owe(batch_, r);
@@ -276,6 +276,9 @@ void SharedSpace::exchangeOnCopy()
                         copy_.data() + r.offset, batch_.writeBytes(r), batch_.extraBytes(r),
                         r.size);
     }
+    for (const auto& r : batch_.requests())
+        if (r.dest && r.size > 0)
+            view_.saw(r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
 }
 
 void SharedSpace::flushOwed()
@@ -464,7 +467,6 @@ bool SharedSpace::exchange(bool whole)
         if (r.size == 0) continue;
         if (r.dest) {
             std::memcpy(staged_.data() + at, image + r.offset, r.size);
-            view_.saw(r.offset, r.size, image + r.offset);
             at += r.size;
         } else if (view_.lay(batch_, r, image) && whole) {
             changed_.emplace_back(r.offset, r.offset + r.size);
@@ -479,19 +481,23 @@ bool SharedSpace::exchange(bool whole)
                              run.writeLow))
                 return false;
     }
-    // A write left out for another's newer value: that value is what the
-    // next write goes over.
+    // The exchange's writes were judged on what the program saw before it.
+    // What it read now is what its next writes go over; where a write was
+    // left out, so is the newer value that stood.
+    at = 0;
+    for (const auto& r : batch_.requests()) {
+        if (!r.dest) continue;
+        if (r.size > 0) {
+            std::memcpy(r.dest, staged_.data() + at, r.size);
+            view_.saw(r.offset, r.size, staged_.data() + at);
+        }
+        at += r.size;
+    }
     for (const auto& r : batch_.requests())
         if (!r.dest && r.size > 0) view_.found(r.offset, r.size, image + r.offset);
     if (whole) {
         copy_.swap(image_);
         copiedAt_ = Clock::now();
-    }
-    at = 0;
-    for (const auto& r : batch_.requests()) {
-        if (!r.dest) continue;
-        if (r.size > 0) std::memcpy(r.dest, staged_.data() + at, r.size);
-        at += r.size;
     }
     return true;
 }
@@ -577,10 +583,11 @@ bool SharedSpace::readSpan()
     if (low >= high) return true;
     staged_.resize(high - low);
     if (!transferAll(::pread, fd_, staged_.data(), high - low, low)) return false;
-    for (const auto& r : batch_.requests())
-        if (r.size > 0) view_.saw(r.offset, r.size, staged_.data() + (r.offset - low));
-    for (const auto& r : batch_.requests())
-        if (r.size > 0) std::memcpy(r.dest, staged_.data() + (r.offset - low), r.size);
+    for (const auto& r : batch_.requests()) {
+        if (r.size == 0) continue;
+        std::memcpy(r.dest, staged_.data() + (r.offset - low), r.size);
+        view_.saw(r.offset, r.size, staged_.data() + (r.offset - low));
+    }
     return true;
 }
 

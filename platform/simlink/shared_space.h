@@ -99,7 +99,7 @@ private:
     // The exchange whose lock was missed: on the copy, or failed.
     bool missedLock();
     bool copyFresh(std::chrono::steady_clock::time_point now) const;
-    // The batch applied to the view; its writes are owed to the space.
+    // The batch applied to the copy; its writes are owed to the space.
     void exchangeOnCopy();
     // At close: the writes owed, into the file, waiting for the lock
     // kCopyFresh at most.
@@ -109,7 +109,7 @@ private:
     // Under the exclusive lock: the ranges of image_ in changed_ into the file.
     bool writeChanged();
     // Under the lock: the whole space read, what is owed laid on it and
-    // written, and the result taken as the view, a copy fresh from now.
+    // written, and the result kept as the copy, fresh from now.
     bool takeWhole();
     // The thread that takes the lock while the passes miss it.
     void takeInMoments();

@@ -42,10 +42,8 @@ bool SpaceView::seenAny(std::uint32_t offset, std::uint32_t size) const
 void SpaceView::believe(std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
                         const std::uint8_t* mask)
 {
-    for (std::uint32_t i = 0; i < size; ++i) {
-        std::uint8_t& b = bytes_[offset + i];
-        b = mask ? static_cast<std::uint8_t>((b & ~mask[i]) | (data[i] & mask[i])) : data[i];
-    }
+    Batch::layWrite(mask ? Batch::Kind::Bits : Batch::Kind::Always, bytes_.data() + offset, data,
+                    mask, size);
 }
 
 bool SpaceView::lay(const Batch& batch, const Batch::Request& r, std::uint8_t* space)
@@ -83,8 +81,6 @@ void SpaceView::owe(const Batch& batch, const Batch::Request& r)
         after = seen;
         break;
     case Batch::Kind::Over:
-        after = extra;
-        break;
     case Batch::Kind::Bits:
         after = extra;
         break;

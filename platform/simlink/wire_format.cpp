@@ -35,6 +35,13 @@ void putHeader(std::vector<std::uint8_t>& out, Type type, std::uint32_t length)
     out.insert(out.end(), bytes, bytes + kHeaderSize);
 }
 
+Batch::Kind kindOf(Operation code)
+{
+    if (code == kWriteOver) return Batch::Kind::Over;
+    if (code == kWriteBits) return Batch::Kind::Bits;
+    return Batch::Kind::Always;
+}
+
 void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
                   std::uint32_t size, const std::uint8_t* data, const std::uint8_t* extra)
 {

@@ -3,6 +3,7 @@
 // a request carries one exchange's reads and writes, its reply the bytes read.
 // Every number is little-endian. Both sides check everything they receive.
 
+#include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
 
 #include <cstddef>
@@ -31,6 +32,8 @@ enum Type : std::uint8_t {
 // base that follows its data; a write of bits changes the bits of the mask
 // that follows its data.
 enum Operation : std::uint8_t { kRead = 1, kWrite = 2, kWriteOver = 3, kWriteBits = 4 };
+// The way a write of `code` lands, as a batch says it.
+Batch::Kind kindOf(Operation code);
 // Code, offset and size.
 inline constexpr std::size_t kOperationHeaderSize = 9;
 
