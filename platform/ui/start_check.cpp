@@ -32,96 +32,94 @@ const char* optionValue(int argc, char** argv, std::string_view name)
     return value;
 }
 
-// Whether anything answers there: Maybe for what cannot be told in time, or
-// for a form of address not judged here, which is then left to Qt.
-enum class Answer { No, Yes, Maybe };
+// Each "mayAnswer" below is false only when nothing answers there: what
+// cannot be told in time, or a form of address not judged here, is left to Qt.
 
 // A Unix socket's path; one beginning with '\0' is in the abstract namespace.
-Answer unixSocketAnswers(std::string_view path)
+bool socketMayAnswer(std::string_view path)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return Answer::No;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, path.data(), path.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Answer::Maybe;
+    if (fd < 0) return true;
     const auto size =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (path[0] ? 1 : 0));
-    Answer answer = Answer::Yes;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0)
-        // A full backlog is a server there, only busy.
-        answer = errno == EAGAIN ? Answer::Maybe : Answer::No;
+    // A full backlog is a server there, only busy.
+    const bool may =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 || errno == EAGAIN;
     ::close(fd);
-    return answer;
+    return may;
 }
 
 // A host that neither answers nor refuses within this is left to Qt.
 constexpr int TcpWaitMs = 3000;
 
-Answer tcpAnswers(const std::string& host, int port)
+bool tcpMayAnswer(const std::string& host, int port)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* addresses = nullptr;
     if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses) != 0)
-        return Answer::No;
-    Answer answer = Answer::No;
-    for (const addrinfo* a = addresses; a && answer != Answer::Yes; a = a->ai_next) {
+        return false;
+    // The first address that may answer ends the look: a silent one costs
+    // its wait once.
+    bool may = false;
+    for (const addrinfo* a = addresses; a && !may; a = a->ai_next) {
         const int fd =
             ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;
         if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
-            answer = Answer::Yes;
+            may = true;
         } else if (errno == EINPROGRESS) {
             pollfd p{fd, POLLOUT, 0};
             int error = 0;
             socklen_t size = sizeof error;
-            if (::poll(&p, 1, TcpWaitMs) == 0)
-                answer = Answer::Maybe;
-            else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
-                answer = Answer::Yes;
+            may = ::poll(&p, 1, TcpWaitMs) == 0 ||
+                  (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0);
         }
         ::close(fd);
     }
     ::freeaddrinfo(addresses);
-    return answer;
+    return may;
 }
 
 // The X server of display `name` where libxcb looks for it:
 // "[protocol/][host]:number[.screen]"; a Unix socket without a host (or with
 // "unix"), else TCP port 6000 + number on the host.
-Answer xServerAnswers(std::string_view name)
+bool xServerMayAnswer(std::string_view name)
 {
     const std::size_t colon = name.rfind(':');
-    if (colon == std::string_view::npos) return Answer::No;
-    if (name.front() == '/') return Answer::Maybe; // a socket's own path
+    if (colon == std::string_view::npos) return false;
+    if (name.front() == '/') return true; // a socket's own path
     std::string_view host = name.substr(0, colon);
     std::string_view protocol;
     if (const std::size_t slash = host.find('/'); slash != std::string_view::npos) {
         protocol = host.substr(0, slash);
         host.remove_prefix(slash + 1);
     }
-    if (!host.empty() && host.back() == ':') return Answer::Maybe; // DECnet
+    if (!host.empty() && host.back() == ':') return true; // DECnet
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     const std::string_view number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
     if (number.empty() || number.size() > 5 ||
         number.find_first_not_of("0123456789") != std::string_view::npos)
-        return Answer::No;
+        return false;
     const int display = std::atoi(std::string(number).c_str());
     const bool local = protocol == "unix" || (protocol.empty() && (host.empty() || host == "unix"));
     if (local) {
         const std::string socket = "/tmp/.X11-unix/X" + std::string(number);
         for (const std::string& path : {'\0' + socket, socket})
-            if (const Answer a = unixSocketAnswers(path); a != Answer::No) return a;
+            if (socketMayAnswer(path)) return true;
         // Without a host libxcb tries this computer's TCP port last.
-        if (!protocol.empty() || !host.empty()) return Answer::No;
+        if (!protocol.empty() || !host.empty()) return false;
     } else if (!protocol.empty() && protocol != "tcp" && protocol != "inet" &&
                protocol != "inet6") {
-        return Answer::Maybe;
+        return true;
     }
-    return tcpAnswers(host.empty() ? "localhost" : std::string(host), 6000 + display);
+    return tcpMayAnswer(host.empty() ? "localhost" : std::string(host), 6000 + display);
 }
 
 // The Wayland compositor, where libwayland looks for it; empty when it
@@ -139,7 +137,7 @@ std::string unreachedCompositor()
             return which + " cannot be found: XDG_RUNTIME_DIR is not set";
         path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + name;
     }
-    if (unixSocketAnswers(path) != Answer::No) return {};
+    if (socketMayAnswer(path)) return {};
     return which + " does not answer at " + path;
 }
 
@@ -156,19 +154,18 @@ std::string unreachedDisplay(int argc, char** argv)
     const char* x = option ? option : isSet("DISPLAY") ? std::getenv("DISPLAY") : nullptr;
     if (!x && !wayland) return "neither DISPLAY (X11) nor WAYLAND_DISPLAY is set";
     // A display set but gone (a closed remote session, a virtual display
-    // stopped) would have Qt abort too.
-    std::string unreached;
-    if (x) {
-        if (xServerAnswers(x) != Answer::No) return {};
-        unreached = "the X display " + std::string(x) + " (" + (option ? "-display" : "DISPLAY") +
-                    ") does not answer";
-    }
+    // stopped) would have Qt abort too. The compositor is looked at first,
+    // as Qt does: an X server started on demand beside it is not woken.
+    std::string compositor;
     if (wayland) {
-        const std::string compositor = unreachedCompositor();
+        compositor = unreachedCompositor();
         if (compositor.empty()) return {};
-        unreached += (unreached.empty() ? "" : "; ") + compositor;
     }
-    return unreached;
+    if (!x) return compositor;
+    if (xServerMayAnswer(x)) return {};
+    const std::string unreached = "the X display " + std::string(x) + " (" +
+                                  (option ? "-display" : "DISPLAY") + ") does not answer";
+    return compositor.empty() ? unreached : unreached + "; " + compositor;
 }
 
 } // namespace

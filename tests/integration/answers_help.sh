@@ -35,11 +35,13 @@ done
 [ -z "$(ls -A "$home")" ] || fail "--help wrote into the home: $(ls -A "$home")"
 
 # Ends with status $2, saying $1 first on standard error, for the arguments
-# that follow; the home stays empty.
+# that follow, the program run after the words in `before`; the home stays
+# empty.
+before=()
 refused() {
   local says=$1 want=$2
   shift 2
-  err=$(nodisplay "$program" "$@" 2>&1 >/dev/null)
+  err=$(nodisplay "${before[@]}" "$program" "$@" 2>&1 >/dev/null)
   local status=$?
   [ "$status" = "$want" ] || fail "'$*' ended with status $status: $err"
   head -n 1 <<<"$err" | grep -qF -- "$says" || fail "'$*' does not say '$says' first: $err"
@@ -61,13 +63,11 @@ if [ ${#homed[@]} != 0 ]; then
     (exec 3<>"/dev/tcp/127.0.0.1/$((6000 + dead))") 2>/dev/null; do
     dead=$((dead + 1))
   done
-  err=$(nodisplay env DISPLAY=":$dead" "$program" "${homed[@]}" 2>&1 >/dev/null)
-  status=$?
-  [ "$status" = 1 ] || fail "DISPLAY=:$dead ended with status $status: $err"
-  grep -qF -- "$name: no display to open the windows on: the X display :$dead (DISPLAY) does not answer" \
-    <<<"$err" || fail "DISPLAY=:$dead is not said: $err"
+  before=(env "DISPLAY=:$dead")
+  refused "$name: no display to open the windows on: the X display :$dead (DISPLAY) does not answer" \
+    1 "${homed[@]}"
+  before=()
   grep -qF -- "QT_QPA_PLATFORM=offscreen $name" <<<"$err" ||
     fail "no word of how to run without a display: $err"
-  [ -z "$(ls -A "$home")" ] || fail "DISPLAY=:$dead wrote into the home: $(ls -A "$home")"
 fi
 echo ok
