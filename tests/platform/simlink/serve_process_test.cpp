@@ -657,6 +657,12 @@ TEST_F(ServeProcess, ACommandTheHostCouldNotApplyFailsWithItsCause)
     const auto run = testsupport::runSimOffsets(SIM_OFFSETS, remote, {"set", "0x3010", "u32", "6"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     busy.stop();
+    // Applied on the host's copy, it reaches the file at the host's next
+    // take of the lock.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (decodeLE<std::uint32_t>(&spaceBytes()[0x3010]) != 6u &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(decodeLE<std::uint32_t>(&spaceBytes()[0x3010]), 6u);
 }
 
