@@ -895,8 +895,18 @@ TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)
               (QStringList{"Select a SID first.", "Select a SID first.", "Select a SID first."}));
     EXPECT_EQ(bytes("LFMN.SID.txt"), before);
 
+    // Cancel writes nothing (a rewrite would split the hard link) and says nothing.
+    fs::create_hard_link(folder / "LFMN.SID.txt", folder / "link.txt");
     t.addProcedureButton().click();
     NewSidDialog& add = w.newSidDialog();
+    ASSERT_TRUE(add.isVisible());
+    add.cancelButton().click();
+    EXPECT_FALSE(add.isVisible());
+    EXPECT_EQ(fs::hard_link_count(folder / "LFMN.SID.txt"), 2u);
+    EXPECT_EQ(messages(w).size(), 4);
+    EXPECT_EQ(t.procedureList().count(), count);
+
+    t.addProcedureButton().click();
     ASSERT_TRUE(add.isVisible());
     add.nameEdit().setText("TEST1A");
     add.runwayCombo().setCurrentIndex(1);

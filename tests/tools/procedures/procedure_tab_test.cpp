@@ -14,6 +14,8 @@
 #include <map>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 using namespace procedures;
@@ -318,7 +320,7 @@ TEST_F(ProcedureTabTest, EditedAndAddedAreReadByTheServerInTheirNewOrder)
     EXPECT_EQ(server[0].Transitions[3].Points[0].Ident, "NEW");
 }
 
-TEST_F(ProcedureTabTest, AddSidAndTransitionCancelLeaveTheFileAsItWas)
+TEST_F(ProcedureTabTest, AddSidAndTransitionKeepTheBytesOfWhatNobodyEdited)
 {
     tab->addProcedure(true, "NEW1A", "27R");
     ASSERT_EQ(sids().size(), 4u);
@@ -328,12 +330,13 @@ TEST_F(ProcedureTabTest, AddSidAndTransitionCancelLeaveTheFileAsItWas)
                     .ends_with("OPALE|OVFY|0|50.1|2.0|\r\n\r\nSID|27R|NEW1A|\r\n"
                                "NEW|OVFY|0|0|0|\r\n"));
 
-    // A Cancel saves, and what nobody edited keeps its bytes.
+    // What nobody edited keeps its bytes.
     write("LFPG.SID.txt", {"; comment", "SID|27L|PON1A|", "PON|OVFY|0|49.1|2.0|"});
     tab->show();
     tab->selectProcedure(0);
-    tab->addTransition(false);
-    EXPECT_EQ(bytes("LFPG.SID.txt"), "; comment\r\nSID|27L|PON1A|\r\nPON|OVFY|0|49.1|2.0|\r\n");
+    tab->addTransition(true, "T1");
+    EXPECT_EQ(bytes("LFPG.SID.txt"), "; comment\r\nSID|27L|PON1A|\r\nPON|OVFY|0|49.1|2.0|\r\n"
+                                     "TRANS|T1|\r\nNEW|OVFY|0|0|0|\r\n");
 
     // No SID selected: nothing to add a transition to.
     tab->deleteProcedure();
@@ -409,12 +412,6 @@ TEST_F(StarTabTest, ListsNamesAloneAndAddsAStarLastAndUnselected)
     EXPECT_NE(bytes(file).find("STAR|NEWST1A|\r\nNEW|OVFY|0|0|0|"), std::string::npos)
         << bytes(file);
 
-    // A Cancel writes the file again all the same, and nothing in it changes.
-    write(file, {"; comment", "STAR|MOPAR1A|", "MOPAR|OVFY|0|49.9|3.5|"});
-    tab->show();
-    tab->addProcedure(false);
-    EXPECT_EQ(bytes(file), "; comment\r\nSTAR|MOPAR1A|\r\nMOPAR|OVFY|0|49.9|3.5|\r\n");
-    EXPECT_EQ(tab->procedureItems(), std::vector<std::string>{"MOPAR1A"});
     EXPECT_TRUE(shown.empty());
 }
 
@@ -520,16 +517,16 @@ TEST_F(ApprTabTest, DeletingTheFirstApproachKeepsTheOthersFlags)
     EXPECT_TRUE(approaches()[1].Preview);
 }
 
-TEST_F(ApprTabTest, AddViaThenCancelLeavesTheFileAsItWas)
+TEST_F(ApprTabTest, AddViaTakesThePlaceOfNoVia)
 {
     write(file, {"; comment", "APPR|VOR09L|09L|VOR|086|115.35|", "PON|OVFY|0|49.1|2.0|"});
     tab->show();
     ASSERT_TRUE(tab->canAddTransition());
-    tab->addTransition(false);
-    EXPECT_EQ(bytes(file),
-              "; comment\r\nAPPR|VOR09L|09L|VOR|086|115.35|\r\nPON|OVFY|0|49.1|2.0|\r\n");
     tab->addTransition(true, "LGL");
     EXPECT_EQ(tab->rows()[1], (PointRow{"->VIA LGL", {}}));
+    EXPECT_EQ(bytes(file),
+              "; comment\r\nAPPR|VOR09L|09L|VOR|086|115.35|\r\nPON|OVFY|0|49.1|2.0|\r\n"
+              "TRANS|LGL|\r\nNEW|OVFY|0|0|0|\r\n");
 }
 
 TEST_F(ApprTabTest, PointsCrossIntoViaZeroButTheRunwayPointStays)
@@ -675,6 +672,66 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, NewTableTest,
                              }
                              return std::string("Appr");
                          });
+
+// A Cancel in a naming dialog changed nothing: the file is not written (its
+// inode, time and hard links stay), and nothing is said, whatever state the
+// file is in.
+TEST_F(TabFixture, ACancelWritesNothingAndSaysNothing)
+{
+    const KindLines kinds[] = {
+        {ProcedureKind::Sid, &SidLines},
+        {ProcedureKind::Star, &StarLines},
+        {ProcedureKind::Appr, &ApprLines},
+    };
+    const struct
+    {
+        const char* what;
+        bool readOnly;
+        const char* badLine; // appended: the read stops there and says so
+    } states[] = {
+        {"a healthy file", false, nullptr},
+        {"a read-only file", true, nullptr},
+        {"a file read only up to a bad line", false, "BAD|RDLDME|45.5|5|43.6|7.2|"},
+    };
+    const auto stamp = [](const fs::path& path) {
+        struct stat s
+        {
+        };
+        EXPECT_EQ(::stat(path.c_str(), &s), 0);
+        return std::tuple(s.st_ino, s.st_nlink, s.st_mtim.tv_sec, s.st_mtim.tv_nsec);
+    };
+    for (const KindLines& k : kinds) {
+        for (const auto& state : states) {
+            SCOPED_TRACE(std::string(kindWord(k.kind)) + ", " + state.what);
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            std::vector<std::string> lines = *k.lines;
+            if (state.badLine) lines.push_back(state.badLine);
+            shown.clear();
+            start(k.kind, lines);
+            const fs::path path = folder / file;
+            fs::create_hard_link(path, folder / "link.txt");
+            // Read-only by its mode: root would be let through by the system.
+            if (state.readOnly) fs::permissions(path, fs::perms::owner_read);
+            EXPECT_EQ(shown.size(), state.badLine ? 1u : 0u); // the read's own failure
+            shown.clear();
+            tab->selectRow(1);
+            const std::string before = bytes(file);
+            const auto stamped = stamp(path);
+            const auto items = tab->procedureItems();
+
+            tab->addProcedure(false);
+            ASSERT_TRUE(tab->canAddTransition());
+            tab->addTransition(false);
+            EXPECT_EQ(bytes(file), before);
+            EXPECT_EQ(stamp(path), stamped);
+            EXPECT_EQ(fs::hard_link_count(path), 2u);
+            EXPECT_TRUE(shown.empty()) << shown.front();
+            EXPECT_EQ(tab->procedureItems(), items);
+            EXPECT_EQ(tab->selectedRow(), 1);
+        }
+    }
+}
 
 // ---- A save changes only the lines of what was edited ----
 
@@ -1083,18 +1140,16 @@ TEST_F(SampleAirportTab, AFileNoReaderTakesIsSaidAndNotWrittenOver)
         tab->show();
         EXPECT_EQ(shown.size(), 1u);
 
-        // A procedure added, or the dialog cancelled, leaves the file as it is.
+        // A procedure added leaves the file as it is.
         tab->addProcedure(true, "TEST1", "04R");
-        tab->addProcedure(false);
         EXPECT_EQ(bytes(file), c.file);
-        ASSERT_EQ(shown.size(), 3u);
+        ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].rfind(file + " was not read whole (line ", 0), 0u) << shown[1];
         EXPECT_NE(shown[1].find("; it is not saved over until it reads without error. Your change, "
                                 "to make again if you still want it, at line "),
                   std::string::npos)
             << shown[1];
         EXPECT_NE(shown[1].find("+ NEW|OVFY|0|0|0|"), std::string::npos) << shown[1];
-        EXPECT_NE(shown[2].find("You had changed nothing in it."), std::string::npos) << shown[2];
         EXPECT_TRUE(tab->procedureItems().empty());
     }
 }

@@ -224,22 +224,22 @@ bool ProcedureTab::startAddProcedure()
 
 void ProcedureTab::addProcedure(bool accepted, const std::string& name, const std::string& runway)
 {
-    if (!canAddProcedure()) return;
-    if (accepted) {
-        row_ = -1;
-        AirportProcedures& p = manager_.Procedures;
-        switch (kind_) {
-        case ProcedureKind::Sid:
-            p.SidRoutes.push_back(TSIDroute{name, runway, {newPoint("NEW")}, {}, false});
-            break;
-        case ProcedureKind::Star:
-            p.StarRoutes.push_back(TSTARroute{name, {newPoint("NEW")}, false, {}});
-            break;
-        case ProcedureKind::Appr:
-            // The approach type chosen in the dialog is not kept.
-            p.ApprRoutes.push_back(TAPPR{name, runway, {}, {}, {}, {newPoint("NEW")}, false, {}});
-            break;
-        }
+    // A Cancel changed nothing: a save would write the file anew (a new file
+    // under the name, a hard link split) or repeat why it cannot be written.
+    if (!accepted || !canAddProcedure()) return;
+    row_ = -1;
+    AirportProcedures& p = manager_.Procedures;
+    switch (kind_) {
+    case ProcedureKind::Sid:
+        p.SidRoutes.push_back(TSIDroute{name, runway, {newPoint("NEW")}, {}, false});
+        break;
+    case ProcedureKind::Star:
+        p.StarRoutes.push_back(TSTARroute{name, {newPoint("NEW")}, false, {}});
+        break;
+    case ProcedureKind::Appr:
+        // The approach type chosen in the dialog is not kept.
+        p.ApprRoutes.push_back(TAPPR{name, runway, {}, {}, {}, {newPoint("NEW")}, false, {}});
+        break;
     }
     save();
 }
@@ -309,12 +309,11 @@ bool ProcedureTab::startAddTransition()
 void ProcedureTab::addTransition(bool accepted, const std::string& name)
 {
     auto r = selectedRoute();
-    if (!r) return;
-    if (accepted) {
-        // The new block takes the place of "NO TRANS" or follows the others.
-        row_ = -1;
-        procedures::addTransition(*r, name);
-    }
+    // A Cancel changed nothing, and saves nothing.
+    if (!accepted || !r) return;
+    // The new block takes the place of "NO TRANS" or follows the others.
+    row_ = -1;
+    procedures::addTransition(*r, name);
     save();
 }
 

@@ -62,9 +62,10 @@ public:
 
     // Adds a procedure after its naming dialog (OK with a name and, for a SID
     // or an approach, a runway of the airport), holding one point "NEW", last
-    // in the list and not selected; a Cancel saves too. Nothing without an
-    // airport, so the dialog is opened only when canAddProcedure(). A new
-    // procedure or transition leaves no row selected.
+    // in the list and not selected; a Cancel does nothing (no write, no read,
+    // no message). Nothing without an airport, so the dialog is opened only
+    // when canAddProcedure(). A new procedure or transition leaves no row
+    // selected.
     bool canAddProcedure() const;
     // canAddProcedure(), saying why not (SelectAirportFirstMessage).
     bool startAddProcedure();
@@ -83,7 +84,7 @@ public:
     bool canAddTransition() const;
     // canAddTransition(), saying why not ("Select a SID first.").
     bool startAddTransition();
-    // After the transition dialog; a Cancel saves too.
+    // After the transition dialog; a Cancel does nothing, as above.
     void addTransition(bool accepted, const std::string& name = {});
     // Asks first, naming the transition ("Delete the transition AGEVU of
     // NIZ1N with its points?"); on Yes deletes it. Without a row of a
