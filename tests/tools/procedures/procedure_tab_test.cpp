@@ -1052,9 +1052,10 @@ TEST_F(SampleAirportTab, LinesBesideTheProceduresOutliveThem)
 }
 
 // Of the empty lines before the first header only the last is its
-// procedure's: a procedure added then deleted gives the file back as it was,
-// and one deleted leaves the lines before its own empty line.
-TEST_F(SampleAirportTab, EmptyLinesBeforeTheFirstHeaderAreTheFiles)
+// procedure's, and a last line without its line end stays without one: a
+// procedure added then deleted gives the file back byte for byte, and one
+// deleted leaves the lines before its own empty line.
+TEST_F(SampleAirportTab, AProcedureAddedThenDeletedGivesTheFileBack)
 {
     const struct
     {
@@ -1065,7 +1066,12 @@ TEST_F(SampleAirportTab, EmptyLinesBeforeTheFirstHeaderAreTheFiles)
         {ProcedureKind::Star, "STAR|ONE1N|\r\n"},
         {ProcedureKind::Appr, "APPR|ONE1N|04L|ILS|44|110.7|\r\n"},
     };
-    const std::string point = "NIZ|OVFY|1|43.770639|7.254389|\r\n";
+    const std::string point = "NIZ|OVFY|1|43.770639|7.254389|";
+    const auto lf = [](std::string text) {
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n"))
+            text.erase(at, 1);
+        return text;
+    };
     for (const auto& k : kinds) {
         const struct
         {
@@ -1079,7 +1085,15 @@ TEST_F(SampleAirportTab, EmptyLinesBeforeTheFirstHeaderAreTheFiles)
             {"added and deleted in a file of empty lines", "\n\r\n\r\n\r\n\r\n", true,
              "\n\r\n\r\n\r\n\r\n"},
             {"deleted after a comment and empty lines",
-             "; notes\r\n\r\n\r\n\r\n" + k.header + point, false, "; notes\r\n\r\n\r\n"},
+             "; notes\r\n\r\n\r\n\r\n" + k.header + point + "\r\n", false, "; notes\r\n\r\n\r\n"},
+            {"added and deleted after a comment without its line end", "; c", true, "; c"},
+            {"added and deleted after a point without its line end", k.header + point, true,
+             k.header + point},
+            {"added and deleted after a point without its line end, LF",
+             lf("; c\r\n\r\n" + k.header) + point, true, lf("; c\r\n\r\n" + k.header) + point},
+            {"added and deleted after a line of a CR alone", "; c\r\n\r", true, "; c\r\n\r"},
+            {"deleted, last without its line end", "; notes\r\n\r\n" + k.header + point, false,
+             "; notes"},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(k.header + c.what);
@@ -1090,13 +1104,16 @@ TEST_F(SampleAirportTab, EmptyLinesBeforeTheFirstHeaderAreTheFiles)
             shown.clear();
             tab->show();
             if (c.addFirst) {
+                const std::size_t count = tab->procedureItems().size();
                 tab->addProcedure(true, "TEST1", "04R");
-                ASSERT_EQ(tab->procedureItems().size(), 1u);
-                ASSERT_NE(bytes(file), c.file);
+                ASSERT_EQ(tab->procedureItems().size(), count + 1);
+                // The new last line ends as the file's last line did.
+                const std::string added = bytes(file);
+                EXPECT_NE(added.find("NEW|OVFY|0|0|0|"), std::string::npos) << added;
+                EXPECT_EQ(added.ends_with("NEW|OVFY|0|0|0|"), !c.file.ends_with('\n')) << added;
             }
-            tab->selectProcedure(0);
+            tab->selectProcedure(static_cast<int>(tab->procedureItems().size()) - 1);
             tab->deleteProcedure();
-            EXPECT_TRUE(tab->procedureItems().empty());
             EXPECT_EQ(bytes(file), c.after);
             EXPECT_TRUE(shown.empty()) << shown.front();
         }

@@ -383,6 +383,7 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
 {
     routes.clear();
     file = {};
+    file.lastLineUnended = !lines.empty() && !lines.back().bytes.ends_with('\n');
     bool inTransition = false;
     std::string kindWord;
     std::string passedOver; // lines not taken since the last record, as read

@@ -151,6 +151,10 @@ struct FileLines
 {
     std::string head;
     std::string tail;
+    // The file's last line has no line end: the last line written gets none
+    // either, so that a procedure added after it and deleted again gives the
+    // file back as it was.
+    bool lastLineUnended = false;
 };
 
 struct TAPPR

@@ -218,6 +218,15 @@ public:
         if (why) refuse(*why);
     }
     void emptyLine() { append(lineEnd_); }
+    // Takes the line end off the last line: the one the writer gave a line
+    // it added, or a line that was last before it or before a deletion. An
+    // empty last line keeps it, as it would go with its end.
+    void unendLastLine()
+    {
+        std::string& b = text_.bytes;
+        const std::size_t end = b.ends_with(lineEnd_) ? lineEnd_.size() : b.ends_with('\n') ? 1 : 0;
+        if (end > 0 && b.size() > end && b[b.size() - end - 1] != '\n') b.resize(b.size() - end);
+    }
     FileText finish() { return std::move(text_); }
 
 private:
@@ -287,6 +296,7 @@ FileText fileText(const std::vector<Route>& routes,
         out.raw(r.Source.after);
     }
     out.raw(file.tail);
+    if (file.lastLineUnended) out.unendLastLine();
     return out.finish();
 }
 

@@ -2,9 +2,10 @@
 // Writing the editor's lists back as procedure files: one empty line before
 // every header, each procedure's main-route points, then its transitions (or
 // VIAs), every line ended as the file's first line read with an end (LF or
-// CR LF), CR LF in a file made here. The file's own lines (FileLines) come
-// first and last; a list without procedures writes them alone, so a file that
-// never held any other line is empty.
+// CR LF), CR LF in a file made here; a file whose last line had no line end
+// ends without one again. The file's own lines (FileLines) come first and
+// last; a list without procedures writes them alone, so a file that never
+// held any other line is empty.
 // A record read from a file keeps the bytes of its line, and of the lines
 // read before it, while the writer's text of it is the one it had when read:
 // a save changes only the lines of what was edited.
