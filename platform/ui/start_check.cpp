@@ -1,5 +1,7 @@
 #include "platform/ui/start_check.h"
 
+#include "platform/ui/x_setup.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -32,94 +34,136 @@ const char* optionValue(int argc, char** argv, std::string_view name)
     return value;
 }
 
-// Each "mayAnswer" below is false only when nothing answers there: what
-// cannot be told in time, or a form of address not judged here, is left to Qt.
+// Where nothing answers, a place is unreached; what cannot be told in time,
+// or a form of address not judged here, is left to Qt.
+struct Reached
+{
+    bool answers = false; // something may answer there
+    int fd = -1;          // connected, when it can be spoken to; closed by its owner
+};
 
 // A Unix socket's path; one beginning with '\0' is in the abstract namespace.
-bool socketMayAnswer(std::string_view path)
+Reached reachSocket(std::string_view path)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return {};
     std::memcpy(address.sun_path, path.data(), path.size());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return true;
+    if (fd < 0) return {true};
     const auto size =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (path[0] ? 1 : 0));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) return {true, fd};
     // A full backlog is a server there, only busy.
-    const bool may =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 || errno == EAGAIN;
+    const bool busy = errno == EAGAIN;
     ::close(fd);
-    return may;
+    return {busy};
 }
 
-// A host that neither answers nor refuses within this is left to Qt.
-constexpr int TcpWaitMs = 3000;
+bool socketMayAnswer(std::string_view path)
+{
+    const Reached reached = reachSocket(path);
+    if (reached.fd >= 0) ::close(reached.fd);
+    return reached.answers;
+}
 
-bool tcpMayAnswer(const std::string& host, int port)
+// A host that neither answers nor refuses within this is left to Qt; so is
+// an X server that does not answer its setup within it.
+constexpr int WaitMs = 3000;
+
+Reached reachTcp(const std::string& host, int port)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* addresses = nullptr;
     if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses) != 0)
-        return false;
+        return {};
     // The first address that may answer ends the look: a silent one costs
     // its wait once.
-    bool may = false;
-    for (const addrinfo* a = addresses; a && !may; a = a->ai_next) {
+    Reached reached;
+    for (const addrinfo* a = addresses; a && !reached.answers; a = a->ai_next) {
         const int fd =
             ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
-            may = true;
-        } else if (errno == EINPROGRESS) {
+        bool connected = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+        if (!connected && errno == EINPROGRESS) {
             pollfd p{fd, POLLOUT, 0};
             int error = 0;
             socklen_t size = sizeof error;
-            may = ::poll(&p, 1, TcpWaitMs) == 0 ||
-                  (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0);
+            const int ready = ::poll(&p, 1, WaitMs);
+            connected = ready > 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+                        error == 0;
+            reached.answers = ready == 0 || connected;
         }
-        ::close(fd);
+        reached.answers = reached.answers || connected;
+        if (connected)
+            reached.fd = fd;
+        else
+            ::close(fd);
     }
     ::freeaddrinfo(addresses);
-    return may;
+    return reached;
 }
 
-// The X server of display `name` where libxcb looks for it:
+// Why the X server found at `reached` will not do, to follow "the X display
+// NAME": "does not answer" when nothing answers there, or its refusal.
+std::string judged(const Reached& reached, int display, int screen)
+{
+    if (!reached.answers) return "does not answer";
+    if (reached.fd < 0) return {};
+    std::string why = xSetupRefusal(reached.fd, display, screen, WaitMs);
+    ::close(reached.fd);
+    return why;
+}
+
+// Why the X server of display `name` will not do for Qt, to follow "the X
+// display NAME", empty when it may. It is looked for where libxcb looks:
 // "[protocol/][host]:number[.screen]"; a Unix socket without a host (or with
-// "unix"), else TCP port 6000 + number on the host.
-bool xServerMayAnswer(std::string_view name)
+// "unix"), else TCP port 6000 + number on the host. One that answers is
+// asked, as libxcb asks it, whether it takes the program and has the screen.
+std::string xServerRefusal(std::string_view name)
 {
     const std::size_t colon = name.rfind(':');
-    if (colon == std::string_view::npos) return false;
-    if (name.front() == '/') return true; // a socket's own path
+    if (colon == std::string_view::npos) return "does not answer";
+    if (name.front() == '/') return {}; // a socket's own path
     std::string_view host = name.substr(0, colon);
     std::string_view protocol;
     if (const std::size_t slash = host.find('/'); slash != std::string_view::npos) {
         protocol = host.substr(0, slash);
         host.remove_prefix(slash + 1);
     }
-    if (!host.empty() && host.back() == ':') return true; // DECnet
+    if (!host.empty() && host.back() == ':') return {}; // DECnet
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
-    const std::string_view number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+    const std::size_t dot = name.find('.', colon);
+    const std::string_view number = name.substr(colon + 1, dot - colon - 1);
     if (number.empty() || number.size() > 5 ||
         number.find_first_not_of("0123456789") != std::string_view::npos)
-        return false;
+        return "does not answer";
     const int display = std::atoi(std::string(number).c_str());
+    // A screen not given as a number is not judged.
+    int screen = 0;
+    if (dot != std::string_view::npos) {
+        const std::string_view digits = name.substr(dot + 1);
+        if (!digits.empty() && digits.size() <= 5 &&
+            digits.find_first_not_of("0123456789") == std::string_view::npos)
+            screen = std::atoi(std::string(digits).c_str());
+    }
     const bool local = protocol == "unix" || (protocol.empty() && (host.empty() || host == "unix"));
     if (local) {
         const std::string socket = "/tmp/.X11-unix/X" + std::string(number);
         for (const std::string& path : {'\0' + socket, socket})
-            if (socketMayAnswer(path)) return true;
+            if (const Reached reached = reachSocket(path); reached.answers)
+                return judged(reached, display, screen);
         // Without a host libxcb tries this computer's TCP port last.
-        if (!protocol.empty() || !host.empty()) return false;
+        if (!protocol.empty() || !host.empty()) return "does not answer";
     } else if (!protocol.empty() && protocol != "tcp" && protocol != "inet" &&
                protocol != "inet6") {
-        return true;
+        return {};
     }
-    return tcpMayAnswer(host.empty() ? "localhost" : std::string(host), 6000 + display);
+    return judged(reachTcp(host.empty() ? "localhost" : std::string(host), 6000 + display), display,
+                  screen);
 }
 
 // The Wayland compositor, where libwayland looks for it; empty when it
@@ -154,7 +198,9 @@ std::string unreachedDisplay(int argc, char** argv)
     const char* x = option ? option : isSet("DISPLAY") ? std::getenv("DISPLAY") : nullptr;
     if (!x && !wayland) return "neither DISPLAY (X11) nor WAYLAND_DISPLAY is set";
     // A display set but gone (a closed remote session, a virtual display
-    // stopped) would have Qt abort too. The compositor is looked at first,
+    // stopped), or one whose X server refuses the program or lacks the screen
+    // named (a cookie lost, a leftover ":0.1"), would have Qt abort too. The
+    // compositor is looked at first,
     // as Qt does: an X server started on demand beside it is not woken.
     std::string compositor;
     if (wayland) {
@@ -162,10 +208,11 @@ std::string unreachedDisplay(int argc, char** argv)
         if (compositor.empty()) return {};
     }
     if (!x) return compositor;
-    if (xServerMayAnswer(x)) return {};
-    const std::string unreached = "the X display " + std::string(x) + " (" +
-                                  (option ? "-display" : "DISPLAY") + ") does not answer";
-    return compositor.empty() ? unreached : unreached + "; " + compositor;
+    const std::string refusal = xServerRefusal(x);
+    if (refusal.empty()) return {};
+    const std::string unusable = "the X display " + std::string(x) + " (" +
+                                 (option ? "-display" : "DISPLAY") + ") " + refusal;
+    return compositor.empty() ? unusable : unusable + "; " + compositor;
 }
 
 } // namespace

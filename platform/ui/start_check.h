@@ -1,8 +1,9 @@
 #pragma once
 // What a program with windows checks before its application is made: its
 // command line, then that Qt will find a display to open the windows on.
-// Without one, or with one named but gone, Qt aborts with its own words; the
-// program says instead that there is no display, and how to run without one.
+// Without one, with one named but gone, or with an X server that will not take
+// the program, Qt aborts with its own words; the program says instead that
+// there is no display, and how to run without one.
 
 #include "platform/text/command_line.h"
 
@@ -15,8 +16,9 @@ namespace ui {
 // choice is judged, as it makes it on Linux: X11 (xcb) needs DISPLAY or
 // -display, Wayland WAYLAND_DISPLAY or a Wayland session, and one of them
 // answering where its library connects (the X server's socket or TCP port,
-// the compositor's socket); a platform chosen (QT_QPA_PLATFORM, -platform) is
-// the user's, and left to Qt.
+// the compositor's socket); an X server must also take the program's cookie
+// and have the screen named (x_setup.h). A platform chosen (QT_QPA_PLATFORM,
+// -platform) is the user's, and left to Qt.
 std::string missingDisplay(int argc, char** argv);
 
 // text::checkCommandLine, then the display: the exit status when the program

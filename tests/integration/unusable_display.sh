@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A program with windows whose X server answers but will not take it says so
+# and ends with status 1, instead of Qt's abort, before it writes anything:
+# the server refuses the program's cookie (a server started with -auth, and
+# XAUTHORITY=/dev/null: a cookie lost after sudo), or the display names a
+# screen the server lacks (a leftover :N.5). With the cookie and a screen the
+# server has, the first program given goes on running.
+# Usage: unusable_display.sh PROGRAM...
+set -u
+scratch=$(mktemp -d)
+pid= xvfb=
+trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
+
+# The server takes the cookies of its -auth file, whatever display they are
+# filed under; a client sends the one filed under the display's number.
+cookies=$scratch/cookies
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+xauth -q -f "$cookies" add :0 . "$cookie" 2>/dev/null || fail "xauth cannot write $cookies"
+Xvfb -displayfd 3 -auth "$cookies" -screen 0 640x480x24 -nolisten tcp -noreset \
+  3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do
+  [ -s "$scratch/display" ] && break
+  sleep 0.05
+done
+[ -s "$scratch/display" ] || fail "no virtual display"
+n=$(head -n 1 "$scratch/display")
+xauth -q -f "$cookies" add ":$n" . "$cookie" 2>/dev/null || fail "xauth cannot add :$n"
+
+# Program $1 run with the environment that follows ends with status 1 and
+# says $2 first, its home left empty.
+refused() {
+  local program=$1 says=$2 name home err status
+  shift 2
+  name=$(basename "$program")
+  home=$(mktemp -d "$scratch/home.XXXXXX")
+  err=$(timeout 30 env "$@" "$program" --home "$home" 2>&1 >/dev/null)
+  status=$?
+  [ "$status" = 1 ] || fail "$name with $* ended with status $status: $err"
+  head -n 1 <<<"$err" | grep -qF -- "$name: no display to open the windows on: $says" ||
+    fail "$name with $* does not say '$says' first: $err"
+  grep -qF -- "QT_QPA_PLATFORM=offscreen $name" <<<"$err" ||
+    fail "$name with $*: no word of how to run without a display: $err"
+  [ -z "$(ls -A "$home")" ] || fail "$name with $* wrote into its home: $(ls -A "$home")"
+}
+
+for program in "$@"; do
+  refused "$program" "the X display :$n (DISPLAY) refused the connection: Authorization required" \
+    XAUTHORITY=/dev/null DISPLAY=":$n"
+  refused "$program" "the X display :$n.5 (DISPLAY) has no screen 5 (only screen 0)." \
+    XAUTHORITY="$cookies" DISPLAY=":$n.5"
+done
+
+home=$scratch/running
+mkdir "$home"
+. "$(dirname "$0")/private_link.sh"
+case "$(basename "$1")" in
+  fmgs-server) private_link "$home" server ;;
+  *) private_link "$home" client ;;
+esac
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus"
+XAUTHORITY=$cookies DISPLAY=":$n.0" "$1" --home "$home" >"$scratch/log" 2>&1 &
+pid=$!
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "$(basename "$1") ended with its cookie on :$n.0: $(cat "$scratch/log")"
+echo ok
