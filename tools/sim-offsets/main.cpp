@@ -14,10 +14,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -123,30 +127,70 @@ bool openSpace(Space& space, std::string& error)
     return false;
 }
 
-// Every write in one exchange, so no program sees half a scenario.
-int applyWrites(Space& space, const std::vector<Write>& writes)
+// Why an exchange with the space's file failed, when it can be told: its
+// lock held past the wait by another process (a bridge stuck, or a command
+// left stopped while it held it). Empty when that cannot be told.
+std::string fileCause(SharedSpace& file)
+{
+    // Closed first: the link's own thread may be taking the lock meanwhile.
+    file.close();
+    const int fd = ::open(file.file().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held ? "the space's lock is held by another process" : "";
+}
+
+// Why an exchange over the network failed: a host that answered every
+// request sent refused them (its space gone or locked), else the link's word
+// (no reply, the connection lost).
+std::string networkCause(simlink::NetworkLink& link)
+{
+    std::string why;
+    return link.drain(std::chrono::milliseconds(0), &why) ? "the host's space is gone or locked"
+                                                          : why;
+}
+
+// Runs the requests that `queue` makes in one exchange: 0 once it went
+// through, else the failure said with its cause. A host refuses at once what
+// its space's lock keeps out: asked again, it is given the same 2 s the
+// file's own lock is waited for.
+int exchange(Space& space, const std::function<bool()>& queue)
 {
     std::string error;
     if (!openSpace(space, error)) return fail(error);
     auto* served = dynamic_cast<simlink::NetworkLink*>(&space.link);
-    // A host refuses at once what its space's lock keeps out: asked again,
-    // it is given the same 2 s the file's own lock is waited for.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const std::string failed = "the exchange with " + space.name + " failed";
     for (;;) {
+        std::string why;
+        if (queue() && space.link.process()) {
+            // Over the network the writes went out: whether the host applied
+            // them is in its replies.
+            if (!served || served->drain(simlink::NetworkLink::kNoReplyIsLost, &why)) return 0;
+        } else if (served) {
+            why = networkCause(*served);
+        } else {
+            // The file's lock was waited for already.
+            auto* file = dynamic_cast<SharedSpace*>(&space.link);
+            why = file ? fileCause(*file) : "";
+            return fail(why.empty() ? failed : failed + ": " + why);
+        }
+        if (std::chrono::steady_clock::now() >= until) return fail(failed + ": " + why);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Every write in one exchange, so no program sees half a scenario.
+int applyWrites(Space& space, const std::vector<Write>& writes)
+{
+    return exchange(space, [&] {
         bool ok = true;
         for (const auto& w : writes)
             ok = ok && space.link.write(w.offset, static_cast<std::uint32_t>(w.bytes.size()),
                                         w.bytes.data());
-        if (!(ok && space.link.process()))
-            return fail("the exchange with " + space.name + " failed");
-        // Over the network the writes went out: whether the host applied
-        // them is in its replies.
-        std::string why;
-        if (!served || served->drain(simlink::NetworkLink::kNoReplyIsLost, &why)) return 0;
-        if (std::chrono::steady_clock::now() >= until)
-            return fail("the exchange with " + space.name + " failed: " + why);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return ok;
+    });
 }
 
 // Adds every write of one scenario file to `writes`; false (said) at the
@@ -227,22 +271,21 @@ int get(Space& space, const std::vector<std::string>& args)
                               "' (only bytes takes a SIZE)");
     }
     if (!fitsInSpace(*offset, size, error)) return badArgument(error);
-    if (!openSpace(space, error)) return fail(error);
     std::vector<std::uint8_t> buf(size);
-    if (!(space.link.read(*offset, static_cast<std::uint32_t>(size), buf.data()) &&
-          space.link.process()))
-        return fail("the exchange with " + space.name + " failed");
+    if (const int status = exchange(space, [&] {
+            return space.link.read(*offset, static_cast<std::uint32_t>(size), buf.data());
+        }))
+        return status;
     std::printf("%s\n", formatValue(*type, buf.data(), size).c_str());
     return 0;
 }
 
 int dump(Space& space)
 {
-    std::string error;
-    if (!openSpace(space, error)) return fail(error);
     std::vector<std::uint8_t> all(simlink::kSpaceSize);
-    if (!(space.link.read(0, simlink::kSpaceSize, all.data()) && space.link.process()))
-        return fail("the exchange with " + space.name + " failed");
+    if (const int status =
+            exchange(space, [&] { return space.link.read(0, simlink::kSpaceSize, all.data()); }))
+        return status;
     for (std::uint32_t row = 0; row < simlink::kSpaceSize; row += 16) {
         const std::uint8_t* b = all.data() + row;
         bool blank = true;
