@@ -91,8 +91,11 @@ stop fuzz TERM "$build" build
 stop test TERM "$build"
 stop pfd-screenshot TERM "$build" "$work/pfd"
 stop nd-screenshot TERM "$build" "$work/nd"
-for script in fcu-screenshot mcdu-screenshot overhead-screenshot overhead-crew-screenshot; do
+for script in fcu-screenshot overhead-crew-screenshot; do
   stop "$script" TERM "$build" "$work/a.png" "$work/b.png"
+done
+for script in mcdu-screenshot overhead-screenshot; do
+  stop "$script" TERM "$build" "$work/a.png"
 done
 if command -v xvfb-run >/dev/null && command -v xauth >/dev/null && command -v xdotool >/dev/null; then
   A320_PICTURE_BUILD=$programs stop overhead-screenshot TERM "$work/started-panel" "$work/a.png"
