@@ -68,7 +68,8 @@ std::int32_t truncToInt32(long double value);
 // Saturating conversion of an integer of any width to 32 bits.
 std::int32_t saturate32(std::int64_t value);
 
-// Delphi-style integer text of a value (no grouping).
+// The decimal text of an integer: its digits, "-" first when negative, no
+// grouping ("-1234").
 inline std::string formatInt(std::int64_t value)
 {
     return std::to_string(value);
