@@ -16,6 +16,7 @@
 #include "fuzz/input.h"
 #include "platform/simlink/batch.h"
 #include "platform/simlink/network_link.h"
+#include "platform/simlink/space_view.h"
 #include "platform/simlink/values.h"
 #include "platform/simlink/wire_format.h"
 
@@ -72,7 +73,8 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
 {
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
-    const int on = 1; // each reply at once, as the real host sends it
+    simlink::SpaceView view; // what the link said its program read
+    const int on = 1;        // each reply at once, as the real host sends it
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     for (std::size_t i = 0;; ++i) {
         std::uint8_t head[wire::kHeaderSize];
@@ -101,9 +103,12 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
         } else {
             wire::putHeader(reply, wire::kReplyDone, replyBytes);
             for (const auto& op : ops) {
-                if (op.code != wire::kRead)
-                    simlink::Batch::layWrite(wire::kindOf(op.code), space.data() + op.offset,
-                                             op.data, op.data + op.size, op.size);
+                if (op.code == wire::kSeen)
+                    view.saw(op.offset, op.size, op.data);
+                else if (op.code != wire::kRead)
+                    view.lay(op.code == wire::kWriteBits ? simlink::Batch::Kind::Bits
+                                                         : simlink::Batch::Kind::Seen,
+                             op.offset, op.size, op.data, op.data + op.size, space.data());
                 else
                     reply.insert(reply.end(), space.begin() + op.offset,
                                  space.begin() + op.offset + op.size);

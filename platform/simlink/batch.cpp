@@ -44,12 +44,6 @@ bool Batch::addWriteBits(bool linkOpen, std::uint32_t offset, std::uint32_t size
     return addWriteOf(Kind::Bits, linkOpen, offset, size, src, mask);
 }
 
-bool Batch::addWriteOver(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src,
-                         const void* base)
-{
-    return addWriteOf(base ? Kind::Over : Kind::Always, linkOpen, offset, size, src, base);
-}
-
 bool Batch::addWriteOf(Kind kind, bool linkOpen, std::uint32_t offset, std::uint32_t size,
                        const void* src, const void* extra)
 {
@@ -57,7 +51,7 @@ bool Batch::addWriteOf(Kind kind, bool linkOpen, std::uint32_t offset, std::uint
     const std::size_t at = writeData_.size();
     const auto* bytes = static_cast<const std::uint8_t*>(src);
     writeData_.insert(writeData_.end(), bytes, bytes + size);
-    if (kind == Kind::Over || kind == Kind::Bits) {
+    if (kind == Kind::Bits) {
         const auto* more = static_cast<const std::uint8_t*>(extra);
         writeData_.insert(writeData_.end(), more, more + size);
     }
@@ -79,21 +73,9 @@ void Batch::keepBack()
     heldBytes_ = writeData_.size();
 }
 
-void Batch::applyTo(std::uint8_t* space) const
-{
-    for (const Request& r : requests_) {
-        if (r.size == 0) continue;
-        if (r.dest)
-            std::memcpy(r.dest, space + r.offset, r.size);
-        else
-            layWrite(r.kind, space + r.offset, writeBytes(r), extraBytes(r), r.size);
-    }
-}
-
 bool Batch::layWrite(Kind kind, std::uint8_t* to, const std::uint8_t* data,
                      const std::uint8_t* extra, std::uint32_t size)
 {
-    if (kind == Kind::Over && std::memcmp(to, extra, size) != 0) return false;
     bool changed = false;
     for (std::uint32_t i = 0; i < size; ++i) {
         const auto b = kind == Kind::Bits

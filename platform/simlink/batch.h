@@ -20,10 +20,6 @@ public:
     // space holds them when it goes out.
     bool addWriteBits(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src,
                       const void* mask);
-    // A write that lands only where the space still holds `base` (a peer's
-    // last look at those bytes); with no base it lands whatever they hold.
-    bool addWriteOver(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src,
-                      const void* base);
     // Ends the chain from outside (an injected failure). Writes kept back
     // from earlier chains stay.
     void failChain();
@@ -50,19 +46,15 @@ public:
     // Starts a new chain after a failed one; what was kept back stays.
     void endFailedChain() { chainFailed_ = false; }
 
-    // Copies every request against `space` (kSpaceSize bytes) in queue order,
-    // each write as its kind says.
-    void applyTo(std::uint8_t* space) const;
     // Forgets the queue, writes kept back included, and starts a new chain.
     void reset();
 
     static bool inSpace(std::uint32_t offset, std::uint32_t size);
 
-    // How a write goes out. `Seen`: over what the link last saw of those
-    // bytes (the link judges); `Over`: over the base that follows the data;
-    // `Always`: whatever the bytes hold; `Bits`: the bits of the mask that
-    // follows the data.
-    enum class Kind : std::uint8_t { Seen, Over, Always, Bits };
+    // How a write goes out. `Seen`: over what its program read of those
+    // bytes (space_view.h); `Bits`: the bits of the mask that follows the
+    // data.
+    enum class Kind : std::uint8_t { Seen, Bits };
     struct Request
     {
         std::uint32_t offset;
@@ -77,13 +69,13 @@ public:
     {
         return writeData_.data() + r.dataIndex;
     }
-    // An `Over` write's base or a `Bits` write's mask, `size` bytes.
+    // A `Bits` write's mask, `size` bytes.
     const std::uint8_t* extraBytes(const Request& r) const
     {
         return writeData_.data() + r.dataIndex + r.size;
     }
-    // Lays `size` bytes of `data` of a write of `kind` on `to` (`Seen` as
-    // `Always`), `extra` its base or mask; true when a byte changed.
+    // Lays `size` bytes of `data` of a write of `kind` on `to` as they are,
+    // or the bits of `extra`, its mask; true when a byte changed.
     static bool layWrite(Kind kind, std::uint8_t* to, const std::uint8_t* data,
                          const std::uint8_t* extra, std::uint32_t size);
 

@@ -25,10 +25,11 @@ public:
     void found();
     // An exchange failed for `reason` ("space removed", "no reply").
     void lost(std::string_view reason);
+    // A line of the link's own, where the lost and back lines go.
+    void say(const std::string& line) const;
 
 private:
     enum class State { NeverUp, Up, Lost };
-    void say(const std::string& line) const;
 
     std::string name_;
     Log log_;

@@ -21,6 +21,7 @@ void MemoryLink::close()
 {
     open_ = false;
     batch_.reset();
+    view_.forget();
     calls_.push_back({Call::Kind::Close, 0, 0, true, {}});
 }
 
@@ -64,8 +65,6 @@ bool MemoryLink::logWrite(std::uint32_t offset, std::uint32_t size, const void* 
     bool injected =
         std::find(failOffsets_.begin(), failOffsets_.end(), offset) != failOffsets_.end();
     if (injected) batch_.failChain();
-    // The bytes of the space the test sets are no other process's: a write
-    // lands over them as they are.
     bool ok = !injected && (mask ? batch_.addWriteBits(open_, offset, size, src, mask)
                                  : batch_.addWrite(open_, offset, size, src));
     Call call{Call::Kind::Write, offset, size, ok, {}};
@@ -84,7 +83,9 @@ bool MemoryLink::process()
     if (ok) {
         ++exchanges_;
         if (onExchange_) onExchange_(*this);
-        batch_.applyTo(space_.data());
+        changed_.clear();
+        view_.run(batch_, space_.data(), staged_, changed_);
+        view_.deliver(batch_, staged_);
     }
     batch_.reset();
     calls_.push_back({Call::Kind::Process, 0, 0, ok, {}});

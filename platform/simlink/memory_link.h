@@ -1,10 +1,12 @@
 #pragma once
 // An in-process link for tests: the simulator's side is a plain byte space the
 // test sets and reads back, failures are injected on demand, and every call is
-// logged.
+// logged. What the test sets is another process's value: the link's writes
+// are judged over what its program read, as on every link (space_view.h).
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
+#include "platform/simlink/space_view.h"
 #include "platform/simlink/values.h"
 
 #include <cstdint>
@@ -75,6 +77,9 @@ private:
 
     std::vector<std::uint8_t> space_;
     Batch batch_;
+    SpaceView view_;
+    std::vector<std::uint8_t> staged_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_;
     bool open_ = false;
     bool openFails_ = false;
     bool exchangesFail_ = false;

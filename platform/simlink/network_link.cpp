@@ -92,7 +92,8 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
       watch_(std::string(kNetworkPrefix) +
              (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
              std::to_string(port)),
-      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize)
+      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), seen_(kSpaceSize),
+      read_(kSpaceSize), untold_(kSpaceSize)
 {
 }
 
@@ -357,6 +358,8 @@ void NetworkLink::dropConnection()
     std::fill(have_.begin(), have_.end(), 0);
     logged_.clear();
     loggedBytes_.clear();
+    // The next connection's host is told anew what the program read.
+    untold_ = read_;
 }
 
 void NetworkLink::lose(std::string_view reason)
@@ -408,6 +411,8 @@ void NetworkLink::closeLocked()
     batch_.reset();
     dropConnection();
     open_ = false;
+    std::fill(read_.begin(), read_.end(), 0);
+    std::fill(untold_.begin(), untold_.end(), 0);
 }
 
 bool NetworkLink::read(std::uint32_t offset, std::uint32_t size, void* dest)
@@ -494,7 +499,6 @@ bool NetworkLink::processLocked()
         const bool refresh =
             connected &&
             (down_ ? inFlight_ == 0 : reads && (missing || !(holding_ && passRefreshed_)));
-        planWrites();
         std::size_t done = 0;
         if (refresh) {
             ok = sendWrites(0, held);
@@ -573,74 +577,53 @@ std::uint64_t NetworkLink::beginRequest(Kind kind, std::uint32_t body, std::uint
     return s.seq;
 }
 
-wire::Operation NetworkLink::operationOf(const Batch::Request& r) const
+void NetworkLink::tell(std::uint32_t offset, std::uint32_t size, std::vector<std::uint8_t>& ops)
 {
-    if (r.kind == Batch::Kind::Bits) return wire::kWriteBits;
-    // Bytes the program reads go over what it saw of them, judged by the
-    // host; each reply shows the program the host's value again.
-    return inCopy(r.offset, r.size) ? wire::kWriteOver : wire::kWrite;
-}
-
-void NetworkLink::planWrites()
-{
-    // Each write's way and base are taken from the copy as the program saw it
-    // before the exchange, with the exchange's earlier writes laid on it: a
-    // reply that comes in during the exchange is no value it saw.
-    const auto& requests = batch_.requests();
-    operations_.assign(requests.size(), wire::kRead);
-    baseAt_.assign(requests.size(), 0);
-    bases_.clear();
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        const Batch::Request& r = requests[i];
-        if (r.dest) continue;
-        operations_[i] = operationOf(r);
-        if (operations_[i] == wire::kWriteBits) continue;
-        baseAt_[i] = bases_.size();
-        bases_.insert(bases_.end(), copy_.begin() + r.offset, copy_.begin() + r.offset + r.size);
-        std::uint8_t* base = bases_.data() + baseAt_[i];
-        for (std::size_t j = 0; j < i; ++j) {
-            const Batch::Request& w = requests[j];
-            if (w.dest || w.offset + w.size <= r.offset || r.offset + r.size <= w.offset) continue;
-            const std::uint32_t low = std::max(w.offset, r.offset);
-            const std::uint32_t high = std::min(w.offset + w.size, r.offset + r.size);
-            Batch::layWrite(w.kind == Batch::Kind::Bits ? w.kind : Batch::Kind::Always,
-                            base + (low - r.offset), batch_.writeBytes(w) + (low - w.offset),
-                            batch_.extraBytes(w) + (low - w.offset), high - low);
+    for (std::uint32_t b = offset; b < offset + size;) {
+        if (!untold_[b]) {
+            ++b;
+            continue;
         }
+        std::uint32_t end = b;
+        while (end < offset + size && untold_[end])
+            untold_[end++] = 0;
+        wire::putOperation(ops, wire::kSeen, b, end - b, seen_.data() + b);
+        told_.push_back({b, end - b});
+        b = end;
     }
 }
 
 bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
 {
     const auto& requests = batch_.requests();
-    std::uint64_t body = 0;
-    bool writes = false;
+    // The request's operations, each write after what its program read of
+    // its bytes and the host does not know yet.
+    body_.clear();
+    told_.clear();
     for (std::size_t i = from; i < to; ++i) {
-        const auto op = operations_[i];
-        if (op == wire::kRead) continue;
-        body += wire::kOperationHeaderSize + (op == wire::kWrite ? 1 : 2) * requests[i].size;
-        writes = true;
+        const Batch::Request& r = requests[i];
+        if (r.dest) continue;
+        const bool bits = r.kind == Batch::Kind::Bits;
+        if (!bits) tell(r.offset, r.size, body_);
+        wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, r.offset, r.size,
+                           batch_.writeBytes(r), batch_.extraBytes(r));
     }
-    // Too big for one request: this exchange fails, the connection stays.
-    if (writes && (body > wire::kMaxRequestBody || !roomFor(wire::kHeaderSize + body)))
-        return false;
     const std::uint64_t seq = nextSeq_;
-    // A write over's base, or a write of bits' mask.
-    const auto extraOf = [this](std::size_t i) {
-        return operations_[i] == wire::kWriteBits ? batch_.extraBytes(batch_.requests()[i])
-                                                  : bases_.data() + baseAt_[i];
-    };
-    if (writes) {
-        beginRequest(Kind::Writes, static_cast<std::uint32_t>(body), 0);
-        for (std::size_t i = from; i < to; ++i)
-            if (operations_[i] != wire::kRead)
-                wire::putOperation(out_, operations_[i], requests[i].offset, requests[i].size,
-                                   batch_.writeBytes(requests[i]), extraOf(i));
+    if (!body_.empty()) {
+        // Too big for one request: this exchange fails, the connection stays,
+        // and the host is still to be told what the program read.
+        if (body_.size() > wire::kMaxRequestBody || !roomFor(wire::kHeaderSize + body_.size())) {
+            for (const Span& t : told_)
+                std::fill_n(untold_.begin() + t.offset, t.size, 1);
+            return false;
+        }
+        beginRequest(Kind::Writes, static_cast<std::uint32_t>(body_.size()), 0);
+        out_.insert(out_.end(), body_.begin(), body_.end());
         // Lost on the way: nothing of the exchange is taken.
         if (!pump()) return false;
     }
     // Reads served and writes laid on the copy, in queue order; each write
-    // logged with its base, to be laid again on a reply only where it lands.
+    // logged, to be laid again on a reply to a request sent before it.
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (r.size == 0) continue;
@@ -648,15 +631,22 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
             continue;
         }
-        const Batch::Kind kind = wire::kindOf(operations_[i]);
-        logged_.push_back({seq, r.offset, r.size, loggedBytes_.size(), kind});
+        logged_.push_back({seq, r.offset, r.size, loggedBytes_.size(), r.kind});
         loggedBytes_.insert(loggedBytes_.end(), batch_.writeBytes(r),
                             batch_.writeBytes(r) + r.size);
-        if (kind != Batch::Kind::Always)
-            loggedBytes_.insert(loggedBytes_.end(), extraOf(i), extraOf(i) + r.size);
-        Batch::layWrite(kind == Batch::Kind::Bits ? kind : Batch::Kind::Always,
-                        copy_.data() + r.offset, batch_.writeBytes(r), batch_.extraBytes(r),
+        if (r.kind == Batch::Kind::Bits)
+            loggedBytes_.insert(loggedBytes_.end(), batch_.extraBytes(r),
+                                batch_.extraBytes(r) + r.size);
+        Batch::layWrite(r.kind, copy_.data() + r.offset, batch_.writeBytes(r), batch_.extraBytes(r),
                         r.size);
+    }
+    // What the program read now is what its next writes go over, not these.
+    for (std::size_t i = from; i < to; ++i) {
+        const Batch::Request& r = requests[i];
+        if (!r.dest || r.size == 0) continue;
+        std::memcpy(seen_.data() + r.offset, r.dest, r.size);
+        std::fill_n(read_.begin() + r.offset, r.size, 1);
+        std::fill_n(untold_.begin() + r.offset, r.size, 1);
     }
     return true;
 }
@@ -734,8 +724,6 @@ void NetworkLink::applyRefresh(std::uint64_t seq, const std::uint8_t* bytes)
     std::size_t older = 0;
     while (older < logged_.size() && logged_[older].seq <= seq)
         ++older;
-    // A write over is laid only where the reply holds its base: where the
-    // reply shows another value, the host will keep that one.
     for (std::size_t i = older; i < logged_.size(); ++i) {
         const Logged& l = logged_[i];
         const std::uint8_t* data = loggedBytes_.data() + l.at;

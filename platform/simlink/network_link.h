@@ -200,14 +200,14 @@ private:
     // Starts a request of `kind` with `body` bytes in the outgoing bytes;
     // its sequence number.
     std::uint64_t beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes);
-    // How write `r` goes to the host: over what the program saw of bytes
-    // it reads, as bits, or as it is (bytes it does not read).
-    wire::Operation operationOf(const Batch::Request& r) const;
-    // How each request of the batch goes, and the bases of its writes over.
-    void planWrites();
-    // The writes among the batch's requests [from, to) applied to the copy
-    // and sent as one request; false (nothing done) when they do not fit.
+    // The writes among the batch's requests [from, to) sent as one request,
+    // each write after what the program read of its bytes that the host was
+    // not yet told, then laid on the copy; false (nothing done) when they do
+    // not fit. The chain's reads are served from the copy and seen.
     bool sendWrites(std::size_t from, std::size_t to);
+    // Appends seen operations for the bytes of [offset, offset + size) the
+    // program read and the host was not told, to `ops`.
+    void tell(std::uint32_t offset, std::uint32_t size, std::vector<std::uint8_t>& ops);
     // One request that reads every range of the copy; false when it does not fit.
     bool sendRefresh();
     // A read of one byte, to hear from the host; its value is not kept.
@@ -289,19 +289,21 @@ private:
     std::vector<std::uint8_t> copy_;
     std::vector<std::uint8_t> watched_;
     std::vector<std::uint8_t> have_;
-    // Of each request of an exchange: how it goes, and a write over's base
-    // at baseAt_ in bases_.
-    std::vector<wire::Operation> operations_;
-    std::vector<std::size_t> baseAt_;
-    std::vector<std::uint8_t> bases_;
     std::vector<Span> spans_; // the watched ranges, a refresh's reads
+    // What the program read (space_view.h): the bytes, which it read, and
+    // which of them the host was not told on this connection.
+    std::vector<std::uint8_t> seen_;
+    std::vector<std::uint8_t> read_;
+    std::vector<std::uint8_t> untold_;
+    std::vector<Span> told_;         // ranges told by the request being made
+    std::vector<std::uint8_t> body_; // the request being made
     // Writes sent, to be laid again on a reply to a request sent before them.
     struct Logged
     {
         std::uint64_t seq;
         std::uint32_t offset, size;
-        std::size_t at;   // in loggedBytes_: data, then a base or a mask
-        Batch::Kind kind; // Over, Always or Bits
+        std::size_t at; // in loggedBytes_: data, then a write of bits' mask
+        Batch::Kind kind;
     };
     std::vector<Logged> logged_;
     std::vector<std::uint8_t> loggedBytes_;

@@ -116,7 +116,7 @@ void SharedSpace::close()
     fd_ = -1;
     lost_ = false;
     copiedAt_.reset();
-    view_.forget();
+    forgetViews();
     takerFound_ = nullptr;
 }
 
@@ -136,10 +136,28 @@ bool SharedSpace::writeBits(std::uint32_t offset, std::uint32_t size, const void
     return batch_.addWriteBits(isOpen(), offset, size, src, mask);
 }
 
-bool SharedSpace::writeOver(std::uint32_t offset, std::uint32_t size, const void* src,
-                            const void* base)
+void SharedSpace::judgeBy(std::shared_ptr<SpaceView> view)
 {
-    return batch_.addWriteOver(isOpen(), offset, size, src, base);
+    std::lock_guard lock(mutex_);
+    std::erase_if(views_, [](const auto& v) { return v.expired(); });
+    views_.push_back(view);
+    judge_ = std::move(view);
+    readsSeen_ = false;
+}
+
+void SharedSpace::peerRead(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes)
+{
+    std::lock_guard lock(mutex_);
+    owed_.saw(judge_, offset, size, bytes);
+}
+
+void SharedSpace::forgetViews()
+{
+    owed_.clear();
+    view_->forget();
+    for (const auto& v : views_)
+        if (const auto view = v.lock()) view->forget();
+    views_.clear();
 }
 
 bool SharedSpace::process()
@@ -153,11 +171,18 @@ bool SharedSpace::process()
         return true;
     }
     bool ok = isOpen();
+    // An empty exchange tells only that the space is there, not that its
+    // lock is free: it says the link back only for a space taken up anew.
+    bool through = false;
     if (ok) {
         std::lock_guard lock(mutex_);
+        const bool wasLost = lost_;
         ok = batch_.empty() ? attach() : lockedExchange();
+        through = ok && (!batch_.empty() || wasLost);
+        judge_ = view_;
+        readsSeen_ = true;
     }
-    if (ok) watch_.found();
+    if (through) watch_.found();
     batch_.reset();
     return ok;
 }
@@ -181,7 +206,7 @@ bool SharedSpace::lockedExchange()
     // whole: a display polls every 50 ms, and each system call counts.
     for (int tries = 0; tries < 2; ++tries) {
         if (lost_ && !attach()) return false;
-        if (!lockWithin(batch_.hasWrites() || view_.owes() ? LOCK_EX : LOCK_SH))
+        if (!lockWithin(batch_.hasWrites() || !owed_.empty() ? LOCK_EX : LOCK_SH))
             return missedLock();
         // Nothing is written into a short space (it would grow it).
         const char* fault = fileFault();
@@ -195,7 +220,7 @@ bool SharedSpace::lockedExchange()
         // The copy, while the taking thread keeps one, is read anew whole,
         // what was written on it laid first, as it was made first, and the
         // exchange works on it instead of reading the same bytes again.
-        const bool ok = !fault && exchange(copiedAt_ || view_.owes());
+        const bool ok = !fault && exchange(copiedAt_ || !owed_.empty());
         lockFile(fd_, LOCK_UN);
         // A read or write cut short: the file was cut meanwhile. The copy is
         // of a space that is no more.
@@ -252,7 +277,11 @@ bool SharedSpace::missedLock()
     // against the space when it goes out, so none lands over a newer value.
     if (!lockMissedSince_) lockMissedSince_ = now;
     if (now - *lockMissedSince_ >= kLockedIsLost) watch_.lost("space locked");
-    return false;
+    const bool writesAlone = std::none_of(batch_.requests().begin(), batch_.requests().end(),
+                                          [](const auto& r) { return r.dest && r.size > 0; });
+    if (!oweWhenLocked_ || !writesAlone) return false;
+    oweWrites();
+    return true;
 }
 
 bool SharedSpace::copyFresh(Clock::time_point now) const
@@ -263,30 +292,36 @@ bool SharedSpace::copyFresh(Clock::time_point now) const
 void SharedSpace::exchangeOnCopy()
 {
     // In queue order: a read after a write of the exchange sees it. What
-    // the program reads of the copy is what its next writes go over, not
-    // this exchange's, made before it.
+    // the program reads of the copy is seen after the exchange's writes,
+    // which were made before it.
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
-        if (r.dest) {
+        if (r.dest)
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
-            continue;
-        }
-        view_.owe(batch_, r);
-        Batch::layWrite(r.kind == Batch::Kind::Seen ? Batch::Kind::Always : r.kind,
-                        copy_.data() + r.offset, batch_.writeBytes(r), batch_.extraBytes(r),
-                        r.size);
+        else
+            Batch::layWrite(r.kind, copy_.data() + r.offset, batch_.writeBytes(r),
+                            batch_.extraBytes(r), r.size);
     }
+    oweWrites();
     for (const auto& r : batch_.requests())
-        if (r.dest && r.size > 0)
-            view_.saw(r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
+        if (r.dest && readsSeen_)
+            owed_.saw(judge_, r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
+}
+
+void SharedSpace::oweWrites()
+{
+    for (const auto& r : batch_.requests())
+        if (!r.dest)
+            owed_.write(judge_, r.kind, r.offset, r.size, batch_.writeBytes(r),
+                        batch_.extraBytes(r));
 }
 
 void SharedSpace::flushOwed()
 {
     // Writes that went through on the copy are the space's: a link closed
     // beside a busy bridge waits for one of its free moments to write them.
-    const auto deadline = Clock::now() + kCopyFresh;
-    while (view_.owes() && fd_ >= 0 && !lost_) {
+    const auto deadline = Clock::now() + kCloseWait;
+    while (!owed_.empty() && fd_ >= 0 && !lost_) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             if (!fileFault()) takeWhole();
             lockFile(fd_, LOCK_UN);
@@ -294,8 +329,14 @@ void SharedSpace::flushOwed()
         }
         if (errno != EWOULDBLOCK && errno != EINTR) break;
         if (Clock::now() >= deadline) break;
+        // The taking thread may meet the free moment first.
+        mutex_.unlock();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mutex_.lock();
     }
+    if (!owed_.empty())
+        watch_.say("simulator link " + watch_.name() +
+                   " closed with writes never written: " + owed_.describe());
 }
 
 bool SharedSpace::readWhole()
@@ -315,7 +356,7 @@ bool SharedSpace::takeWhole()
 {
     changed_.clear();
     if (readWhole()) {
-        view_.settle(image_.data(), changed_);
+        owed_.settle(image_.data(), changed_);
         if (writeChanged()) {
             copy_.swap(image_);
             copiedAt_ = Clock::now();
@@ -343,7 +384,7 @@ void SharedSpace::takeInMoments()
     while (!stopTaking_) {
         const auto now = Clock::now();
         // Nor is there anything to take from a space closed or let go.
-        if ((now - lastMissed_ > kLinger && !view_.owes()) || fd_ < 0 || lost_) {
+        if ((now - lastMissed_ > kLinger && owed_.empty()) || fd_ < 0 || lost_) {
             copiedAt_.reset();
             lastTaken.reset();
             wake_.wait(lock);
@@ -364,7 +405,7 @@ void SharedSpace::takeInMoments()
 bool SharedSpace::takeOnce()
 {
     if (fd_ < 0 || lost_ || takerFound_) return false;
-    if (::flock(fd_, (view_.owes() ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return false;
+    if (::flock(fd_, (owed_.empty() ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) return false;
     const char* fault = fileFault();
     const bool ok = !fault && takeWhole();
     lockFile(fd_, LOCK_UN);
@@ -382,7 +423,7 @@ void SharedSpace::letGo()
     lost_ = true;
     // What was copied from the removed space, or owed to it, is not the next one's.
     copiedAt_.reset();
-    view_.forget();
+    forgetViews();
 }
 
 int SharedSpace::openWhole(const fs::path& file, std::string& why)
@@ -436,7 +477,7 @@ bool SharedSpace::exchange(bool whole)
 {
     if (!whole && !batch_.hasWrites()) return readSpan();
     // Queue order is kept on a copy of the bytes the exchange touches: the
-    // whole space while a copy is kept or writes are owed (those laid
+    // whole space while a copy is kept or writes are owed (those settled
     // first), else each run of nearby values, read in one call when it holds
     // reads, bytes between its writes or writes judged against the space.
     // The requests are applied to the copy in order, each write as the view
@@ -448,7 +489,7 @@ bool SharedSpace::exchange(bool whole)
     changed_.clear();
     if (whole) {
         if (!readWhole()) return false;
-        view_.settle(image_.data(), changed_);
+        owed_.settle(image_.data(), changed_);
     } else {
         planRuns();
         if (image_.empty()) image_.resize(kSpaceSize);
@@ -457,44 +498,17 @@ bool SharedSpace::exchange(bool whole)
                 !transferAll(::pread, fd_, image_.data() + run.low, run.high - run.low, run.low))
                 return false;
     }
-    std::uint8_t* image = image_.data();
-    std::size_t readBytes = 0;
-    for (const auto& r : batch_.requests())
-        if (r.dest) readBytes += r.size;
-    staged_.resize(readBytes);
-    std::size_t at = 0;
-    for (const auto& r : batch_.requests()) {
-        if (r.size == 0) continue;
-        if (r.dest) {
-            std::memcpy(staged_.data() + at, image + r.offset, r.size);
-            at += r.size;
-        } else if (view_.lay(batch_, r, image) && whole) {
-            changed_.emplace_back(r.offset, r.offset + r.size);
-        }
-    }
+    judge_->run(batch_, image_.data(), staged_, changed_);
     if (whole) {
         if (!writeChanged()) return false;
     } else {
         for (const Run& run : runs_)
             if (run.writeLow < run.writeHigh &&
-                !transferAll(::pwrite, fd_, image + run.writeLow, run.writeHigh - run.writeLow,
-                             run.writeLow))
+                !transferAll(::pwrite, fd_, image_.data() + run.writeLow,
+                             run.writeHigh - run.writeLow, run.writeLow))
                 return false;
     }
-    // The exchange's writes were judged on what the program saw before it.
-    // What it read now is what its next writes go over; where a write was
-    // left out, so is the newer value that stood.
-    at = 0;
-    for (const auto& r : batch_.requests()) {
-        if (!r.dest) continue;
-        if (r.size > 0) {
-            std::memcpy(r.dest, staged_.data() + at, r.size);
-            view_.saw(r.offset, r.size, staged_.data() + at);
-        }
-        at += r.size;
-    }
-    for (const auto& r : batch_.requests())
-        if (!r.dest && r.size > 0) view_.found(r.offset, r.size, image + r.offset);
+    judge_->deliver(batch_, staged_, readsSeen_);
     if (whole) {
         copy_.swap(image_);
         copiedAt_ = Clock::now();
@@ -520,10 +534,11 @@ void SharedSpace::planRuns()
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
         if (!r.dest) {
+            // A write that can change nothing is neither read for nor written.
+            if (judge_->needless(r.kind, r.offset, r.size, batch_.writeBytes(r))) continue;
             writesSoFar_.push_back(&r);
             // A write over bytes seen is judged against the space's own.
-            const bool judged = r.kind != Batch::Kind::Always &&
-                                (r.kind != Batch::Kind::Seen || view_.seenAny(r.offset, r.size));
+            const bool judged = r.kind != Batch::Kind::Seen || judge_->seenAny(r.offset, r.size);
             pieces_.push_back({r.offset, r.offset + r.size, false, judged});
             continue;
         }
@@ -586,7 +601,7 @@ bool SharedSpace::readSpan()
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
         std::memcpy(r.dest, staged_.data() + (r.offset - low), r.size);
-        view_.saw(r.offset, r.size, staged_.data() + (r.offset - low));
+        if (readsSeen_) judge_->saw(r.offset, r.size, staged_.data() + (r.offset - low));
     }
     return true;
 }

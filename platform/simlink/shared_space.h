@@ -14,9 +14,9 @@
 // moments: it writes what the passes wrote meanwhile and copies the whole
 // space, and an exchange that misses the lock goes through on that copy while
 // it is fresh; those writes are owed to the space until the lock is taken,
-// however long a stuck bridge keeps it. Every write is judged as
-// space_view.h says. A lost space and its return are logged once each. While
-// writes are held (a pass), a chain of writes alone waits for the next
+// however long a stuck bridge keeps it, and a link closed meanwhile waits
+// kCloseWait for it. Every write is judged as space_view.h says. A lost space and its return are
+// logged once each. While writes are held (a pass), a chain of writes alone waits for the next
 // exchange: a pass's one-value commands share a few exchanges, each a lock,
 // a size check and a call or two.
 
@@ -28,6 +28,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -61,10 +62,18 @@ public:
     bool writeBits(std::uint32_t offset, std::uint32_t size, const void* src,
                    const void* mask) override;
     bool process() override;
-    // Host side: a peer's write, which lands only where the space holds
-    // `base`, the peer's last look at those bytes; with no base (a peer that
-    // never saw them) it lands as it is.
-    bool writeOver(std::uint32_t offset, std::uint32_t size, const void* src, const void* base);
+    // Host side: the view the next process() judges its writes by, a
+    // peer's instead of this link's own; its reads, which serve the peer's
+    // copy, are no read of the peer's program. The space's views are
+    // forgotten with a space let go.
+    void judgeBy(std::shared_ptr<SpaceView> view);
+    // Host side: the peer's program read [offset, offset + size) as `bytes`
+    // holds it, before the writes queued next.
+    void peerRead(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes);
+    // Host side: an exchange of writes alone whose lock is missed with no
+    // fresh copy owes them rather than fails, as one on the copy does: its
+    // peer does not wait to hear whether they went through.
+    void setOweWhenLocked(bool on) { oweWhenLocked_ = on; }
     void holdWrites() override;
     void releaseWrites() override;
     const std::filesystem::path& file() const { return file_; }
@@ -80,6 +89,8 @@ public:
     // An exchange that misses the lock goes through on a copy this fresh:
     // three cycles of a bridge that frees the lock every 50 ms.
     static constexpr std::chrono::milliseconds kCopyFresh{150};
+    // How long a link closed with writes owed waits for the lock.
+    static constexpr std::chrono::milliseconds kCloseWait{2000};
 
     // Host side. Makes a zero-filled space at `file` unless one is there
     // already (then it is left as it is); the file appears whole or not at all.
@@ -101,8 +112,10 @@ private:
     bool copyFresh(std::chrono::steady_clock::time_point now) const;
     // The batch applied to the copy; its writes are owed to the space.
     void exchangeOnCopy();
+    // The batch's writes owed, laid on the copy while it is fresh.
+    void oweWrites();
     // At close: the writes owed, into the file, waiting for the lock
-    // kCopyFresh at most.
+    // kCloseWait at most; what could not be written is said on the log.
     void flushOwed();
     // Under the lock: the whole space into image_.
     bool readWhole();
@@ -116,6 +129,8 @@ private:
     // One try of that thread; true when the lock was taken.
     bool takeOnce();
     void letGo();
+    // Every view judged by forgets what it read; nothing is owed.
+    void forgetViews();
     // Under the lock, one look at the file: "space removed" (unlinked, or no
     // longer to be looked at), "space too short", "space too long", or null.
     const char* fileFault() const;
@@ -184,8 +199,15 @@ private:
     std::condition_variable wake_;
     std::thread taker_;
     bool stopTaking_ = false;
-    // What the program last saw of the space, and what the link owes it.
-    SpaceView view_;
+    // What the program read of the space, the view an exchange is judged by
+    // (a peer's, on the host), the views judged by since the space was taken
+    // up, and what the link owes the space.
+    std::shared_ptr<SpaceView> view_ = std::make_shared<SpaceView>();
+    std::shared_ptr<SpaceView> judge_ = view_;
+    bool readsSeen_ = true; // the reads are judge_'s program's
+    std::vector<std::weak_ptr<SpaceView>> views_;
+    OwedWrites owed_;
+    bool oweWhenLocked_ = false;
     std::vector<std::uint8_t> copy_; // the space as last taken, with our writes since
     std::optional<std::chrono::steady_clock::time_point> copiedAt_;
     std::chrono::steady_clock::time_point lastMissed_{};

@@ -44,12 +44,15 @@ struct SpaceHost::Connection
     std::vector<std::uint8_t> out; // at most one reply
     std::size_t sent = 0;
     std::chrono::steady_clock::time_point lastMoved; // a byte in or out
+    // What the client's program read, as its seen operations said.
+    std::shared_ptr<SpaceView> view = std::make_shared<SpaceView>();
 };
 
 SpaceHost::SpaceHost(std::filesystem::path space, Log log)
     : space_(std::move(space)), log_(std::move(log))
 {
     space_.setLog(log_);
+    space_.setOweWhenLocked(true);
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
 }
 
@@ -193,8 +196,8 @@ void SpaceHost::acceptAll()
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         log_(peer + " connected");
-        connections_.push_back(
-            std::make_unique<Connection>(Connection{fd, peer, {}, {}, 0, Clock::now()}));
+        connections_.push_back(std::make_unique<Connection>(
+            Connection{fd, peer, {}, {}, 0, Clock::now(), std::make_shared<SpaceView>()}));
     }
 }
 
@@ -235,7 +238,7 @@ bool SpaceHost::serve(Connection& c)
             const std::span<const std::uint8_t> body(c.in.data() + wire::kHeaderSize,
                                                      header.length);
             if (wire::parseRequest(body, ops_, replyBytes, error)) {
-                apply(ops_, replyBytes, c.out);
+                apply(c, ops_, replyBytes);
                 c.in.erase(c.in.begin(), c.in.begin() + wire::kHeaderSize + header.length);
                 if (!flush(c)) return false;
                 continue;
@@ -247,9 +250,9 @@ bool SpaceHost::serve(Connection& c)
     return true;
 }
 
-void SpaceHost::apply(const std::vector<wire::Op>& ops, std::uint32_t replyBytes,
-                      std::vector<std::uint8_t>& out)
+void SpaceHost::apply(Connection& c, const std::vector<wire::Op>& ops, std::uint32_t replyBytes)
 {
+    std::vector<std::uint8_t>& out = c.out;
     out.clear();
     wire::putHeader(out, wire::kReplyDone, replyBytes);
     out.resize(wire::kHeaderSize + replyBytes);
@@ -257,18 +260,18 @@ void SpaceHost::apply(const std::vector<wire::Op>& ops, std::uint32_t replyBytes
     // made anew by its owner, and says its loss and return once each, however
     // many requests it refuses meanwhile.
     bool ok = space_.isOpen();
+    if (ok) space_.judgeBy(c.view);
     std::size_t at = wire::kHeaderSize;
     for (const auto& op : ops) {
-        // A peer's plain write is of bytes it never saw: it lands as it is.
-        // The others are judged by the peer's own look, not the host's.
-        if (op.code == wire::kWrite) {
-            ok = ok && space_.writeOver(op.offset, op.size, op.data, nullptr);
-        } else if (op.code == wire::kWriteOver) {
-            ok = ok && space_.writeOver(op.offset, op.size, op.data, op.data + op.size);
+        if (!ok) break;
+        if (op.code == wire::kSeen) {
+            space_.peerRead(op.offset, op.size, op.data);
+        } else if (op.code == wire::kWrite) {
+            ok = space_.write(op.offset, op.size, op.data);
         } else if (op.code == wire::kWriteBits) {
-            ok = ok && space_.writeBits(op.offset, op.size, op.data, op.data + op.size);
+            ok = space_.writeBits(op.offset, op.size, op.data, op.data + op.size);
         } else {
-            ok = ok && space_.read(op.offset, op.size, out.data() + at);
+            ok = space_.read(op.offset, op.size, out.data() + at);
             at += op.size;
         }
     }

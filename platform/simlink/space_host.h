@@ -8,7 +8,10 @@
 // one makes room for a newcomer, so silent connections cannot lock the other
 // computers out. Input is bounded: a malformed request, one larger than the
 // bounds or one reaching outside the space closes that connection, and the
-// log says why.
+// log says why. Each connection's writes are judged over what its program
+// read (space_view.h), as its seen operations say; writes alone that meet a
+// locked space are owed to it, as a program's on its copy are, for its
+// client does not wait to hear of them.
 
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/wire_format.h"
@@ -60,8 +63,7 @@ private:
     // Answers the whole requests received, one reply at a time.
     bool serve(Connection& c);
     bool flush(Connection& c);
-    void apply(const std::vector<wire::Op>& ops, std::uint32_t replyBytes,
-               std::vector<std::uint8_t>& out);
+    void apply(Connection& c, const std::vector<wire::Op>& ops, std::uint32_t replyBytes);
 
     SharedSpace space_;
     Log log_;

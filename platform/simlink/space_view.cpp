@@ -3,124 +3,127 @@
 #include "platform/simlink/link.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace simlink {
 
-SpaceView::SpaceView() : bytes_(kSpaceSize), known_(kSpaceSize) {}
+SpaceView::SpaceView() : base_(kSpaceSize), read_(kSpaceSize) {}
 
-void SpaceView::saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t* space)
+void SpaceView::saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes)
 {
-    std::memcpy(bytes_.data() + offset, space, size);
-    std::fill_n(known_.begin() + offset, size, 1);
-}
-
-void SpaceView::found(std::uint32_t offset, std::uint32_t size, const std::uint8_t* space)
-{
-    std::memcpy(bytes_.data() + offset, space, size);
-}
-
-void SpaceView::forget()
-{
-    std::fill(known_.begin(), known_.end(), 0);
-    owed_.clear();
-    owedBytes_.clear();
-}
-
-bool SpaceView::known(std::uint32_t offset, std::uint32_t size) const
-{
-    return std::all_of(known_.begin() + offset, known_.begin() + offset + size,
-                       [](std::uint8_t k) { return k != 0; });
+    std::memcpy(base_.data() + offset, bytes, size);
+    std::fill_n(read_.begin() + offset, size, 1);
 }
 
 bool SpaceView::seenAny(std::uint32_t offset, std::uint32_t size) const
 {
-    return std::any_of(known_.begin() + offset, known_.begin() + offset + size,
-                       [](std::uint8_t k) { return k != 0; });
+    return std::any_of(read_.begin() + offset, read_.begin() + offset + size,
+                       [](std::uint8_t r) { return r != 0; });
 }
 
-void SpaceView::believe(std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
-                        const std::uint8_t* mask)
+void SpaceView::forget()
 {
-    Batch::layWrite(mask ? Batch::Kind::Bits : Batch::Kind::Always, bytes_.data() + offset, data,
-                    mask, size);
+    std::fill(read_.begin(), read_.end(), 0);
 }
 
-bool SpaceView::lay(const Batch& batch, const Batch::Request& r, std::uint8_t* space)
+bool SpaceView::needless(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                         const std::uint8_t* data) const
 {
-    const std::uint8_t* data = batch.writeBytes(r);
-    const std::uint8_t* extra = batch.extraBytes(r);
-    Batch::Kind kind = r.kind;
-    if (kind == Batch::Kind::Seen) {
-        // Another process changed a byte since this link saw it: its value
-        // stands.
-        for (std::uint32_t i = 0; i < r.size; ++i)
-            if (known_[r.offset + i] && space[r.offset + i] != bytes_[r.offset + i]) {
-                believe(r.offset, r.size, data, nullptr);
-                return false;
-            }
-        kind = Batch::Kind::Always;
+    // Where the space holds the base the write lays what is there; where not,
+    // it is left out.
+    return kind == Batch::Kind::Seen && size > 0 &&
+           std::all_of(read_.begin() + offset, read_.begin() + offset + size,
+                       [](std::uint8_t r) { return r != 0; }) &&
+           std::memcmp(base_.data() + offset, data, size) == 0;
+}
+
+bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                    const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* space)
+{
+    if (needless(kind, offset, size, data)) return false;
+    if (kind == Batch::Kind::Seen)
+        for (std::uint32_t i = offset; i < offset + size; ++i)
+            if (read_[i] && space[i] != base_[i]) return false;
+    Batch::layWrite(kind, base_.data() + offset, data, extra, size);
+    return Batch::layWrite(kind, space + offset, data, extra, size);
+}
+
+void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
+                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& changed)
+{
+    std::size_t readBytes = 0;
+    for (const auto& r : batch.requests())
+        if (r.dest) readBytes += r.size;
+    staged.resize(readBytes);
+    std::size_t at = 0;
+    for (const auto& r : batch.requests()) {
+        if (r.size == 0) continue;
+        if (r.dest) {
+            std::memcpy(staged.data() + at, space + r.offset, r.size);
+            at += r.size;
+        } else if (lay(batch, r, space)) {
+            changed.emplace_back(r.offset, r.offset + r.size);
+        }
     }
+}
+
+void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& staged, bool see)
+{
+    std::size_t at = 0;
+    for (const auto& r : batch.requests()) {
+        if (!r.dest || r.size == 0) continue;
+        std::memcpy(r.dest, staged.data() + at, r.size);
+        if (see) saw(r.offset, r.size, staged.data() + at);
+        at += r.size;
+    }
+}
+
+void OwedWrites::write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                       const std::uint8_t* data, const std::uint8_t* extra)
+{
+    if (size == 0) return;
     const bool bits = kind == Batch::Kind::Bits;
-    believe(r.offset, r.size, data, bits ? extra : nullptr);
-    return Batch::layWrite(kind, space + r.offset, data, extra, r.size);
-}
-
-void SpaceView::owe(const Batch& batch, const Batch::Request& r)
-{
-    if (r.size == 0) return;
-    const std::uint8_t* data = batch.writeBytes(r);
-    const std::uint8_t* extra = batch.extraBytes(r);
-    const std::uint8_t* seen = bytes_.data() + r.offset;
-    Batch::Kind kind = r.kind;
-    const std::uint8_t* after = nullptr; // the base or the mask
-    switch (r.kind) {
-    case Batch::Kind::Seen:
-        // Over what the view holds; a range never seen goes as it is.
-        kind = known(r.offset, r.size) ? Batch::Kind::Over : Batch::Kind::Always;
-        after = seen;
-        break;
-    case Batch::Kind::Over:
-    case Batch::Kind::Bits:
-        after = extra;
-        break;
-    case Batch::Kind::Always:
-        break;
-    }
-    // A value written again over its own last write, the kind unchanged,
-    // takes that write's place: a pass that writes a value each time owes
-    // it once.
     for (auto last = owed_.rbegin(); last != owed_.rend(); ++last) {
-        if (last->offset + last->size <= r.offset || r.offset + r.size <= last->offset) continue;
-        if (last->offset == r.offset && last->size == r.size && last->kind == kind &&
-            (kind == Batch::Kind::Always ||
-             (kind == Batch::Kind::Over &&
-              std::memcmp(owedBytes_.data() + last->at, after, r.size) == 0))) {
-            std::memcpy(owedBytes_.data() + last->at, data, r.size);
-            believe(r.offset, r.size, data, nullptr);
+        if (last->offset + last->size <= offset || offset + size <= last->offset) continue;
+        if (last->write && last->view == view && last->kind == kind && last->offset == offset &&
+            last->size == size &&
+            (!bits || std::memcmp(bytes_.data() + last->at + size, extra, size) == 0)) {
+            std::memcpy(bytes_.data() + last->at, data, size);
             return;
         }
         break;
     }
-    const std::size_t at = owedBytes_.size();
-    owedBytes_.insert(owedBytes_.end(), data, data + r.size);
-    if (kind != Batch::Kind::Always) owedBytes_.insert(owedBytes_.end(), after, after + r.size);
-    owed_.push_back({r.offset, r.size, kind, at});
-    believe(r.offset, r.size, data, kind == Batch::Kind::Bits ? extra : nullptr);
+    const std::size_t at = bytes_.size();
+    bytes_.insert(bytes_.end(), data, data + size);
+    if (bits) bytes_.insert(bytes_.end(), extra, extra + size);
+    owed_.push_back({view, true, kind, offset, size, at});
 }
 
-void SpaceView::settle(std::uint8_t* space,
-                       std::vector<std::pair<std::uint32_t, std::uint32_t>>& changed)
+void OwedWrites::saw(const View& view, std::uint32_t offset, std::uint32_t size,
+                     const std::uint8_t* bytes)
+{
+    if (size == 0) return;
+    if (owed_.empty()) {
+        view->saw(offset, size, bytes);
+        return;
+    }
+    const std::size_t at = bytes_.size();
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
+    owed_.push_back({view, false, Batch::Kind::Seen, offset, size, at});
+}
+
+void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
 {
     changed.clear();
     for (const Owed& o : owed_) {
-        const std::uint8_t* data = owedBytes_.data() + o.at;
-        if (Batch::layWrite(o.kind, space + o.offset, data, data + o.size, o.size))
+        const std::uint8_t* data = bytes_.data() + o.at;
+        if (!o.write)
+            o.view->saw(o.offset, o.size, data);
+        else if (o.view->lay(o.kind, o.offset, o.size, data, data + o.size, space))
             changed.emplace_back(o.offset, o.offset + o.size);
-        found(o.offset, o.size, space + o.offset);
     }
-    owed_.clear();
-    owedBytes_.clear();
+    clear();
     std::sort(changed.begin(), changed.end());
     std::size_t kept = 0;
     for (const auto& range : changed) {
@@ -130,6 +133,25 @@ void SpaceView::settle(std::uint8_t* space,
             changed[kept++] = range;
     }
     changed.resize(kept);
+}
+
+std::string OwedWrites::describe() const
+{
+    std::string text;
+    for (const Owed& o : owed_) {
+        if (!o.write) continue;
+        char one[48];
+        std::snprintf(one, sizeof one, "%s0x%04X (%u byte%s)", text.empty() ? "" : ", ", o.offset,
+                      o.size, o.size == 1 ? "" : "s");
+        text += one;
+    }
+    return text;
+}
+
+void OwedWrites::clear()
+{
+    owed_.clear();
+    bytes_.clear();
 }
 
 } // namespace simlink

@@ -35,13 +35,6 @@ void putHeader(std::vector<std::uint8_t>& out, Type type, std::uint32_t length)
     out.insert(out.end(), bytes, bytes + kHeaderSize);
 }
 
-Batch::Kind kindOf(Operation code)
-{
-    if (code == kWriteOver) return Batch::Kind::Over;
-    if (code == kWriteBits) return Batch::Kind::Bits;
-    return Batch::Kind::Always;
-}
-
 void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
                   std::uint32_t size, const std::uint8_t* data, const std::uint8_t* extra)
 {
@@ -49,7 +42,7 @@ void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t 
     putU32(out, offset);
     putU32(out, size);
     if (code != kRead) out.insert(out.end(), data, data + size);
-    if (code == kWriteOver || code == kWriteBits) out.insert(out.end(), extra, extra + size);
+    if (code == kWriteBits) out.insert(out.end(), extra, extra + size);
 }
 
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error)
@@ -82,8 +75,7 @@ bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
         Op op{static_cast<Operation>(body[at]), decodeLE<std::uint32_t>(&body[at + 1]),
               decodeLE<std::uint32_t>(&body[at + 5]), nullptr};
         at += kOperationHeaderSize;
-        if (op.code != kRead && op.code != kWrite && op.code != kWriteOver &&
-            op.code != kWriteBits) {
+        if (op.code != kRead && op.code != kWrite && op.code != kSeen && op.code != kWriteBits) {
             error = "unknown operation " + std::to_string(body[at - kOperationHeaderSize]);
             return false;
         }
@@ -93,10 +85,11 @@ bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
             return false;
         }
         if (op.code != kRead) {
-            // A judged write's base or mask follows its data.
-            const std::size_t bytes = op.code == kWrite ? op.size : 2 * std::size_t(op.size);
+            // A write of bits' mask follows its data.
+            const std::size_t bytes = op.code == kWriteBits ? 2 * std::size_t(op.size) : op.size;
             if (body.size() - at < bytes) {
-                error = "write at " + hex(op.offset) + " cut short";
+                error =
+                    (op.code == kSeen ? "seen at " : "write at ") + hex(op.offset) + " cut short";
                 return false;
             }
             op.data = &body[at];

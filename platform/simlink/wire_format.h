@@ -14,12 +14,12 @@
 
 namespace simlink::wire {
 
-inline constexpr std::uint8_t kVersion = 2;
+inline constexpr std::uint8_t kVersion = 3;
 // "SL", version, type, then the length of the body as a u32.
 inline constexpr std::size_t kHeaderSize = 8;
-// Bounds on one exchange: room for a judged write of the whole space (its
-// data and its base) with its operation headers, and a reply of twice the
-// space.
+// Bounds on one exchange: room for a write of bits of the whole space (its
+// data and its mask), or a write of it with what the program read of it,
+// with their operation headers, and a reply of twice the space.
 inline constexpr std::uint32_t kMaxRequestBody = 3 * kSpaceSize;
 inline constexpr std::uint32_t kMaxReplyBody = 2 * kSpaceSize;
 
@@ -28,12 +28,10 @@ enum Type : std::uint8_t {
     kReplyDone = 0x80,    // body: the bytes of every read, in request order
     kReplyNoSpace = 0x81, // the host's space is gone: nothing was applied
 };
-// A write lands as it is; a write over lands only where the space holds the
-// base that follows its data; a write of bits changes the bits of the mask
-// that follows its data.
-enum Operation : std::uint8_t { kRead = 1, kWrite = 2, kWriteOver = 3, kWriteBits = 4 };
-// The way a write of `code` lands, as a batch says it.
-Batch::Kind kindOf(Operation code);
+// A write is judged over what the peer's program read of its bytes, as the
+// peer's seen operations said them on this connection (space_view.h); a
+// write of bits changes the bits of the mask that follows its data.
+enum Operation : std::uint8_t { kRead = 1, kWrite = 2, kSeen = 3, kWriteBits = 4 };
 // Code, offset and size.
 inline constexpr std::size_t kOperationHeaderSize = 9;
 
@@ -48,8 +46,8 @@ struct Header
 };
 bool parseHeader(const std::uint8_t* bytes, Header& header, std::string& error);
 
-// Appends one operation: code, offset, size, a write's `size` bytes, and a
-// judged write's `size` bytes of base or mask.
+// Appends one operation: code, offset, size, a write's or a seen's `size`
+// bytes, and a write of bits' `size` bytes of mask.
 void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t offset,
                   std::uint32_t size, const std::uint8_t* data = nullptr,
                   const std::uint8_t* extra = nullptr);
@@ -60,7 +58,7 @@ struct Op
     Operation code;
     std::uint32_t offset;
     std::uint32_t size;
-    const std::uint8_t* data; // a write's bytes, its base or mask after them; else nullptr
+    const std::uint8_t* data; // a write's or seen's bytes, a mask after them; else nullptr
 };
 // Checks a whole request body and lists its operations; on failure `error`
 // says why. `replyBytes` is the length of the reply it asks for.

@@ -184,11 +184,15 @@ int exchange(Space& space, const std::function<bool()>& queue)
 // Every write in one exchange, so no program sees half a scenario.
 int applyWrites(Space& space, const std::vector<Write>& writes)
 {
+    std::uint8_t echo = 0;
     return exchange(space, [&] {
         bool ok = true;
         for (const auto& w : writes)
             ok = ok && space.link.write(w.offset, static_cast<std::uint32_t>(w.bytes.size()),
                                         w.bytes.data());
+        // Read back in the same exchange: a host owes writes alone that meet
+        // its lock, and this command is to tell whether they landed.
+        if (!writes.empty()) ok = ok && space.link.read(writes.front().offset, 1, &echo);
         return ok;
     });
 }

@@ -1,7 +1,8 @@
 // One 50 ms input/output pass against the shared offset space, lock and all,
 // with the aircraft in cruise: panel exchange and panel bridge, the main read
 // of every value, conversions and the disconnect writes. The second case has
-// a hardware FCU key (the baro unit) waiting on every pass. The budget is the 50 ms period; the
+// a hardware FCU key (the baro unit) waiting on every pass, written by the
+// hardware's own link as another process's. The budget is the 50 ms period; the
 // pass should take well under 1% of it. "allocs" counts heap allocations per
 // pass once the pass has run once (it should stay 0).
 
@@ -65,12 +66,17 @@ void ioPass(benchmark::State& state, bool keyEveryPass)
         keys.pressFcuKey = [&panel](cycle::FcuKey key) { panel.pressFcuKey(key); };
         core::PanelBridge bridge(fmgs, panel, keys, [] {});
         bridge.install(cycle.steps());
+        simlink::SharedSpace hardware(link.file());
+        if (keyEveryPass && !hardware.open()) {
+            state.SkipWithError("cannot open the space for the hardware");
+            return;
+        }
         cycle.pass();
         const long before = benchsupport::allocationCount();
         long passes = 0;
         for (auto _ : state) {
             if (keyEveryPass)
-                simlink::writeNow<std::uint8_t>(link, model::FcuKeyOffset, kBaroUnitKey);
+                simlink::writeNow<std::uint8_t>(hardware, model::FcuKeyOffset, kBaroUnitKey);
             clock.advance(std::chrono::milliseconds(50));
             cycle.pass();
             benchmark::DoNotOptimize(fmgs.core.Ias);

@@ -244,10 +244,10 @@ TEST_P(LinkRules, AnExchangeIsNeverSeenHalfDoneByAnotherProgram)
 {
     auto reader = h->localProgram();
     if (!reader) GTEST_SKIP() << "no other program shares this space";
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
+    // Stopped and joined however the test ends.
+    std::jthread writer([&](std::stop_token stop) {
         std::vector<std::uint8_t> block(4096);
-        for (unsigned n = 1; !stop; ++n) {
+        for (unsigned n = 1; !stop.stop_requested(); ++n) {
             std::fill(block.begin(), block.end(), static_cast<std::uint8_t>(n));
             // Two requests of one exchange: both halves change together.
             h->link().write(0x1000, 2048, block.data());
@@ -273,7 +273,7 @@ TEST_P(LinkRules, AnExchangeIsNeverSeenHalfDoneByAnotherProgram)
         changes += seen[0] != last;
         last = seen[0];
     }
-    stop = true;
+    writer.request_stop();
     writer.join();
     std::printf(
         "%d of %d reads went through in %lld ms, %d of them torn\n", through, tries,

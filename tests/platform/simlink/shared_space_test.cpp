@@ -191,8 +191,7 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
     };
     ASSERT_TRUE(SharedSpace::create(file, error)) << error;
     SharedSpace other(file);
-    simlink::MemoryLink expected;
-    ASSERT_TRUE(other.open() && expected.open());
+    ASSERT_TRUE(other.open());
     std::vector<std::uint8_t> all(simlink::kSpaceSize);
     int n = 0;
     // Each exchange on a link that never saw the space, and on one that read
@@ -204,12 +203,17 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
             for (std::size_t i = 0; i < all.size(); ++i)
                 all[i] = static_cast<std::uint8_t>(i * 7 + n + seen);
             ASSERT_TRUE(other.write(0, simlink::kSpaceSize, all.data()) && other.process());
+            // The same program in memory, as it stands.
+            simlink::MemoryLink expected;
+            ASSERT_TRUE(expected.open());
             expected.setBytes(0, all);
             SharedSpace link(file);
             ASSERT_TRUE(link.open());
             std::vector<std::uint8_t> look(simlink::kSpaceSize);
             if (seen) {
                 ASSERT_TRUE(link.read(0, simlink::kSpaceSize, look.data()) && link.process());
+                ASSERT_TRUE(expected.read(0, simlink::kSpaceSize, look.data()) &&
+                            expected.process());
             }
 
             std::vector<std::vector<std::uint8_t>> got(ops.size()), want(ops.size());
@@ -516,4 +520,56 @@ TEST_F(SpaceFile, AChangeOfSomeBitsLeavesTheOtherBitsAsTheSpaceHasThem)
                 undone[1], kTrials / 2, undone[0], kTrials / 2);
     EXPECT_EQ(undone[1], 0);
     EXPECT_EQ(undone[0], 0);
+}
+
+// A link closed while another process holds the lock waits for it up to
+// 2 s to write what it owes, and says what it could not write.
+TEST_F(SpaceFile, ALinkClosedInAHoldWritesWhatItOwesOrSaysWhatItCouldNot)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    for (const auto hold : {1s, 4s}) {
+        SCOPED_TRACE(std::to_string(hold.count()) + " s hold");
+        lines.clear();
+        SharedSpace link(file);
+        watch(link);
+        ASSERT_TRUE(link.open());
+        std::uint32_t v = 0;
+        ASSERT_TRUE(simlink::readNow(link, 0x3000, v));
+        const int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        // Missed with no copy, the write fails; the other process lets go a
+        // moment, the link's thread copies the space, and it goes on that.
+        bool owed = false;
+        for (int tries = 0; tries < 1000 && !owed; ++tries) {
+            owed = simlink::writeNow<std::uint32_t>(link, 0x3000, 777);
+            if (owed) break;
+            ::flock(other, LOCK_UN);
+            std::this_thread::sleep_for(3ms);
+            ::flock(other, LOCK_EX);
+        }
+        ASSERT_TRUE(owed);
+        const auto start = std::chrono::steady_clock::now();
+        std::jthread letGo([&] {
+            std::this_thread::sleep_until(start + hold);
+            ::flock(other, LOCK_UN);
+        });
+        link.close();
+        const auto waited = std::chrono::steady_clock::now() - start;
+        letGo.join();
+        ::close(other);
+        std::uint8_t bytes[4];
+        for (std::uint32_t i = 0; i < 4; ++i)
+            bytes[i] = peekByte(file, 0x3000 + i);
+        const auto value = simlink::decodeLE<std::uint32_t>(bytes);
+        if (hold < SharedSpace::kCloseWait) {
+            EXPECT_EQ(value, 777u);
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else {
+            EXPECT_EQ(value, 0u);
+            EXPECT_GE(waited, SharedSpace::kCloseWait);
+            EXPECT_EQ(lines.back(), "simulator link " + file.string() +
+                                        " closed with writes never written: 0x3000 (4 bytes)");
+        }
+    }
 }

@@ -47,7 +47,7 @@ protected:
         if (link) link->close();
         relay.stop();
         host.stop();
-        serving.join();
+        if (serving.joinable()) serving.join();
     }
     // The link of a program on another computer, through the relay.
     NetworkLink& connect()
@@ -169,13 +169,13 @@ TEST_F(SlowHost, WritesReachTheHostOnceAndInOrder)
 {
     relay.setDelay(40ms);
     NetworkLink& remote = connect();
-    std::atomic<bool> stop{false};
     std::atomic<std::uint32_t> last{0};
     std::vector<std::uint32_t> seen;
-    std::thread watcher([&] {
+    // Stopped and joined however the test ends.
+    std::jthread watcher([&](std::stop_token stop) {
         SharedSpace other(file);
         if (!other.open()) return;
-        while (!stop) {
+        while (!stop.stop_requested()) {
             std::uint32_t v = 0;
             if (readNow(other, 0x0400, v) && (seen.empty() || seen.back() != v)) {
                 seen.push_back(v);
@@ -195,7 +195,7 @@ TEST_F(SlowHost, WritesReachTheHostOnceAndInOrder)
     const auto drained = Clock::now();
     while (last != 30 && Clock::now() - drained < 5s)
         std::this_thread::sleep_for(5ms);
-    stop = true;
+    watcher.request_stop();
     watcher.join();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 30u);
@@ -208,12 +208,12 @@ TEST_F(SlowHost, AnExchangeReadsOneMomentOfTheHost)
 {
     relay.setDelay(20ms);
     NetworkLink& remote = connect();
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
+    // Stopped and joined however the test ends.
+    std::jthread writer([&](std::stop_token stop) {
         SharedSpace other(file);
         if (!other.open()) return;
         std::vector<std::uint8_t> block(2048);
-        for (std::uint8_t n = 1; !stop; ++n) {
+        for (std::uint8_t n = 1; !stop.stop_requested(); ++n) {
             std::fill(block.begin(), block.end(), n);
             other.write(0x1000, 2048, block.data());
             other.write(0x3000, 2048, block.data());
@@ -235,7 +235,7 @@ TEST_F(SlowHost, AnExchangeReadsOneMomentOfTheHost)
         last = low[0];
         std::this_thread::sleep_for(5ms);
     }
-    stop = true;
+    writer.request_stop();
     writer.join();
     EXPECT_EQ(torn, 0) << "of " << through;
     EXPECT_GE(changes, 20) << "too few changes seen to tell";

@@ -207,6 +207,8 @@ TEST_F(ServedOnLoopback, AnotherWritersNewerValueStandsOverTheNetwork)
     serve(10s);
     NetworkLink link("127.0.0.1", host.port());
     link.setLog([](const std::string&) {});
+    // Each read waits for its reply, however loaded the machine.
+    link.setReplyWait(NetworkLink::kNoReplyIsLost);
     ASSERT_TRUE(link.open());
     SharedSpace hardware(file);
     ASSERT_TRUE(hardware.open());
@@ -247,4 +249,38 @@ TEST_F(ServedOnLoopback, AnotherWritersNewerValueStandsOverTheNetwork)
     ASSERT_TRUE(put(hardware, 0x3000, 1));
     EXPECT_TRUE(put(link, 0x3000, 2) && through());
     EXPECT_EQ(inSpace(0x3000), 2) << "bytes the program never reads";
+}
+
+// Clients that come, are refused and go while another process holds the
+// host's lock: the host says the space lost once, and back once, when an
+// exchange has gone through after the hold.
+TEST_F(ServedOnLoopback, AHoldIsSaidLostOnceAndBackOnceAfterIt)
+{
+    serve(10s);
+    const int holder = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto visit = [this] {
+        NetworkLink link("127.0.0.1", host.port());
+        link.setLog([](const std::string&) {});
+        link.setReplyWait(200ms);
+        std::uint8_t b = 0;
+        const bool through = link.open() && link.read(0, 1, &b) && link.process();
+        link.close();
+        return through;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    while (logCount("lost") == 0 && std::chrono::steady_clock::now() - start < 20s) {
+        EXPECT_FALSE(visit());
+        std::this_thread::sleep_for(200ms);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(visit());
+    EXPECT_EQ(logCount(" back"), 0u) << logText();
+    ::flock(holder, LOCK_UN);
+    ::close(holder);
+    EXPECT_TRUE(visit());
+    EXPECT_TRUE(waitForLog(" back")) << logText();
+    EXPECT_EQ(logCount(" lost: space locked"), 1u) << logText();
+    EXPECT_EQ(logCount(" back"), 1u) << logText();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,7 +44,7 @@ struct Case
     std::uint16_t space;               // what the space holds when the write goes out
     Batch::Kind kind;
     std::uint16_t data;
-    std::uint16_t extra; // base or mask
+    std::uint16_t mask;
     std::uint16_t after;
 };
 
@@ -52,9 +53,6 @@ const Case kCases[] = {
     {"another's value stands over a stale one", 5000, 6000, Batch::Kind::Seen, 5100, 0, 6000},
     {"a value written back unchanged writes nothing", 5000, 6000, Batch::Kind::Seen, 5000, 0, 6000},
     {"bytes never seen", std::nullopt, 6000, Batch::Kind::Seen, 5100, 0, 5100},
-    {"a peer's base still there", 5000, 5000, Batch::Kind::Over, 5100, 5000, 5100},
-    {"a peer's base changed since", 5000, 6000, Batch::Kind::Over, 5100, 5000, 6000},
-    {"a write as it is", 5000, 6000, Batch::Kind::Always, 5100, 0, 5100},
     {"bits beside another's bit", 0x0000, 0x0004, Batch::Kind::Bits, 0x0020, 0x0020, 0x0024},
     {"a bit cleared beside another's", 0x0021, 0x0025, Batch::Kind::Bits, 0x0000, 0x0020, 0x0005},
 };
@@ -65,31 +63,21 @@ Batch batchOf(const Case& c)
     Batch batch;
     const std::uint8_t data[2] = {static_cast<std::uint8_t>(c.data),
                                   static_cast<std::uint8_t>(c.data >> 8)};
-    const std::uint8_t extra[2] = {static_cast<std::uint8_t>(c.extra),
-                                   static_cast<std::uint8_t>(c.extra >> 8)};
-    switch (c.kind) {
-    case Batch::Kind::Seen:
+    const std::uint8_t mask[2] = {static_cast<std::uint8_t>(c.mask),
+                                  static_cast<std::uint8_t>(c.mask >> 8)};
+    if (c.kind == Batch::Kind::Bits)
+        batch.addWriteBits(true, kAt, 2, data, mask);
+    else
         batch.addWrite(true, kAt, 2, data);
-        break;
-    case Batch::Kind::Over:
-        batch.addWriteOver(true, kAt, 2, data, extra);
-        break;
-    case Batch::Kind::Always:
-        batch.addWriteOver(true, kAt, 2, data, nullptr);
-        break;
-    case Batch::Kind::Bits:
-        batch.addWriteBits(true, kAt, 2, data, extra);
-        break;
-    }
     return batch;
 }
 
-SpaceView viewOf(const Case& c)
+std::shared_ptr<SpaceView> viewOf(const Case& c)
 {
-    SpaceView view;
+    auto view = std::make_shared<SpaceView>();
     if (c.seen) {
         auto seen = spaceWith(*c.seen);
-        view.saw(kAt, 2, seen.data() + kAt);
+        view->saw(kAt, 2, seen.data() + kAt);
     }
     return view;
 }
@@ -115,48 +103,48 @@ TEST(SpaceView, AWriteLandsOnlyOverWhatItsLinkSaw)
         SCOPED_TRACE(c.what);
         const Batch batch = batchOf(c);
         {
-            SpaceView view = viewOf(c);
+            const auto view = viewOf(c);
             auto space = spaceWith(c.space);
-            const bool changed = view.lay(batch, batch.requests()[0], space.data());
+            const bool changed = view->lay(batch, batch.requests()[0], space.data());
             EXPECT_EQ(valueIn(space), c.after) << "under the lock";
             EXPECT_EQ(changed, c.after != c.space);
         }
         {
-            SpaceView view = viewOf(c);
-            view.owe(batch, batch.requests()[0]);
-            EXPECT_TRUE(view.owes() || c.kind == Batch::Kind::Over);
+            simlink::OwedWrites owed;
+            const auto& r = batch.requests()[0];
+            owed.write(viewOf(c), r.kind, r.offset, r.size, batch.writeBytes(r),
+                       batch.extraBytes(r));
+            EXPECT_FALSE(owed.empty());
             auto space = spaceWith(c.space);
-            std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
-            view.settle(space.data(), changed);
+            simlink::OwedWrites::Ranges changed;
+            owed.settle(space.data(), changed);
             EXPECT_EQ(valueIn(space), c.after) << "owed";
-            using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+            using Ranges = simlink::OwedWrites::Ranges;
             const Ranges want = c.after != c.space ? Ranges{{kAt, kAt + 2}} : Ranges{};
             EXPECT_EQ(changed, want);
-            EXPECT_FALSE(view.owes());
+            EXPECT_TRUE(owed.empty());
         }
     }
 }
 
-// A pass writes the same value each time while the lock is missed: the
-// writes owed stand for one, judged against what the link saw before the
-// first of them.
+// A pass writes a value each time while the lock is missed: the writes owed
+// stand for one, and give what they give judged one by one, in order.
 TEST(SpaceView, WritesOwedOfOneValueGoOutAsItsLatestOverWhatWasSeen)
 {
     for (const std::uint16_t meanwhile : {5000, 6000}) {
-        SpaceView view;
+        const auto view = std::make_shared<SpaceView>();
         const auto seen = spaceWith(5000);
-        view.saw(0, simlink::kSpaceSize, seen.data());
-        Batch batch;
+        view->saw(0, simlink::kSpaceSize, seen.data());
+        simlink::OwedWrites owed;
         for (const std::uint16_t v : {5100, 5200, 5300}) {
             const std::uint8_t data[2] = {static_cast<std::uint8_t>(v),
                                           static_cast<std::uint8_t>(v >> 8)};
-            batch.reset();
-            batch.addWrite(true, kAt, 2, data);
-            view.owe(batch, batch.requests()[0]);
+            owed.write(view, Batch::Kind::Seen, kAt, 2, data, nullptr);
         }
+        EXPECT_EQ(owed.describe(), "0x66C4 (2 bytes)") << "one owed";
         auto space = spaceWith(meanwhile);
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
-        view.settle(space.data(), changed);
+        simlink::OwedWrites::Ranges changed;
+        owed.settle(space.data(), changed);
         EXPECT_EQ(valueIn(space), meanwhile == 5000 ? 5300 : 6000) << meanwhile;
     }
 }

@@ -214,21 +214,21 @@ TEST_F(KeyFlood, AKeyFloodForSecondsCostsNoDisplayAFrame)
     // Another program's flood: its own thread, a blocking socket written as
     // fast as the server reads.
     const quint16 port = server->serverWindow().linkServer().port();
-    std::atomic<bool> stop = false;
     std::atomic<long> sent = 0;
-    std::thread flood([&] {
+    // Stopped and joined however the test ends.
+    std::jthread flood([&](std::stop_token stop) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         // A send blocked once the test stops reading gives up now and then to
-        // look at `stop`, or join() would wait for it forever.
+        // look at `stop`, or joining would wait for it forever.
         const timeval patience{0, 100000};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
             int n = 0;
-            while (!stop) {
+            while (!stop.stop_requested()) {
                 const QByteArray keys = fcuKeys(n, 1000);
                 if (::send(fd, keys.constData(), std::size_t(keys.size()), MSG_NOSIGNAL) < 0) {
                     if (errno == EAGAIN || errno == EWOULDBLOCK) continue;
@@ -242,7 +242,7 @@ TEST_F(KeyFlood, AKeyFloodForSecondsCostsNoDisplayAFrame)
     net::LinkServer& link = server->serverWindow().linkServer();
     ASSERT_TRUE(waitFor([&] { return link.connectionCount() == 3 && sent > 0; }));
     const Window flooded = window(kFloodMs);
-    stop = true;
+    flood.request_stop();
     flood.join();
     report((std::to_string(sent) + " keys over 3 s").c_str(), 2);
     std::printf("without the flood: %d frames, %lld ms of this thread's time; with it: %d frames, "

@@ -1,0 +1,437 @@
+// One table of writers' cases run on every path a write takes to the space:
+// the same steps must leave the same bytes, whether the write goes out under
+// the lock, on a copy beside a holder, through a stuck hold, over the network
+// with quick or late replies, or in memory.
+
+#include "platform/simlink/memory_link.h"
+#include "platform/simlink/network_link.h"
+#include "platform/simlink/shared_space.h"
+#include "platform/simlink/space_host.h"
+#include "tests/support/delay_relay.h"
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace simlink;
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr std::uint32_t kLow = 0x66C0;
+
+struct Step
+{
+    enum What { Read, Other, Write, Bits, Both } what;
+    std::uint32_t at;
+    Bytes bytes; // read: what the program reads; bits: the data
+    Bytes more;  // bits: the mask; both: the second write's bytes at `at`
+};
+
+Step read(std::uint32_t at, Bytes b)
+{
+    return {Step::Read, at, std::move(b), {}};
+}
+Step other(std::uint32_t at, Bytes b)
+{
+    return {Step::Other, at, std::move(b), {}};
+}
+Step write(std::uint32_t at, Bytes b)
+{
+    return {Step::Write, at, std::move(b), {}};
+}
+Step bits(std::uint32_t at, std::uint8_t data, std::uint8_t mask)
+{
+    return {Step::Bits, at, {data}, {mask}};
+}
+// Two writes of one exchange at the same offset.
+Step both(std::uint32_t at, Bytes first, Bytes second)
+{
+    return {Step::Both, at, std::move(first), std::move(second)};
+}
+
+struct Case
+{
+    const char* what;
+    std::vector<Step> steps;
+    std::uint32_t at; // where to look at the end
+    Bytes after;
+};
+
+constexpr std::uint32_t kWord = 0x66C4, kCommand = 0x66C8, kFlags = 0x66CD;
+const Bytes k5000{0x88, 0x13}, k5100{0xEC, 0x13}, k5200{0x50, 0x14}, k6000{0x70, 0x17};
+
+const Case kCases[] = {
+    {"a new value over what was read",
+     {other(kWord, k5000), read(kWord, k5000), write(kWord, k5100)},
+     kWord,
+     k5100},
+    {"another's newer value stands over a stale write",
+     {other(kWord, k5000), read(kWord, k5000), other(kWord, k6000), write(kWord, k5100)},
+     kWord,
+     k6000},
+    {"a write that gave way gives way again until the program reads",
+     {write(kWord, k5000), read(kWord, k5000), other(kWord, k6000), write(kWord, k5100),
+      write(kWord, k5100)},
+     kWord,
+     k6000},
+    {"once the program read the newer value its write lands",
+     {other(kWord, k5000), read(kWord, k5000), other(kWord, k6000), write(kWord, k5100),
+      read(kWord, k6000), write(kWord, k5200)},
+     kWord,
+     k5200},
+    {"a value written back unchanged writes nothing",
+     {other(kWord, k5000), read(kWord, k5000), other(kWord, k6000), write(kWord, k5000)},
+     kWord,
+     k6000},
+    {"bytes never read land as they are", {other(kWord, k6000), write(kWord, k5100)}, kWord, k5100},
+    {"a command written again after the simulator cleared it",
+     {write(kCommand, {1}), other(kCommand, {0}), write(kCommand, {1})},
+     kCommand,
+     {1}},
+    {"bytes read near the written ones but never the written ones",
+     {read(kLow, {0, 0}), read(kCommand, {0, 0}), other(kWord, k6000), write(kWord, k5100)},
+     kWord,
+     k5100},
+    {"a word read in part gives way to a newer value of the part read",
+     {other(kWord, {0x10, 0x20}), read(kWord, {0x10}), other(kWord, {7}), write(kWord, {5, 5})},
+     kWord,
+     {7, 0x20}},
+    {"a word read in part lands over a newer value of the part never read",
+     {other(kWord, {0x10, 0x20}), read(kWord, {0x10}), other(kWord + 1, {0x99}),
+      write(kWord, {5, 5})},
+     kWord,
+     {5, 5}},
+    {"a word that gave way, then its low byte nobody else wrote, in one exchange",
+     {other(kWord, {0x11, 0x22}), read(kWord, {0x11, 0x22}), other(kWord + 1, {0x99}),
+      both(kWord, {0x44, 0x55}, {0x33})},
+     kWord,
+     {0x33, 0x99}},
+    {"two values in turn over what was read",
+     {read(kWord, {0, 0}), write(kWord, {5, 0}), write(kWord, {6, 0})},
+     kWord,
+     {6, 0}},
+    {"two values in one exchange over what was read",
+     {read(kWord, {0, 0}), both(kWord, {5, 0}, {6, 0})},
+     kWord,
+     {6, 0}},
+    {"a bit set beside another's",
+     {read(kFlags, {0}), other(kFlags, {0x04}), bits(kFlags, 0x20, 0x20)},
+     kFlags,
+     {0x24}},
+    {"a bit cleared beside another's",
+     {other(kFlags, {0x21}), read(kFlags, {0x21}), other(kFlags, {0x25}), bits(kFlags, 0, 0x20)},
+     kFlags,
+     {0x05}},
+};
+
+// One path a program's writes take, with another process beside it.
+class Path
+{
+public:
+    virtual ~Path() = default;
+    // Another process writes `bytes` at `at` as they are.
+    virtual void other(std::uint32_t at, const Bytes& bytes) = 0;
+    // The program reads, in an exchange of its own; false when it failed.
+    virtual bool read(std::uint32_t at, Bytes& bytes) = 0;
+    // The program's writes, in one exchange; false when it failed.
+    virtual bool write(const std::vector<Step>& writes) = 0;
+    // The space's bytes at `at` once everything the program sent is in;
+    // `want` tells when a host that owes writes has settled them.
+    virtual Bytes settled(std::uint32_t at, const Bytes& want) = 0;
+
+protected:
+    static bool queue(Link& link, const std::vector<Step>& writes)
+    {
+        bool ok = true;
+        for (const Step& w : writes) {
+            const auto size = static_cast<std::uint32_t>(w.bytes.size());
+            if (w.what == Step::Bits)
+                ok = ok && link.writeBits(w.at, size, w.bytes.data(), w.more.data());
+            else
+                ok = ok && link.write(w.at, size, w.bytes.data());
+            if (w.what == Step::Both)
+                ok = ok &&
+                     link.write(w.at, static_cast<std::uint32_t>(w.more.size()), w.more.data());
+        }
+        return ok;
+    }
+};
+
+class MemoryPath : public Path
+{
+public:
+    MemoryPath() { EXPECT_TRUE(link_.open()); }
+    void other(std::uint32_t at, const Bytes& bytes) override { link_.setBytes(at, bytes); }
+    bool read(std::uint32_t at, Bytes& bytes) override
+    {
+        return link_.read(at, std::uint32_t(bytes.size()), bytes.data()) && link_.process();
+    }
+    bool write(const std::vector<Step>& writes) override
+    {
+        return queue(link_, writes) && link_.process();
+    }
+    Bytes settled(std::uint32_t at, const Bytes& want) override
+    {
+        const auto b = link_.bytes(at, std::uint32_t(want.size()));
+        return {b.begin(), b.end()};
+    }
+
+private:
+    MemoryLink link_;
+};
+
+// A space file, and another process's way with it: its own open file,
+// whose lock it may keep a while (a holder), writing into the space as it
+// holds it.
+class SpaceFile
+{
+public:
+    explicit SpaceFile(std::chrono::milliseconds stuck) : stuck_(stuck)
+    {
+        std::string error;
+        EXPECT_TRUE(SharedSpace::create(file, error)) << error;
+        fd_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    ~SpaceFile() { ::close(fd_); }
+    void hold()
+    {
+        if (held_) return;
+        ::flock(fd_, LOCK_EX);
+        held_ = true;
+        since_ = std::chrono::steady_clock::now();
+    }
+    // Lets go, a stuck hold once it lasted `stuck`.
+    void letGo()
+    {
+        if (!held_) return;
+        std::this_thread::sleep_until(since_ + stuck_);
+        ::flock(fd_, LOCK_UN);
+        held_ = false;
+    }
+    // Lets go for a moment, in which a link's thread may copy the space.
+    void moment()
+    {
+        ::flock(fd_, LOCK_UN);
+        std::this_thread::sleep_for(3ms);
+        ::flock(fd_, LOCK_EX);
+    }
+    void put(std::uint32_t at, const Bytes& bytes, bool alone)
+    {
+        if (alone) ::flock(fd_, LOCK_EX);
+        EXPECT_EQ(::pwrite(fd_, bytes.data(), bytes.size(), at), ssize_t(bytes.size()));
+        if (alone) ::flock(fd_, LOCK_UN);
+    }
+    Bytes get(std::uint32_t at, std::uint32_t size)
+    {
+        Bytes b(size);
+        ::flock(fd_, LOCK_SH);
+        EXPECT_EQ(::pread(fd_, b.data(), size, at), ssize_t(size));
+        ::flock(fd_, LOCK_UN);
+        return b;
+    }
+    bool held() const { return held_; }
+
+    QTemporaryDir dir;
+    std::filesystem::path file = dir.path().toStdString() + "/space";
+
+private:
+    int fd_ = -1;
+    std::chrono::milliseconds stuck_;
+    bool held_ = false;
+    std::chrono::steady_clock::time_point since_{};
+};
+
+// The program on the space file. Beside a holder, from another process's
+// first write or the program's first write after a read until its next
+// read, the other process holds the lock: the program's writes go on its
+// link's copy, owed until the holder lets go (after `stuck`, when given).
+class FilePath : public Path
+{
+public:
+    FilePath(bool holder, std::chrono::milliseconds stuck) : space_(stuck), holder_(holder)
+    {
+        link_.setLog([](const std::string&) {});
+        EXPECT_TRUE(link_.open());
+    }
+    void other(std::uint32_t at, const Bytes& bytes) override
+    {
+        if (holder_) space_.hold();
+        space_.put(at, bytes, !space_.held());
+    }
+    bool read(std::uint32_t at, Bytes& bytes) override
+    {
+        space_.letGo();
+        return link_.read(at, std::uint32_t(bytes.size()), bytes.data()) && link_.process();
+    }
+    bool write(const std::vector<Step>& writes) override
+    {
+        if (holder_) space_.hold();
+        // A write missed with no fresh copy fails: the holder lets go a
+        // moment, the link's thread copies the space, and it goes on that.
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (queue(link_, writes) && link_.process()) return true;
+            if (space_.held()) space_.moment();
+        }
+        return false;
+    }
+    Bytes settled(std::uint32_t at, const Bytes& want) override
+    {
+        space_.letGo();
+        link_.close(); // what is owed goes out first
+        return space_.get(at, std::uint32_t(want.size()));
+    }
+
+private:
+    SpaceFile space_;
+    bool holder_;
+    SharedSpace link_{space_.file};
+};
+
+// The program over the network, from a host serving the space file on its
+// own thread; replies late through a relay, when asked; beside a holder of
+// the host's lock, when asked, which may stick.
+class NetworkPath : public Path
+{
+public:
+    NetworkPath(bool late, bool holder, std::chrono::milliseconds stuck)
+        : space_(stuck), holder_(holder), late_(late)
+    {
+        std::string error;
+        EXPECT_TRUE(host_.listen("127.0.0.1", 0, error)) << error;
+        thread_ = std::thread([this] { host_.run(); });
+        std::uint16_t port = host_.port();
+        if (late) {
+            EXPECT_TRUE(relay_.start(port, 300ms));
+            port = relay_.port();
+        }
+        link_ = std::make_unique<NetworkLink>("127.0.0.1", port);
+        link_->setLog([](const std::string&) {});
+        link_->setReplyWait(late ? 20ms : 5000ms);
+        EXPECT_TRUE(link_->open());
+    }
+    ~NetworkPath() override
+    {
+        space_.letGo();
+        link_.reset();
+        host_.stop();
+        thread_.join();
+    }
+    void other(std::uint32_t at, const Bytes& bytes) override
+    {
+        if (holder_) space_.hold();
+        space_.put(at, bytes, !space_.held());
+    }
+    bool read(std::uint32_t at, Bytes& bytes) override
+    {
+        space_.letGo();
+        return link_->read(at, std::uint32_t(bytes.size()), bytes.data()) && link_->process();
+    }
+    bool write(const std::vector<Step>& writes) override
+    {
+        // Replies still on their way land in the link's copy first: values
+        // the program never read.
+        if (late_) link_->drain(10s);
+        if (holder_) space_.hold();
+        return queue(*link_, writes) && link_->process();
+    }
+    Bytes settled(std::uint32_t at, const Bytes& want) override
+    {
+        link_->drain(10s);
+        space_.letGo();
+        // The host owes what met its lock until its next take of it: the
+        // bytes are looked at again a while after they show what is wanted.
+        const auto size = std::uint32_t(want.size());
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (space_.get(at, size) != want && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(200ms);
+        return space_.get(at, size);
+    }
+
+private:
+    SpaceFile space_;
+    bool holder_;
+    bool late_;
+    SpaceHost host_{space_.file, [](const std::string&) {}};
+    std::thread thread_;
+    testsupport::DelayRelay relay_;
+    std::unique_ptr<NetworkLink> link_;
+};
+
+enum class Way { Memory, File, FileCopy, FileStuck, Network, NetworkLate, NetworkStuck };
+
+std::unique_ptr<Path> pathOf(Way way)
+{
+    switch (way) {
+    case Way::Memory:
+        return std::make_unique<MemoryPath>();
+    case Way::File:
+        return std::make_unique<FilePath>(false, 0ms);
+    case Way::FileCopy:
+        return std::make_unique<FilePath>(true, 0ms);
+    case Way::FileStuck:
+        return std::make_unique<FilePath>(true, 600ms);
+    case Way::Network:
+        return std::make_unique<NetworkPath>(false, false, 0ms);
+    case Way::NetworkLate:
+        return std::make_unique<NetworkPath>(true, false, 0ms);
+    case Way::NetworkStuck:
+        return std::make_unique<NetworkPath>(false, true, 600ms);
+    }
+    return nullptr;
+}
+
+class WriteRule : public ::testing::TestWithParam<Way>
+{
+};
+
+TEST_P(WriteRule, EveryPathLeavesTheSameBytes)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const auto path = pathOf(GetParam());
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            if (s.what == Step::Other) {
+                path->other(s.at, s.bytes);
+            } else if (s.what == Step::Read) {
+                // A late reply shows a value some reads after it was written.
+                Bytes got(s.bytes.size());
+                const auto until = std::chrono::steady_clock::now() + 10s;
+                while (!(path->read(s.at, got) && got == s.bytes) &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(5ms);
+                ASSERT_EQ(got, s.bytes) << "read";
+            } else {
+                ASSERT_TRUE(path->write({s})) << "write";
+            }
+        }
+        EXPECT_EQ(path->settled(c.at, c.after), c.after);
+    }
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Way>& info)
+{
+    static const char* const kNames[] = {"Memory",  "File",        "FileCopy",    "FileStuck",
+                                         "Network", "NetworkLate", "NetworkStuck"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WriteRule,
+                         ::testing::Values(Way::Memory, Way::File, Way::FileCopy, Way::FileStuck,
+                                           Way::Network, Way::NetworkLate, Way::NetworkStuck),
+                         nameOf);
+
+} // namespace
