@@ -79,20 +79,28 @@ void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& sta
     }
 }
 
+OwedWrites::Owed* OwedWrites::lastOver(std::uint32_t offset, std::uint32_t size)
+{
+    for (auto last = owed_.rbegin(); last != owed_.rend(); ++last)
+        if (last->offset < offset + size && offset < last->offset + last->size) return &*last;
+    return nullptr;
+}
+
 void OwedWrites::write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                        const std::uint8_t* data, const std::uint8_t* extra)
 {
     if (size == 0) return;
     const bool bits = kind == Batch::Kind::Bits;
-    for (auto last = owed_.rbegin(); last != owed_.rend(); ++last) {
-        if (last->offset + last->size <= offset || offset + size <= last->offset) continue;
-        if (last->write && last->view == view && last->kind == kind && last->offset == offset &&
-            last->size == size &&
-            (!bits || std::memcmp(bytes_.data() + last->at + size, extra, size) == 0)) {
+    if (Owed* last = lastOver(offset, size);
+        last && last->view == view && last->offset == offset && last->size == size) {
+        const std::uint8_t* lastBytes = bytes_.data() + last->at;
+        // Just read as it is written: the write can change nothing.
+        if (!last->write && !bits && std::memcmp(lastBytes, data, size) == 0) return;
+        if (last->write && last->kind == kind &&
+            (!bits || std::memcmp(lastBytes + size, extra, size) == 0)) {
             std::memcpy(bytes_.data() + last->at, data, size);
             return;
         }
-        break;
     }
     const std::size_t at = bytes_.size();
     bytes_.insert(bytes_.end(), data, data + size);
@@ -108,6 +116,12 @@ void OwedWrites::saw(const View& view, std::uint32_t offset, std::uint32_t size,
         view->saw(offset, size, bytes);
         return;
     }
+    // The same read again changes nothing: a pass that reads a value each
+    // time while the lock is kept owes it once.
+    const Owed* last = lastOver(offset, size);
+    if (last && !last->write && last->view == view && last->offset == offset &&
+        last->size == size && std::memcmp(bytes_.data() + last->at, bytes, size) == 0)
+        return;
     const std::size_t at = bytes_.size();
     bytes_.insert(bytes_.end(), bytes, bytes + size);
     owed_.push_back({view, false, Batch::Kind::Seen, offset, size, at});

@@ -80,7 +80,8 @@ public:
     // A write owed. One that only repeats the range and kind of the same
     // view's last owed use of those bytes takes its place: judged in order,
     // the two give what the later gives alone, so a pass that writes a value
-    // each time owes it once.
+    // each time owes it once. One of the value its program just read of
+    // them changes nothing and is not owed.
     void write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                const std::uint8_t* data, const std::uint8_t* extra);
     // The program read on the copy: seen after the writes owed before it.
@@ -103,6 +104,9 @@ private:
         std::uint32_t offset, size;
         std::size_t at; // data, then a mask, in bytes_
     };
+    // The last entry owed that shares a byte with [offset, offset + size).
+    Owed* lastOver(std::uint32_t offset, std::uint32_t size);
+
     std::vector<Owed> owed_;
     std::vector<std::uint8_t> bytes_;
 };

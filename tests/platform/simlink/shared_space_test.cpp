@@ -530,6 +530,7 @@ TEST_F(SpaceFile, ALinkClosedInAHoldWritesWhatItOwesOrSaysWhatItCouldNot)
     for (const auto hold : {1s, 4s}) {
         SCOPED_TRACE(std::to_string(hold.count()) + " s hold");
         lines.clear();
+        const std::uint32_t want = 700 + std::uint32_t(hold.count());
         SharedSpace link(file);
         watch(link);
         ASSERT_TRUE(link.open());
@@ -542,7 +543,7 @@ TEST_F(SpaceFile, ALinkClosedInAHoldWritesWhatItOwesOrSaysWhatItCouldNot)
         // moment, the link's thread copies the space, and it goes on that.
         bool owed = false;
         for (int tries = 0; tries < 1000 && !owed; ++tries) {
-            owed = simlink::writeNow<std::uint32_t>(link, 0x3000, 777);
+            owed = simlink::writeNow<std::uint32_t>(link, 0x3000, want);
             if (owed) break;
             ::flock(other, LOCK_UN);
             std::this_thread::sleep_for(3ms);
@@ -563,10 +564,10 @@ TEST_F(SpaceFile, ALinkClosedInAHoldWritesWhatItOwesOrSaysWhatItCouldNot)
             bytes[i] = peekByte(file, 0x3000 + i);
         const auto value = simlink::decodeLE<std::uint32_t>(bytes);
         if (hold < SharedSpace::kCloseWait) {
-            EXPECT_EQ(value, 777u);
+            EXPECT_EQ(value, want);
             EXPECT_TRUE(lines.empty()) << lines.front();
         } else {
-            EXPECT_EQ(value, 0u);
+            EXPECT_EQ(value, v) << "as it was";
             EXPECT_GE(waited, SharedSpace::kCloseWait);
             EXPECT_EQ(lines.back(), "simulator link " + file.string() +
                                         " closed with writes never written: 0x3000 (4 bytes)");

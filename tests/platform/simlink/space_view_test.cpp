@@ -149,6 +149,29 @@ TEST(SpaceView, WritesOwedOfOneValueGoOutAsItsLatestOverWhatWasSeen)
     }
 }
 
+// A pass that reads a word and writes it, on a copy through a long hold:
+// what it owes stays what it changed, however many passes the hold lasts,
+// and is judged as the first pass's write.
+TEST(SpaceView, PassesThroughALongHoldOweWhatTheyChangedOnce)
+{
+    for (const std::uint16_t meanwhile : {5000, 6000}) {
+        const auto view = std::make_shared<SpaceView>();
+        simlink::OwedWrites owed;
+        const auto seen = spaceWith(5000), written = spaceWith(5100);
+        owed.saw(view, kAt, 2, seen.data() + kAt);
+        for (int pass = 0; pass < 1000; ++pass) {
+            owed.write(view, Batch::Kind::Seen, kAt, 2, written.data() + kAt, nullptr);
+            // The copy shows the pass's own write.
+            owed.saw(view, kAt, 2, written.data() + kAt);
+        }
+        EXPECT_EQ(owed.describe(), "0x66C4 (2 bytes)");
+        auto space = spaceWith(meanwhile);
+        simlink::OwedWrites::Ranges changed;
+        owed.settle(space.data(), changed);
+        EXPECT_EQ(valueIn(space), meanwhile == 5000 ? 5100 : 6000) << meanwhile;
+    }
+}
+
 // Two programs on one space file: a value the other wrote after this one's
 // last read stands, and is what this one reads next.
 TEST(SpaceView, AnotherProgramsNewerValueStandsOverAStaleWrite)

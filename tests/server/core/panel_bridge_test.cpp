@@ -3,6 +3,7 @@
 // alone with the key entry points recorded.
 
 #include "platform/scene/objects.h"
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "server/core/panel_bridge.h"
@@ -200,6 +201,10 @@ protected:
         pass.panel.mcduKey = mcduKey;
         link.set<std::uint8_t>(model::FcuKeyOffset, fcuKey);
         link.set<std::uint8_t>(model::McduKeyOffset, mcduKey);
+        // Read through the link, as the panel exchange reads them.
+        std::uint8_t seen = 0;
+        EXPECT_TRUE(simlink::readNow(link, model::FcuKeyOffset, seen) &&
+                    simlink::readNow(link, model::McduKeyOffset, seen));
         pressed.clear();
         bridge.run(pass);
         EXPECT_EQ(link.get<std::uint8_t>(model::FcuKeyOffset), 0);

@@ -221,7 +221,8 @@ TEST(FcuWords, AStepCodeActsOnceAndAFailedReadTakesNothing)
     p.panel.UpdateFcuPanel();
     EXPECT_EQ(c.FcuHdgWindow, 11);
     EXPECT_EQ(c.FcuHeadingText, "011");
-    EXPECT_EQ(p.word(HeadingWord), 11); // redrawn and written back all the same
+    // The word written back goes over the 11 read last: the newer word stands.
+    EXPECT_EQ(p.word(HeadingWord), 200);
 }
 
 // A lock holder makes most exchanges fail, reads and writes alike: every

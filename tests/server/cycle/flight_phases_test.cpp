@@ -1,5 +1,6 @@
 // The phase gates one by one, on values set directly.
 
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/memory_link.h"
 #include "server/cycle/flight_phases.h"
 #include "server/model/autopilot_offsets.h"
@@ -276,6 +277,9 @@ TEST_F(DescentGates, DecelerationPointGivesTheApproachSpeed)
         fmgs.fpln.ActivePerf.vappKt = c.vapp;
         s.ApSpeedTarget = 250;
         link.set<std::uint16_t>(apSpeed, 250);
+        // Read by the pass before the gate, as every pass reads it.
+        std::uint16_t read = 0;
+        ASSERT_TRUE(simlink::readNow(link, apSpeed, read));
         fmgs.cycle.FcuSpeedWindow = 250;
         fmgs.cycle.SpeedTarget = 250;
         at(44.5L, 0.5L);

@@ -7,6 +7,7 @@
 #include "common/geo/magnetic.h"
 #include "common/plan/kinds.h"
 #include "mcdu_fixture.h"
+#include "platform/simlink/exchange.h"
 #include "platform/text/errors.h"
 #include "platform/text/guard.h"
 #include "server/fpln/nav_frequency.h"
@@ -468,6 +469,9 @@ TEST_F(ArrivalInsertion, Nav1AndTheApproachLabel)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + (c.secondary ? " secondary" : ""));
         link.set<std::uint16_t>(model::Nav1BcdOffset, Untouched);
+        // The simulator's tuning, read by a pass before the crew's insert.
+        std::uint16_t tuned = 0;
+        ASSERT_TRUE(simlink::readNow(link, model::Nav1BcdOffset, tuned));
         label.text = "before";
         label.visible = false;
         s.ApprLabelOn = false;
