@@ -79,7 +79,7 @@ private:
     Batch batch_;
     SpaceView view_;
     std::vector<std::uint8_t> staged_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_;
+    Ranges changed_;
     bool open_ = false;
     bool openFails_ = false;
     bool exchangesFail_ = false;

@@ -139,10 +139,11 @@ bool SharedSpace::writeBits(std::uint32_t offset, std::uint32_t size, const void
 void SharedSpace::judgeBy(std::shared_ptr<SpaceView> view)
 {
     std::lock_guard lock(mutex_);
+    // Each peer's view once: a connection is judged by it request after request.
     std::erase_if(views_, [](const auto& v) { return v.expired(); });
-    views_.push_back(view);
+    if (std::none_of(views_.begin(), views_.end(), [&](const auto& v) { return v.lock() == view; }))
+        views_.push_back(view);
     judge_ = std::move(view);
-    readsSeen_ = false;
 }
 
 void SharedSpace::peerRead(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes)
@@ -180,7 +181,6 @@ bool SharedSpace::process()
         ok = batch_.empty() ? attach() : lockedExchange();
         through = ok && (!batch_.empty() || wasLost);
         judge_ = view_;
-        readsSeen_ = true;
     }
     if (through) watch_.found();
     batch_.reset();
@@ -304,7 +304,7 @@ void SharedSpace::exchangeOnCopy()
     }
     oweWrites();
     for (const auto& r : batch_.requests())
-        if (r.dest && readsSeen_)
+        if (r.dest && readsSeen())
             owed_.saw(judge_, r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
 }
 
@@ -508,7 +508,7 @@ bool SharedSpace::exchange(bool whole)
                              run.writeHigh - run.writeLow, run.writeLow))
                 return false;
     }
-    judge_->deliver(batch_, staged_, readsSeen_);
+    judge_->deliver(batch_, staged_, readsSeen());
     if (whole) {
         copy_.swap(image_);
         copiedAt_ = Clock::now();
@@ -601,7 +601,7 @@ bool SharedSpace::readSpan()
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
         std::memcpy(r.dest, staged_.data() + (r.offset - low), r.size);
-        if (readsSeen_) judge_->saw(r.offset, r.size, staged_.data() + (r.offset - low));
+        if (readsSeen()) judge_->saw(r.offset, r.size, staged_.data() + (r.offset - low));
     }
     return true;
 }

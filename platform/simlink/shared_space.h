@@ -15,10 +15,10 @@
 // space, and an exchange that misses the lock goes through on that copy while
 // it is fresh; those writes are owed to the space until the lock is taken,
 // however long a stuck bridge keeps it, and a link closed meanwhile waits
-// kCloseWait for it. Every write is judged as space_view.h says. A lost space and its return are
-// logged once each. While writes are held (a pass), a chain of writes alone waits for the next
-// exchange: a pass's one-value commands share a few exchanges, each a lock,
-// a size check and a call or two.
+// kCloseWait for it. Every write is judged as space_view.h says. A lost space
+// and its return are logged once each. While writes are held (a pass), a
+// chain of writes alone waits for the next exchange: a pass's one-value
+// commands share a few exchanges, each a lock, a size check and a call or two.
 
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
@@ -112,7 +112,8 @@ private:
     bool copyFresh(std::chrono::steady_clock::time_point now) const;
     // The batch applied to the copy; its writes are owed to the space.
     void exchangeOnCopy();
-    // The batch's writes owed, laid on the copy while it is fresh.
+    // The batch's writes owed to the space, judged by judge_ when it is next
+    // taken.
     void oweWrites();
     // At close: the writes owed, into the file, waiting for the lock
     // kCloseWait at most; what could not be written is said on the log.
@@ -189,7 +190,7 @@ private:
     };
     std::vector<Cut> best_;
     std::vector<std::uint8_t> image_; // the space's bytes an exchange works on
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> changed_; // [low, high) of image_
+    Ranges changed_;                  // of image_
 
     // Shared with the taking thread, under mutex_: fd_, lost_, image_,
     // changed_ and all below.
@@ -204,7 +205,8 @@ private:
     // up, and what the link owes the space.
     std::shared_ptr<SpaceView> view_ = std::make_shared<SpaceView>();
     std::shared_ptr<SpaceView> judge_ = view_;
-    bool readsSeen_ = true; // the reads are judge_'s program's
+    // The exchange's reads are its program's: not a host's reads for a peer.
+    bool readsSeen() const { return judge_ == view_; }
     std::vector<std::weak_ptr<SpaceView>> views_;
     OwedWrites owed_;
     bool oweWhenLocked_ = false;

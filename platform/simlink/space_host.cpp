@@ -196,8 +196,8 @@ void SpaceHost::acceptAll()
         const int on = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         log_(peer + " connected");
-        connections_.push_back(std::make_unique<Connection>(
-            Connection{fd, peer, {}, {}, 0, Clock::now(), std::make_shared<SpaceView>()}));
+        connections_.push_back(
+            std::make_unique<Connection>(Connection{fd, peer, {}, {}, 0, Clock::now()}));
     }
 }
 

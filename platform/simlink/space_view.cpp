@@ -50,7 +50,7 @@ bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
 }
 
 void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
-                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& changed)
+                    Ranges& changed)
 {
     std::size_t readBytes = 0;
     for (const auto& r : batch.requests())

@@ -24,6 +24,9 @@
 
 namespace simlink {
 
+// [low, high) ranges of the space.
+using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
 class SpaceView
 {
 public:
@@ -56,7 +59,7 @@ public:
     // and the [low, high) ranges of the writes that changed bytes appended
     // to `changed`. Its writes were made before its reads were seen.
     void run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
-             std::vector<std::pair<std::uint32_t, std::uint32_t>>& changed);
+             Ranges& changed);
     // The reads of an exchange that went through: `staged` into their
     // destinations, and seen unless `see` is false (a host's reads for a
     // peer, which are no read of the peer's program).
@@ -74,7 +77,6 @@ class OwedWrites
 {
 public:
     using View = std::shared_ptr<SpaceView>;
-    using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
     bool empty() const { return owed_.empty(); }
     // A write owed. One that only repeats the range and kind of the same

@@ -116,10 +116,10 @@ TEST(SpaceView, AWriteLandsOnlyOverWhatItsLinkSaw)
                        batch.extraBytes(r));
             EXPECT_FALSE(owed.empty());
             auto space = spaceWith(c.space);
-            simlink::OwedWrites::Ranges changed;
+            simlink::Ranges changed;
             owed.settle(space.data(), changed);
             EXPECT_EQ(valueIn(space), c.after) << "owed";
-            using Ranges = simlink::OwedWrites::Ranges;
+            using Ranges = simlink::Ranges;
             const Ranges want = c.after != c.space ? Ranges{{kAt, kAt + 2}} : Ranges{};
             EXPECT_EQ(changed, want);
             EXPECT_TRUE(owed.empty());
@@ -143,7 +143,7 @@ TEST(SpaceView, WritesOwedOfOneValueGoOutAsItsLatestOverWhatWasSeen)
         }
         EXPECT_EQ(owed.describe(), "0x66C4 (2 bytes)") << "one owed";
         auto space = spaceWith(meanwhile);
-        simlink::OwedWrites::Ranges changed;
+        simlink::Ranges changed;
         owed.settle(space.data(), changed);
         EXPECT_EQ(valueIn(space), meanwhile == 5000 ? 5300 : 6000) << meanwhile;
     }
@@ -166,7 +166,7 @@ TEST(SpaceView, PassesThroughALongHoldOweWhatTheyChangedOnce)
         }
         EXPECT_EQ(owed.describe(), "0x66C4 (2 bytes)");
         auto space = spaceWith(meanwhile);
-        simlink::OwedWrites::Ranges changed;
+        simlink::Ranges changed;
         owed.settle(space.data(), changed);
         EXPECT_EQ(valueIn(space), meanwhile == 5000 ? 5100 : 6000) << meanwhile;
     }

@@ -197,7 +197,9 @@ private:
 class SpaceFile
 {
 public:
-    explicit SpaceFile(std::chrono::milliseconds stuck) : stuck_(stuck)
+    // `holder`: the other process holds the lock from its first write, or the
+    // program's, until the program next reads (`letGo`).
+    SpaceFile(bool holder, std::chrono::milliseconds stuck) : holder_(holder), stuck_(stuck)
     {
         std::string error;
         EXPECT_TRUE(SharedSpace::create(file, error)) << error;
@@ -206,7 +208,7 @@ public:
     ~SpaceFile() { ::close(fd_); }
     void hold()
     {
-        if (held_) return;
+        if (!holder_ || held_) return;
         ::flock(fd_, LOCK_EX);
         held_ = true;
         since_ = std::chrono::steady_clock::now();
@@ -226,11 +228,13 @@ public:
         std::this_thread::sleep_for(3ms);
         ::flock(fd_, LOCK_EX);
     }
-    void put(std::uint32_t at, const Bytes& bytes, bool alone)
+    // The other process writes `bytes` at `at` as they are.
+    void put(std::uint32_t at, const Bytes& bytes)
     {
-        if (alone) ::flock(fd_, LOCK_EX);
+        hold();
+        if (!held_) ::flock(fd_, LOCK_EX);
         EXPECT_EQ(::pwrite(fd_, bytes.data(), bytes.size(), at), ssize_t(bytes.size()));
-        if (alone) ::flock(fd_, LOCK_UN);
+        if (!held_) ::flock(fd_, LOCK_UN);
     }
     Bytes get(std::uint32_t at, std::uint32_t size)
     {
@@ -247,6 +251,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool holder_;
     std::chrono::milliseconds stuck_;
     bool held_ = false;
     std::chrono::steady_clock::time_point since_{};
@@ -259,16 +264,12 @@ private:
 class FilePath : public Path
 {
 public:
-    FilePath(bool holder, std::chrono::milliseconds stuck) : space_(stuck), holder_(holder)
+    FilePath(bool holder, std::chrono::milliseconds stuck) : space_(holder, stuck)
     {
         link_.setLog([](const std::string&) {});
         EXPECT_TRUE(link_.open());
     }
-    void other(std::uint32_t at, const Bytes& bytes) override
-    {
-        if (holder_) space_.hold();
-        space_.put(at, bytes, !space_.held());
-    }
+    void other(std::uint32_t at, const Bytes& bytes) override { space_.put(at, bytes); }
     bool read(std::uint32_t at, Bytes& bytes) override
     {
         space_.letGo();
@@ -276,7 +277,7 @@ public:
     }
     bool write(const std::vector<Step>& writes) override
     {
-        if (holder_) space_.hold();
+        space_.hold();
         // A write missed with no fresh copy fails: the holder lets go a
         // moment, the link's thread copies the space, and it goes on that.
         for (int tries = 0; tries < 1000; ++tries) {
@@ -294,7 +295,6 @@ public:
 
 private:
     SpaceFile space_;
-    bool holder_;
     SharedSpace link_{space_.file};
 };
 
@@ -305,7 +305,7 @@ class NetworkPath : public Path
 {
 public:
     NetworkPath(bool late, bool holder, std::chrono::milliseconds stuck)
-        : space_(stuck), holder_(holder), late_(late)
+        : space_(holder, stuck), late_(late)
     {
         std::string error;
         EXPECT_TRUE(host_.listen("127.0.0.1", 0, error)) << error;
@@ -327,11 +327,7 @@ public:
         host_.stop();
         thread_.join();
     }
-    void other(std::uint32_t at, const Bytes& bytes) override
-    {
-        if (holder_) space_.hold();
-        space_.put(at, bytes, !space_.held());
-    }
+    void other(std::uint32_t at, const Bytes& bytes) override { space_.put(at, bytes); }
     bool read(std::uint32_t at, Bytes& bytes) override
     {
         space_.letGo();
@@ -342,7 +338,7 @@ public:
         // Replies still on their way land in the link's copy first: values
         // the program never read.
         if (late_) link_->drain(10s);
-        if (holder_) space_.hold();
+        space_.hold();
         return queue(*link_, writes) && link_->process();
     }
     Bytes settled(std::uint32_t at, const Bytes& want) override
@@ -361,7 +357,6 @@ public:
 
 private:
     SpaceFile space_;
-    bool holder_;
     bool late_;
     SpaceHost host_{space_.file, [](const std::string&) {}};
     std::thread thread_;
