@@ -1,23 +1,8 @@
-# Sourced by the scripts that run a program on a virtual X display: a scratch
-# folder, `fail`, and a private display exported as DISPLAY. On exit the
-# program in $pid is killed, the display ended and the scratch removed.
-unset QT_QPA_PLATFORM
-scratch=$(mktemp -d)
-pid= xvfb=
-trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Xvfb picks a free number and writes it once it accepts clients, so parallel
-# tests never race for one. Without -noreset the server resets whenever its
-# last client leaves, and a program connecting just then finds no display.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.05
-done
-[ -s "$scratch/display" ] || fail "no virtual display"
-export DISPLAY=:$(head -n 1 "$scratch/display")
+# Sourced by the scripts that run a program on a virtual X display: what
+# virtual_display.sh gives, and a private display exported as DISPLAY.
+. "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
+start_xvfb -screen 0 1920x1080x24
+export DISPLAY=:$display_number
 # No session bus here. Left unset, the bus address has the accessibility
 # bridge's bus library fork a launcher on first use, and a child forked from
 # a threaded sanitizer build can hang in the allocator before it runs it.

@@ -7,26 +7,16 @@
 # server has, the first program given goes on running.
 # Usage: unusable_display.sh PROGRAM...
 set -u
-scratch=$(mktemp -d)
-pid= xvfb=
-trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
+. "$(dirname "$0")/virtual_display.sh"
+unset WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
 
 # The server takes the cookies of its -auth file, whatever display they are
 # filed under; a client sends the one filed under the display's number.
 cookies=$scratch/cookies
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 xauth -q -f "$cookies" add :0 . "$cookie" 2>/dev/null || fail "xauth cannot write $cookies"
-Xvfb -displayfd 3 -auth "$cookies" -screen 0 640x480x24 -nolisten tcp -noreset \
-  3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 300); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.05
-done
-[ -s "$scratch/display" ] || fail "no virtual display"
-n=$(head -n 1 "$scratch/display")
+start_xvfb -auth "$cookies" -screen 0 640x480x24
+n=$display_number
 xauth -q -f "$cookies" add ":$n" . "$cookie" 2>/dev/null || fail "xauth cannot add :$n"
 
 # Program $1 run with the environment that follows ends with status 1 and
