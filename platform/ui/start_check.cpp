@@ -87,16 +87,17 @@ Reached reachTcp(const std::string& host, int port)
             ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;
         bool connected = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+        bool silent = false;
         if (!connected && errno == EINPROGRESS) {
             pollfd p{fd, POLLOUT, 0};
             int error = 0;
             socklen_t size = sizeof error;
             const int ready = ::poll(&p, 1, WaitMs);
+            silent = ready == 0;
             connected = ready > 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
                         error == 0;
-            reached.answers = ready == 0 || connected;
         }
-        reached.answers = reached.answers || connected;
+        reached.answers = connected || silent;
         if (connected)
             reached.fd = fd;
         else
