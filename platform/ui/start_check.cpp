@@ -2,6 +2,7 @@
 
 #include "platform/ui/x_setup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -118,6 +119,15 @@ std::string judged(const Reached& reached, int display, int screen)
     return why;
 }
 
+// Up to five digits as a number, else -1.
+int smallNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return -1;
+    return std::atoi(std::string(digits).c_str());
+}
+
 // Why the X server of display `name` will not do for Qt, to follow "the X
 // display NAME", empty when it may. It is looked for where libxcb looks:
 // "[protocol/][host]:number[.screen]"; a Unix socket without a host (or with
@@ -139,18 +149,11 @@ std::string xServerRefusal(std::string_view name)
         host = host.substr(1, host.size() - 2);
     const std::size_t dot = name.find('.', colon);
     const std::string_view number = name.substr(colon + 1, dot - colon - 1);
-    if (number.empty() || number.size() > 5 ||
-        number.find_first_not_of("0123456789") != std::string_view::npos)
-        return "does not answer";
-    const int display = std::atoi(std::string(number).c_str());
+    const int display = smallNumber(number);
+    if (display < 0) return "does not answer";
     // A screen not given as a number is not judged.
-    int screen = 0;
-    if (dot != std::string_view::npos) {
-        const std::string_view digits = name.substr(dot + 1);
-        if (!digits.empty() && digits.size() <= 5 &&
-            digits.find_first_not_of("0123456789") == std::string_view::npos)
-            screen = std::atoi(std::string(digits).c_str());
-    }
+    const int screen =
+        dot == std::string_view::npos ? 0 : std::max(smallNumber(name.substr(dot + 1)), 0);
     const bool local = protocol == "unix" || (protocol.empty() && (host.empty() || host == "unix"));
     if (local) {
         const std::string socket = "/tmp/.X11-unix/X" + std::string(number);
