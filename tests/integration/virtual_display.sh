@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run programs on a virtual X display of their
 # own: a scratch folder, `fail`, and start_xvfb. On exit the program in $pid
 # is killed, the display ended and the scratch removed.
