@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cmath>
+#include <sys/stat.h>
+#include <tuple>
 
 using namespace procedures;
 namespace fs = std::filesystem;
@@ -774,6 +776,110 @@ TEST_F(ProcedureManagerWindowTest, SidsTabShowsTheSelectedAirportAndEditsAPoint)
     d.controls().name->setText("OTHER");
     d.controls().cancel->click();
     EXPECT_EQ(bytes("LFPG.SID.txt"), before);
+    EXPECT_TRUE(messages(w).isEmpty());
+}
+
+namespace {
+
+// What a write of the file changes, even of the same bytes: its inode (a new
+// file renamed over it), its hard links, its time.
+std::tuple<ino_t, nlink_t, time_t, long> fileStamp(const fs::path& file)
+{
+    struct stat s = {};
+    EXPECT_EQ(::stat(file.c_str(), &s), 0) << file;
+    return {s.st_ino, s.st_nlink, s.st_mtim.tv_sec, s.st_mtim.tv_nsec};
+}
+
+// The editor's own log lines while it lives.
+struct ProcedureLog
+{
+    ProcedureLog()
+    {
+        lines().clear();
+        previous = qInstallMessageHandler(keep);
+    }
+    ~ProcedureLog() { qInstallMessageHandler(previous); }
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> l;
+        return l;
+    }
+    static void keep(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (context.category && QLatin1String(context.category) == "a320.procedures")
+            lines().push_back(message.toStdString());
+    }
+    QtMessageHandler previous;
+};
+
+} // namespace
+
+TEST_F(ProcedureManagerWindowTest, PointOkWithNothingChangedLeavesTheFileAlone)
+{
+    copySample();
+    write("LFMN.SID.txt", {"", "SID|04L|NIZ1N|", "NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|6000|MIN|",
+                           "NIZ|HOLD|R|224|T|1.5|"});
+    // More digits than the dialog shows, and a line no reader reads.
+    write("LFMN.STAR.txt", {"", "STAR|NIZ1A|", "NIZ|OVFY|0|43.7706391234567891|7.254389|",
+                            "NIZ|OVFY|1|43." + std::string(120, '7') + "|7.25|"});
+    fs::create_directory(folder / "links");
+    for (const char* name : {"LFMN.SID.txt", "LFMN.STAR.txt", "LFMN.APPR.txt"})
+        fs::create_hard_link(folder / name, folder / "links" / name);
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    ASSERT_EQ(messages(w).size(), 1); // the STAR file's line
+    for (QMessageBox* box : w.findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+        box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(messages(w).isEmpty());
+
+    struct Case
+    {
+        Tab tab;
+        ProcedurePage& page;
+        const char* file;
+        const char* procedure;
+        int row;
+    };
+    for (const Case& c : {Case{Tab::Sids, w.sidsTab(), "LFMN.SID.txt", "NIZ1N 04L", 0},
+                          Case{Tab::Stars, w.starsTab(), "LFMN.STAR.txt", "NIZ1A", 0},
+                          Case{Tab::Appr, w.apprTab(), "LFMN.APPR.txt", "ILS04L", 2}}) { // RW04L
+        SCOPED_TRACE(c.file);
+        w.tabs().setCurrentWidget(&w.tab(c.tab));
+        clickRow(c.page.procedureList(), c.procedure);
+        const auto before = fileStamp(folder / c.file);
+        ASSERT_EQ(std::get<1>(before), 2u);
+        PointDialog& d = c.page.pointDialog();
+        doubleClickRow(c.page.pointTable(), c.row);
+        ASSERT_TRUE(d.isVisible());
+        const ProcedureLog log;
+        d.controls().ok->click();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(fileStamp(folder / c.file), before);
+        EXPECT_TRUE(messages(w).isEmpty());
+        EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    }
+
+    // A change undone is no change; a change is saved.
+    w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    PointDialog& d = w.pointDialog();
+    for (const bool undone : {true, false}) {
+        SCOPED_TRACE(undone ? "undone" : "changed");
+        const auto before = fileStamp(folder / "LFMN.SID.txt");
+        doubleClickRow(w.sidsTab().pointTable(), 0);
+        ASSERT_TRUE(d.isVisible());
+        d.controls().overfly->click();
+        if (undone) d.controls().overfly->click();
+        d.controls().ok->click();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(fileStamp(folder / "LFMN.SID.txt") == before, undone);
+    }
+    EXPECT_NE(bytes("LFMN.SID.txt")
+                  .find("\r\nNIZ|OVFY|0|43.770639|7.254389|CSTR|ALT|6000|MIN|\r\n"
+                        "NIZ|HOLD|R|224|T|1.5|\r\n"),
+              std::string::npos);
     EXPECT_TRUE(messages(w).isEmpty());
 }
 

@@ -835,43 +835,37 @@ TEST_F(SampleAirportTab, AFileChangedOnDiskIsReadAgainAndNotWrittenOver)
     const std::string added = "\r\nSID|04L|EXT1X|\r\nNIZ|OVFY|1|43.770639|7.254389|\r\n";
     append(folder / file, added);
 
-    // OK with nothing changed: the file keeps the added lines, the tab shows them.
+    // OK with nothing changed writes nothing, reads nothing and says nothing.
     PointEntries e;
     ASSERT_TRUE(tab->loadEdit(*target, e));
     tab->storeEdit(*target, e);
     EXPECT_EQ(bytes(file), before + added);
-    EXPECT_EQ(shown, std::vector<std::string>{
-                         "LFMN.SID.txt was not saved: it changed on disk since it was read, and is "
-                         "read again as it is now. You had changed nothing in it."});
-    EXPECT_EQ(tab->procedureItems().back(), "EXT1X 04L");
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(tab->procedureItems().back(), "KOLON1S 22L");
 
-    // Read again, the next change is saved over the file as it now is.
-    shown.clear();
-    ASSERT_TRUE(tab->loadEdit(*target, e));
+    // A change made over the file changed meanwhile is named in the message,
+    // and neither the file nor the tab holds it; the tab shows the file as it
+    // now is.
     e.altitude = "7000";
     tab->storeEdit(*target, e);
-    const std::string edited =
-        replacedAfter(before + added, "SID|04L|NIZ1N|", "CSTR|ALT|6000|MIN|", "CSTR|ALT|7000|MIN|");
-    EXPECT_EQ(bytes(file), edited);
-    EXPECT_TRUE(shown.empty());
-
-    // A change made over a file changed meanwhile is named in the message,
-    // and neither the file nor the tab holds it.
-    append(folder / file, added);
-    ASSERT_TRUE(tab->loadEdit(*target, e));
-    e.altitude = "8000";
-    tab->storeEdit(*target, e);
-    EXPECT_EQ(bytes(file), edited + added);
+    EXPECT_EQ(bytes(file), before + added);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "LFMN.SID.txt was not saved: it changed on disk since it was read, and is "
                         "read again as it is now. Your change, to make again if you still want "
                         "it, at line 5:\n"
-                        "- NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|7000|MIN|\n"
-                        "+ NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|8000|MIN|");
+                        "- NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|6000|MIN|\n"
+                        "+ NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|7000|MIN|");
     ASSERT_TRUE(tab->loadEdit(*target, e));
-    EXPECT_EQ(e.altitude, "7000");
-    EXPECT_EQ(std::count(tab->procedureItems().begin(), tab->procedureItems().end(), "EXT1X 04L"),
-              2);
+    EXPECT_EQ(e.altitude, "6000");
+    EXPECT_EQ(tab->procedureItems().back(), "EXT1X 04L");
+
+    // Read again, the next change is saved over the file as it now is.
+    shown.clear();
+    e.altitude = "7000";
+    tab->storeEdit(*target, e);
+    EXPECT_EQ(bytes(file), replacedAfter(before + added, "SID|04L|NIZ1N|", "CSTR|ALT|6000|MIN|",
+                                         "CSTR|ALT|7000|MIN|"));
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(SampleAirportTab, TwoEditorsOnOneFolderDoNotWriteOverEachOther)

@@ -446,6 +446,13 @@ void ProcedureTab::storeEdit(const EditTarget& target, const PointEntries& entri
     TSIDPoints edited = *p;
     // A text that does not convert leaves the point whole.
     storePoint(entries, edited, transferRules(kind_, target.transition < 0), runwayOf(target));
+    // The file holds the point as its lines: an OK that leaves them as they
+    // are changed nothing, and a save would still write the file anew (a new
+    // inode, a hard link split) or say again why it cannot be written.
+    const bool runwayKind = kind_ == ProcedureKind::Appr && target.transition < 0;
+    if (pointLineText(edited, runwayKind) == pointLineText(*p, runwayKind) &&
+        holdLineText(edited) == holdLineText(*p))
+        return;
     *p = std::move(edited);
     save();
 }

@@ -113,7 +113,8 @@ public:
     // refusal names the longest box of that line). nullopt when the lines
     // fit, or are the ones read (kept as they were).
     std::optional<std::string> editRefusal(const EditTarget& target, const PointEntries& entries);
-    // After the point dialog's OK.
+    // After the point dialog's OK. Entries that would write the point's
+    // lines as they are change nothing: no write, no read, no message.
     void storeEdit(const EditTarget& target, const PointEntries& entries);
 
 private:
