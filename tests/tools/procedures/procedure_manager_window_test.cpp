@@ -3,6 +3,7 @@
 // naming dialogs, the calculation tools and the point dialogs.
 
 #include "platform/scene/scene_viewer.h"
+#include "platform/text/printable_log.h"
 #include "scratch_folder.h"
 #include "tests/support/qt_application.h"
 #include "tools/procedures/model/add_airport_codes.h"
@@ -790,7 +791,7 @@ std::tuple<ino_t, nlink_t, time_t, long> fileStamp(const fs::path& file)
     return {s.st_ino, s.st_nlink, s.st_mtim.tv_sec, s.st_mtim.tv_nsec};
 }
 
-// The editor's own log lines while it lives.
+// The editor's own log lines while it lives, as the programs write them.
 struct ProcedureLog
 {
     ProcedureLog()
@@ -807,7 +808,7 @@ struct ProcedureLog
     static void keep(QtMsgType, const QMessageLogContext& context, const QString& message)
     {
         if (context.category && QLatin1String(context.category) == "a320.procedures")
-            lines().push_back(message.toStdString());
+            lines().push_back(text::printableLogText(message).toStdString());
     }
     QtMessageHandler previous;
 };
@@ -881,6 +882,29 @@ TEST_F(ProcedureManagerWindowTest, PointOkWithNothingChangedLeavesTheFileAlone)
                         "NIZ|HOLD|R|224|T|1.5|\r\n"),
               std::string::npos);
     EXPECT_TRUE(messages(w).isEmpty());
+}
+
+// The files are Latin-1: a log line carries a box's text as the box shows it,
+// what is not printable escaped.
+TEST_F(ProcedureManagerWindowTest, ALogLineCarriesTheTextOfItsBox)
+{
+    copySample();
+    write("LFMN.STAR.txt", {"", "STAR|Z\xFCrich|", "NIZ|OVFY|0|43.770639|7.254389|"});
+    ProcedureManagerWindow w(folder);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Stars));
+    clickRow(w.starsTab().procedureList(), QString::fromUtf8("Zürich"));
+    const ProcedureLog log;
+    w.starsTab().deleteProcedureButton().click();
+    const std::string question = answer(w, QMessageBox::No).toStdString();
+    EXPECT_EQ(question, "Delete the STAR Zürich with its points and transitions?");
+    ProcedureManagerWindow::showMessage(&w, "Z\xFCrich\a");
+    EXPECT_EQ(messages(w).last().toStdString(), "Zürich\a");
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"question: " + question, "answer No: " + question,
+                                        "message: Zürich\\x07"}));
 }
 
 TEST_F(ProcedureManagerWindowTest, AReadFailureIsSaidOnceWhenTheAirportIsChosenAndItsTabsShown)

@@ -112,7 +112,8 @@ AirportListBuild BuildAirportList(const fs::path& folder)
         for (Tapt& apt : build.Airports)
             files.addRunways(apt);
     } catch (const text::ConversionError& e) {
-        qCWarning(proceduresLog, "airport list of %s: %s", folder.c_str(), e.what());
+        qCWarning(proceduresLog, "airport list of %s: %s", folder.c_str(),
+                  logText(e.what()).c_str());
         build.messages.emplace_back(e.what());
     }
     return build;

@@ -120,7 +120,7 @@ SaveResult AirportProcedures::save(ProcedureKind kind, const Tapt& airport)
     FileState& s = state(kind);
     const std::string name = airport.Icao + std::string(fileSuffix(kind));
     auto refuse = [&](std::string why) {
-        qCWarning(proceduresLog, "%s not saved: %s", name.c_str(), why.c_str());
+        qCWarning(proceduresLog, "%s not saved: %s", logText(name).c_str(), logText(why).c_str());
         return SaveResult{false, std::move(why)};
     };
     if (!s.read || s.icao != airport.Icao)

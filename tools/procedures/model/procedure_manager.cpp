@@ -14,11 +14,11 @@ ProcedureManager::ProcedureManager(std::filesystem::path folder,
 
 void askUser(const Ask& ask, const std::string& question, std::function<void()> onYes)
 {
-    qCInfo(proceduresLog, "question: %s", question.c_str());
+    qCInfo(proceduresLog, "question: %s", logText(question).c_str());
     if (ask)
         ask(question, std::move(onYes));
     else
-        qCWarning(proceduresLog, "no one to answer \"%s\"; taken as No", question.c_str());
+        qCWarning(proceduresLog, "no one to answer \"%s\"; taken as No", logText(question).c_str());
 }
 
 bool& ProcedureManager::previewAllPending(ProcedureKind kind)

@@ -442,7 +442,7 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
                                     " characters is longer than a reader reads (" +
                                     std::to_string(LineWindow) +
                                     " characters after its first \"|\"); " + std::string(what);
-            qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), i + 1, why.c_str());
+            qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), i + 1, logText(why).c_str());
             if (!leftOut)
                 leftOut = ReadFailure{i + 1, why, true};
             else if (named < MaxNamed)
@@ -512,7 +512,7 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
             case PointLine::UnknownKind:
                 qCInfo(proceduresLog,
                        "%s:%zu: point kind \"%s\" unknown; the point keeps its name only",
-                       source.c_str(), i + 1, quotedLine(kindWord).c_str());
+                       source.c_str(), i + 1, logText(quotedLine(kindWord)).c_str());
                 break;
             case PointLine::HoldWithoutPoint:
                 qCInfo(proceduresLog, "%s:%zu: hold line with no point before it; ignored",
@@ -523,7 +523,8 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
                 break;
             }
         } catch (const text::ConversionError& e) {
-            qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), i + 1, e.what());
+            qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), i + 1,
+                      logText(e.what()).c_str());
             return ReadFailure{i + 1, e.what()};
         }
     }
@@ -541,7 +542,8 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
                           std::string(grammar.noHeader) + ": no reader takes it";
         if (strayLines > 1)
             why += ", nor the " + std::to_string(strayLines - 1) + " more lines like it";
-        qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), firstStray + 1, why.c_str());
+        qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), firstStray + 1,
+                  logText(why).c_str());
         return ReadFailure{firstStray + 1, why, true};
     }
     if (named > MaxNamed)

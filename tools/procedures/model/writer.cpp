@@ -421,7 +421,7 @@ SaveResult saveFileText(const std::filesystem::path& folder, const std::string& 
 {
     const std::string name = icao + std::string(fileSuffix(kind));
     auto refuse = [&](std::string why) {
-        qCWarning(proceduresLog, "%s not saved: %s", name.c_str(), why.c_str());
+        qCWarning(proceduresLog, "%s not saved: %s", logText(name).c_str(), logText(why).c_str());
         return SaveResult{false, std::move(why)};
     };
     if (!isPlainIcao(icao)) return refuse("no airport with a usable code is selected");
