@@ -1,18 +1,24 @@
 #include "platform/ui/start_check.h"
 
+#include "platform/text/printable_log.h"
 #include "platform/ui/x_setup.h"
 
+#include <QString>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <netdb.h>
+#include <optional>
 #include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace ui {
@@ -35,72 +41,95 @@ const char* optionValue(int argc, char** argv, std::string_view name)
     return value;
 }
 
-// Where nothing answers, a place is unreached; what cannot be told in time,
-// or a form of address not judged here, is left to Qt.
-struct Reached
-{
-    bool answers = false; // something may answer there
-    int fd = -1;          // connected, when it can be spoken to; closed by its owner
+using Clock = std::chrono::steady_clock;
+
+// How a place where a server may listen was found.
+enum class Reach {
+    Nothing,   // no one listens there
+    Unknown,   // not to be told here: left to Qt
+    Silent,    // no one takes the connection in time (a full backlog, a
+               // host that drops it), where Qt's own connect would wait
+    Connected, // in `fd`, closed by its owner
 };
 
-// A Unix socket's path; one beginning with '\0' is in the abstract namespace.
-Reached reachSocket(std::string_view path)
+struct Reached
+{
+    Reach reach = Reach::Nothing;
+    int fd = -1;
+};
+
+// A Unix socket's path; one beginning with '\0' is in the abstract
+// namespace. A server whose backlog is full is tried again until `deadline`.
+Reached reachSocket(std::string_view path, Clock::time_point deadline)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.empty() || path.size() >= sizeof address.sun_path) return {};
     std::memcpy(address.sun_path, path.data(), path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return {true};
     const auto size =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (path[0] ? 1 : 0));
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) return {true, fd};
-    // A full backlog is a server there, only busy.
-    const bool busy = errno == EAGAIN;
-    ::close(fd);
-    return {busy};
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) return {Reach::Unknown};
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0)
+            return {Reach::Connected, fd};
+        const bool busy = errno == EAGAIN;
+        ::close(fd);
+        if (!busy) return {};
+        if (Clock::now() >= deadline) return {Reach::Silent};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
+// Whether something may answer at `path` now: a busy server does.
 bool socketMayAnswer(std::string_view path)
 {
-    const Reached reached = reachSocket(path);
+    const Reached reached = reachSocket(path, Clock::now());
     if (reached.fd >= 0) ::close(reached.fd);
-    return reached.answers;
+    return reached.reach != Reach::Nothing;
 }
 
-// A host that neither answers nor refuses within this is left to Qt; so is
-// an X server that does not answer its setup within it.
-constexpr int WaitMs = 3000;
+// How long a server may take to take the connection, and then to answer its
+// setup: past it Qt would seem to hang.
+constexpr int WaitMs = 5000;
 
-Reached reachTcp(const std::string& host, int port)
+// TCP `port` on `host`, each address in turn as libxcb tries them; a host
+// in brackets is an IPv6 address.
+Reached reachTcp(std::string host, std::uint16_t port, Clock::time_point deadline)
 {
     addrinfo hints{};
+    hints.ai_flags = AI_NUMERICSERV;
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
+    if (host.size() > 1 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+        hints.ai_flags |= AI_NUMERICHOST;
+        hints.ai_family = AF_INET6;
+    }
     addrinfo* addresses = nullptr;
     if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &addresses) != 0)
         return {};
-    // The first address that may answer ends the look: a silent one costs
-    // its wait once.
+    // libxcb's connect to an address that neither takes nor refuses waits
+    // for the system's own time-out, minutes, before it tries the next.
     Reached reached;
-    for (const addrinfo* a = addresses; a && !reached.answers; a = a->ai_next) {
+    for (const addrinfo* a = addresses; a && reached.reach == Reach::Nothing; a = a->ai_next) {
         const int fd =
             ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) continue;
         bool connected = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
-        bool silent = false;
         if (!connected && errno == EINPROGRESS) {
             pollfd p{fd, POLLOUT, 0};
             int error = 0;
             socklen_t size = sizeof error;
-            const int ready = ::poll(&p, 1, WaitMs);
-            silent = ready == 0;
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left, 0)));
+            if (ready == 0) reached.reach = Reach::Silent;
             connected = ready > 0 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
                         error == 0;
         }
-        reached.answers = connected || silent;
         if (connected)
-            reached.fd = fd;
+            reached = {Reach::Connected, fd};
         else
             ::close(fd);
     }
@@ -108,66 +137,100 @@ Reached reachTcp(const std::string& host, int port)
     return reached;
 }
 
-// Why the X server found at `reached` will not do, to follow "the X display
-// NAME": "does not answer" when nothing answers there, or its refusal.
+// Why the X server looked for at `reached` will not do, to follow "the X
+// display NAME".
 std::string judged(const Reached& reached, int display, int screen)
 {
-    if (!reached.answers) return "does not answer";
-    if (reached.fd < 0) return {};
+    switch (reached.reach) {
+    case Reach::Nothing:
+        return "does not answer";
+    case Reach::Unknown:
+        return {};
+    case Reach::Silent:
+        return "did not take the connection within " + waitText(WaitMs);
+    case Reach::Connected:
+        break;
+    }
     std::string why = xSetupRefusal(reached.fd, display, screen, WaitMs);
     ::close(reached.fd);
     return why;
 }
 
-// Up to five digits as a number, else -1.
-int smallNumber(std::string_view digits)
+// An X display name as libxcb 1.15 reads it: "[protocol/][host]:number
+// [.screen]", the protocol up to the last '/', the host up to the last ':',
+// and each number as strtoul reads it (blanks, a sign and leading zeros
+// taken) kept in an int. ":0096.0" is display 96; ":96.", ":96.x" and a
+// socket's path are no names (later versions read a path).
+struct XDisplayName
 {
-    if (digits.empty() || digits.size() > 5 ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return -1;
-    return std::atoi(std::string(digits).c_str());
+    std::optional<std::string_view> protocol;
+    std::string_view host;
+    int display = 0;
+    int screen = 0;
+};
+
+// The number at the start of `text`, and in `rest` what follows it.
+std::optional<int> leadingNumber(std::string_view text, std::string_view& rest)
+{
+    const std::string digits(text);
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(digits.c_str(), &end, 10);
+    if (end == digits.c_str()) return std::nullopt;
+    rest = text.substr(static_cast<std::size_t>(end - digits.c_str()));
+    return static_cast<int>(value);
+}
+
+std::optional<XDisplayName> parsedXName(std::string_view name)
+{
+    XDisplayName x;
+    if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) {
+        x.protocol = name.substr(0, slash);
+        name.remove_prefix(slash + 1);
+    }
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    x.host = name.substr(0, colon);
+    std::string_view rest;
+    const auto display = leadingNumber(name.substr(colon + 1), rest);
+    if (!display) return std::nullopt;
+    x.display = *display;
+    if (rest.empty()) return x;
+    const auto screen = rest.front() == '.' ? leadingNumber(rest.substr(1), rest) : std::nullopt;
+    if (!screen || !rest.empty()) return std::nullopt;
+    x.screen = *screen;
+    return x;
 }
 
 // Why the X server of display `name` will not do for Qt, to follow "the X
-// display NAME", empty when it may. It is looked for where libxcb looks:
-// "[protocol/][host]:number[.screen]"; a Unix socket without a host (or with
-// "unix"), else TCP port 6000 + number on the host. One that answers is
-// asked, as libxcb asks it, whether it takes the program and has the screen.
+// display NAME", empty when it may. It is looked for where libxcb looks: a
+// Unix socket without a host (or with "unix"), its abstract name first, else
+// TCP port 6000 + number on the host. One that answers is asked, as libxcb
+// asks it, whether it takes the program and has the screen.
 std::string xServerRefusal(std::string_view name)
 {
-    const std::size_t colon = name.rfind(':');
-    if (colon == std::string_view::npos) return "does not answer";
-    if (name.front() == '/') return {}; // a socket's own path
-    std::string_view host = name.substr(0, colon);
-    std::string_view protocol;
-    if (const std::size_t slash = host.find('/'); slash != std::string_view::npos) {
-        protocol = host.substr(0, slash);
-        host.remove_prefix(slash + 1);
+    const auto x = parsedXName(name);
+    if (!x) return "is not an X display name ([protocol/][host]:number[.screen])";
+    const bool unixProtocol = x->protocol == "unix";
+    const bool tcpHost = !unixProtocol && !x->host.empty() && x->host != "unix";
+    if (x->protocol && !unixProtocol) {
+        const std::string protocol(*x->protocol);
+        if (protocol != "tcp" && protocol != "inet" && protocol != "inet6")
+            return "names an unknown protocol \"" + protocol + "\" (unix, tcp, inet or inet6)";
+        if (!tcpHost) return "names no host for " + protocol;
     }
-    if (!host.empty() && host.back() == ':') return {}; // DECnet
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    const std::size_t dot = name.find('.', colon);
-    const std::string_view number = name.substr(colon + 1, dot - colon - 1);
-    const int display = smallNumber(number);
-    if (display < 0) return "does not answer";
-    // A screen not given as a number is not judged.
-    const int screen =
-        dot == std::string_view::npos ? 0 : std::max(smallNumber(name.substr(dot + 1)), 0);
-    const bool local = protocol == "unix" || (protocol.empty() && (host.empty() || host == "unix"));
-    if (local) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::string(number);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(WaitMs);
+    if (!tcpHost) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(x->display);
         for (const std::string& path : {'\0' + socket, socket})
-            if (const Reached reached = reachSocket(path); reached.answers)
-                return judged(reached, display, screen);
+            if (const Reached reached = reachSocket(path, deadline);
+                reached.reach != Reach::Nothing)
+                return judged(reached, x->display, x->screen);
         // Without a host libxcb tries this computer's TCP port last.
-        if (!protocol.empty() || !host.empty()) return "does not answer";
-    } else if (!protocol.empty() && protocol != "tcp" && protocol != "inet" &&
-               protocol != "inet6") {
-        return {};
+        if (x->protocol || !x->host.empty()) return "does not answer";
     }
-    return judged(reachTcp(host.empty() ? "localhost" : std::string(host), 6000 + display), display,
-                  screen);
+    const auto port = static_cast<std::uint16_t>(6000u + static_cast<unsigned>(x->display));
+    return judged(reachTcp(tcpHost ? std::string(x->host) : "localhost", port, deadline),
+                  x->display, x->screen);
 }
 
 // The Wayland compositor, where libwayland looks for it; empty when it
@@ -198,14 +261,17 @@ std::string unreachedDisplay(int argc, char** argv)
     const char* session = std::getenv("XDG_SESSION_TYPE");
     const bool wayland =
         isSet("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland");
+    // An empty -display leaves the name to DISPLAY, as Xlib does.
     const char* option = optionValue(argc, argv, "display");
+    if (option && !*option) option = nullptr;
     const char* x = option ? option : isSet("DISPLAY") ? std::getenv("DISPLAY") : nullptr;
     if (!x && !wayland) return "neither DISPLAY (X11) nor WAYLAND_DISPLAY is set";
     // A display set but gone (a closed remote session, a virtual display
-    // stopped), or one whose X server refuses the program or lacks the screen
-    // named (a cookie lost, a leftover ":0.1"), would have Qt abort too. The
-    // compositor is looked at first,
-    // as Qt does: an X server started on demand beside it is not woken.
+    // stopped), a name libxcb does not read, one whose X server refuses the
+    // program or lacks the screen named (a cookie lost, a leftover ":0.1"), or
+    // whose address holds no X server, would have Qt abort or hang too. The
+    // compositor is looked at first, as Qt does: an X server started on
+    // demand beside it is not woken.
     std::string compositor;
     if (wayland) {
         compositor = unreachedCompositor();
@@ -231,7 +297,9 @@ std::string missingDisplay(int argc, char** argv)
 std::optional<int> checkStart(int argc, char** argv, const text::ProgramUsage& usage)
 {
     if (const auto done = text::checkCommandLine(argc, argv, usage)) return done;
-    const std::string missing = missingDisplay(argc, argv);
+    // One line, whatever a server's reason or a display's name holds.
+    const std::string missing =
+        text::printableLogText(QString::fromStdString(missingDisplay(argc, argv))).toStdString();
     if (missing.empty()) return std::nullopt;
     const std::string program(usage.program);
     std::fprintf(stderr,

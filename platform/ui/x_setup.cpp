@@ -1,5 +1,6 @@
 #include "platform/ui/x_setup.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -25,7 +26,7 @@ constexpr std::uint16_t kFamilyWild = 65535;
 
 constexpr std::string_view kMagicCookie = "MIT-MAGIC-COOKIE-1";
 // Preferred by libxcb, and made from the time and the connection's address:
-// a server that holds one is left to Qt.
+// never sent here.
 constexpr std::string_view kXdmAuthorization = "XDM-AUTHORIZATION-1";
 
 struct AuthEntry
@@ -143,26 +144,83 @@ std::string setupRequest(const std::string& name, const std::string& data)
 
 using Clock = std::chrono::steady_clock;
 
-// Reads into `got` until it holds `want` bytes; false when the server
-// closes first, or they do not come by `deadline`.
-bool receive(int fd, std::string& got, std::size_t want, Clock::time_point deadline)
+enum class Got {
+    All,
+    Closed, // the peer ended the connection first
+    Late,   // not by the deadline
+};
+
+// Reads into `got` until it holds `want` bytes.
+Got receive(int fd, std::string& got, std::size_t want, Clock::time_point deadline)
 {
     while (got.size() < want) {
         char chunk[512];
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        const ssize_t n = ::recv(fd, chunk, std::min(sizeof chunk, want - got.size()), 0);
         if (n > 0) {
             got.append(chunk, static_cast<std::size_t>(n));
             continue;
         }
-        if (n == 0 || (errno != EAGAIN && errno != EINTR)) return false;
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) return Got::Closed;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) == 0) return false;
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) == 0)
+            return Got::Late;
     }
-    return true;
+    return Got::All;
+}
+
+constexpr std::uint16_t kProtocolMajor = 11;
+
+// Whether the start of a reply may be an X server's: its status (0 Failed,
+// 1 Success, 2 Authenticate) and, after a failure or a success, the
+// protocol's major version.
+bool mayBeX(const std::string& reply)
+{
+    if (reply.empty()) return true;
+    const auto status = static_cast<unsigned char>(reply[0]);
+    if (status > 2) return false;
+    return status == 2 || reply.size() < 4 || u16At(reply, 2) == kProtocolMajor;
+}
+
+// The number of screens of a whole Success reply, as Xlib reads it: the
+// fixed part, a resource mask, the vendor (256 bytes at most), the pixmap
+// formats and each screen with its depths and their visuals within the
+// length the reply gives. -1 when they do not fit: no X server sends it.
+int screensOf(const std::string& reply)
+{
+    constexpr std::size_t kFixed = 40, kFormat = 8, kScreen = 40, kDepth = 8, kVisual = 24;
+    if (reply.size() < kFixed || (u16At(reply, 16) == 0 && u16At(reply, 18) == 0)) return -1;
+    const std::size_t vendor = u16At(reply, 24);
+    if (vendor > 256) return -1;
+    const int screens = static_cast<unsigned char>(reply[28]);
+    std::size_t used =
+        kFixed + (vendor + 3) / 4 * 4 + kFormat * static_cast<unsigned char>(reply[29]);
+    for (int s = 0; s < screens; ++s) {
+        if (used + kScreen > reply.size()) return -1;
+        const int depths = static_cast<unsigned char>(reply[used + 39]);
+        used += kScreen;
+        for (int d = 0; d < depths; ++d) {
+            if (used + kDepth > reply.size()) return -1;
+            used += kDepth + kVisual * u16At(reply, used + 2);
+        }
+    }
+    return used <= reply.size() ? screens : -1;
+}
+
+// The server's reason on one line of its own: the padding and a line break
+// at the end taken off.
+std::string reasonText(std::string reason)
+{
+    reason.erase(reason.find_last_not_of(std::string_view(" \t\r\n\0", 5)) + 1);
+    return "refused the connection" + (reason.empty() ? std::string() : ": " + reason);
 }
 
 } // namespace
+
+std::string waitText(int waitMs)
+{
+    return std::to_string((waitMs + 999) / 1000) + " s";
+}
 
 std::string xSetupRefusal(int fd, int display, int screen, int waitMs)
 {
@@ -171,28 +229,36 @@ std::string xSetupRefusal(int fd, int display, int screen, int waitMs)
     std::string address;
     if (!peerOf(fd, family, address)) return {};
     const auto cookie = cookieFor(family, address, std::to_string(display));
-    if (cookie && cookie->name != kMagicCookie) return {};
+    // A cookie only libxcb makes is not sent: the setup without it still
+    // tells an X server from another peer, and a server that takes anyone
+    // its screens.
+    const bool ownCookie = !cookie || cookie->name == kMagicCookie;
     const std::string request =
-        cookie ? setupRequest(cookie->name, cookie->data) : setupRequest({}, {});
-    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
-        static_cast<ssize_t>(request.size()))
-        return {};
-    // The reply: a status byte, then its length in 4-byte units at byte 6.
-    // Failed (0) gives its reason's length at byte 1 and the reason at 8;
-    // Success (1) the number of screens at byte 28.
+        cookie && ownCookie ? setupRequest(cookie->name, cookie->data) : setupRequest({}, {});
+    // A peer that closed before the request may have left words of its own.
+    const bool sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                      static_cast<ssize_t>(request.size());
+    const auto until = sent ? deadline : Clock::now();
+    // The reply: a status byte, then its length in 4-byte units at byte 6;
+    // libxcb waits for all of it. Failed (0) gives its reason's length at
+    // byte 1 and the reason at 8, Authenticate (2) its reason at 8, Success
+    // (1) the number of screens at byte 28.
     std::string reply;
-    if (!receive(fd, reply, 8, deadline)) return {};
-    const std::size_t length = 8 + 4 * std::size_t(u16At(reply, 6));
-    if (reply[0] == 0) {
-        const std::size_t reasonSize = static_cast<unsigned char>(reply[1]);
-        if (8 + reasonSize > length || !receive(fd, reply, 8 + reasonSize, deadline)) return {};
-        std::string reason = reply.substr(8, reasonSize);
-        reason.erase(reason.find_last_not_of(" \t\r\n") + 1);
-        return "refused the connection" + (reason.empty() ? std::string() : ": " + reason);
+    const std::string notX = "answered, but not as an X server";
+    Got got = receive(fd, reply, 8, until);
+    if (!mayBeX(reply)) return notX;
+    if (got == Got::All) got = receive(fd, reply, 8 + 4 * std::size_t(u16At(reply, 6)), until);
+    if (got == Got::Closed || !sent) return "closed the connection before it answered";
+    if (got == Got::Late)
+        return "took the connection but did not answer within " + waitText(waitMs);
+    if (reply[0] != 1) {
+        if (!ownCookie) return {};
+        return reasonText(reply[0] == 2 ? reply.substr(8)
+                                        : reply.substr(8, static_cast<unsigned char>(reply[1])));
     }
-    if (reply[0] != 1 || length < 29 || !receive(fd, reply, 29, deadline)) return {};
-    const int screens = static_cast<unsigned char>(reply[28]);
-    if (screen < screens) return {};
+    const int screens = screensOf(reply);
+    if (screens < 0) return notX;
+    if (screen >= 0 && screen < screens) return {};
     return "has no screen " + std::to_string(screen) + " (" +
            (screens == 1   ? std::string("only screen 0")
             : screens == 0 ? std::string("no screen at all")

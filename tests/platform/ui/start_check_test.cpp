@@ -72,14 +72,26 @@ int boundAt(int family, const sockaddr* address, socklen_t size)
     return -1;
 }
 
-int boundUnix(const std::string& path)
+// A Unix socket's address; one beginning with '\0' is abstract.
+std::pair<sockaddr_un, socklen_t> unixAddress(const std::string& path)
 {
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
     std::memcpy(a.sun_path, path.data(), path.size());
-    const auto size =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (path[0] ? 1 : 0));
+    return {a, static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() +
+                                      (path[0] ? 1 : 0))};
+}
+
+int boundUnix(const std::string& path)
+{
+    const auto [a, size] = unixAddress(path);
     return boundAt(AF_UNIX, reinterpret_cast<const sockaddr*>(&a), size);
+}
+
+int connectUnix(int fd, const std::string& path)
+{
+    const auto [a, size] = unixAddress(path);
+    return ::connect(fd, reinterpret_cast<const sockaddr*>(&a), size);
 }
 
 int boundTcp(int family, int port)
@@ -138,10 +150,47 @@ std::size_t u16At(const std::string& bytes, std::size_t at)
     return static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]);
 }
 
-// An X server's answer to one client's connection setup: two screens for
-// the cookie kCookie, else a refusal in the words Xvfb uses.
-void answerSetup(int fd)
+// What a stand-in at an X display's address does with a connection.
+enum class Peer {
+    XServer, // answers the setup: two screens for the cookie kCookie, else a
+             // refusal in the words Xvfb uses
+    Closes,  // closes it unanswered
+    NotX,    // greets as another service does, and closes
+    OtherX,  // refuses in another protocol's version
+    ShortX,  // takes the program with a setup too short for its two screens
+};
+
+std::string failed(std::string_view reason, int major)
 {
+    const std::size_t padded = (reason.size() + 3) / 4 * 4;
+    std::string reply = {0, static_cast<char>(reason.size()), 0, static_cast<char>(major), 0, 0,
+                         0, static_cast<char>(padded / 4)};
+    reply += reason;
+    reply.append(padded - reason.size(), '\0');
+    return reply;
+}
+
+// A Success reply of protocol 11.0 with `screens` screens of no depth, as
+// Xlib reads it, or only its first 32 bytes.
+std::string succeeded(int screens, bool whole)
+{
+    std::string reply(whole ? 40 + 40 * screens : 32, '\0');
+    reply[0] = 1;
+    reply[3] = 11;
+    reply[7] = static_cast<char>((reply.size() - 8) / 4);
+    reply[18] = 0x1f; // resource ids
+    reply[28] = static_cast<char>(screens);
+    return reply;
+}
+
+void answer(int fd, Peer peer)
+{
+    if (peer == Peer::Closes) return;
+    if (peer == Peer::NotX) {
+        const std::string_view banner = "SSH-2.0-OpenSSH_9.2p1\r\n";
+        (void)!::send(fd, banner.data(), banner.size(), MSG_NOSIGNAL);
+        return;
+    }
     std::string request;
     if (!receive(fd, request, 12) || request[0] != 'B') return;
     const std::size_t nameSize = u16At(request, 6), dataSize = u16At(request, 8);
@@ -149,30 +198,25 @@ void answerSetup(int fd)
     if (!receive(fd, request, dataAt + (dataSize + 3) / 4 * 4)) return;
     const std::string name = request.substr(12, nameSize), data = request.substr(dataAt, dataSize);
     std::string reply;
-    if (name == "MIT-MAGIC-COOKIE-1" && data == kCookie) {
-        reply.assign(32, '\0');
-        reply[0] = 1;
-        reply[3] = 11;
-        reply[7] = 6;  // 24 bytes follow the header
-        reply[28] = 2; // screens
-    } else {
-        const std::string reason =
-            name.empty() ? "Authorization required, but no authorization protocol specified\n"
-                         : "Invalid MIT-MAGIC-COOKIE-1 key";
-        const std::size_t padded = (reason.size() + 3) / 4 * 4;
-        reply = {0, static_cast<char>(reason.size()), 0, 11, 0, 0,
-                 0, static_cast<char>(padded / 4)};
-        reply += reason;
-        reply.append(padded - reason.size(), '\0');
-    }
+    if (peer == Peer::OtherX)
+        reply = failed("Protocol version mismatch", 10);
+    else if (peer == Peer::ShortX)
+        reply = succeeded(2, false);
+    else if (name == "MIT-MAGIC-COOKIE-1" && data == kCookie)
+        reply = succeeded(2, true);
+    else
+        reply = failed(name.empty()
+                           ? "Authorization required, but no authorization protocol specified\n"
+                           : "Invalid MIT-MAGIC-COOKIE-1 key",
+                       11);
     (void)!::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
 // Stand-ins for X servers and a Wayland compositor, each a socket listening
-// where the program looks; two X servers answer the connection setup, one
-// takes connections and never answers, and at one display sockets are bound
-// but none listens: nothing answers there, and no one else can take it
-// meanwhile.
+// where the program looks; two X servers answer the connection setup, other
+// peers answer it otherwise (Peer), one takes connections and never answers,
+// one's backlog is full, and at one display sockets are bound but none
+// listens: nothing answers there, and no one else can take it meanwhile.
 class StartCheck : public testing::Test
 {
 protected:
@@ -185,8 +229,15 @@ protected:
         ASSERT_EQ(::listen(held.back(), 4), 0);
         // A compositor gone leaves its socket behind.
         ::close(boundUnix(runtime.string() + "/wayland-stale"));
-        std::vector<int> answering;
-        for (int n = 100; n < 1000 && deadDisplay.empty(); ++n) {
+        // Display numbers whose socket and ports are free, held bound so
+        // that no one else takes them meanwhile.
+        struct Free
+        {
+            std::string name;
+            int abstract, v4, v6;
+        };
+        std::vector<Free> free;
+        for (int n = 100; n < 1000 && free.size() < 9; ++n) {
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (std::filesystem::exists(socket)) continue;
             int abstract = boundUnix('\0' + socket);
@@ -194,31 +245,41 @@ protected:
             int v6 = boundTcp(AF_INET6, 6000 + n);
             const bool noV6 = v6 < 0 && (errno == EADDRNOTAVAIL || errno == EAFNOSUPPORT);
             if (abstract >= 0 && v4 >= 0 && (v6 >= 0 || noV6)) {
-                const std::string name = ":" + std::to_string(n);
-                if (unixDisplay.empty()) {
-                    unixDisplay = name;
-                    answering.push_back(abstract);
-                } else if (tcpDisplay.empty()) {
-                    tcpDisplay = "127.0.0.1" + name;
-                    answering.push_back(v4);
-                } else if (silentDisplay.empty()) {
-                    silentDisplay = name;
-                    ASSERT_EQ(::listen(abstract, 4), 0);
-                } else {
-                    deadDisplay = name;
-                }
+                free.push_back({":" + std::to_string(n), abstract, v4, v6});
                 held.insert(held.end(), {std::exchange(abstract, -1), std::exchange(v4, -1),
                                          std::exchange(v6, -1)});
             }
             for (int fd : {abstract, v4, v6})
                 if (fd >= 0) ::close(fd);
         }
-        ASSERT_FALSE(unixDisplay.empty() || tcpDisplay.empty() || silentDisplay.empty() ||
-                     deadDisplay.empty());
-        for (int fd : answering)
+        ASSERT_EQ(free.size(), 9u);
+        std::vector<std::pair<int, Peer>> served = {{free[0].abstract, Peer::XServer},
+                                                    {free[1].v4, Peer::XServer}};
+        unixDisplay = free[0].name;
+        tcpDisplay = "127.0.0.1" + free[1].name;
+        silentDisplay = free[2].name;
+        ASSERT_EQ(::listen(free[2].abstract, 4), 0);
+        // A backlog filled by connections never taken.
+        busyDisplay = free[3].name;
+        ASSERT_EQ(::listen(free[3].abstract, 0), 0);
+        const std::string busySocket = '\0' + ("/tmp/.X11-unix/X" + busyDisplay.substr(1));
+        for (int tries = 0; tries < 16; ++tries) {
+            held.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            if (connectUnix(held.back(), busySocket) != 0) {
+                ASSERT_EQ(errno, EAGAIN);
+                break;
+            }
+        }
+        deadDisplay = free[4].name;
+        const Peer others[] = {Peer::Closes, Peer::NotX, Peer::OtherX, Peer::ShortX};
+        for (std::size_t i = 0; i < std::size(others); ++i) {
+            peerDisplay[others[i]] = free[5 + i].name;
+            served.push_back({free[5 + i].abstract, others[i]});
+        }
+        for (const auto& [fd, peer] : served)
             ASSERT_EQ(::listen(fd, 4), 0);
         ASSERT_EQ(::pipe(stop), 0);
-        server = std::thread([this, answering] { serve(answering); });
+        server = std::thread([this, served] { serve(served); });
 
         // Cookie files. A loopback or Unix socket's cookie is filed under
         // this computer's name (family 256), a display's under its number.
@@ -254,27 +315,30 @@ protected:
             if (fd >= 0) ::close(fd);
         std::filesystem::remove_all(runtime);
     }
-    // Answers the setup of each connection to `listening` until told to stop.
-    void serve(const std::vector<int>& listening)
+    // Does with each connection to a socket of `served` what its peer does,
+    // until told to stop.
+    void serve(const std::vector<std::pair<int, Peer>>& served)
     {
         std::vector<pollfd> polled{{stop[0], POLLIN, 0}};
-        for (int fd : listening)
+        for (const auto& [fd, peer] : served)
             polled.push_back({fd, POLLIN, 0});
         while (::poll(polled.data(), polled.size(), -1) > 0 && !polled[0].revents)
             for (std::size_t i = 1; i < polled.size(); ++i)
                 if (polled[i].revents)
                     if (const int client = ::accept4(polled[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
                         client >= 0) {
-                        answerSetup(client);
+                        answer(client, served[i - 1].second);
                         ::close(client);
                     }
     }
 
-    std::filesystem::path runtime; // XDG_RUNTIME_DIR, with the compositor's wayland-0
-    std::string unixDisplay;       // ":N", on its abstract socket
-    std::string tcpDisplay;        // "127.0.0.1:N", on TCP port 6000 + N
-    std::string silentDisplay;     // ":N", taking connections and never answering
-    std::string deadDisplay;       // ":N" where nothing answers, socket or port
+    std::filesystem::path runtime;           // XDG_RUNTIME_DIR, with the compositor's wayland-0
+    std::string unixDisplay;                 // ":N", on its abstract socket
+    std::string tcpDisplay;                  // "127.0.0.1:N", on TCP port 6000 + N
+    std::string silentDisplay;               // ":N", taking connections and never answering
+    std::string busyDisplay;                 // ":N", its backlog full
+    std::map<Peer, std::string> peerDisplay; // ":N" of each other peer, on its abstract socket
+    std::string deadDisplay;                 // ":N" where nothing answers, socket or port
     std::vector<int> held;
     int stop[2] = {-1, -1};
     std::thread server;
@@ -300,6 +364,13 @@ TEST_F(StartCheck, RefusesOnlyWhereQtWouldFindNoDisplay)
     const std::string ux = "the X display " + unixDisplay;
     const std::string noCookie = ux + " (DISPLAY) refused the connection: Authorization required, "
                                       "but no authorization protocol specified";
+    const std::string unixNumber = unixDisplay.substr(1);
+    const std::string tcpNumber = tcpDisplay.substr(tcpDisplay.rfind(':') + 1);
+    const auto said = [](const std::string& display, const std::string& what) {
+        return "the X display " + display + " (DISPLAY) " + what;
+    };
+    const std::string noName = "is not an X display name ([protocol/][host]:number[.screen])";
+    const std::string notX = "answered, but not as an X server";
     const Case cases[] = {
         {{}, {}, unset},
         {{{"DISPLAY", ""}}, {}, unset},
@@ -314,18 +385,45 @@ TEST_F(StartCheck, RefusesOnlyWhereQtWouldFindNoDisplay)
         {{{"DISPLAY", "localhost" + dead}},
          {},
          "the X display localhost" + dead + " (DISPLAY) does not answer"},
-        {{{"DISPLAY", "no-display"}}, {}, "the X display no-display (DISPLAY) does not answer"},
         {{}, {"-display", unixDisplay}, ""},
+        {{{"DISPLAY", unixDisplay}}, {"-display", ""}, ""},
         {{{"DISPLAY", unixDisplay}},
          {"-display", dead},
          "the X display " + dead + " (-display) does not answer"},
+        // Names as libxcb reads them: "[protocol/][host]:number[.screen]",
+        // each number as strtoul reads it.
+        {{{"DISPLAY", ":0" + unixNumber + ".0"}}, {}, ""},
+        {{{"DISPLAY", ":000" + unixNumber}}, {}, ""},
+        {{{"DISPLAY", ": +" + unixNumber}}, {}, ""},
+        {{{"DISPLAY", unixDisplay + ".01"}}, {}, ""},
+        {{{"DISPLAY", "unix/" + unixDisplay}}, {}, ""},
+        {{{"DISPLAY", "127.0.0.1:00" + tcpNumber}}, {}, ""},
+        {{{"DISPLAY", "inet/" + tcpDisplay}}, {}, ""},
+        {{{"DISPLAY", "no-display"}}, {}, said("no-display", noName)},
+        {{{"DISPLAY", "/tmp/.X11-unix/X" + unixNumber}},
+         {},
+         said("/tmp/.X11-unix/X" + unixNumber, noName)},
+        {{{"DISPLAY", unixDisplay + "."}}, {}, said(unixDisplay + ".", noName)},
+        {{{"DISPLAY", unixDisplay + ".x"}}, {}, said(unixDisplay + ".x", noName)},
+        {{{"DISPLAY", unixDisplay + ".0 "}}, {}, said(unixDisplay + ".0 ", noName)},
+        {{{"DISPLAY", "tcp/" + unixDisplay}},
+         {},
+         said("tcp/" + unixDisplay, "names no host for tcp")},
+        {{{"DISPLAY", "a/b/" + tcpDisplay}},
+         {},
+         said("a/b/" + tcpDisplay, "names an unknown protocol \"a/b\" (unix, tcp, inet or inet6)")},
         // An X server that answers must take the cookie of the Xauthority file
-        // (XAUTHORITY, else ~/.Xauthority) and have the screen named; one
-        // that does not answer the setup is left to Qt.
+        // (XAUTHORITY, else ~/.Xauthority) and have the screen named.
         {{{"DISPLAY", unixDisplay + ".1"}}, {}, ""},
         {{{"DISPLAY", unixDisplay + ".2"}},
          {},
          ux + ".2 (DISPLAY) has no screen 2 (screens 0 to 1)"},
+        {{{"DISPLAY", unixDisplay + ".100000"}},
+         {},
+         ux + ".100000 (DISPLAY) has no screen 100000 (screens 0 to 1)"},
+        {{{"DISPLAY", unixDisplay + ".-1"}},
+         {},
+         ux + ".-1 (DISPLAY) has no screen -1 (screens 0 to 1)"},
         {{{"DISPLAY", unixDisplay}},
          {"-display", tcpDisplay + ".5"},
          "the X display " + tcpDisplay + ".5 (-display) has no screen 5 (screens 0 to 1)"},
@@ -340,7 +438,20 @@ TEST_F(StartCheck, RefusesOnlyWhereQtWouldFindNoDisplay)
          {},
          ux + " (DISPLAY) refused the connection: Invalid MIT-MAGIC-COOKIE-1 key"},
         {{{"DISPLAY", unixDisplay}, {"XAUTHORITY", dir + "/xdm-first"}}, {}, ""},
-        {{{"DISPLAY", silentDisplay}}, {}, ""},
+        // What answers at a display's address must be an X server, and
+        // answer within 5 s.
+        {{{"DISPLAY", peerDisplay[Peer::Closes]}},
+         {},
+         said(peerDisplay[Peer::Closes], "closed the connection before it answered")},
+        {{{"DISPLAY", peerDisplay[Peer::NotX]}}, {}, said(peerDisplay[Peer::NotX], notX)},
+        {{{"DISPLAY", peerDisplay[Peer::OtherX]}}, {}, said(peerDisplay[Peer::OtherX], notX)},
+        {{{"DISPLAY", peerDisplay[Peer::ShortX]}}, {}, said(peerDisplay[Peer::ShortX], notX)},
+        {{{"DISPLAY", silentDisplay}},
+         {},
+         said(silentDisplay, "took the connection but did not answer within 5 s")},
+        {{{"DISPLAY", busyDisplay}},
+         {},
+         said(busyDisplay, "did not take the connection within 5 s")},
         // Wayland: the compositor's socket in XDG_RUNTIME_DIR, or as named.
         {{{"WAYLAND_DISPLAY", "wayland-0"}, {"XDG_RUNTIME_DIR", dir}}, {}, ""},
         {{{"WAYLAND_DISPLAY", dir + "/wayland-0"}}, {}, ""},
