@@ -3,8 +3,12 @@
 # and ends with status 1, instead of Qt's abort, before it writes anything:
 # the server refuses the program's cookie (a server started with -auth, and
 # XAUTHORITY=/dev/null: a cookie lost after sudo), or the display names a
-# screen the server lacks (a leftover :N.5). With the cookie and a screen the
-# server has, the first program given goes on running.
+# screen the server lacks (a leftover :N.5). So does one whose display name
+# libxcb does not read (:N.), or whose address holds something else: a peer
+# that answers as a web server does, or (the first program only, for its
+# wait) one that says nothing, where Qt would hang. With the cookie and a
+# screen the server has, the first program given goes on running, its
+# display number written with leading zeros as libxcb takes it.
 # Usage: unusable_display.sh PROGRAM...
 set -u
 . "$(dirname "$0")/virtual_display.sh"
@@ -18,6 +22,37 @@ xauth -q -f "$cookies" add :0 . "$cookie" 2>/dev/null || fail "xauth cannot writ
 start_xvfb -auth "$cookies" -screen 0 640x480x24
 n=$display_number
 xauth -q -f "$cookies" add ":$n" . "$cookie" 2>/dev/null || fail "xauth cannot add :$n"
+
+# The peers, each on the abstract socket of a display number no one holds.
+python3 - "$scratch/peers" <<'PY' &
+import os, socket, sys
+def listening():
+    for n in range(400, 1000):
+        s = socket.socket(socket.AF_UNIX)
+        try:
+            if not os.path.exists("/tmp/.X11-unix/X%d" % n):
+                s.bind("\0/tmp/.X11-unix/X%d" % n)
+                s.listen(8)
+                return n, s
+        except OSError:
+            pass
+        s.close()
+web, silent = listening(), listening()
+with open(sys.argv[1] + ".part", "w") as f:
+    f.write("%d %d\n" % (web[0], silent[0]))
+os.rename(sys.argv[1] + ".part", sys.argv[1])
+while True:
+    c, _ = web[1].accept()
+    c.recv(64)
+    c.sendall(b"HTTP/1.1 400 Bad Request\r\nconnection: close\r\n\r\n")
+    c.close()
+PY
+helpers=$!
+for _ in $(seq 200); do
+  [ -s "$scratch/peers" ] && break
+  sleep 0.05
+done
+read -r web silent <"$scratch/peers" || fail "no stand-in peers"
 
 # Program $1 run with the environment that follows ends with status 1 and
 # says $2 first, its home left empty.
@@ -41,7 +76,13 @@ for program in "$@"; do
     XAUTHORITY=/dev/null DISPLAY=":$n"
   refused "$program" "the X display :$n.5 (DISPLAY) has no screen 5 (only screen 0)." \
     XAUTHORITY="$cookies" DISPLAY=":$n.5"
+  refused "$program" "the X display :$n. (DISPLAY) is not an X display name" \
+    XAUTHORITY="$cookies" DISPLAY=":$n."
+  refused "$program" "the X display :$web (DISPLAY) answered, but not as an X server." \
+    DISPLAY=":$web"
 done
+refused "$1" "the X display :$silent (DISPLAY) took the connection but did not answer within" \
+  DISPLAY=":$silent"
 
 home=$scratch/running
 mkdir "$home"
@@ -51,8 +92,8 @@ case "$(basename "$1")" in
   *) private_link "$home" client ;;
 esac
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus"
-XAUTHORITY=$cookies DISPLAY=":$n.0" "$1" --home "$home" >"$scratch/log" 2>&1 &
+XAUTHORITY=$cookies DISPLAY=":00$n.0" "$1" --home "$home" >"$scratch/log" 2>&1 &
 pid=$!
 sleep 2
-kill -0 "$pid" 2>/dev/null || fail "$(basename "$1") ended with its cookie on :$n.0: $(cat "$scratch/log")"
+kill -0 "$pid" 2>/dev/null || fail "$(basename "$1") ended with its cookie on :00$n.0: $(cat "$scratch/log")"
 echo ok

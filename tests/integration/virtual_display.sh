@@ -1,11 +1,12 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run programs on a virtual X display of their
 # own: a scratch folder, `fail`, and start_xvfb. On exit the program in $pid
-# is killed, the display ended and the scratch removed.
+# and the helpers in $helpers are killed, the display ended and the scratch
+# removed.
 unset QT_QPA_PLATFORM
 scratch=$(mktemp -d)
-pid= xvfb=
-trap 'kill -9 $pid 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
+pid='' xvfb='' helpers=''
+trap 'kill -9 $pid $helpers 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # start_xvfb OPTION...: starts Xvfb with these options too as $xvfb, and sets
