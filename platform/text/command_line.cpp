@@ -63,7 +63,7 @@ std::string usageText(const ProgramUsage& u)
     t.append(u.description).append("\n\nOptions:\n");
     t.append("  --home DIR, --home=DIR  the home folder (default: the folder of the program\n"
              "                          as invoked)\n"
-             "  --help                  print this text and exit\n"
+             "  -h, --help              print this text and exit\n"
              "  Qt's own options, for example -platform offscreen or\n"
              "  -qwindowgeometry WxH+X+Y.\n");
     t.append("\nEnvironment:\n");
@@ -81,7 +81,7 @@ std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage)
             ++i; // its value, whatever it reads
             continue;
         }
-        if (a == "--help") {
+        if (a == "--help" || a == "-h") {
             std::fputs(usageText(usage).c_str(), stdout);
             return 0;
         }

@@ -1,7 +1,7 @@
 #pragma once
-// A program's command line: "--home DIR" and "--help" are its own, and Qt's
-// options (-platform, -qwindowgeometry, ...) are Qt's, taken out of argv when
-// the application is made. The line is checked before that, since making the
+// A program's command line: "--home DIR" and "-h" or "--help" are its own,
+// and Qt's options (-platform, -qwindowgeometry, ...) are Qt's, taken out of
+// argv when the application is made. The line is checked before that, since making the
 // application needs a display. Usage text is printed by one helper, so every
 // program answers alike.
 
@@ -23,7 +23,7 @@ struct ProgramUsage
 // The whole usage text: synopsis, options, environment, home folder.
 std::string usageText(const ProgramUsage& usage);
 
-// 0 when "--help" is among the arguments, after printing the usage on
+// 0 when "-h" or "--help" is among the arguments, after printing the usage on
 // standard output; else nullopt.
 std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage);
 

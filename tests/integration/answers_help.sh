@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# A program answers --help with its usage on standard output and status 0,
-# before it starts anything (its home stays empty), and an unknown argument by
-# naming it (--home without its folder by saying so), then the usage, on
-# standard error and status 2; both without a display, as on a computer where
-# none is open (Qt's default platform and no X server). A program with windows
-# started there says that it has no display and how to run without one,
-# status 1, instead of Qt's abort; so does one whose DISPLAY names an X server
-# that is gone.
+# A program answers -h and --help with its usage on standard output and
+# status 0, before it starts anything (its home stays empty), and an unknown
+# argument by naming it (--home without its folder by saying so), then the
+# usage, on standard error and status 2; both without a display, as on a
+# computer where none is open (Qt's default platform and no X server). A
+# program with windows started there says that it has no display and how to
+# run without one, status 1, instead of Qt's abort; so does one whose DISPLAY
+# names an X server that is gone.
 # Usage: answers_help.sh PROGRAM [PART...]: a tool without a home (sim-offsets)
 # is given the PARTs its usage says.
 set -u
@@ -25,14 +25,16 @@ if [ ${#parts[@]} = 0 ]; then
   homed=(--home "$home")
 fi
 
-out=$(nodisplay "$program" --help "${homed[@]}" 2>"$home.err")
-status=$?
-rm -f "$home.err"
-[ "$status" = 0 ] || fail "--help ended with status $status"
-for part in "usage: $name" "${parts[@]}"; do
-  grep -qF -- "$part" <<<"$out" || fail "--help does not say '$part': $out"
+for help in --help -h; do
+  out=$(nodisplay "$program" "$help" "${homed[@]}" 2>"$home.err")
+  status=$?
+  rm -f "$home.err"
+  [ "$status" = 0 ] || fail "$help ended with status $status"
+  for part in "usage: $name" "-h, --help" "${parts[@]}"; do
+    grep -qF -- "$part" <<<"$out" || fail "$help does not say '$part': $out"
+  done
+  [ -z "$(ls -A "$home")" ] || fail "$help wrote into the home: $(ls -A "$home")"
 done
-[ -z "$(ls -A "$home")" ] || fail "--help wrote into the home: $(ls -A "$home")"
 
 # Ends with status $2, saying $1 first on standard error, for the arguments
 # that follow, the program run after the words in `before`; the home stays

@@ -33,7 +33,7 @@ namespace {
 
 const char* kUsage =
     "usage: sim-offsets COMMAND\n"
-    "  --help                  print this text and exit\n"
+    "  -h, --help              print this text and exit (after a command too)\n"
     "  create                  make an empty offset space (an existing one is kept)\n"
     "  remove                  delete the offset space\n"
     "  load SCENARIO           write every \"OFFSET TYPE VALUE\" line of a scenario file,\n"
@@ -346,8 +346,9 @@ int serve(const fs::path& file, const std::string& where)
 int main(int argc, char** argv)
 {
     if (argc < 2) return usage();
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "-h" || std::string(argv[i]) == "--help") return help();
     const std::string command = argv[1];
-    if (command == "--help") return help();
     const auto known = std::find_if(std::begin(kCommands), std::end(kCommands),
                                     [&](const Command& c) { return command == c.name; });
     if (known == std::end(kCommands)) return badCommandLine("unknown command '" + command + "'");

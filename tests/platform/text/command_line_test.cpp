@@ -42,9 +42,12 @@ TEST(CommandLine, HelpAndUnknownArguments)
         {{"--home", "/tmp/x"}, std::nullopt, std::nullopt},
         {{"--home=/tmp/x"}, std::nullopt, std::nullopt},
         {{"--help"}, 0, 2},
+        {{"-h"}, 0, 2},
         {{"--help", "--home", "DIR"}, 0, 2},
         {{"--home", "--help"}, std::nullopt, std::nullopt}, // a home named so
+        {{"--home", "-h"}, std::nullopt, std::nullopt},
         {{"--home", "DIR", "--help"}, 0, 2},
+        {{"-platform", "offscreen", "-h"}, 0, 2},
         {{"--bogus"}, std::nullopt, 2, "unknown argument '--bogus'"},
         {{"-platform"}, std::nullopt, 2, "'-platform' needs a value"},
         // Qt's own options, with one dash or two, checked before Qt takes them.
@@ -90,7 +93,7 @@ TEST(CommandLine, UsageNamesTheOptionsTheEnvironmentAndTheHome)
 {
     const std::string t = usageText(kUsage);
     for (const char* part : {"usage: nd-display [--home DIR]", "The display.", "--home DIR",
-                             "--help", "A320_SIM_SPACE  space", "QT_QPA_PLATFORM",
+                             "-h, --help", "A320_SIM_SPACE  space", "QT_QPA_PLATFORM",
                              "Home folder:\n  network.cfg  peers\n  configND.cfg  layout\n"})
         EXPECT_NE(t.find(part), std::string::npos) << part << "\n" << t;
 }
