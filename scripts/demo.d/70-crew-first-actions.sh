@@ -1,10 +1,10 @@
 # The crew's first actions once the programs run: the overhead panel's keys
 # (60-overhead-panel.sh), then the IRS aligned from the MCDU as a crew
 # would, INIT A's "ALIGN IRS->" (RSK3), sent as the terminal sends its keys to
-# the server's port. Until then the PFD and ND show their red flags.
+# the port the server listens on (20-fmgs-server.sh). Until then the PFD and
+# ND show their red flags.
 align_irs() {
-  local port=8003 cfg="$run/fmgs-server/network.cfg"
-  [ -f "$cfg" ] && port=$(sed -n 's/^Port=\([0-9]*\).*/\1/p' "$cfg")
+  local port=$server_port
   # Sends INIT then RSK3 on a fresh connection (its key numbers start at 0)
   # and reads the frames until their "#IRS@" record says aligned.
   if python3 - "$port" <<'PY'; then

@@ -3,14 +3,9 @@
 # asked for (A320_DEMO_EDITOR=1), over the right of the ND, the E/WD and the
 # MCDU's lowest keys. It keeps no layout file: its window is placed by Qt's
 # own start option. Without a window manager the window shown last lies on
-# top and a click raises none, so it starts last, once the server (the
-# slowest to show its window) listens.
+# top and a click raises none, so it starts last, a second on, the server
+# (the slowest to show its window) listening since 20-fmgs-server.sh.
 if [ -n "${A320_DEMO_EDITOR:-}" ]; then
-  editor_port=$(sed -n 's/^Port=\([0-9]*\).*/\1/p' "$run/fmgs-server/network.cfg" 2>/dev/null)
-  for _ in $(seq 150); do
-    (exec 3<>"/dev/tcp/127.0.0.1/${editor_port:-8003}") 2>/dev/null && break
-    sleep 0.2
-  done
   sleep 1
   start procedure-manager "$run/fmgs-server/navdata" -qwindowgeometry 818x554+1102+526
 fi

@@ -14,6 +14,7 @@ build=$1 root=$2 scenario=${3:-parked-at-gate} keep=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/private_display.sh"
 . "$here/private_link.sh"
+. "$root/scripts/lib/listening.sh"
 pids=()
 trap 'kill -9 "${pids[@]}" 2>/dev/null; kill $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$scratch"' EXIT
 
