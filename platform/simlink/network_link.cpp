@@ -92,8 +92,7 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
       watch_(std::string(kNetworkPrefix) +
              (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
              std::to_string(port)),
-      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), seen_(kSpaceSize),
-      read_(kSpaceSize), untold_(kSpaceSize)
+      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), untold_(kSpaceSize)
 {
 }
 
@@ -217,6 +216,12 @@ void NetworkLink::setLog(LinkWatch::Log log)
 {
     const std::lock_guard lock(mutex_);
     watch_.setLog(std::move(log));
+}
+
+void NetworkLink::setInSpaceOnly(bool on)
+{
+    const std::lock_guard lock(mutex_);
+    inSpaceOnly_ = on;
 }
 
 void NetworkLink::setReplyWait(std::chrono::milliseconds wait)
@@ -358,8 +363,9 @@ void NetworkLink::dropConnection()
     std::fill(have_.begin(), have_.end(), 0);
     logged_.clear();
     loggedBytes_.clear();
-    // The next connection's host is told anew what the program read.
-    untold_ = read_;
+    // The next connection's host is told anew what the program read, with
+    // its own writes laid: its base.
+    untold_ = view_.readBytes();
 }
 
 void NetworkLink::lose(std::string_view reason)
@@ -411,7 +417,7 @@ void NetworkLink::closeLocked()
     batch_.reset();
     dropConnection();
     open_ = false;
-    std::fill(read_.begin(), read_.end(), 0);
+    view_.forget();
     std::fill(untold_.begin(), untold_.end(), 0);
 }
 
@@ -456,7 +462,7 @@ bool NetworkLink::drain(std::chrono::milliseconds wait, std::string* why)
     const std::lock_guard lock(mutex_);
     const bool answered = drainLocked(wait);
     const bool refused = std::exchange(writesRefused_, false);
-    if (why)
+    if (why && !(answered && !refused))
         *why = !answered ? (fault_.empty() || ready() ? kNoReply : fault_)
                          : "the host's space is gone or locked";
     return answered && !refused;
@@ -587,43 +593,52 @@ void NetworkLink::tell(std::uint32_t offset, std::uint32_t size, std::vector<std
         std::uint32_t end = b;
         while (end < offset + size && untold_[end])
             untold_[end++] = 0;
-        wire::putOperation(ops, wire::kSeen, b, end - b, seen_.data() + b);
+        wire::putOperation(ops, wire::kSeen, b, end - b, view_.base(b));
         told_.push_back({b, end - b});
         b = end;
     }
 }
 
-bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
+std::size_t NetworkLink::mostBody(std::size_t from, std::size_t to) const
 {
+    std::size_t most = 0;
     const auto& requests = batch_.requests();
-    // The request's operations, each write after what its program read of
-    // its bytes and the host does not know yet.
-    body_.clear();
-    told_.clear();
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
-        if (r.dest) continue;
-        const bool bits = r.kind == Batch::Kind::Bits;
-        if (!bits) tell(r.offset, r.size, body_);
-        wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, r.offset, r.size,
-                           batch_.writeBytes(r), batch_.extraBytes(r));
-    }
-    const std::uint64_t seq = nextSeq_;
-    if (!body_.empty()) {
-        // Too big for one request: this exchange fails, the connection stays,
-        // and the host is still to be told what the program read.
-        if (body_.size() > wire::kMaxRequestBody || !roomFor(wire::kHeaderSize + body_.size())) {
-            for (const Span& t : told_)
-                std::fill_n(untold_.begin() + t.offset, t.size, 1);
-            return false;
+        if (r.dest || r.size == 0) continue;
+        if (r.kind == Batch::Kind::Bits) {
+            most += wire::kOperationHeaderSize + 2 * std::size_t(r.size);
+            continue;
         }
-        beginRequest(Kind::Writes, static_cast<std::uint32_t>(body_.size()), 0);
-        out_.insert(out_.end(), body_.begin(), body_.end());
-        // Lost on the way: nothing of the exchange is taken.
-        if (!pump()) return false;
+        most += wire::kOperationHeaderSize + r.size;
+        // The seen operations before it, one a run of bytes not told.
+        for (std::uint32_t b = r.offset; b < r.offset + r.size; ++b)
+            if (untold_[b] && (b == r.offset || !untold_[b - 1]))
+                most += wire::kOperationHeaderSize;
+        most += std::count(untold_.begin() + r.offset, untold_.begin() + r.offset + r.size, 1);
     }
-    // Reads served and writes laid on the copy, in queue order; each write
-    // logged, to be laid again on a reply to a request sent before it.
+    return most > 0 && inSpaceOnly_ ? most + wire::kOperationHeaderSize : most;
+}
+
+bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
+{
+    // Too big for one request, counted before anything is taken: this
+    // exchange fails, the connection stays, and the host is still to be told
+    // what the program read.
+    const std::size_t most = mostBody(from, to);
+    if (most > wire::kMaxRequestBody || (most > 0 && !roomFor(wire::kHeaderSize + most)))
+        return false;
+    // In queue order, reads served from the copy, and each write judged
+    // against it as the host judges it against the space. One left out, or
+    // that can change nothing, is not sent. One that goes over it is sent
+    // after what its program read of its bytes and the host was not told,
+    // laid on the copy and the base, and logged with its base, to be judged
+    // again on a reply to a request sent before it.
+    const auto& requests = batch_.requests();
+    body_.clear();
+    pending_.clear();
+    pendingBytes_.clear();
+    const std::uint64_t seq = nextSeq_;
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (r.size == 0) continue;
@@ -631,21 +646,39 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
             continue;
         }
-        logged_.push_back({seq, r.offset, r.size, loggedBytes_.size(), r.kind});
-        loggedBytes_.insert(loggedBytes_.end(), batch_.writeBytes(r),
-                            batch_.writeBytes(r) + r.size);
-        if (r.kind == Batch::Kind::Bits)
-            loggedBytes_.insert(loggedBytes_.end(), batch_.extraBytes(r),
-                                batch_.extraBytes(r) + r.size);
-        Batch::layWrite(r.kind, copy_.data() + r.offset, batch_.writeBytes(r), batch_.extraBytes(r),
-                        r.size);
+        const std::uint8_t* data = batch_.writeBytes(r);
+        const std::uint8_t* extra = batch_.extraBytes(r);
+        if (!view_.takes(r.kind, r.offset, r.size, data, copy_.data())) continue;
+        if (body_.empty() && inSpaceOnly_) wire::putOperation(body_, wire::kInSpace, 0, 0);
+        const bool bits = r.kind == Batch::Kind::Bits;
+        if (!bits) tell(r.offset, r.size, body_);
+        wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, r.offset, r.size, data,
+                           extra);
+        pending_.push_back({seq, r.offset, r.size, pendingBytes_.size(), r.kind});
+        OwedWrites::store(pendingBytes_, view_, r.kind, r.offset, r.size, data, extra);
+        view_.layTaken(r.kind, r.offset, r.size, data, extra, copy_.data());
+    }
+    if (!body_.empty()) {
+        beginRequest(Kind::Writes, static_cast<std::uint32_t>(body_.size()), 0);
+        out_.insert(out_.end(), body_.begin(), body_.end());
+        if (!pump()) {
+            // Lost on the way: nothing of the exchange is taken, and the copy
+            // is taken anew on the next connection.
+            for (auto p = pending_.rbegin(); p != pending_.rend(); ++p)
+                view_.restore(p->offset, p->size, pendingBytes_.data() + p->at);
+            return false;
+        }
+        for (Logged l : pending_) {
+            l.at += loggedBytes_.size();
+            logged_.push_back(l);
+        }
+        loggedBytes_.insert(loggedBytes_.end(), pendingBytes_.begin(), pendingBytes_.end());
     }
     // What the program read now is what its next writes go over, not these.
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (!r.dest || r.size == 0) continue;
-        std::memcpy(seen_.data() + r.offset, r.dest, r.size);
-        std::fill_n(read_.begin() + r.offset, r.size, 1);
+        view_.saw(r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
         std::fill_n(untold_.begin() + r.offset, r.size, 1);
     }
     return true;
@@ -665,11 +698,13 @@ bool NetworkLink::sendRefresh()
     std::uint32_t replyBytes = 0;
     for (const Span& s : spans_)
         replyBytes += s.size;
-    const auto body = static_cast<std::uint32_t>(spans_.size() * wire::kOperationHeaderSize);
+    const auto body = static_cast<std::uint32_t>((spans_.size() + (inSpaceOnly_ ? 1 : 0)) *
+                                                 wire::kOperationHeaderSize);
     if (!roomFor(wire::kHeaderSize + body)) return false;
     beginRequest(Kind::Refresh, body, replyBytes);
     Sent& s = sentAt(inFlight_ - 1);
     s.spans.assign(spans_.begin(), spans_.end());
+    if (inSpaceOnly_) wire::putOperation(out_, wire::kInSpace, 0, 0);
     for (const Span& span : spans_)
         wire::putOperation(out_, wire::kRead, span.offset, span.size);
     return pump();
@@ -726,8 +761,7 @@ void NetworkLink::applyRefresh(std::uint64_t seq, const std::uint8_t* bytes)
         ++older;
     for (std::size_t i = older; i < logged_.size(); ++i) {
         const Logged& l = logged_[i];
-        const std::uint8_t* data = loggedBytes_.data() + l.at;
-        Batch::layWrite(l.kind, copy_.data() + l.offset, data, data + l.size, l.size);
+        OwedWrites::layOver(l.kind, l.size, loggedBytes_.data() + l.at, copy_.data() + l.offset);
     }
     if (older == 0) return;
     const std::size_t dropBytes = older < logged_.size() ? logged_[older].at : loggedBytes_.size();

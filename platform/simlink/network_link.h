@@ -46,6 +46,7 @@
 #include "platform/simlink/batch.h"
 #include "platform/simlink/link.h"
 #include "platform/simlink/link_watch.h"
+#include "platform/simlink/space_view.h"
 #include "platform/simlink/wire_format.h"
 
 #include <chrono>
@@ -99,6 +100,11 @@ public:
     // applied); `why`, when given, then says which. A one-time command or a
     // test uses it to know its writes applied.
     bool drain(std::chrono::milliseconds wait, std::string* why = nullptr);
+
+    // Requests go through in the host's space itself, under its lock, or
+    // are refused: none served from its copy or owed to its space. A
+    // one-time command that says its writes are in.
+    void setInSpaceOnly(bool on);
 
     // Starts looking at the host between exchanges (see above); the link
     // then stays watched until it is destroyed. Its log must not call it.
@@ -200,6 +206,8 @@ private:
     // Starts a request of `kind` with `body` bytes in the outgoing bytes;
     // its sequence number.
     std::uint64_t beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes);
+    // The bytes of a request of the writes among [from, to), at most.
+    std::size_t mostBody(std::size_t from, std::size_t to) const;
     // The writes among the batch's requests [from, to) sent as one request,
     // each write after what the program read of its bytes that the host was
     // not yet told, then laid on the copy; false (nothing done) when they do
@@ -290,23 +298,26 @@ private:
     std::vector<std::uint8_t> watched_;
     std::vector<std::uint8_t> have_;
     std::vector<Span> spans_; // the watched ranges, a refresh's reads
-    // What the program read (space_view.h): the bytes, which it read, and
-    // which of them the host was not told on this connection.
-    std::vector<std::uint8_t> seen_;
-    std::vector<std::uint8_t> read_;
+    // What the program read, with its writes that went over the copy laid
+    // (space_view.h), and which bytes read the host was not told on this
+    // connection.
+    SpaceView view_;
     std::vector<std::uint8_t> untold_;
+    bool inSpaceOnly_ = false;
     std::vector<Span> told_;         // ranges told by the request being made
     std::vector<std::uint8_t> body_; // the request being made
-    // Writes sent, to be laid again on a reply to a request sent before them.
+    // Writes sent, to be judged again on a reply to a request sent before them.
     struct Logged
     {
         std::uint64_t seq;
         std::uint32_t offset, size;
-        std::size_t at; // in loggedBytes_: data, then a write of bits' mask
+        std::size_t at; // in loggedBytes_, as OwedWrites::store keeps a write
         Batch::Kind kind;
     };
     std::vector<Logged> logged_;
     std::vector<std::uint8_t> loggedBytes_;
+    std::vector<Logged> pending_; // of the request being made
+    std::vector<std::uint8_t> pendingBytes_;
 
     Counts counts_;
 

@@ -155,6 +155,7 @@ void SharedSpace::peerRead(std::uint32_t offset, std::uint32_t size, const std::
 void SharedSpace::forgetViews()
 {
     owed_.clear();
+    owedFullSaid_ = false;
     view_->forget();
     for (const auto& v : views_)
         if (const auto view = v.lock()) view->forget();
@@ -178,8 +179,11 @@ bool SharedSpace::process()
     if (ok) {
         std::lock_guard lock(mutex_);
         const bool wasLost = lost_;
+        owedBlind_ = false;
         ok = batch_.empty() ? attach() : lockedExchange();
-        through = ok && (!batch_.empty() || wasLost);
+        // Writes owed with neither the lock nor a fresh copy tell nothing of
+        // the space either.
+        through = ok && (!batch_.empty() || wasLost) && !owedBlind_;
         judge_ = view_;
     }
     if (through) watch_.found();
@@ -238,8 +242,9 @@ bool SharedSpace::lockWithin(int how)
     // Once missed, the lock is only tried until it is taken again: the
     // other exchanges of a pass cost it nothing more; nor does a fresh copy
     // wait for it.
+    // An exchange that must go through in the space waits for it each time.
     const auto now = Clock::now();
-    const bool wait = !lockMissedSince_ && !copyFresh(now);
+    const bool wait = inSpaceOnly_ || (!lockMissedSince_ && !copyFresh(now));
     const auto deadline = now + (wait ? lockWait_ : Clock::duration::zero());
     for (;;) {
         if (::flock(fd_, how | LOCK_NB) == 0) {
@@ -256,8 +261,10 @@ bool SharedSpace::missedLock()
 {
     const auto now = Clock::now();
     lastMissed_ = now;
-    if (!taker_.joinable()) taker_ = std::thread([this] { takeInMoments(); });
-    wake_.notify_one();
+    if (!inSpaceOnly_) {
+        if (!taker_.joinable()) taker_ = std::thread([this] { takeInMoments(); });
+        wake_.notify_one();
+    }
     if (const char* found = std::exchange(takerFound_, nullptr)) {
         // The thread found the space removed or cut, and let its copy go: met
         // as an exchange would.
@@ -267,10 +274,9 @@ bool SharedSpace::missedLock()
             watch_.lost(found);
         return false;
     }
-    if (copyFresh(now)) {
-        exchangeOnCopy();
+    if (!inSpaceOnly_ && copyFresh(now)) {
         lockMissedSince_.reset();
-        return true;
+        return exchangeOnCopy();
     }
     // A holder that lets go within a pass or two is no lost simulator. The
     // writes made on the copy wait for it all the same: each is judged
@@ -279,9 +285,23 @@ bool SharedSpace::missedLock()
     if (now - *lockMissedSince_ >= kLockedIsLost) watch_.lost("space locked");
     const bool writesAlone = std::none_of(batch_.requests().begin(), batch_.requests().end(),
                                           [](const auto& r) { return r.dest && r.size > 0; });
-    if (!oweWhenLocked_ || !writesAlone) return false;
-    oweWrites();
+    if (inSpaceOnly_ || !oweWhenLocked_ || !writesAlone || !roomToOwe()) return false;
+    for (const auto& r : batch_.requests())
+        owed_.write(judge_, r.kind, r.offset, r.size, batch_.writeBytes(r), batch_.extraBytes(r),
+                    nullptr);
+    owedBlind_ = true;
     return true;
+}
+
+bool SharedSpace::roomToOwe()
+{
+    if (owed_.roomFor(batch_)) return true;
+    if (!owedFullSaid_)
+        watch_.say("simulator link " + watch_.name() + " owes the space all the writes it may (" +
+                   std::to_string(OwedWrites::kMostBytes >> 10) +
+                   " KiB with their bases): more are refused until it is taken");
+    owedFullSaid_ = true;
+    return false;
 }
 
 bool SharedSpace::copyFresh(Clock::time_point now) const
@@ -289,31 +309,26 @@ bool SharedSpace::copyFresh(Clock::time_point now) const
     return copiedAt_ && now - *copiedAt_ <= kCopyFresh;
 }
 
-void SharedSpace::exchangeOnCopy()
+bool SharedSpace::exchangeOnCopy()
 {
-    // In queue order: a read after a write of the exchange sees it. What
-    // the program reads of the copy is seen after the exchange's writes,
-    // which were made before it.
+    // In queue order: a read after a write of the exchange sees it, each
+    // write judged against the copy as it would be against the space, and
+    // owed to it with the base it was judged on. What the program reads of
+    // the copy is seen after the exchange's writes, which were made before it.
+    if (!roomToOwe()) return false;
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
         if (r.dest)
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
         else
-            Batch::layWrite(r.kind, copy_.data() + r.offset, batch_.writeBytes(r),
-                            batch_.extraBytes(r), r.size);
-    }
-    oweWrites();
-    for (const auto& r : batch_.requests())
-        if (r.dest && readsSeen())
-            owed_.saw(judge_, r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
-}
-
-void SharedSpace::oweWrites()
-{
-    for (const auto& r : batch_.requests())
-        if (!r.dest)
             owed_.write(judge_, r.kind, r.offset, r.size, batch_.writeBytes(r),
-                        batch_.extraBytes(r));
+                        batch_.extraBytes(r), copy_.data());
+    }
+    if (readsSeen())
+        for (const auto& r : batch_.requests())
+            if (r.dest && r.size > 0)
+                owed_.saw(judge_, r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
+    return true;
 }
 
 void SharedSpace::flushOwed()
@@ -356,7 +371,7 @@ bool SharedSpace::takeWhole()
 {
     changed_.clear();
     if (readWhole()) {
-        owed_.settle(image_.data(), changed_);
+        settleOwed();
         if (writeChanged()) {
             copy_.swap(image_);
             copiedAt_ = Clock::now();
@@ -416,8 +431,17 @@ bool SharedSpace::takeOnce()
     return ok;
 }
 
+void SharedSpace::settleOwed()
+{
+    owed_.settle(image_.data(), changed_);
+    owedFullSaid_ = false;
+}
+
 void SharedSpace::letGo()
 {
+    if (!owed_.empty())
+        watch_.say("simulator link " + watch_.name() +
+                   " let go of a space removed with writes never written: " + owed_.describe());
     ::close(fd_);
     fd_ = -1; // the number may soon be another file's
     lost_ = true;
@@ -489,7 +513,7 @@ bool SharedSpace::exchange(bool whole)
     changed_.clear();
     if (whole) {
         if (!readWhole()) return false;
-        owed_.settle(image_.data(), changed_);
+        settleOwed();
     } else {
         planRuns();
         if (image_.empty()) image_.resize(kSpaceSize);
@@ -534,8 +558,14 @@ void SharedSpace::planRuns()
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
         if (!r.dest) {
-            // A write that can change nothing is neither read for nor written.
-            if (judge_->needless(r.kind, r.offset, r.size, batch_.writeBytes(r))) continue;
+            // A write that can change nothing is neither read for nor written,
+            // unless an earlier write of the exchange left its base otherwise.
+            const bool after =
+                std::any_of(writesSoFar_.begin(), writesSoFar_.end(), [&](const auto* w) {
+                    return w->offset < r.offset + r.size && r.offset < w->offset + w->size;
+                });
+            if (!after && judge_->needless(r.kind, r.offset, r.size, batch_.writeBytes(r)))
+                continue;
             writesSoFar_.push_back(&r);
             // A write over bytes seen is judged against the space's own.
             const bool judged = r.kind != Batch::Kind::Seen || judge_->seenAny(r.offset, r.size);

@@ -74,6 +74,10 @@ public:
     // fresh copy owes them rather than fails, as one on the copy does: its
     // peer does not wait to hear whether they went through.
     void setOweWhenLocked(bool on) { oweWhenLocked_ = on; }
+    // Exchanges go through in the space itself, under its lock, or fail:
+    // none on a copy or owed. A one-time command that says its writes are
+    // in, or a host's peer that asks it so.
+    void setInSpaceOnly(bool on) { inSpaceOnly_ = on; }
     void holdWrites() override;
     void releaseWrites() override;
     const std::filesystem::path& file() const { return file_; }
@@ -111,10 +115,13 @@ private:
     bool missedLock();
     bool copyFresh(std::chrono::steady_clock::time_point now) const;
     // The batch applied to the copy; its writes are owed to the space.
-    void exchangeOnCopy();
-    // The batch's writes owed to the space, judged by judge_ when it is next
-    // taken.
-    void oweWrites();
+    // False, nothing applied, when they would owe more than may be owed.
+    bool exchangeOnCopy();
+    // Room to owe the batch's writes; past the bound, said once until the
+    // space is next taken.
+    bool roomToOwe();
+    // Under the lock: what is owed laid on image_, its ranges in changed_.
+    void settleOwed();
     // At close: the writes owed, into the file, waiting for the lock
     // kCloseWait at most; what could not be written is said on the log.
     void flushOwed();
@@ -210,6 +217,9 @@ private:
     std::vector<std::weak_ptr<SpaceView>> views_;
     OwedWrites owed_;
     bool oweWhenLocked_ = false;
+    bool inSpaceOnly_ = false;
+    bool owedFullSaid_ = false;
+    bool owedBlind_ = false;         // this exchange was owed without the lock or a copy
     std::vector<std::uint8_t> copy_; // the space as last taken, with our writes since
     std::optional<std::chrono::steady_clock::time_point> copiedAt_;
     std::chrono::steady_clock::time_point lastMissed_{};

@@ -264,7 +264,9 @@ void SpaceHost::apply(Connection& c, const std::vector<wire::Op>& ops, std::uint
     std::size_t at = wire::kHeaderSize;
     for (const auto& op : ops) {
         if (!ok) break;
-        if (op.code == wire::kSeen) {
+        if (op.code == wire::kInSpace) {
+            space_.setInSpaceOnly(true);
+        } else if (op.code == wire::kSeen) {
             space_.peerRead(op.offset, op.size, op.data);
         } else if (op.code == wire::kWrite) {
             ok = space_.write(op.offset, op.size, op.data);
@@ -276,6 +278,7 @@ void SpaceHost::apply(Connection& c, const std::vector<wire::Op>& ops, std::uint
         }
     }
     ok = space_.process() && ok;
+    space_.setInSpaceOnly(false);
     if (!ok) {
         out.clear();
         wire::putHeader(out, wire::kReplyNoSpace, 0);

@@ -13,13 +13,12 @@ SpaceView::SpaceView() : base_(kSpaceSize), read_(kSpaceSize) {}
 void SpaceView::saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes)
 {
     std::memcpy(base_.data() + offset, bytes, size);
-    std::fill_n(read_.begin() + offset, size, 1);
+    std::memset(read_.data() + offset, 1, size);
 }
 
 bool SpaceView::seenAny(std::uint32_t offset, std::uint32_t size) const
 {
-    return std::any_of(read_.begin() + offset, read_.begin() + offset + size,
-                       [](std::uint8_t r) { return r != 0; });
+    return std::memchr(read_.data() + offset, 1, size) != nullptr;
 }
 
 void SpaceView::forget()
@@ -33,20 +32,45 @@ bool SpaceView::needless(Batch::Kind kind, std::uint32_t offset, std::uint32_t s
     // Where the space holds the base the write lays what is there; where not,
     // it is left out.
     return kind == Batch::Kind::Seen && size > 0 &&
-           std::all_of(read_.begin() + offset, read_.begin() + offset + size,
-                       [](std::uint8_t r) { return r != 0; }) &&
-           std::memcmp(base_.data() + offset, data, size) == 0;
+           std::memcmp(base_.data() + offset, data, size) == 0 &&
+           std::memchr(read_.data() + offset, 0, size) == nullptr;
+}
+
+bool SpaceView::lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                      const std::uint8_t* space) const
+{
+    if (kind != Batch::Kind::Seen) return true;
+    for (std::uint32_t i = offset; i < offset + size; ++i)
+        if (read_[i] && space[i] != base_[i]) return false;
+    return true;
 }
 
 bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                     const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* space)
 {
-    if (needless(kind, offset, size, data)) return false;
-    if (kind == Batch::Kind::Seen)
-        for (std::uint32_t i = offset; i < offset + size; ++i)
-            if (read_[i] && space[i] != base_[i]) return false;
+    if (needless(kind, offset, size, data) || !lands(kind, offset, size, space)) return false;
     Batch::layWrite(kind, base_.data() + offset, data, extra, size);
     return Batch::layWrite(kind, space + offset, data, extra, size);
+}
+
+bool SpaceView::takes(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                      const std::uint8_t* data, const std::uint8_t* copy) const
+{
+    return size > 0 && !needless(kind, offset, size, data) &&
+           (!copy || lands(kind, offset, size, copy));
+}
+
+void SpaceView::layTaken(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                         const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* copy)
+{
+    Batch::layWrite(kind, base_.data() + offset, data, extra, size);
+    if (copy) Batch::layWrite(kind, copy + offset, data, extra, size);
+}
+
+void SpaceView::restore(std::uint32_t offset, std::uint32_t size, const std::uint8_t* stored)
+{
+    std::memcpy(base_.data() + offset, stored + 2 * std::size_t(size), size);
+    std::memcpy(read_.data() + offset, stored + 3 * std::size_t(size), size);
 }
 
 void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
@@ -79,6 +103,40 @@ void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& sta
     }
 }
 
+bool OwedWrites::roomFor(const Batch& batch) const
+{
+    std::size_t bytes = bytes_.size();
+    for (const auto& r : batch.requests())
+        bytes += r.dest ? r.size : stored(r.size);
+    return bytes <= kMostBytes;
+}
+
+void OwedWrites::store(std::vector<std::uint8_t>& bytes, const SpaceView& view, Batch::Kind kind,
+                       std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
+                       const std::uint8_t* extra)
+{
+    bytes.insert(bytes.end(), data, data + size);
+    if (kind == Batch::Kind::Bits)
+        bytes.insert(bytes.end(), extra, extra + size);
+    else
+        bytes.resize(bytes.size() + size);
+    bytes.insert(bytes.end(), view.base(offset), view.base(offset) + size);
+    bytes.insert(bytes.end(), view.readBytes().begin() + offset,
+                 view.readBytes().begin() + offset + size);
+}
+
+bool OwedWrites::layOver(Batch::Kind kind, std::uint32_t size, const std::uint8_t* stored,
+                         std::uint8_t* space)
+{
+    if (kind == Batch::Kind::Seen) {
+        const std::uint8_t* base = stored + 2 * std::size_t(size);
+        const std::uint8_t* read = base + size;
+        for (std::uint32_t i = 0; i < size; ++i)
+            if (read[i] && space[i] != base[i]) return false;
+    }
+    return Batch::layWrite(kind, space, stored, stored + size, size);
+}
+
 OwedWrites::Owed* OwedWrites::lastOver(std::uint32_t offset, std::uint32_t size)
 {
     for (auto last = owed_.rbegin(); last != owed_.rend(); ++last)
@@ -86,57 +144,99 @@ OwedWrites::Owed* OwedWrites::lastOver(std::uint32_t offset, std::uint32_t size)
     return nullptr;
 }
 
-void OwedWrites::write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
-                       const std::uint8_t* data, const std::uint8_t* extra)
+bool OwedWrites::write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                       const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* copy)
 {
-    if (size == 0) return;
+    if (!view->takes(kind, offset, size, data, copy)) return false;
     const bool bits = kind == Batch::Kind::Bits;
-    if (Owed* last = lastOver(offset, size);
-        last && last->view == view && last->offset == offset && last->size == size) {
-        const std::uint8_t* lastBytes = bytes_.data() + last->at;
-        // Just read as it is written: the write can change nothing.
-        if (!last->write && !bits && std::memcmp(lastBytes, data, size) == 0) return;
-        if (last->write && last->kind == kind &&
-            (!bits || std::memcmp(lastBytes + size, extra, size) == 0)) {
-            std::memcpy(bytes_.data() + last->at, data, size);
-            return;
-        }
+    Owed* last = lastOver(offset, size);
+    if (last && last->write && last->view == view && last->offset == offset && last->size == size &&
+        last->kind == kind &&
+        (!bits || std::memcmp(bytes_.data() + last->at + size, extra, size) == 0)) {
+        std::memcpy(bytes_.data() + last->at, data, size);
+    } else {
+        owed_.push_back({view, true, kind, offset, size, bytes_.size()});
+        store(bytes_, *view, kind, offset, size, data, extra);
     }
-    const std::size_t at = bytes_.size();
-    bytes_.insert(bytes_.end(), data, data + size);
-    if (bits) bytes_.insert(bytes_.end(), extra, extra + size);
-    owed_.push_back({view, true, kind, offset, size, at});
+    view->layTaken(kind, offset, size, data, extra, copy);
+    return true;
 }
 
 void OwedWrites::saw(const View& view, std::uint32_t offset, std::uint32_t size,
                      const std::uint8_t* bytes)
 {
     if (size == 0) return;
-    if (owed_.empty()) {
-        view->saw(offset, size, bytes);
-        return;
-    }
+    view->saw(offset, size, bytes);
+    // Nothing owed: the writes owed later keep this base as theirs.
+    if (owed_.empty()) return;
     // The same read again changes nothing: a pass that reads a value each
-    // time while the lock is kept owes it once.
+    // time while the lock is missed owes it once.
     const Owed* last = lastOver(offset, size);
     if (last && !last->write && last->view == view && last->offset == offset &&
         last->size == size && std::memcmp(bytes_.data() + last->at, bytes, size) == 0)
         return;
-    const std::size_t at = bytes_.size();
+    owed_.push_back({view, false, Batch::Kind::Seen, offset, size, bytes_.size()});
     bytes_.insert(bytes_.end(), bytes, bytes + size);
-    owed_.push_back({view, false, Batch::Kind::Seen, offset, size, at});
+}
+
+OwedWrites::Replay& OwedWrites::replayOf(const SpaceView* view)
+{
+    for (Replay& r : replays_)
+        if (r.view == view) return r;
+    for (Replay& r : replays_)
+        if (!r.view) {
+            r.view = view;
+            return r;
+        }
+    Replay& r = replays_.emplace_back();
+    r.view = view;
+    r.base.resize(kSpaceSize);
+    r.read.resize(kSpaceSize);
+    r.known.resize(kSpaceSize);
+    return r;
 }
 
 void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
 {
+    // Each view's base is replayed: a byte its entries owed before touched
+    // holds what they left there, whether or not they landed; any other the
+    // base its program had when it made the write.
     changed.clear();
     for (const Owed& o : owed_) {
-        const std::uint8_t* data = bytes_.data() + o.at;
-        if (!o.write)
-            o.view->saw(o.offset, o.size, data);
-        else if (o.view->lay(o.kind, o.offset, o.size, data, data + o.size, space))
-            changed.emplace_back(o.offset, o.offset + o.size);
+        Replay& r = replayOf(o.view.get());
+        const std::uint8_t* kept = bytes_.data() + o.at;
+        const std::uint32_t end = o.offset + o.size;
+        if (!o.write) {
+            std::memcpy(r.base.data() + o.offset, kept, o.size);
+            std::fill(r.read.begin() + o.offset, r.read.begin() + end, 1);
+            std::fill(r.known.begin() + o.offset, r.known.begin() + end, 1);
+            continue;
+        }
+        const std::uint8_t* base = kept + 2 * std::size_t(o.size);
+        const std::uint8_t* read = base + o.size;
+        for (std::uint32_t i = o.offset; i < end; ++i)
+            if (!r.known[i]) {
+                r.base[i] = base[i - o.offset];
+                r.read[i] = read[i - o.offset];
+                r.known[i] = 1;
+            }
+        bool lands = true;
+        if (o.kind == Batch::Kind::Seen)
+            for (std::uint32_t i = o.offset; i < end && lands; ++i)
+                lands = !r.read[i] || space[i] == r.base[i];
+        if (!lands) continue;
+        Batch::layWrite(o.kind, r.base.data() + o.offset, kept, kept + o.size, o.size);
+        if (Batch::layWrite(o.kind, space + o.offset, kept, kept + o.size, o.size))
+            changed.emplace_back(o.offset, end);
     }
+    for (const Owed& o : owed_) {
+        Replay& r = replayOf(o.view.get());
+        std::fill(r.known.begin() + o.offset, r.known.begin() + o.offset + o.size, 0);
+    }
+    for (Replay& r : replays_)
+        r.view = nullptr;
+    // A host's many peers leave no more than a few kept.
+    if (replays_.size() > 2) replays_.resize(2);
     clear();
     std::sort(changed.begin(), changed.end());
     std::size_t kept = 0;

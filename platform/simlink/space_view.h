@@ -38,6 +38,10 @@ public:
     bool seenAny(std::uint32_t offset, std::uint32_t size) const;
     // Nothing read: a space let go.
     void forget();
+    // Which bytes were read, 1 each: a new peer is told them.
+    const std::vector<std::uint8_t>& readBytes() const { return read_; }
+    // The base at `offset`: what was read there, with the writes that landed.
+    const std::uint8_t* base(std::uint32_t offset) const { return base_.data() + offset; }
 
     // A write of bytes the program read, all of them, as it read them (its
     // own writes laid): whatever the space holds, it changes nothing, so the
@@ -53,6 +57,17 @@ public:
     {
         return lay(r.kind, r.offset, r.size, batch.writeBytes(r), batch.extraBytes(r), space);
     }
+    // A write made on a copy of the space, which the space itself judges
+    // later: whether it goes over `copy` (taken as going over when there is
+    // none) and may change something; and, when it does, laid on the base
+    // and the copy, so that a read of the copy shows what the rule laid.
+    bool takes(Batch::Kind kind, std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
+               const std::uint8_t* copy) const;
+    void layTaken(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                  const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* copy);
+    // A write taken that never went out: the base of its bytes as `stored`
+    // (OwedWrites::store) kept it.
+    void restore(std::uint32_t offset, std::uint32_t size, const std::uint8_t* stored);
 
     // One exchange of `batch` on `space` (the whole space's bytes) in queue
     // order, each write judged: the reads' bytes into `staged`, in order,
@@ -66,28 +81,39 @@ public:
     void deliver(const Batch& batch, const std::vector<std::uint8_t>& staged, bool see = true);
 
 private:
+    // Whether a write of `kind` goes over `space`: a byte read that no
+    // longer holds its base leaves it out.
+    bool lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+               const std::uint8_t* space) const;
     std::vector<std::uint8_t> base_;
     std::vector<std::uint8_t> read_; // 1 where the program read the byte
 };
 
 // What links made on a copy while the space's lock was missed, in their
-// order: writes, and the reads between them, each of one program's view.
-// Judged in that order at the next lock, each write on its own base.
+// order: writes, each with the base its program had then, and the reads
+// between them. Judged at the next lock in that order, as they would have
+// been then: each write over what its program read and its own writes owed
+// before it that land. Bounded: a hold that lasts does not grow it without end.
 class OwedWrites
 {
 public:
     using View = std::shared_ptr<SpaceView>;
+    // What may be owed at once, bases and reads counted.
+    static constexpr std::size_t kMostBytes = std::size_t(1) << 20;
 
     bool empty() const { return owed_.empty(); }
-    // A write owed. One that only repeats the range and kind of the same
-    // view's last owed use of those bytes takes its place: judged in order,
-    // the two give what the later gives alone, so a pass that writes a value
-    // each time owes it once. One of the value its program just read of
-    // them changes nothing and is not owed.
-    void write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
-               const std::uint8_t* data, const std::uint8_t* extra);
-    // The program read on the copy: seen after the writes owed before it.
-    // Straight into the view when nothing is owed.
+    // Room for the writes and reads of `batch`: nothing of an exchange is
+    // owed unless all of it can be.
+    bool roomFor(const Batch& batch) const;
+    // A write made on `copy` (the whole space as last taken; none: owed
+    // blind), judged and laid by `view` (SpaceView::takes), owed when it
+    // was taken. One that repeats the range and kind of the same view's last
+    // owed use of those bytes takes its place: judged in order the two give
+    // what the later gives alone, so a pass that writes a value each time
+    // owes it once.
+    bool write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+               const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* copy);
+    // The program read the copy: into its view, and owed for the writes after it.
     void saw(const View& view, std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes);
     // Under the lock: everything owed, in order, on `space`; the [low, high)
     // ranges changed, sorted and apart, in `changed`.
@@ -97,6 +123,18 @@ public:
     std::string describe() const;
     void clear();
 
+    // A write kept with its base, as store() keeps it, laid on `space`
+    // (at its offset) as the rule says; true when it changed a byte.
+    static bool layOver(Batch::Kind kind, std::uint32_t size, const std::uint8_t* stored,
+                        std::uint8_t* space);
+    // The bytes a write of `size` takes kept with its base.
+    static std::size_t stored(std::uint32_t size) { return 4 * std::size_t(size); }
+    // Keeps a write at the end of `bytes`: its data, a write of bits' mask
+    // (else zeros), then `view`'s base of its bytes and which were read.
+    static void store(std::vector<std::uint8_t>& bytes, const SpaceView& view, Batch::Kind kind,
+                      std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
+                      const std::uint8_t* extra);
+
 private:
     struct Owed
     {
@@ -104,13 +142,21 @@ private:
         bool write;
         Batch::Kind kind;
         std::uint32_t offset, size;
-        std::size_t at; // data, then a mask, in bytes_
+        std::size_t at; // in bytes_: a write as store() keeps it, a read's bytes
     };
+    // A view's base as the writes owed leave it while they are judged.
+    struct Replay
+    {
+        const SpaceView* view = nullptr;
+        std::vector<std::uint8_t> base, read, known;
+    };
+    Replay& replayOf(const SpaceView* view);
     // The last entry owed that shares a byte with [offset, offset + size).
     Owed* lastOver(std::uint32_t offset, std::uint32_t size);
 
     std::vector<Owed> owed_;
     std::vector<std::uint8_t> bytes_;
+    std::vector<Replay> replays_;
 };
 
 } // namespace simlink

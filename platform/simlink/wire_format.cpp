@@ -41,7 +41,7 @@ void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t 
     out.push_back(code);
     putU32(out, offset);
     putU32(out, size);
-    if (code != kRead) out.insert(out.end(), data, data + size);
+    if (code != kRead && code != kInSpace) out.insert(out.end(), data, data + size);
     if (code == kWriteBits) out.insert(out.end(), extra, extra + size);
 }
 
@@ -75,9 +75,19 @@ bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
         Op op{static_cast<Operation>(body[at]), decodeLE<std::uint32_t>(&body[at + 1]),
               decodeLE<std::uint32_t>(&body[at + 5]), nullptr};
         at += kOperationHeaderSize;
-        if (op.code != kRead && op.code != kWrite && op.code != kSeen && op.code != kWriteBits) {
+        if (op.code != kRead && op.code != kWrite && op.code != kSeen && op.code != kWriteBits &&
+            op.code != kInSpace) {
             error = "unknown operation " + std::to_string(body[at - kOperationHeaderSize]);
             return false;
+        }
+        if (op.code == kInSpace) {
+            if (op.offset != 0 || op.size != 0) {
+                error =
+                    "in space with offset " + hex(op.offset) + " size " + std::to_string(op.size);
+                return false;
+            }
+            ops.push_back(op);
+            continue;
         }
         if (!Batch::inSpace(op.offset, op.size)) {
             error = "offset " + hex(op.offset) + " size " + std::to_string(op.size) +

@@ -14,7 +14,7 @@
 
 namespace simlink::wire {
 
-inline constexpr std::uint8_t kVersion = 3;
+inline constexpr std::uint8_t kVersion = 4;
 // "SL", version, type, then the length of the body as a u32.
 inline constexpr std::size_t kHeaderSize = 8;
 // Bounds on one exchange: room for a write of bits of the whole space (its
@@ -30,8 +30,10 @@ enum Type : std::uint8_t {
 };
 // A write is judged over what the peer's program read of its bytes, as the
 // peer's seen operations said them on this connection (space_view.h); a
-// write of bits changes the bits of the mask that follows its data.
-enum Operation : std::uint8_t { kRead = 1, kWrite = 2, kSeen = 3, kWriteBits = 4 };
+// write of bits changes the bits of the mask that follows its data. "In
+// space" (offset and size 0) asks that the request go through in the space
+// itself, under its lock, or be refused: never on the host's copy, nor owed.
+enum Operation : std::uint8_t { kRead = 1, kWrite = 2, kSeen = 3, kWriteBits = 4, kInSpace = 5 };
 // Code, offset and size.
 inline constexpr std::size_t kOperationHeaderSize = 9;
 

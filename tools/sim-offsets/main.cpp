@@ -177,22 +177,24 @@ int exchange(Space& space, const std::function<bool()>& queue)
             return fail(why.empty() ? failed : failed + ": " + why);
         }
         if (std::chrono::steady_clock::now() >= until) return fail(failed + ": " + why);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Often: a busy bridge frees the lock for a few milliseconds a cycle.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-// Every write in one exchange, so no program sees half a scenario.
+// Every write in one exchange, so no program sees half a scenario. Done is
+// said once they are in the space: a link that misses the lock neither
+// takes them on its copy nor owes them, nor does a host for this command.
 int applyWrites(Space& space, const std::vector<Write>& writes)
 {
-    std::uint8_t echo = 0;
+    if (auto* file = dynamic_cast<SharedSpace*>(&space.link)) file->setInSpaceOnly(true);
+    if (auto* served = dynamic_cast<simlink::NetworkLink*>(&space.link))
+        served->setInSpaceOnly(true);
     return exchange(space, [&] {
         bool ok = true;
         for (const auto& w : writes)
             ok = ok && space.link.write(w.offset, static_cast<std::uint32_t>(w.bytes.size()),
                                         w.bytes.data());
-        // Read back in the same exchange: a host owes writes alone that meet
-        // its lock, and this command is to tell whether they landed.
-        if (!writes.empty()) ok = ok && space.link.read(writes.front().offset, 1, &echo);
         return ok;
     });
 }

@@ -154,7 +154,9 @@ TEST_F(ServeProcess, BadRequestsCloseTheirConnectionAndLeaveTheSpaceAlone)
         {"a reply as a request", aReply, "unknown message type 128"},
         {"a header announcing 4 GiB", hugeHeader, "request of 4294967295 bytes"},
         {"one byte over the bound", overBound, "request of 196609 bytes"},
-        {"unknown operation", request(op(5, 0x66C0, 2)), "unknown operation 5"},
+        {"unknown operation", request(op(6, 0x66C0, 2)), "unknown operation 6"},
+        {"in space with a range", request(op(wire::kInSpace, 0x66C0, 2)),
+         "in space with offset 0x66C0 size 2"},
         {"read past the end", request(op(wire::kRead, 0xFFFF, 2)),
          "offset 0xFFFF size 2 outside the space"},
         {"offset past the end", request(concat({goodWrite, op(wire::kWrite, 0x10000, 0)})),
@@ -653,19 +655,35 @@ TEST_F(ServeProcess, ACommandTheHostCouldNotApplyFailsWithItsCause)
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(spaceBytes(), before) << "a refused write landed later";
 
-    // Beside a bridge that frees the lock only for moments, the command is
-    // asked again until the host applies it.
+    // Beside a bridge that frees the lock only for moments, and a program
+    // whose reads keep the host's copy fresh, the command is asked again
+    // until the host applies it in the space: done means it is there.
     testsupport::LockHolder busy(file);
-    const auto run = testsupport::runSimOffsets(SIM_OFFSETS, remote, {"set", "0x3010", "u32", "6"});
+    NetworkLink reader("127.0.0.1", port);
+    reader.setLog([](const std::string&) {});
+    ASSERT_TRUE(reader.open());
+    std::jthread reading([&reader](std::stop_token stop) {
+        std::uint8_t b = 0;
+        while (!stop.stop_requested()) {
+            reader.read(0x3000, 1, &b) && reader.process();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    auto run = testsupport::runSimOffsets(SIM_OFFSETS, remote, {"set", "0x3010", "u32", "6"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(decodeLE<std::uint32_t>(&spaceBytes()[0x3010]), 6u) << "said done before it landed";
+
+    // A hold that outlasts the command: the host's copy is fresh when it
+    // begins, yet the command fails with the cause and never lands.
+    busy.holdNext(std::chrono::seconds(4));
+    run = testsupport::runSimOffsets(SIM_OFFSETS, remote, {"set", "0x3010", "u32", "9"});
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("locked"), std::string::npos) << run.errors;
     busy.stop();
-    // Applied on the host's copy, it reaches the file at the host's next
-    // take of the lock.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (decodeLE<std::uint32_t>(&spaceBytes()[0x3010]) != 6u &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(decodeLE<std::uint32_t>(&spaceBytes()[0x3010]), 6u);
+    reading.request_stop();
+    reading.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(decodeLE<std::uint32_t>(&spaceBytes()[0x3010]), 6u) << "a refused write landed later";
 }
 
 } // namespace

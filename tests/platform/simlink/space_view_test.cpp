@@ -113,8 +113,7 @@ TEST(SpaceView, AWriteLandsOnlyOverWhatItsLinkSaw)
             simlink::OwedWrites owed;
             const auto& r = batch.requests()[0];
             owed.write(viewOf(c), r.kind, r.offset, r.size, batch.writeBytes(r),
-                       batch.extraBytes(r));
-            EXPECT_FALSE(owed.empty());
+                       batch.extraBytes(r), nullptr);
             auto space = spaceWith(c.space);
             simlink::Ranges changed;
             owed.settle(space.data(), changed);
@@ -139,7 +138,7 @@ TEST(SpaceView, WritesOwedOfOneValueGoOutAsItsLatestOverWhatWasSeen)
         for (const std::uint16_t v : {5100, 5200, 5300}) {
             const std::uint8_t data[2] = {static_cast<std::uint8_t>(v),
                                           static_cast<std::uint8_t>(v >> 8)};
-            owed.write(view, Batch::Kind::Seen, kAt, 2, data, nullptr);
+            owed.write(view, Batch::Kind::Seen, kAt, 2, data, nullptr, nullptr);
         }
         EXPECT_EQ(owed.describe(), "0x66C4 (2 bytes)") << "one owed";
         auto space = spaceWith(meanwhile);
@@ -160,7 +159,7 @@ TEST(SpaceView, PassesThroughALongHoldOweWhatTheyChangedOnce)
         const auto seen = spaceWith(5000), written = spaceWith(5100);
         owed.saw(view, kAt, 2, seen.data() + kAt);
         for (int pass = 0; pass < 1000; ++pass) {
-            owed.write(view, Batch::Kind::Seen, kAt, 2, written.data() + kAt, nullptr);
+            owed.write(view, Batch::Kind::Seen, kAt, 2, written.data() + kAt, nullptr, nullptr);
             // The copy shows the pass's own write.
             owed.saw(view, kAt, 2, written.data() + kAt);
         }

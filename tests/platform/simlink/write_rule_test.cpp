@@ -10,12 +10,14 @@
 #include "tests/support/delay_relay.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <thread>
@@ -32,32 +34,44 @@ constexpr std::uint32_t kLow = 0x66C0;
 
 struct Step
 {
-    enum What { Read, Other, Write, Bits, Both } what;
+    enum What { Read, Other, Write, Bits, Both, Echo, Drop } what;
     std::uint32_t at;
     Bytes bytes; // read: what the program reads; bits: the data
-    Bytes more;  // bits: the mask; both: the second write's bytes at `at`
+    Bytes more;  // bits: the mask; both: the second write's bytes at `at`;
+                 // echo: what the read after the write shows
+    Bytes stale; // echo: what it shows where the copy had not yet the other's value
 };
 
 Step read(std::uint32_t at, Bytes b)
 {
-    return {Step::Read, at, std::move(b), {}};
+    return {Step::Read, at, std::move(b), {}, {}};
 }
 Step other(std::uint32_t at, Bytes b)
 {
-    return {Step::Other, at, std::move(b), {}};
+    return {Step::Other, at, std::move(b), {}, {}};
 }
 Step write(std::uint32_t at, Bytes b)
 {
-    return {Step::Write, at, std::move(b), {}};
+    return {Step::Write, at, std::move(b), {}, {}};
 }
 Step bits(std::uint32_t at, std::uint8_t data, std::uint8_t mask)
 {
-    return {Step::Bits, at, {data}, {mask}};
+    return {Step::Bits, at, {data}, {mask}, {}};
 }
 // Two writes of one exchange at the same offset.
 Step both(std::uint32_t at, Bytes first, Bytes second)
 {
-    return {Step::Both, at, std::move(first), std::move(second)};
+    return {Step::Both, at, std::move(first), std::move(second), {}};
+}
+// A write read back in the same exchange.
+Step echo(std::uint32_t at, Bytes b, Bytes shown, Bytes shownStale)
+{
+    return {Step::Echo, at, std::move(b), std::move(shown), std::move(shownStale)};
+}
+// The program's connection to the host is dropped; nothing elsewhere.
+Step drop()
+{
+    return {Step::Drop, 0, {}, {}, {}};
 }
 
 struct Case
@@ -66,6 +80,9 @@ struct Case
     std::vector<Step> steps;
     std::uint32_t at; // where to look at the end
     Bytes after;
+    // Where the program's copy had not yet the other's value when it wrote
+    // (replies late, or a host that could not read its space).
+    std::optional<Bytes> staleAfter = std::nullopt;
 };
 
 constexpr std::uint32_t kWord = 0x66C4, kCommand = 0x66C8, kFlags = 0x66CD;
@@ -133,6 +150,26 @@ const Case kCases[] = {
      {other(kFlags, {0x21}), read(kFlags, {0x21}), other(kFlags, {0x25}), bits(kFlags, 0, 0x20)},
      kFlags,
      {0x05}},
+    {"a byte, then the word over the base it leaves, in one exchange",
+     {other(kWord, {0x10, 0x00}), read(kWord, {0x10, 0x00}), other(kWord + 1, {0x99}),
+      both(kWord, {0x11}, {0x10, 0x00})},
+     kWord,
+     {0x11, 0x99}},
+    {"a word read in part that gave way, then a read of its other part alone",
+     {other(kWord, k5000), read(kWord, {k5000[0]}), other(kWord, k6000), write(kWord, k5100),
+      read(kWord + 1, {k6000[1]}), write(kWord, k5200)},
+     kWord,
+     k6000},
+    {"a write read back shows what the rule laid",
+     {other(kWord, k5000), read(kWord, k5000), other(kWord, k6000),
+      echo(kWord, k5100, k6000, k5100), write(kWord, k5200)},
+     kWord,
+     k5200,
+     k6000},
+    {"the program's own landed write is its base after a reconnect",
+     {other(kWord, k5000), read(kWord, k5000), write(kWord, k5100), drop(), write(kWord, k5200)},
+     kWord,
+     k5200},
 };
 
 // One path a program's writes take, with another process beside it.
@@ -144,14 +181,19 @@ public:
     virtual void other(std::uint32_t at, const Bytes& bytes) = 0;
     // The program reads, in an exchange of its own; false when it failed.
     virtual bool read(std::uint32_t at, Bytes& bytes) = 0;
-    // The program's writes, in one exchange; false when it failed.
-    virtual bool write(const std::vector<Step>& writes) = 0;
+    // The program's writes, in one exchange, read back into `back` at the
+    // first write's offset when given; false when it failed.
+    virtual bool write(const std::vector<Step>& writes, Bytes* back = nullptr) = 0;
+    // The program's connection to the host is dropped.
+    virtual void drop() {}
+    // The program's copy may not yet hold the other's value when it writes.
+    virtual bool stale() const { return false; }
     // The space's bytes at `at` once everything the program sent is in;
     // `want` tells when a host that owes writes has settled them.
     virtual Bytes settled(std::uint32_t at, const Bytes& want) = 0;
 
 protected:
-    static bool queue(Link& link, const std::vector<Step>& writes)
+    static bool queue(Link& link, const std::vector<Step>& writes, Bytes* back)
     {
         bool ok = true;
         for (const Step& w : writes) {
@@ -164,6 +206,8 @@ protected:
                 ok = ok &&
                      link.write(w.at, static_cast<std::uint32_t>(w.more.size()), w.more.data());
         }
+        if (back)
+            ok = ok && link.read(writes.front().at, std::uint32_t(back->size()), back->data());
         return ok;
     }
 };
@@ -177,9 +221,9 @@ public:
     {
         return link_.read(at, std::uint32_t(bytes.size()), bytes.data()) && link_.process();
     }
-    bool write(const std::vector<Step>& writes) override
+    bool write(const std::vector<Step>& writes, Bytes* back) override
     {
-        return queue(link_, writes) && link_.process();
+        return queue(link_, writes, back) && link_.process();
     }
     Bytes settled(std::uint32_t at, const Bytes& want) override
     {
@@ -275,13 +319,13 @@ public:
         space_.letGo();
         return link_.read(at, std::uint32_t(bytes.size()), bytes.data()) && link_.process();
     }
-    bool write(const std::vector<Step>& writes) override
+    bool write(const std::vector<Step>& writes, Bytes* back) override
     {
         space_.hold();
         // A write missed with no fresh copy fails: the holder lets go a
         // moment, the link's thread copies the space, and it goes on that.
         for (int tries = 0; tries < 1000; ++tries) {
-            if (queue(link_, writes) && link_.process()) return true;
+            if (queue(link_, writes, back) && link_.process()) return true;
             if (space_.held()) space_.moment();
         }
         return false;
@@ -304,11 +348,13 @@ private:
 class NetworkPath : public Path
 {
 public:
-    NetworkPath(bool late, bool holder, std::chrono::milliseconds stuck)
-        : space_(holder, stuck), late_(late)
+    // `dropping`: the host drops a connection idle for half a second.
+    NetworkPath(bool late, bool holder, std::chrono::milliseconds stuck, bool dropping)
+        : space_(holder, stuck), late_(late), stale_(late || holder), dropping_(dropping)
     {
         std::string error;
         EXPECT_TRUE(host_.listen("127.0.0.1", 0, error)) << error;
+        if (dropping) host_.setIdleLimit(kIdle);
         thread_ = std::thread([this] { host_.run(); });
         std::uint16_t port = host_.port();
         if (late) {
@@ -333,14 +379,26 @@ public:
         space_.letGo();
         return link_->read(at, std::uint32_t(bytes.size()), bytes.data()) && link_->process();
     }
-    bool write(const std::vector<Step>& writes) override
+    bool write(const std::vector<Step>& writes, Bytes* back) override
     {
         // Replies still on their way land in the link's copy first: values
         // the program never read.
         if (late_) link_->drain(10s);
         space_.hold();
-        return queue(*link_, writes) && link_->process();
+        // After a drop the link connects again, and is greeted, in a while.
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (!(queue(*link_, writes, back) && link_->process()))
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            else
+                std::this_thread::sleep_for(20ms);
+        return true;
     }
+    void drop() override
+    {
+        if (dropping_) std::this_thread::sleep_for(2 * kIdle);
+    }
+    bool stale() const override { return stale_; }
     Bytes settled(std::uint32_t at, const Bytes& want) override
     {
         link_->drain(10s);
@@ -356,8 +414,9 @@ public:
     }
 
 private:
+    static constexpr auto kIdle = 500ms;
     SpaceFile space_;
-    bool late_;
+    bool late_, stale_, dropping_;
     SpaceHost host_{space_.file, [](const std::string&) {}};
     std::thread thread_;
     testsupport::DelayRelay relay_;
@@ -366,7 +425,7 @@ private:
 
 enum class Way { Memory, File, FileCopy, FileStuck, Network, NetworkLate, NetworkStuck };
 
-std::unique_ptr<Path> pathOf(Way way)
+std::unique_ptr<Path> pathOf(Way way, bool dropping)
 {
     switch (way) {
     case Way::Memory:
@@ -378,11 +437,11 @@ std::unique_ptr<Path> pathOf(Way way)
     case Way::FileStuck:
         return std::make_unique<FilePath>(true, 600ms);
     case Way::Network:
-        return std::make_unique<NetworkPath>(false, false, 0ms);
+        return std::make_unique<NetworkPath>(false, false, 0ms, dropping);
     case Way::NetworkLate:
-        return std::make_unique<NetworkPath>(true, false, 0ms);
+        return std::make_unique<NetworkPath>(true, false, 0ms, dropping);
     case Way::NetworkStuck:
-        return std::make_unique<NetworkPath>(false, true, 600ms);
+        return std::make_unique<NetworkPath>(false, true, 600ms, dropping);
     }
     return nullptr;
 }
@@ -395,7 +454,9 @@ TEST_P(WriteRule, EveryPathLeavesTheSameBytes)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        const auto path = pathOf(GetParam());
+        const bool dropping = std::any_of(c.steps.begin(), c.steps.end(),
+                                          [](const Step& s) { return s.what == Step::Drop; });
+        const auto path = pathOf(GetParam(), dropping);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
             SCOPED_TRACE("step " + std::to_string(i + 1));
@@ -409,11 +470,18 @@ TEST_P(WriteRule, EveryPathLeavesTheSameBytes)
                        std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(5ms);
                 ASSERT_EQ(got, s.bytes) << "read";
+            } else if (s.what == Step::Drop) {
+                path->drop();
+            } else if (s.what == Step::Echo) {
+                Bytes back(s.bytes.size());
+                ASSERT_TRUE(path->write({s}, &back)) << "write";
+                EXPECT_EQ(back, path->stale() ? s.stale : s.more) << "read back";
             } else {
                 ASSERT_TRUE(path->write({s})) << "write";
             }
         }
-        EXPECT_EQ(path->settled(c.at, c.after), c.after);
+        const Bytes& after = path->stale() && c.staleAfter ? *c.staleAfter : c.after;
+        EXPECT_EQ(path->settled(c.at, after), after);
     }
 }
 
