@@ -560,11 +560,10 @@ void SharedSpace::planRuns()
         if (!r.dest) {
             // A write that can change nothing is neither read for nor written,
             // unless an earlier write of the exchange left its base otherwise.
-            const bool after =
-                std::any_of(writesSoFar_.begin(), writesSoFar_.end(), [&](const auto* w) {
+            if (judge_->needless(r.kind, r.offset, r.size, batch_.writeBytes(r)) &&
+                std::none_of(writesSoFar_.begin(), writesSoFar_.end(), [&](const auto* w) {
                     return w->offset < r.offset + r.size && r.offset < w->offset + w->size;
-                });
-            if (!after && judge_->needless(r.kind, r.offset, r.size, batch_.writeBytes(r)))
+                }))
                 continue;
             writesSoFar_.push_back(&r);
             // A write over bytes seen is judged against the space's own.

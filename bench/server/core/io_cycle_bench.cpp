@@ -71,6 +71,8 @@ void ioPass(benchmark::State& state, bool keyEveryPass)
             state.SkipWithError("cannot open the space for the hardware");
             return;
         }
+        // The hardware's link too has exchanged once before allocations count.
+        if (keyEveryPass) simlink::writeNow<std::uint8_t>(hardware, model::FcuKeyOffset, 0);
         cycle.pass();
         const long before = benchsupport::allocationCount();
         long passes = 0;

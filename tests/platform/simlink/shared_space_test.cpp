@@ -574,3 +574,50 @@ TEST_F(SpaceFile, ALinkClosedInAHoldWritesWhatItOwesOrSaysWhatItCouldNot)
         }
     }
 }
+
+// A host owes the writes alone that meet its lock up to a bound, then
+// refuses them whole and says so once; what it owes and cannot write, for
+// its space was removed, it says too.
+TEST_F(SpaceFile, AHostOwesUpToABoundAndSaysWhatItDrops)
+{
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    SharedSpace host(file);
+    host.setOweWhenLocked(true);
+    watch(host);
+    ASSERT_TRUE(host.open());
+    const int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    // Writes of ranges that differ each time, so none takes another's place.
+    const std::vector<std::uint8_t> bytes(16384, 7);
+    const auto writeOnce = [&](int i) {
+        const auto at = std::uint32_t(i % 64);
+        return host.write(at, std::uint32_t(bytes.size()) - at, bytes.data()) && host.process();
+    };
+    int owed = 0;
+    while (owed < 1000 && writeOnce(owed))
+        ++owed;
+    EXPECT_GT(owed, 0);
+    EXPECT_LE(std::size_t(owed) * bytes.size(), simlink::OwedWrites::kMostBytes);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(writeOnce(owed + i)) << "past the bound";
+    const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("owes the space all the writes it may") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1);
+
+    // The space removed and made anew while they are owed.
+    ASSERT_TRUE(SharedSpace::remove(file, error)) << error;
+    ASSERT_TRUE(SharedSpace::create(file, error)) << error;
+    ::close(other);
+    std::uint8_t b = 0;
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!simlink::readNow(host, 0x3000, b) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    const auto dropped = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("let go of a space removed with writes never written: 0x0000") !=
+               std::string::npos;
+    });
+    EXPECT_NE(dropped, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(peekByte(file, 0x0100), 0) << "written into the new space";
+}

@@ -260,6 +260,17 @@ TEST_F(ServedOnLoopback, AHoldIsSaidLostOnceAndBackOnceAfterIt)
     const int holder = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    // A program that writes every pass through the hold: the host owes its
+    // writes, which tell nothing of the space.
+    NetworkLink writer("127.0.0.1", host.port());
+    writer.setLog([](const std::string&) {});
+    ASSERT_TRUE(writer.open());
+    std::jthread writing([&writer](std::stop_token stop) {
+        for (std::uint32_t pass = 0; !stop.stop_requested(); ++pass) {
+            writer.write(0x3110, 4, &pass) && writer.process();
+            std::this_thread::sleep_for(50ms);
+        }
+    });
     const auto visit = [this] {
         NetworkLink link("127.0.0.1", host.port());
         link.setLog([](const std::string&) {});
@@ -281,6 +292,9 @@ TEST_F(ServedOnLoopback, AHoldIsSaidLostOnceAndBackOnceAfterIt)
     ::close(holder);
     EXPECT_TRUE(visit());
     EXPECT_TRUE(waitForLog(" back")) << logText();
+    std::this_thread::sleep_for(200ms);
+    writing.request_stop();
+    writing.join();
     EXPECT_EQ(logCount(" lost: space locked"), 1u) << logText();
     EXPECT_EQ(logCount(" back"), 1u) << logText();
 }
