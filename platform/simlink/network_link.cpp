@@ -365,7 +365,7 @@ void NetworkLink::dropConnection()
     loggedBytes_.clear();
     // The next connection's host is told anew what the program read, with
     // its own writes laid: its base.
-    untold_ = view_.readBytes();
+    view_.readFlags(0, kSpaceSize, untold_.data());
 }
 
 void NetworkLink::lose(std::string_view reason)

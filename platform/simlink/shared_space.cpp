@@ -606,6 +606,9 @@ void SharedSpace::planRuns()
         for (std::size_t j = i; j < n; ++j) {
             take(run, pieces_[j]);
             const std::uint64_t c = best_[i].cost + run.cost();
+            // A run only grows: past the cheapest whole cut found, so does
+            // every cut that holds it.
+            if (c > best_[n].cost) break;
             if (c < best_[j + 1].cost) best_[j + 1] = {c, i, run};
         }
     }
@@ -625,12 +628,18 @@ bool SharedSpace::readSpan()
             high = std::max(high, r.offset + r.size);
         }
     if (low >= high) return true;
-    staged_.resize(high - low);
-    if (!transferAll(::pread, fd_, staged_.data(), high - low, low)) return false;
+    // A buffer of its own: one an exchange with writes shrinks would be
+    // zero-filled again, span after span.
+    span_.resize(std::max<std::size_t>(span_.size(), high - low));
+    if (!transferAll(::pread, fd_, span_.data(), high - low, low)) return false;
+    const bool see = readsSeen();
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
-        std::memcpy(r.dest, staged_.data() + (r.offset - low), r.size);
-        if (readsSeen()) judge_->saw(r.offset, r.size, staged_.data() + (r.offset - low));
+        const std::uint8_t* bytes = span_.data() + (r.offset - low);
+        if (see)
+            judge_->sawInto(r.offset, r.size, bytes, static_cast<std::uint8_t*>(r.dest));
+        else
+            copyFew(static_cast<std::uint8_t*>(r.dest), bytes, r.size);
     }
     return true;
 }

@@ -161,6 +161,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> lockMissedSince_;
     Batch batch_;
     std::vector<std::uint8_t> staged_; // the reads of one exchange
+    std::vector<std::uint8_t> span_;   // the span a batch of reads alone reads
     struct Piece
     {
         std::uint32_t low, high;

@@ -12,13 +12,16 @@ SpaceView::SpaceView() : base_(kSpaceSize), read_(kSpaceSize) {}
 
 void SpaceView::saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes)
 {
-    std::memcpy(base_.data() + offset, bytes, size);
-    std::memset(read_.data() + offset, 1, size);
+    copyFew(base_.data() + offset, bytes, size);
+    markRead(offset, size);
 }
 
 bool SpaceView::seenAny(std::uint32_t offset, std::uint32_t size) const
 {
-    return std::memchr(read_.data() + offset, 1, size) != nullptr;
+    const std::uint8_t* read = read_.data() + offset;
+    for (std::uint32_t i = 0; i < size; ++i)
+        if (read[i]) return true;
+    return false;
 }
 
 void SpaceView::forget()
@@ -31,9 +34,12 @@ bool SpaceView::needless(Batch::Kind kind, std::uint32_t offset, std::uint32_t s
 {
     // Where the space holds the base the write lays what is there; where not,
     // it is left out.
-    return kind == Batch::Kind::Seen && size > 0 &&
-           std::memcmp(base_.data() + offset, data, size) == 0 &&
-           std::memchr(read_.data() + offset, 0, size) == nullptr;
+    if (kind != Batch::Kind::Seen || size == 0) return false;
+    const std::uint8_t* base = base_.data() + offset;
+    const std::uint8_t* read = read_.data() + offset;
+    for (std::uint32_t i = 0; i < size; ++i)
+        if (!read[i] || base[i] != data[i]) return false;
+    return true;
 }
 
 bool SpaceView::lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
@@ -41,16 +47,35 @@ bool SpaceView::lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size
 {
     if (kind != Batch::Kind::Seen) return true;
     for (std::uint32_t i = offset; i < offset + size; ++i)
-        if (read_[i] && space[i] != base_[i]) return false;
+        if (wasRead(i) && space[i] != base_[i]) return false;
     return true;
 }
 
 bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                     const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* space)
 {
-    if (needless(kind, offset, size, data) || !lands(kind, offset, size, space)) return false;
-    Batch::layWrite(kind, base_.data() + offset, data, extra, size);
-    return Batch::layWrite(kind, space + offset, data, extra, size);
+    if (kind == Batch::Kind::Bits) {
+        Batch::layWrite(kind, base_.data() + offset, data, extra, size);
+        return Batch::layWrite(kind, space + offset, data, extra, size);
+    }
+    // One look at each byte: left out where a byte read no longer holds its
+    // base; needless where every byte was read and the write repeats it.
+    std::uint8_t* base = base_.data() + offset;
+    const std::uint8_t* read = read_.data() + offset;
+    std::uint8_t* to = space + offset;
+    bool repeats = true;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        if (read[i] && to[i] != base[i]) return false;
+        repeats = repeats && read[i] && base[i] == data[i];
+    }
+    if (repeats) return false;
+    bool changed = false;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        base[i] = data[i];
+        changed = changed || to[i] != data[i];
+        to[i] = data[i];
+    }
+    return changed;
 }
 
 bool SpaceView::takes(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
@@ -84,7 +109,7 @@ void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::ui
     for (const auto& r : batch.requests()) {
         if (r.size == 0) continue;
         if (r.dest) {
-            std::memcpy(staged.data() + at, space + r.offset, r.size);
+            copyFew(staged.data() + at, space + r.offset, r.size);
             at += r.size;
         } else if (lay(batch, r, space)) {
             changed.emplace_back(r.offset, r.offset + r.size);
@@ -97,10 +122,19 @@ void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& sta
     std::size_t at = 0;
     for (const auto& r : batch.requests()) {
         if (!r.dest || r.size == 0) continue;
-        std::memcpy(r.dest, staged.data() + at, r.size);
-        if (see) saw(r.offset, r.size, staged.data() + at);
+        if (see)
+            sawInto(r.offset, r.size, staged.data() + at, static_cast<std::uint8_t*>(r.dest));
+        else
+            copyFew(static_cast<std::uint8_t*>(r.dest), staged.data() + at, r.size);
         at += r.size;
     }
+}
+
+void SpaceView::sawInto(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes,
+                        std::uint8_t* dest)
+{
+    copyFew(dest, bytes, size);
+    saw(offset, size, bytes);
 }
 
 bool OwedWrites::roomFor(const Batch& batch) const
@@ -121,8 +155,8 @@ void OwedWrites::store(std::vector<std::uint8_t>& bytes, const SpaceView& view, 
     else
         bytes.resize(bytes.size() + size);
     bytes.insert(bytes.end(), view.base(offset), view.base(offset) + size);
-    bytes.insert(bytes.end(), view.readBytes().begin() + offset,
-                 view.readBytes().begin() + offset + size);
+    bytes.resize(bytes.size() + size);
+    view.readFlags(offset, size, bytes.data() + bytes.size() - size);
 }
 
 bool OwedWrites::layOver(Batch::Kind kind, std::uint32_t size, const std::uint8_t* stored,

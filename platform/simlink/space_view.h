@@ -16,13 +16,50 @@
 
 #include "platform/simlink/batch.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace simlink {
+
+// Copies `size` bytes, or sets them to `value`, without a library call for
+// the few bytes of a value: a pass moves hundreds of them.
+inline void copyFew(std::uint8_t* to, const std::uint8_t* from, std::uint32_t size)
+{
+    if (size > 16) {
+        std::memcpy(to, from, size);
+        return;
+    }
+    // Two moves of one width that overlap cover every size between it and twice it.
+    const auto two = [&](auto word) {
+        decltype(word) head, tail;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + size - sizeof tail, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + size - sizeof tail, &tail, sizeof tail);
+    };
+    if (size >= 8)
+        two(std::uint64_t());
+    else if (size >= 4)
+        two(std::uint32_t());
+    else if (size >= 2)
+        two(std::uint16_t());
+    else if (size == 1)
+        *to = *from;
+}
+inline void fillFew(std::uint8_t* to, std::uint8_t value, std::uint32_t size)
+{
+    const std::uint8_t pattern[16] = {value, value, value, value, value, value, value, value,
+                                      value, value, value, value, value, value, value, value};
+    if (size > 16)
+        std::memset(to, value, size);
+    else
+        copyFew(to, pattern, size);
+}
 
 // [low, high) ranges of the space.
 using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
@@ -34,12 +71,25 @@ public:
 
     // The program read [offset, offset + size) as `bytes` holds it.
     void saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes);
+    // The same, `bytes` delivered into `dest` on the way.
+    void sawInto(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes,
+                 std::uint8_t* dest);
     // A byte of [offset, offset + size) read.
     bool seenAny(std::uint32_t offset, std::uint32_t size) const;
     // Nothing read: a space let go.
     void forget();
-    // Which bytes were read, 1 each: a new peer is told them.
-    const std::vector<std::uint8_t>& readBytes() const { return read_; }
+    // Whether byte `at` was read.
+    bool wasRead(std::uint32_t at) const { return read_[at] != 0; }
+    // Which of [offset, offset + size) were read, 1 a byte, into `out`.
+    void readFlags(std::uint32_t offset, std::uint32_t size, std::uint8_t* out) const
+    {
+        std::copy(read_.begin() + offset, read_.begin() + offset + size, out);
+    }
+    // Marks [offset, offset + size) read: a few bytes, as a pass reads them.
+    void markRead(std::uint32_t offset, std::uint32_t size)
+    {
+        fillFew(read_.data() + offset, 1, size);
+    }
     // The base at `offset`: what was read there, with the writes that landed.
     const std::uint8_t* base(std::uint32_t offset) const { return base_.data() + offset; }
 
