@@ -118,10 +118,12 @@ def run(build, requests, version):
 
 def main():
     parser = described(__doc__)
-    parser.add_argument("builds", nargs="+", help="build folders holding sim-offsets")
-    parser.add_argument("--requests", type=whole_from(1), default=3000,
+    parser.add_argument("builds", metavar="BUILD_DIR", nargs="+",
+                        help="a build folder holding sim-offsets: build/bench after scripts/bench; "
+                             "several are measured one after the other")
+    parser.add_argument("--requests", type=whole_from(1), default=3000, metavar="N",
                         help="requests sent through the hold (default 3000)")
-    parser.add_argument("--protocol", type=whole_from(1), default=4,
+    parser.add_argument("--protocol", type=whole_from(1), default=4, metavar="N",
                         help="the wire version the builds speak (default 4)")
     args = parser.parse_args()
     check_builds(parser, args.builds, ["sim-offsets"])

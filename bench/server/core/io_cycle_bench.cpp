@@ -71,8 +71,10 @@ void ioPass(benchmark::State& state, bool keyEveryPass)
             state.SkipWithError("cannot open the space for the hardware");
             return;
         }
-        // The hardware's link too has exchanged once before allocations count.
-        if (keyEveryPass) simlink::writeNow<std::uint8_t>(hardware, model::FcuKeyOffset, 0);
+        // The pass before allocations count is one of those counted: with the
+        // hardware's key, written by its link.
+        if (keyEveryPass)
+            simlink::writeNow<std::uint8_t>(hardware, model::FcuKeyOffset, kBaroUnitKey);
         cycle.pass();
         const long before = benchsupport::allocationCount();
         long passes = 0;
