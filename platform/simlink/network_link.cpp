@@ -638,12 +638,15 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
     body_.clear();
     pending_.clear();
     pendingBytes_.clear();
+    // A read is held back until the request is on its way: an exchange
+    // that fails copies nothing.
+    reads_.clear();
     const std::uint64_t seq = nextSeq_;
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (r.size == 0) continue;
         if (r.dest) {
-            std::memcpy(r.dest, copy_.data() + r.offset, r.size);
+            reads_.insert(reads_.end(), copy_.data() + r.offset, copy_.data() + r.offset + r.size);
             continue;
         }
         const std::uint8_t* data = batch_.writeBytes(r);
@@ -675,11 +678,13 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
         loggedBytes_.insert(loggedBytes_.end(), pendingBytes_.begin(), pendingBytes_.end());
     }
     // What the program read now is what its next writes go over, not these.
+    std::size_t at = 0;
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (!r.dest || r.size == 0) continue;
-        view_.saw(r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
+        view_.sawInto(r.offset, r.size, reads_.data() + at, static_cast<std::uint8_t*>(r.dest));
         std::fill_n(untold_.begin() + r.offset, r.size, 1);
+        at += r.size;
     }
     return true;
 }

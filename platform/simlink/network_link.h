@@ -318,6 +318,7 @@ private:
     std::vector<std::uint8_t> loggedBytes_;
     std::vector<Logged> pending_; // of the request being made
     std::vector<std::uint8_t> pendingBytes_;
+    std::vector<std::uint8_t> reads_; // the exchange's reads, until it went out
 
     Counts counts_;
 
