@@ -64,6 +64,12 @@ public:
     // that exchanges at once (the default) keeps the same rules.
     virtual void holdWrites() {}
     virtual void releaseWrites() {}
+
+    // From now on an exchange goes through in the space itself, under its
+    // lock, or fails: none on a copy nor owed to the space. A one-time
+    // command that says its writes are in. A link with no copy (the
+    // default) always is.
+    virtual void setInSpaceOnly(bool) {}
 };
 
 // Holds a link's writes for a scope: one pass's commands in a few exchanges.

@@ -594,7 +594,6 @@ void NetworkLink::tell(std::uint32_t offset, std::uint32_t size, std::vector<std
         while (end < offset + size && untold_[end])
             untold_[end++] = 0;
         wire::putOperation(ops, wire::kSeen, b, end - b, view_.base(b));
-        told_.push_back({b, end - b});
         b = end;
     }
 }
@@ -837,10 +836,14 @@ bool NetworkLink::takeReplies(Clock::time_point since)
         // between looks thus does not count the time it slept as silence.
         lastReply_ = std::max({lastReply_, since, expected->at});
         if (expected->kind == Kind::Greeting) greeted_ = true;
-        // "No space": nothing of it applied, the copy as it was.
-        noSpace_ = header.type == wire::kReplyNoSpace;
-        writesRefused_ = writesRefused_ || (noSpace_ && expected->kind == Kind::Writes);
-        if (!noSpace_) {
+        // "No space": nothing of it applied, the copy as it was. Writes alone
+        // taken tell only that the host took them (through a hold it owes
+        // them), nothing of its space: they neither say it there nor back.
+        const bool refused = header.type == wire::kReplyNoSpace;
+        const bool writes = expected->kind == Kind::Writes;
+        writesRefused_ = writesRefused_ || (refused && writes);
+        if (refused || !writes) noSpace_ = refused;
+        if (!refused && !writes) {
             lastThrough_ = lastReply_;
             down_ = false;
             if (expected->kind == Kind::Refresh) applyRefresh(expected->seq, body);

@@ -101,10 +101,9 @@ public:
     // test uses it to know its writes applied.
     bool drain(std::chrono::milliseconds wait, std::string* why = nullptr);
 
-    // Requests go through in the host's space itself, under its lock, or
-    // are refused: none served from its copy or owed to its space. A
-    // one-time command that says its writes are in.
-    void setInSpaceOnly(bool on);
+    // Requests carry "in space": the host applies them under its lock or
+    // refuses them, never on its copy nor owed.
+    void setInSpaceOnly(bool on) override;
 
     // Starts looking at the host between exchanges (see above); the link
     // then stays watched until it is destroyed. Its log must not call it.
@@ -304,7 +303,6 @@ private:
     SpaceView view_;
     std::vector<std::uint8_t> untold_;
     bool inSpaceOnly_ = false;
-    std::vector<Span> told_;         // ranges told by the request being made
     std::vector<std::uint8_t> body_; // the request being made
     // Writes sent, to be judged again on a reply to a request sent before them.
     struct Logged

@@ -74,10 +74,8 @@ public:
     // fresh copy owes them rather than fails, as one on the copy does: its
     // peer does not wait to hear whether they went through.
     void setOweWhenLocked(bool on) { oweWhenLocked_ = on; }
-    // Exchanges go through in the space itself, under its lock, or fail:
-    // none on a copy or owed. A one-time command that says its writes are
-    // in, or a host's peer that asks it so.
-    void setInSpaceOnly(bool on) { inSpaceOnly_ = on; }
+    // A host sets it for a peer's request that asks it so.
+    void setInSpaceOnly(bool on) override { inSpaceOnly_ = on; }
     void holdWrites() override;
     void releaseWrites() override;
     const std::filesystem::path& file() const { return file_; }

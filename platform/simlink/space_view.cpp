@@ -45,37 +45,16 @@ bool SpaceView::needless(Batch::Kind kind, std::uint32_t offset, std::uint32_t s
 bool SpaceView::lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                       const std::uint8_t* space) const
 {
-    if (kind != Batch::Kind::Seen) return true;
-    for (std::uint32_t i = offset; i < offset + size; ++i)
-        if (wasRead(i) && space[i] != base_[i]) return false;
-    return true;
+    return kind != Batch::Kind::Seen ||
+           holdsBase(read_.data() + offset, base_.data() + offset, space + offset, size);
 }
 
 bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                     const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* space)
 {
-    if (kind == Batch::Kind::Bits) {
-        Batch::layWrite(kind, base_.data() + offset, data, extra, size);
-        return Batch::layWrite(kind, space + offset, data, extra, size);
-    }
-    // One look at each byte: left out where a byte read no longer holds its
-    // base; needless where every byte was read and the write repeats it.
-    std::uint8_t* base = base_.data() + offset;
-    const std::uint8_t* read = read_.data() + offset;
-    std::uint8_t* to = space + offset;
-    bool repeats = true;
-    for (std::uint32_t i = 0; i < size; ++i) {
-        if (read[i] && to[i] != base[i]) return false;
-        repeats = repeats && read[i] && base[i] == data[i];
-    }
-    if (repeats) return false;
-    bool changed = false;
-    for (std::uint32_t i = 0; i < size; ++i) {
-        base[i] = data[i];
-        changed = changed || to[i] != data[i];
-        to[i] = data[i];
-    }
-    return changed;
+    if (!lands(kind, offset, size, space) || needless(kind, offset, size, data)) return false;
+    Batch::layWrite(kind, base_.data() + offset, data, extra, size);
+    return Batch::layWrite(kind, space + offset, data, extra, size);
 }
 
 bool SpaceView::takes(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
@@ -94,8 +73,9 @@ void SpaceView::layTaken(Batch::Kind kind, std::uint32_t offset, std::uint32_t s
 
 void SpaceView::restore(std::uint32_t offset, std::uint32_t size, const std::uint8_t* stored)
 {
-    std::memcpy(base_.data() + offset, stored + 2 * std::size_t(size), size);
-    std::memcpy(read_.data() + offset, stored + 3 * std::size_t(size), size);
+    const OwedWrites::Kept k = OwedWrites::kept(stored, size);
+    std::memcpy(base_.data() + offset, k.base, size);
+    std::memcpy(read_.data() + offset, k.read, size);
 }
 
 void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
@@ -162,13 +142,9 @@ void OwedWrites::store(std::vector<std::uint8_t>& bytes, const SpaceView& view, 
 bool OwedWrites::layOver(Batch::Kind kind, std::uint32_t size, const std::uint8_t* stored,
                          std::uint8_t* space)
 {
-    if (kind == Batch::Kind::Seen) {
-        const std::uint8_t* base = stored + 2 * std::size_t(size);
-        const std::uint8_t* read = base + size;
-        for (std::uint32_t i = 0; i < size; ++i)
-            if (read[i] && space[i] != base[i]) return false;
-    }
-    return Batch::layWrite(kind, space, stored, stored + size, size);
+    const Kept k = kept(stored, size);
+    if (kind == Batch::Kind::Seen && !holdsBase(k.read, k.base, space, size)) return false;
+    return Batch::layWrite(kind, space, k.data, k.mask, size);
 }
 
 OwedWrites::Owed* OwedWrites::lastOver(std::uint32_t offset, std::uint32_t size)
@@ -238,29 +214,27 @@ void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
     changed.clear();
     for (const Owed& o : owed_) {
         Replay& r = replayOf(o.view.get());
-        const std::uint8_t* kept = bytes_.data() + o.at;
+        const std::uint8_t* stored = bytes_.data() + o.at;
         const std::uint32_t end = o.offset + o.size;
         if (!o.write) {
-            std::memcpy(r.base.data() + o.offset, kept, o.size);
+            std::memcpy(r.base.data() + o.offset, stored, o.size);
             std::fill(r.read.begin() + o.offset, r.read.begin() + end, 1);
             std::fill(r.known.begin() + o.offset, r.known.begin() + end, 1);
             continue;
         }
-        const std::uint8_t* base = kept + 2 * std::size_t(o.size);
-        const std::uint8_t* read = base + o.size;
+        const Kept k = OwedWrites::kept(stored, o.size);
         for (std::uint32_t i = o.offset; i < end; ++i)
             if (!r.known[i]) {
-                r.base[i] = base[i - o.offset];
-                r.read[i] = read[i - o.offset];
+                r.base[i] = k.base[i - o.offset];
+                r.read[i] = k.read[i - o.offset];
                 r.known[i] = 1;
             }
-        bool lands = true;
-        if (o.kind == Batch::Kind::Seen)
-            for (std::uint32_t i = o.offset; i < end && lands; ++i)
-                lands = !r.read[i] || space[i] == r.base[i];
-        if (!lands) continue;
-        Batch::layWrite(o.kind, r.base.data() + o.offset, kept, kept + o.size, o.size);
-        if (Batch::layWrite(o.kind, space + o.offset, kept, kept + o.size, o.size))
+        if (o.kind == Batch::Kind::Seen &&
+            !holdsBase(r.read.data() + o.offset, r.base.data() + o.offset, space + o.offset,
+                       o.size))
+            continue;
+        Batch::layWrite(o.kind, r.base.data() + o.offset, k.data, k.mask, o.size);
+        if (Batch::layWrite(o.kind, space + o.offset, k.data, k.mask, o.size))
             changed.emplace_back(o.offset, end);
     }
     for (const Owed& o : owed_) {
@@ -273,14 +247,14 @@ void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
     if (replays_.size() > 2) replays_.resize(2);
     clear();
     std::sort(changed.begin(), changed.end());
-    std::size_t kept = 0;
+    std::size_t apart = 0;
     for (const auto& range : changed) {
-        if (kept > 0 && range.first <= changed[kept - 1].second)
-            changed[kept - 1].second = std::max(changed[kept - 1].second, range.second);
+        if (apart > 0 && range.first <= changed[apart - 1].second)
+            changed[apart - 1].second = std::max(changed[apart - 1].second, range.second);
         else
-            changed[kept++] = range;
+            changed[apart++] = range;
     }
-    changed.resize(kept);
+    changed.resize(apart);
 }
 
 std::string OwedWrites::describe() const

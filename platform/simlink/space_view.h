@@ -61,6 +61,15 @@ inline void fillFew(std::uint8_t* to, std::uint8_t value, std::uint32_t size)
         copyFew(to, pattern, size);
 }
 
+// The rule's look at the space: every byte read still holds its base.
+inline bool holdsBase(const std::uint8_t* read, const std::uint8_t* base, const std::uint8_t* space,
+                      std::uint32_t size)
+{
+    for (std::uint32_t i = 0; i < size; ++i)
+        if (read[i] && space[i] != base[i]) return false;
+    return true;
+}
+
 // [low, high) ranges of the space.
 using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
@@ -173,14 +182,24 @@ public:
     std::string describe() const;
     void clear();
 
-    // A write kept with its base, as store() keeps it, laid on `space`
-    // (at its offset) as the rule says; true when it changed a byte.
+    // A write kept with its base by store(): `size` bytes each of data, a
+    // write of bits' mask (else zeros), the base and which were read.
+    struct Kept
+    {
+        const std::uint8_t *data, *mask, *base, *read;
+    };
+    static Kept kept(const std::uint8_t* stored, std::uint32_t size)
+    {
+        return {stored, stored + size, stored + 2 * std::size_t(size),
+                stored + 3 * std::size_t(size)};
+    }
+    // A kept write laid on `space` (at its offset) as the rule says; true
+    // when it changed a byte.
     static bool layOver(Batch::Kind kind, std::uint32_t size, const std::uint8_t* stored,
                         std::uint8_t* space);
     // The bytes a write of `size` takes kept with its base.
     static std::size_t stored(std::uint32_t size) { return 4 * std::size_t(size); }
-    // Keeps a write at the end of `bytes`: its data, a write of bits' mask
-    // (else zeros), then `view`'s base of its bytes and which were read.
+    // Keeps a write at the end of `bytes`, with `view`'s base of its bytes.
     static void store(std::vector<std::uint8_t>& bytes, const SpaceView& view, Batch::Kind kind,
                       std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
                       const std::uint8_t* extra);

@@ -187,9 +187,7 @@ int exchange(Space& space, const std::function<bool()>& queue)
 // takes them on its copy nor owes them, nor does a host for this command.
 int applyWrites(Space& space, const std::vector<Write>& writes)
 {
-    if (auto* file = dynamic_cast<SharedSpace*>(&space.link)) file->setInSpaceOnly(true);
-    if (auto* served = dynamic_cast<simlink::NetworkLink*>(&space.link))
-        served->setInSpaceOnly(true);
+    space.link.setInSpaceOnly(true);
     return exchange(space, [&] {
         bool ok = true;
         for (const auto& w : writes)

@@ -260,13 +260,21 @@ TEST_F(ServedOnLoopback, AHoldIsSaidLostOnceAndBackOnceAfterIt)
     const int holder = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    // A program that writes every pass through the hold: the host owes its
-    // writes, which tell nothing of the space.
+    // A program that reads and writes every pass through the hold: the host
+    // owes its writes, which tell nothing of the space, and the program says
+    // the hold once as well.
     NetworkLink writer("127.0.0.1", host.port());
-    writer.setLog([](const std::string&) {});
+    std::mutex said;
+    std::vector<std::string> writerLines;
+    writer.setLog([&](const std::string& line) {
+        const std::lock_guard lock(said);
+        writerLines.push_back(line);
+    });
     ASSERT_TRUE(writer.open());
     std::jthread writing([&writer](std::stop_token stop) {
         for (std::uint32_t pass = 0; !stop.stop_requested(); ++pass) {
+            std::uint32_t seen = 0;
+            writer.read(0x3100, 4, &seen) && writer.process();
             writer.write(0x3110, 4, &pass) && writer.process();
             std::this_thread::sleep_for(50ms);
         }
@@ -285,6 +293,14 @@ TEST_F(ServedOnLoopback, AHoldIsSaidLostOnceAndBackOnceAfterIt)
         EXPECT_FALSE(visit());
         std::this_thread::sleep_for(200ms);
     }
+    const auto writerSaid = [&](const std::string& text) {
+        const std::lock_guard lock(said);
+        return std::count_if(writerLines.begin(), writerLines.end(), [&](const std::string& l) {
+            return l.find(text) != std::string::npos;
+        });
+    };
+    while (writerSaid(" lost") == 0 && std::chrono::steady_clock::now() - start < 20s)
+        std::this_thread::sleep_for(50ms);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(visit());
     EXPECT_EQ(logCount(" back"), 0u) << logText();
@@ -292,9 +308,15 @@ TEST_F(ServedOnLoopback, AHoldIsSaidLostOnceAndBackOnceAfterIt)
     ::close(holder);
     EXPECT_TRUE(visit());
     EXPECT_TRUE(waitForLog(" back")) << logText();
+    const auto after = std::chrono::steady_clock::now();
+    while (writerSaid(" back") == 0 && std::chrono::steady_clock::now() - after < 10s)
+        std::this_thread::sleep_for(50ms);
+    // A few passes more, to see nothing else said.
     std::this_thread::sleep_for(200ms);
     writing.request_stop();
     writing.join();
+    EXPECT_EQ(writerSaid(" lost"), 1) << ::testing::PrintToString(writerLines);
+    EXPECT_EQ(writerSaid(" back"), 1) << ::testing::PrintToString(writerLines);
     EXPECT_EQ(logCount(" lost: space locked"), 1u) << logText();
     EXPECT_EQ(logCount(" back"), 1u) << logText();
 }
