@@ -81,6 +81,11 @@ std::optional<int> answerHelp(int argc, char** argv, const ProgramUsage& usage)
             ++i; // its value, whatever it reads
             continue;
         }
+        // So is the value of one of Qt's options, as Qt takes it.
+        if (const int n = qtOptionLength(argc, argv, i)) {
+            i += n - 1;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             std::fputs(usageText(usage).c_str(), stdout);
             return 0;

@@ -14,7 +14,7 @@ server_pid=$!
 # The suite goes on only once this server listens: another program on its
 # port would take the clients and the crew's keys. A server that cannot
 # listen says so in its log, and runs on.
-server_cannot_listen() { grep -qs '^cannot listen on port' "$run/fmgs-server/console.log"; }
+server_cannot_listen() { grep -qs '^cannot listen on port' "$h/console.log"; }
 if ! server_port=$(wait_listening "$server_pid" 60 server_cannot_listen); then
   port=$(sed -n 's/^Port=\([0-9]*\).*/\1/p' "$h/network.cfg" 2>/dev/null || true)
   echo "demo: fmgs-server does not listen on its port (${port:-8003}; its log: $h/console.log); stopping" >&2

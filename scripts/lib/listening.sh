@@ -12,6 +12,8 @@ listening_ports() {
   for table in /proc/net/tcp /proc/net/tcp6; do
     [ -r "$table" ] && tables+=("$table")
   done
+  # Without a table awk would read the terminal.
+  [ ${#tables[@]} -gt 0 ] || return 0
   awk -v inodes=" $inodes" '
     $4 == "0A" && index(inodes, " socket:[" $10 "] ") {
       n = split($2, a, ":")

@@ -48,6 +48,7 @@ TEST(CommandLine, HelpAndUnknownArguments)
         {{"--home", "-h"}, std::nullopt, std::nullopt},
         {{"--home", "DIR", "--help"}, 0, 2},
         {{"-platform", "offscreen", "-h"}, 0, 2},
+        {{"-qwindowtitle", "-h"}, std::nullopt, std::nullopt}, // a title named so
         {{"--bogus"}, std::nullopt, 2, "unknown argument '--bogus'"},
         {{"-platform"}, std::nullopt, 2, "'-platform' needs a value"},
         // Qt's own options, with one dash or two, checked before Qt takes them.
