@@ -13,8 +13,8 @@
 # processes that still hold that file, the programs of the suite that is
 # gone, and ends them as the demo's own stop would (SIGTERM, SIGKILL 30 s
 # later), before the new suite starts; returns 1 should one outlive that.
-# Only what holds this very file open is signalled, so no other process,
-# whatever its name or pid, is taken for one of them.
+# Only what holds this very file open as a member does is signalled, so no
+# other process, whatever its name or pid, is taken for one of them.
 take_suite_lock() {
   local file=$1 holder members
   members=${file%.lock}.members
@@ -33,10 +33,11 @@ take_suite_lock() {
   return 0
 }
 
-# Sets suite_members to the processes that hold file $1 open, as "pid:name"
-# (the name its command line starts with), and suite_parents to each one's
-# parent by pid. One find reads every process's open files (/proc/PID/fd/N, a
-# link to the file).
+# Sets suite_members to the processes that hold file $1 open on descriptor 8,
+# as a member inherits it, as "pid:name" (the name its command line starts
+# with), and suite_parents to each one's parent by pid: one that opened the
+# file to read it is none. One find reads every process's descriptor 8
+# (/proc/PID/fd/8, a link to the file).
 suite_members=()
 declare -gA suite_parents=()
 list_suite_members() {
@@ -46,7 +47,7 @@ list_suite_members() {
   path=$(realpath -e "$1" 2>/dev/null) || return 0
   # -lname takes a pattern: the path's own *, ? and [ are matched as written.
   pattern=$(printf '%s' "$path" | sed 's/[][*?\\]/\\&/g')
-  for pid in $(find /proc/[0-9]*/fd -maxdepth 1 -lname "$pattern" -printf '%h\n' 2>/dev/null |
+  for pid in $(find /proc/[0-9]*/fd/8 -maxdepth 0 -lname "$pattern" -printf '%h\n' 2>/dev/null |
     cut -d/ -f3 | sort -un); do
     argv0=
     { IFS= read -r -d '' argv0 <"/proc/$pid/cmdline"; } 2>/dev/null || [ -n "$argv0" ] || continue
