@@ -1,6 +1,7 @@
 #include "platform/text/guard.h"
 
 #include "platform/text/errors.h"
+#include "platform/text/latin1.h"
 
 #include <QtGlobal>
 
@@ -12,7 +13,8 @@ bool guarded(const char* where, const std::function<void()>& f) noexcept
         f();
         return true;
     } catch (const ConversionError& e) {
-        qWarning("%s: %s", where, e.what());
+        // Its message quotes the text read, Latin-1 like every text of the files.
+        qWarning("%s: %s", where, logText(e.what()).c_str());
     } catch (const std::exception& e) {
         qWarning("%s: unexpected error: %s", where, e.what());
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "common/plan/kinds.h"
 #include "common/text/number_text.h"
+#include "platform/text/latin1.h"
 #include "platform/text/numbers.h"
 #include "server/fpln/log.h"
 #include "server/fpln/nav_frequency.h"
@@ -105,8 +106,8 @@ bool insertArrival(McduContext& ctx)
     if (via && viaIndex > 0) appendMarked(merged, via->Points, &model::TSIDPoints::FromVia);
     appendMarked(merged, appr->Points, &model::TSIDPoints::FromAppr);
     if (merged.empty()) {
-        qCWarning(fplnLog, "arrival %s %s: no point to insert", star->Name.c_str(),
-                  appr->Name.c_str());
+        qCWarning(fplnLog, "arrival %s %s: no point to insert", text::logText(star->Name).c_str(),
+                  text::logText(appr->Name).c_str());
         return false;
     }
 
@@ -128,7 +129,8 @@ bool insertArrival(McduContext& ctx)
         if (runway) heading = text::tryParseInt(runway->heading);
         if (!heading) {
             qCWarning(fplnLog, "arrival %s: runway %s has no heading at %s; nothing inserted",
-                      appr->Name.c_str(), appr->Runway.c_str(), plan.ToAirport.icao.c_str());
+                      text::logText(appr->Name).c_str(), text::logText(appr->Runway).c_str(),
+                      text::logText(plan.ToAirport.icao).c_str());
             return false;
         }
         break;
@@ -176,7 +178,7 @@ bool insertArrival(McduContext& ctx)
         const std::optional<geo::TLatLon> at = procedurePointPosition(p, legs);
         if (!at) {
             qCWarning(fplnLog, "arrival %s: point \"%s\" has no position and is left out",
-                      star->Name.c_str(), p.Ident.c_str());
+                      text::logText(star->Name).c_str(), text::logText(p.Ident).c_str());
             continue;
         }
         writeProcedurePoint(p, *at, sourceOf(p), e);

@@ -1,6 +1,7 @@
 #include "server/fpln/departure_insertion.h"
 
 #include "common/plan/kinds.h"
+#include "platform/text/latin1.h"
 #include "platform/text/numbers.h"
 #include "server/fpln/log.h"
 #include "server/fpln/pages/list_entry.h"
@@ -68,7 +69,7 @@ bool insertDeparture(McduContext& ctx)
             // A point without a kind, or a DME circle the course never meets
             // ahead: no element to fly to.
             qCWarning(fplnLog, "departure %s: point \"%s\" has no position and is left out",
-                      sid->Name.c_str(), p.Ident.c_str());
+                      text::logText(sid->Name).c_str(), text::logText(p.Ident).c_str());
             continue;
         }
         plan::TFPLN e = newPoint("", 0, 0);

@@ -5,6 +5,7 @@
 #include "common/navdata/procedure_fields.h"
 #include "common/text/number_text.h"
 #include "platform/text/files.h"
+#include "platform/text/latin1.h"
 #include "platform/text/numbers.h"
 #include "server/navdb/log.h"
 
@@ -260,7 +261,8 @@ std::optional<std::filesystem::path> procedureFile(const std::filesystem::path& 
 void logProcedureLineError(const std::filesystem::path& file, std::size_t lineNumber,
                            const char* what)
 {
-    qCWarning(navdbLog, "%s:%zu: %s", file.string().c_str(), lineNumber, what);
+    qCWarning(navdbLog, "%s:%zu: %s", file.string().c_str(), lineNumber,
+              text::logText(what).c_str());
 }
 
 } // namespace navdb

@@ -213,7 +213,7 @@ bool ProcedureManagerWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ProcedureManagerWindow::showMessage(QWidget* parent, const std::string& message)
 {
-    qCWarning(proceduresLog, "message: %s", logText(message).c_str());
+    qCWarning(proceduresLog, "message: %s", text::logText(message).c_str());
     messageBox(parent, QMessageBox::NoIcon, message, QMessageBox::Ok)->open();
 }
 
@@ -226,7 +226,7 @@ void ProcedureManagerWindow::ask(QWidget* parent, const std::string& question,
     box->setEscapeButton(QMessageBox::No);
     QObject::connect(box, &QMessageBox::finished, box, [box, question, onYes = std::move(onYes)] {
         const bool yes = box->clickedButton() == box->button(QMessageBox::Yes);
-        qCInfo(proceduresLog, "answer %s: %s", yes ? "Yes" : "No", logText(question).c_str());
+        qCInfo(proceduresLog, "answer %s: %s", yes ? "Yes" : "No", text::logText(question).c_str());
         if (yes) text::guarded("question", onYes);
     });
     box->open();

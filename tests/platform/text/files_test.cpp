@@ -1,8 +1,11 @@
+#include "platform/text/errors.h"
 #include "platform/text/files.h"
+#include "platform/text/guard.h"
 #include "platform/text/latin1.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,34 @@ TEST(Latin1, RoundTripsHighCharacters)
     EXPECT_EQ(s, QString::fromUtf8("°C"));
     EXPECT_EQ(toLatin1(s), bytes);
     EXPECT_EQ(toLatin1(QString::fromUtf8("€")), "?");
+}
+
+namespace {
+
+std::vector<std::string> logged;
+
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    logged.push_back(message.toStdString());
+}
+
+} // namespace
+
+// Texts are Latin-1, paths the file system's bytes (UTF-8 here): each shows
+// as it is named, in a box (Latin-1) and in a log line (read as UTF-8).
+TEST(Latin1, LogLinesAndBoxesShowTextsAndPathsAsNamed)
+{
+    EXPECT_EQ(logText("Z\xFCrich \xB0"), "Zürich °");
+    EXPECT_EQ(logText("plain"), "plain");
+    EXPECT_EQ(pathText("/data/nav\xC3\xA9/LFMN.SID.txt"), "/data/nav\xE9/LFMN.SID.txt");
+    EXPECT_EQ(pathText("/data/\xE2\x82\xAC is not writable"), "/data/? is not writable");
+
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepLog);
+    guarded("MCDU key", [] { throwNotFloat("4\xB0"); });
+    qInstallMessageHandler(before);
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"MCDU key: '4°' is not a valid floating point value"});
 }
 
 TEST(TextFiles, ASavedFileKeepsItsModeAndAReadOnlyOneIsNotReplaced)

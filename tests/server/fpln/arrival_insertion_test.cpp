@@ -14,6 +14,8 @@
 #include "server/fpln/plan_edit.h"
 #include "server/model/radio_offsets.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -442,6 +444,65 @@ TEST_F(ArrivalInsertion, WhatIsLeftOpenChangesNothing)
         EXPECT_FALSE(s.ApprLabelOn);
         EXPECT_EQ(s.McduPage, fpln::page::Star);
         EXPECT_TRUE(link.calls().empty());
+        s.ActiveToAirport = to;
+    }
+}
+
+namespace {
+
+std::vector<std::string> logged;
+
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    logged.push_back(message.toStdString());
+}
+
+} // namespace
+
+// The procedure files are Latin-1: a log line shows their names as they read.
+TEST_F(ArrivalInsertion, ALogLineShowsTheNamesItQuotes)
+{
+    model::TSIDPoints missed; // a DME circle behind the course flown
+    missed.Ident = "D\xC9";
+    missed.IsDmeIntcpt = true;
+    missed.Lat = 43.5L;
+    missed.Lon = 7.5L;
+    missed.CourseBefore = 270;
+    missed.DmeDistance = 1;
+    struct Case
+    {
+        std::function<void()> arrange;
+        std::vector<model::TSTARroute> stars;
+        std::vector<model::TAPPR> apprs;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {[] {},
+         {star("\xC9TOILE", {fix("S1"), missed})},
+         {approach("APP1", {fix("F1")})},
+         "arrival ÉTOILE: point \"DÉ\" has no position and is left out"},
+        {[&] { s.ActiveToAirport.runways[0].heading = "04X"; },
+         {star("STAR1", {fix("S1")})},
+         {approach("APP\xC9", {runwayHeading(1500)})},
+         "arrival APPÉ: runway 04 has no heading at LFXX; nothing inserted"},
+        {[] {},
+         {star("\xC9TOILE", {model::TSIDPoints{}})},
+         {approach("APP\xC9", {})},
+         "arrival ÉTOILE APPÉ: no point to insert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const model::Tapt to = s.ActiveToAirport;
+        setPlan({"A"});
+        fmgs.navdb.StarList = c.stars;
+        fmgs.navdb.ApprList = c.apprs;
+        choose();
+        c.arrange();
+        logged.clear();
+        const QtMessageHandler before = qInstallMessageHandler(keepLog);
+        press({McduKey::RSK6});
+        qInstallMessageHandler(before);
+        EXPECT_EQ(logged, std::vector<std::string>{c.line});
         s.ActiveToAirport = to;
     }
 }

@@ -8,6 +8,8 @@
 #include "server/fpln/plan_edit.h"
 #include "server/fpln/procedure_points.h"
 
+#include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +41,13 @@ model::TSIDroute sid(const std::string& name, std::vector<model::TSIDPoints> poi
     for (auto& t : transitions)
         r.Transitions.push_back(std::move(t));
     return r;
+}
+
+std::vector<std::string> logged;
+
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    logged.push_back(message.toStdString());
 }
 
 class DepartureInsertion : public McduFixture
@@ -203,9 +212,17 @@ TEST_F(DepartureInsertion, ComputedLegsAndPointsWithoutAPlace)
     dmeMissed.CourseBefore = 270;
     dmeMissed.DmeDistance = 1;
     model::TSIDPoints kindless;
-    kindless.Ident = "K";
+    kindless.Ident = "K\xC9"; // Latin-1, as the files hold it
     kindless.HasHold = true;
-    insert({}, {sid("S1", {rwyHdg, dmeMissed, kindless, dmeAhead})});
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepLog);
+    insert({}, {sid("S\xC9"
+                    "1",
+                    {rwyHdg, dmeMissed, kindless, dmeAhead})});
+    qInstallMessageHandler(before);
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "departure SÉ1: point \"DX\" has no position and is left out",
+                          "departure SÉ1: point \"KÉ\" has no position and is left out"}));
 
     const auto& f = s.ActiveFpln;
     ASSERT_EQ(idents(), (Idents{"09", "1500", "D6", Disc}));

@@ -383,7 +383,8 @@ TEST_F(ProcedureFiles, AProcedureWithANumberItCannotHoldIsLeftOutWithItsLine)
     write("LFMN.SID.txt",
           {"SID|04L|S1|", "P1|OVFY|0|43|7|", "SID|04L|S2|", "P2|OVFY|0|43|7|", "TRANS|T1|",
            "X|DMEINTCPT|1E300|41|43.6|7.2|", "P3|OVFY|0|43|7|", "SID|04L|S3|", "P4|OVFY|0|43|7|"});
-    write("LFMN.STAR.txt", {"STAR|A1|", "P1|OVFY|0|91|7|", "P2|OVFY|0|43|7|", "TRANS|T|",
+    // The files are Latin-1: a log line shows a name as it reads.
+    write("LFMN.STAR.txt", {"STAR|\xC9TOILE|", "P1|OVFY|0|91|7|", "P2|OVFY|0|43|7|", "TRANS|T|",
                             "STAR|A2|", "P3|OVFY|0|43|7|"});
     write("LFMN.APPR.txt", {"APPR|I1|04L|ILS|044|109.95|", "P1|OVFY|0|43|7|",
                             "P1|HOLD|R|44|D|1000|", "APPR|I2|04R|GPS|", "P2|OVFY|0|43|7|"});
@@ -407,7 +408,7 @@ TEST_F(ProcedureFiles, AProcedureWithANumberItCannotHoldIsLeftOutWithItsLine)
     EXPECT_EQ(logged,
               (std::vector<std::string>{
                   at + "SID.txt:6: distance '1E300' is not between 0 and 999 NM; SID S2 left out",
-                  at + "STAR.txt:2: latitude '91' is not between -90 and 90 degrees; STAR A1 "
+                  at + "STAR.txt:2: latitude '91' is not between -90 and 90 degrees; STAR ÉTOILE "
                        "left out",
                   at + "APPR.txt:3: hold leg '1000' is not between 0 and 999 NM; approach I1 "
                        "left out"}));

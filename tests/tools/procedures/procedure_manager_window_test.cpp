@@ -29,7 +29,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -905,6 +907,52 @@ TEST_F(ProcedureManagerWindowTest, ALogLineCarriesTheTextOfItsBox)
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"question: " + question, "answer No: " + question,
                                         "message: Zürich\\x07"}));
+}
+
+// Paths are the file system's bytes (UTF-8 here), the files' texts Latin-1:
+// a box and its log line name a folder as the file system does.
+TEST_F(ProcedureManagerWindowTest, AMessageNamesAFolderAsTheFileSystemNamesIt)
+{
+    copySample();
+    const fs::path home = folder / "nav\xC3\xA9"; // navé
+    fs::create_directory(home);
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path() != home) fs::rename(e.path(), home / e.path().filename());
+    for (const char* name : {"LFPG.SID.txt", "LFMN.STAR.txt"}) {
+        fs::remove(home / name);
+        fs::create_directory(home / name);
+    }
+    fs::permissions(home / "LFMN.APPR.txt",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto path = [&](const char* name) { return (home / name).string(); };
+    const std::vector<std::string> said{
+        "LFPG.SID.txt: " + path("LFPG.SID.txt") + " cannot be read",
+        "LFMN.STAR.txt: " + path("LFMN.STAR.txt") + " cannot be read",
+        "LFMN.APPR.txt could not be written: " + path("LFMN.APPR.txt") + " is not writable."};
+
+    const ProcedureLog log;
+    ProcedureManagerWindow w(home);
+    w.show();
+    w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    clickRow(w.airportList(), "LFMN");
+    w.tabs().setCurrentWidget(&w.tab(Tab::Appr));
+    clickRow(w.apprTab().procedureList(), "ILS04L");
+    doubleClickRow(w.apprTab().pointTable(), 0);
+    PointDialog& d = w.approachPointDialog();
+    ASSERT_TRUE(d.isVisible());
+    d.controls().overfly->click();
+    d.controls().ok->click();
+
+    const QStringList shown = messages(w);
+    ASSERT_EQ(shown.size(), 3);
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        SCOPED_TRACE(said[i]);
+        const QString text = QString::fromUtf8(said[i]);
+        EXPECT_EQ(shown[static_cast<int>(i)].left(text.size()).toStdString(), said[i]);
+        const std::string line = "message: " + said[i];
+        EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                                [&](const std::string& l) { return l.starts_with(line); }));
+    }
 }
 
 TEST_F(ProcedureManagerWindowTest, AReadFailureIsSaidOnceWhenTheAirportIsChosenAndItsTabsShown)

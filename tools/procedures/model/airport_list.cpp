@@ -3,6 +3,7 @@
 #include "common/navdata/procedure_fields.h"
 #include "platform/text/errors.h"
 #include "platform/text/files.h"
+#include "platform/text/latin1.h"
 #include "tools/procedures/model/log.h"
 #include "tools/procedures/model/procedure_file.h"
 #include "tools/procedures/model/reader.h"
@@ -113,7 +114,7 @@ AirportListBuild BuildAirportList(const fs::path& folder)
             files.addRunways(apt);
     } catch (const text::ConversionError& e) {
         qCWarning(proceduresLog, "airport list of %s: %s", folder.c_str(),
-                  logText(e.what()).c_str());
+                  text::logText(e.what()).c_str());
         build.messages.emplace_back(e.what());
     }
     return build;

@@ -1,6 +1,7 @@
 #include "tools/procedures/model/airport_procedures.h"
 
 #include "common/navdata/procedure_fields.h"
+#include "platform/text/latin1.h"
 #include "tools/procedures/model/log.h"
 
 namespace procedures {
@@ -120,7 +121,8 @@ SaveResult AirportProcedures::save(ProcedureKind kind, const Tapt& airport)
     FileState& s = state(kind);
     const std::string name = airport.Icao + std::string(fileSuffix(kind));
     auto refuse = [&](std::string why) {
-        qCWarning(proceduresLog, "%s not saved: %s", logText(name).c_str(), logText(why).c_str());
+        qCWarning(proceduresLog, "%s not saved: %s", text::logText(name).c_str(),
+                  text::logText(why).c_str());
         return SaveResult{false, std::move(why)};
     };
     if (!s.read || s.icao != airport.Icao)

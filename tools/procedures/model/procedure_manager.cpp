@@ -1,5 +1,6 @@
 #include "tools/procedures/model/procedure_manager.h"
 
+#include "platform/text/latin1.h"
 #include "tools/procedures/model/airport_list.h"
 #include "tools/procedures/model/log.h"
 
@@ -14,11 +15,12 @@ ProcedureManager::ProcedureManager(std::filesystem::path folder,
 
 void askUser(const Ask& ask, const std::string& question, std::function<void()> onYes)
 {
-    qCInfo(proceduresLog, "question: %s", logText(question).c_str());
+    qCInfo(proceduresLog, "question: %s", text::logText(question).c_str());
     if (ask)
         ask(question, std::move(onYes));
     else
-        qCWarning(proceduresLog, "no one to answer \"%s\"; taken as No", logText(question).c_str());
+        qCWarning(proceduresLog, "no one to answer \"%s\"; taken as No",
+                  text::logText(question).c_str());
 }
 
 bool& ProcedureManager::previewAllPending(ProcedureKind kind)

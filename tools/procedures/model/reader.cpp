@@ -3,6 +3,7 @@
 #include "common/navdata/procedure_fields.h"
 #include "common/text/number_text.h"
 #include "platform/text/errors.h"
+#include "platform/text/latin1.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/log.h"
 #include "tools/procedures/model/positions.h"
@@ -442,7 +443,8 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
                                     " characters is longer than a reader reads (" +
                                     std::to_string(LineWindow) +
                                     " characters after its first \"|\"); " + std::string(what);
-            qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), i + 1, logText(why).c_str());
+            qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), i + 1,
+                      text::logText(why).c_str());
             if (!leftOut)
                 leftOut = ReadFailure{i + 1, why, true};
             else if (named < MaxNamed)
@@ -512,7 +514,7 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
             case PointLine::UnknownKind:
                 qCInfo(proceduresLog,
                        "%s:%zu: point kind \"%s\" unknown; the point keeps its name only",
-                       source.c_str(), i + 1, logText(quotedLine(kindWord)).c_str());
+                       source.c_str(), i + 1, text::logText(quotedLine(kindWord)).c_str());
                 break;
             case PointLine::HoldWithoutPoint:
                 qCInfo(proceduresLog, "%s:%zu: hold line with no point before it; ignored",
@@ -524,7 +526,7 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
             }
         } catch (const text::ConversionError& e) {
             qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), i + 1,
-                      logText(e.what()).c_str());
+                      text::logText(e.what()).c_str());
             return ReadFailure{i + 1, e.what()};
         }
     }
@@ -543,7 +545,7 @@ std::optional<ReadFailure> parseLines(const std::vector<RawLine>& lines, const T
         if (strayLines > 1)
             why += ", nor the " + std::to_string(strayLines - 1) + " more lines like it";
         qCWarning(proceduresLog, "%s:%zu: %s", source.c_str(), firstStray + 1,
-                  logText(why).c_str());
+                  text::logText(why).c_str());
         return ReadFailure{firstStray + 1, why, true};
     }
     if (named > MaxNamed)
@@ -605,7 +607,7 @@ bool canReadFile(const std::filesystem::path& file)
 
 ReadFailure cannotBeRead(const std::string& source)
 {
-    return ReadFailure{0, source + " cannot be read"};
+    return ReadFailure{0, text::pathText(source) + " cannot be read"};
 }
 
 std::string readFailureText(std::string_view name, const ReadFailure& failure)

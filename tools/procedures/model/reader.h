@@ -65,7 +65,7 @@ struct FileContent
     enum State { Missing, Unreadable, Read };
     State state = Missing;
     std::string bytes;  // as read, line ends included
-    std::string source; // the file's path, or its name when it is missing
+    std::string source; // the file's path (the file system's bytes), or its name when missing
 
     bool sameFile(const FileContent& o) const { return state == o.state && bytes == o.bytes; }
 };
@@ -75,7 +75,8 @@ FileContent readProcedureFile(const std::filesystem::path& folder, const Tapt& a
 // False for a file that exists but cannot be read: no ordinary file (a folder
 // under its name), or one that does not open.
 bool canReadFile(const std::filesystem::path& file);
-// The failure of a file that cannot be read, `source` its path.
+// The failure of a file that cannot be read, `source` its path as the file
+// system's bytes; the message names it as the file system does.
 ReadFailure cannotBeRead(const std::string& source);
 // A read failure as the editor says it, after the file's name:
 // "LFMN.SID.txt: /navdata/LFMN.SID.txt cannot be read",

@@ -2,6 +2,7 @@
 
 #include "common/text/number_text.h"
 #include "platform/text/files.h"
+#include "platform/text/latin1.h"
 #include "platform/text/numbers.h"
 #include "tools/procedures/model/log.h"
 #include "tools/procedures/model/naming_checks.h"
@@ -421,7 +422,8 @@ SaveResult saveFileText(const std::filesystem::path& folder, const std::string& 
 {
     const std::string name = icao + std::string(fileSuffix(kind));
     auto refuse = [&](std::string why) {
-        qCWarning(proceduresLog, "%s not saved: %s", logText(name).c_str(), logText(why).c_str());
+        qCWarning(proceduresLog, "%s not saved: %s", text::logText(name).c_str(),
+                  text::logText(why).c_str());
         return SaveResult{false, std::move(why)};
     };
     if (!isPlainIcao(icao)) return refuse("no airport with a usable code is selected");
@@ -430,7 +432,7 @@ SaveResult saveFileText(const std::filesystem::path& folder, const std::string& 
     const std::filesystem::path file = text::resolveFileNoCase(folder, name);
     std::string error;
     if (!text::saveFile(file, std::string_view(text.bytes.data(), text.bytes.size()), &error))
-        return refuse(name + " could not be written: " + error + ".");
+        return refuse(name + " could not be written: " + text::pathText(error) + ".");
     return SaveResult{true, {}};
 }
 
