@@ -117,10 +117,9 @@ ProcedureManagerWindow::ProcedureManagerWindow(std::filesystem::path folder)
     text::guarded("window setup", [this] { reloadAirportList(); });
 
     addAirportDialog_ = new AddAirportDialog(this, &ProcedureManagerWindow::showMessage);
+    // Cancel and Escape leave everything as it was, as in the other Add dialogs.
     connect(addAirportDialog_, &QDialog::accepted, this,
-            [this] { text::guarded("Add Airport", [this] { addAirportClosed(true); }); });
-    connect(addAirportDialog_, &QDialog::rejected, this,
-            [this] { text::guarded("Add Airport", [this] { addAirportClosed(false); }); });
+            [this] { text::guarded("Add Airport", [this] { addAirportAccepted(); }); });
     newSidDialog_ = new NewSidDialog(this, &ProcedureManagerWindow::showMessage);
     newSidTransitionDialog_ = new NameDialog(this, "New SID Transition", "SID Transition name",
                                              &ProcedureManagerWindow::showMessage);
@@ -294,13 +293,10 @@ void ProcedureManagerWindow::addAirport()
     addAirportDialog_->openFor(manager_.folder());
 }
 
-void ProcedureManagerWindow::addAirportClosed(bool accepted)
+void ProcedureManagerWindow::addAirportAccepted()
 {
     clearAirportDetails();
-    if (accepted)
-        manager_.addAirport(addAirportDialog_->codes().code());
-    else
-        manager_.reloadAirportList();
+    manager_.addAirport(addAirportDialog_->codes().code());
     mirrorAirportList();
 }
 

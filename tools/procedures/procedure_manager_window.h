@@ -85,7 +85,7 @@ private:
     void reloadAirportList();
     void showAirport(int row);
     void addAirport();
-    void addAirportClosed(bool accepted);
+    void addAirportAccepted();
     void deleteAirport();
     void mirrorAirportList();
     void clearAirportDetails();

@@ -235,12 +235,15 @@ TEST_F(ProcedureManagerWindowTest, EveryMessageBoxFitsTheScreenWithItsTextWhole)
     EXPECT_LT(boxes[2]->height(), screen.height() / 3);
 }
 
-TEST_F(ProcedureManagerWindowTest, TypedCodeIsRefusedUntilPickedAndCancelOnlyReloads)
+TEST_F(ProcedureManagerWindowTest, TypedCodeIsRefusedUntilPickedAndCancelKeepsEverything)
 {
     copySample();
     ProcedureManagerWindow w(folder);
     w.show();
     clickRow(w.airportList(), "LFPG");
+    const QString fullName = w.fullNameLabel().text();
+    const QString position = w.positionLabel().text();
+    ASSERT_EQ(w.runwayLabels().size(), 8u);
     AddAirportDialog& d = w.addAirportDialog();
     w.addAirportButton().click();
     d.codeEdit().setText("LFML");
@@ -248,16 +251,29 @@ TEST_F(ProcedureManagerWindowTest, TypedCodeIsRefusedUntilPickedAndCancelOnlyRel
     d.okButton().click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(messages(d), QStringList{UnknownIcaoMessage});
+    // A read of the folder would drop LFMN.
+    fs::remove(folder / "LFMN.SID.txt");
 
-    d.cancelButton().click();
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_FALSE(fs::exists(folder / "LFML.SID.txt"));
-    EXPECT_EQ(rows(w.airportList()), (QStringList{"LFMN", "LFPG"}));
-    EXPECT_EQ(w.airportList().currentRow(), -1); // the reload leaves nothing selected
-    EXPECT_TRUE(w.runwayLabels().empty());
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        if (escape)
+            QTest::keyClick(&d.codeEdit(), Qt::Key_Escape);
+        else
+            d.cancelButton().click();
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_FALSE(fs::exists(folder / "LFML.SID.txt"));
+        EXPECT_EQ(rows(w.airportList()), (QStringList{"LFMN", "LFPG"}));
+        EXPECT_EQ(w.airportList().currentRow(), 1);
+        EXPECT_EQ(w.manager().selectedRow(), 1);
+        EXPECT_EQ(w.fullNameLabel().text(), fullName);
+        EXPECT_EQ(w.positionLabel().text(), position);
+        EXPECT_EQ(w.runwayLabels().size(), 8u);
+        EXPECT_EQ(w.runwayCountLabel().text(), "8");
 
-    w.addAirportButton().click(); // the dialog kept its contents
-    EXPECT_EQ(d.codeEdit().text(), "LFML");
+        w.addAirportButton().click(); // the dialog kept its contents
+        ASSERT_TRUE(d.isVisible());
+        EXPECT_EQ(d.codeEdit().text(), "LFML");
+    }
     d.reject();
 }
 
@@ -1559,12 +1575,21 @@ TEST_F(ProcedureManagerWindowTest, PreviewDrawsTheChosenAirportAndFollowsItsSwit
     p.resetScreenAction().trigger();
     EXPECT_EQ(p.drawing().lines[0].nodes[0], before);
 
-    // A reload of the airport list resets zoom and pans.
+    // A reload of the airport list resets zoom and pans; Add Airport's Cancel
+    // reloads nothing.
     p.zoomOutButton().click();
     p.upButton().click();
+    const long double zoomed = w.manager().PreviewMap.PreviewScale;
     w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+    AddAirportDialog& add = w.addAirportDialog();
     w.addAirportButton().click();
-    w.addAirportDialog().reject();
+    add.reject();
+    EXPECT_EQ(w.manager().PreviewMap.PreviewScale, zoomed);
+    w.addAirportButton().click();
+    add.codeEdit().setText("LFML");
+    clickRow(add.codeList(), "LFML");
+    add.okButton().click();
+    EXPECT_FALSE(add.isVisible());
     EXPECT_EQ(w.manager().PreviewMap.PreviewScale, 1.0L);
     EXPECT_EQ(w.manager().PreviewMap.PreviewPanY, 0);
     EXPECT_TRUE(messages(w).isEmpty());

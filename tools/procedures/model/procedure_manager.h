@@ -78,7 +78,8 @@ public:
 
     // After the Add Airport dialog's OK: the code's missing files are made
     // empty, those that could not be made or cannot be read are said in one
-    // message, and the list reloaded (a Cancel only reloads).
+    // message, and the list reloaded. A Cancel does nothing: no read, the
+    // selection kept.
     void addAirport(std::string_view icao);
 
     // Asks "Delete LFMN and its SID, STAR and APPR files?"; on Yes deletes
