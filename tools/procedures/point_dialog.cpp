@@ -305,9 +305,10 @@ void PointDialog::connectControls()
 }
 
 void PointDialog::openWith(const std::string& caption, const PointEntries& entries,
-                           LineCheck lineCheck)
+                           LineCheck lineCheck, Unchanged unchanged)
 {
     lineCheck_ = std::move(lineCheck);
+    unchanged_ = std::move(unchanged);
     setWindowTitle(text::fromLatin1(caption));
     handle("point dialog", [&] { editor_.setEntries(entries); });
     open();
@@ -397,6 +398,9 @@ void PointDialog::mirrorSearch(QComboBox& combo, const SearchResults& results)
 
 void PointDialog::okClicked()
 {
+    // The point as it stands changes nothing, whatever the checks would say
+    // of it as a new one (a name too long to be written).
+    if (unchanged_ && unchanged_(editor_.entries())) return accept();
     auto why = editor_.refusal();
     if (!why && lineCheck_) why = lineCheck_(editor_.entries());
     if (why) {

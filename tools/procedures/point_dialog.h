@@ -4,9 +4,10 @@
 // uses. A caller puts a point's entries in with openWith() (opened without a
 // nested event loop) and, on QDialog::accepted, reads them back with
 // entries(); on QDialog::rejected it leaves its point alone. OK (the default
-// button, Enter) closes only when the entries pass their checks, otherwise
-// the reason shows above the dialog, without blocking, and it stays open;
-// Cancel and Escape always close.
+// button, Enter) closes on entries that still hold the point as it was put
+// in, and otherwise only when they pass their checks, the reason showing
+// above the dialog, without blocking, while it stays open; Cancel and Escape
+// always close.
 
 #include "tools/procedures/model/point_editor.h"
 #include "tools/procedures/model/procedure_manager.h"
@@ -46,11 +47,14 @@ public:
     // Why OK may not close although the entries pass their own checks (the
     // point's line would not fit its file), or nullopt.
     using LineCheck = std::function<std::optional<std::string>(const PointEntries&)>;
+    // Whether the entries still hold the point as it was put in.
+    using Unchanged = std::function<bool(const PointEntries&)>;
     // Sets the caption and every entry, as a loading transfer would (a new
     // name runs the name search, the type shows its panel), and opens; OK
-    // asks `lineCheck` too, until the next opening.
-    void openWith(const std::string& caption, const PointEntries& entries,
-                  LineCheck lineCheck = {});
+    // asks `unchanged` first, then `lineCheck` after the entries' own checks,
+    // until the next opening.
+    void openWith(const std::string& caption, const PointEntries& entries, LineCheck lineCheck = {},
+                  Unchanged unchanged = {});
 
     // The type list holds the first `count` types: 5 with "RWY HDG", 4
     // without; the approach dialog adds "RWY" with 6.
@@ -114,6 +118,7 @@ private:
     std::function<void(QWidget*, const std::string&)> showMessage_;
     PointEditor editor_;
     LineCheck lineCheck_;
+    Unchanged unchanged_;
     Controls c_{};
 };
 

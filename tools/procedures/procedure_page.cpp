@@ -288,7 +288,8 @@ void ProcedurePage::editSelectedPoint()
     editing_ = target;
     dialog.openWith(
         editPointCaption(kind, mainRoute), entries,
-        [this, at = *target](const PointEntries& e) { return tab_.editRefusal(at, e); });
+        [this, at = *target](const PointEntries& e) { return tab_.editRefusal(at, e); },
+        [this, at = *target](const PointEntries& e) { return tab_.editUnchanged(at, e); });
 }
 
 void ProcedurePage::mirror()

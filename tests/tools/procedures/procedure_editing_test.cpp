@@ -477,6 +477,43 @@ TEST(ApproachTransfer, RunwayTypeAndConstraintRules)
     EXPECT_EQ(e.altitude, "-100");
 }
 
+// What the dialog's OK with the entries of a point is no change of it.
+TEST(PointTransfer, EntriesShowThePointTheyWereLoadedFrom)
+{
+    const TransferRules main = transferRules(ProcedureKind::Appr, true);
+    TSIDPoints rw = named("RW27R");
+    rw.KindLatLon = false;
+    rw.KindRwy = true;
+    rw.Lat = 49.02; // not its runway's position
+    TSIDPoints kindless = named("X");
+    kindless.KindLatLon = false;
+    struct Case
+    {
+        const char* what;
+        const TSIDPoints& point;
+        void (*change)(PointEntries&);
+        bool shown;
+    };
+    const Case cases[] = {
+        {"as loaded", rw, [](PointEntries&) {}, true},
+        {"a box of another type", rw, [](PointEntries& e) { e.position.lat = "1"; }, true},
+        {"the hold's turn without a hold", rw, [](PointEntries& e) { e.holdRightTurns ^= true; },
+         true},
+        {"the overfly tick", rw, [](PointEntries& e) { e.overfly ^= true; }, false},
+        {"the name", rw, [](PointEntries& e) { e.name = "RW27"; }, false},
+        {"a constraint", rw, [](PointEntries& e) { e.speedKind = ConstraintMax; }, false},
+        {"a point of no kind, as loaded", kindless, [](PointEntries&) {}, true},
+        {"a point of no kind given a type", kindless,
+         [](PointEntries& e) { e.type = PointTypeLatLon; }, false},
+    };
+    for (const Case& c : cases) {
+        PointEntries e;
+        loadPoint(c.point, e, main);
+        c.change(e);
+        EXPECT_EQ(entriesShowPoint(e, c.point, main), c.shown) << c.what;
+    }
+}
+
 TEST(ApproachTransfer, TheRunwayIsTheLastOfItsIdent)
 {
     Tapt apt;

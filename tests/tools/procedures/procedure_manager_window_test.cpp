@@ -745,8 +745,10 @@ QStringList rowTexts(const QTreeWidget& table, int row)
 void doubleClickRow(QTreeWidget& table, int row)
 {
     const QRect rect = table.visualItemRect(table.topLevelItem(row));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, rect.center());
+    // A row wider than the table is clicked where it shows.
+    const QPoint at(std::min(rect.center().x(), table.viewport()->width() / 2), rect.center().y());
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -836,11 +838,18 @@ struct ProcedureLog
 TEST_F(ProcedureManagerWindowTest, PointOkWithNothingChangedLeavesTheFileAlone)
 {
     copySample();
+    // A name no file line may be written with: OK refuses it only changed.
     write("LFMN.SID.txt", {"", "SID|04L|NIZ1N|", "NIZ|OVFY|1|43.770639|7.254389|CSTR|ALT|6000|MIN|",
-                           "NIZ|HOLD|R|224|T|1.5|"});
+                           "NIZ|HOLD|R|224|T|1.5|", "", "SID|04R|LONG1A|",
+                           std::string(200, 'N') + "|OVFY|0|43.6|7.2|"});
     // More digits than the dialog shows, and a line no reader reads.
     write("LFMN.STAR.txt", {"", "STAR|NIZ1A|", "NIZ|OVFY|0|43.7706391234567891|7.254389|",
                             "NIZ|OVFY|1|43." + std::string(120, '7') + "|7.25|"});
+    {
+        // A runway point away from its runway's position (43.651712, 7.203957).
+        std::ofstream out(folder / "LFMN.APPR.txt", std::ios::binary | std::ios::app);
+        out << "\r\nAPPR|RNV04L|04L|RNAV|044|000|\r\nRW04L|RWY|OVFY|1|43.6517|7.204|\r\n";
+    }
     fs::create_directory(folder / "links");
     for (const char* name : {"LFMN.SID.txt", "LFMN.STAR.txt", "LFMN.APPR.txt"})
         fs::create_hard_link(folder / name, folder / "links" / name);
@@ -863,9 +872,11 @@ TEST_F(ProcedureManagerWindowTest, PointOkWithNothingChangedLeavesTheFileAlone)
         int row;
     };
     for (const Case& c : {Case{Tab::Sids, w.sidsTab(), "LFMN.SID.txt", "NIZ1N 04L", 0},
+                          Case{Tab::Sids, w.sidsTab(), "LFMN.SID.txt", "LONG1A 04R", 0},
                           Case{Tab::Stars, w.starsTab(), "LFMN.STAR.txt", "NIZ1A", 0},
-                          Case{Tab::Appr, w.apprTab(), "LFMN.APPR.txt", "ILS04L", 2}}) { // RW04L
-        SCOPED_TRACE(c.file);
+                          Case{Tab::Appr, w.apprTab(), "LFMN.APPR.txt", "ILS04L", 2}, // RW04L
+                          Case{Tab::Appr, w.apprTab(), "LFMN.APPR.txt", "RNV04L", 0}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.procedure);
         w.tabs().setCurrentWidget(&w.tab(c.tab));
         clickRow(c.page.procedureList(), c.procedure);
         const auto before = fileStamp(folder / c.file);
@@ -883,6 +894,7 @@ TEST_F(ProcedureManagerWindowTest, PointOkWithNothingChangedLeavesTheFileAlone)
 
     // A change undone is no change; a change is saved.
     w.tabs().setCurrentWidget(&w.tab(Tab::Sids));
+    clickRow(w.sidsTab().procedureList(), "NIZ1N 04L");
     PointDialog& d = w.pointDialog();
     for (const bool undone : {true, false}) {
         SCOPED_TRACE(undone ? "undone" : "changed");
@@ -898,6 +910,17 @@ TEST_F(ProcedureManagerWindowTest, PointOkWithNothingChangedLeavesTheFileAlone)
     EXPECT_NE(bytes("LFMN.SID.txt")
                   .find("\r\nNIZ|OVFY|0|43.770639|7.254389|CSTR|ALT|6000|MIN|\r\n"
                         "NIZ|HOLD|R|224|T|1.5|\r\n"),
+              std::string::npos);
+    // A runway point changed lies at its runway.
+    w.tabs().setCurrentWidget(&w.tab(Tab::Appr));
+    clickRow(w.apprTab().procedureList(), "RNV04L");
+    doubleClickRow(w.apprTab().pointTable(), 0);
+    PointDialog& a = w.approachPointDialog();
+    ASSERT_TRUE(a.isVisible());
+    a.controls().overfly->click();
+    a.controls().ok->click();
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_NE(bytes("LFMN.APPR.txt").find("\r\nRW04L|RWY|OVFY|0|43.651712|7.203957|\r\n"),
               std::string::npos);
     EXPECT_TRUE(messages(w).isEmpty());
 }
@@ -1057,12 +1080,20 @@ TEST_F(ProcedureManagerWindowTest, PointOkRefusesANameShownCutByItsOwnLength)
     w.sidsTab().editSelectedPoint();
     ASSERT_TRUE(d.isVisible());
     EXPECT_EQ(d.controls().name->text().size(), 124);
+    const std::string before = bytes("LFMN.SID.txt");
+    d.controls().ok->click(); // the point as it stands
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(messages(d).isEmpty());
+    w.sidsTab().editSelectedPoint();
+    ASSERT_TRUE(d.isVisible());
+    d.controls().overfly->click();
     d.controls().ok->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(messages(d).last().toStdString(),
               "'AAAAAAAAAAAAAAAAAAAA...' (1048576 characters) cannot name a point: a procedure "
               "file line holds at most 100 characters before its first \"|\".");
     d.controls().cancel->click();
+    EXPECT_EQ(bytes("LFMN.SID.txt"), before);
 }
 
 TEST_F(ProcedureManagerWindowTest, SidsTabButtonsAddAndDelete)

@@ -369,6 +369,15 @@ void loadPoint(const TSIDPoints& p, PointEntries& e, TransferRules rules)
     }
 }
 
+bool entriesShowPoint(const PointEntries& e, const TSIDPoints& p, TransferRules rules)
+{
+    PointEntries loaded = e;
+    // A point of no kind leaves the type as it finds it: a type chosen is a change.
+    loaded.type = PointTypeNone;
+    loadPoint(p, loaded, rules);
+    return loaded == e;
+}
+
 void storePoint(const PointEntries& e, TSIDPoints& p, TransferRules rules, const Tpistes* runway)
 {
     p.Name = e.name;

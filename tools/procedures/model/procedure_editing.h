@@ -114,6 +114,12 @@ const char* editPointCaption(ProcedureKind kind, bool mainRoute);
 // are emptied and their groups set to "None" first; the boxes of the other
 // kinds keep what they held.
 void loadPoint(const TSIDPoints& point, PointEntries& entries, TransferRules rules = {});
+// Whether the entries hold the point as loadPoint puts it in, whatever the
+// boxes of other kinds hold: an OK with them is no change of the point, even
+// where storePoint would write its line anew (a runway point's position that
+// differs from its runway's, a name too long to be written).
+bool entriesShowPoint(const PointEntries& entries, const TSIDPoints& point,
+                      TransferRules rules = {});
 // Copies the accepted entries back. With no type chosen the kind, its fields
 // and the constraints stay as they were; "RWY HDG" leaves the altitude flags.
 // "RWY" takes the threshold of `runway` (none: the position stays) and

@@ -402,7 +402,7 @@ std::optional<std::string> ProcedureTab::editRefusal(const EditTarget& target,
                                                      const PointEntries& entries)
 {
     const TSIDPoints* p = pointAt(target);
-    if (!p) return std::nullopt;
+    if (!p || editUnchanged(target, entries)) return std::nullopt;
     TSIDPoints edited = *p;
     try {
         storePoint(entries, edited, transferRules(kind_, target.transition < 0), runwayOf(target));
@@ -439,10 +439,18 @@ std::optional<std::string> ProcedureTab::editRefusal(const EditTarget& target,
            "' makes the point's line " + rule + "; shorten it or another box.";
 }
 
+bool ProcedureTab::editUnchanged(const EditTarget& target, const PointEntries& entries)
+{
+    const TSIDPoints* p = pointAt(target);
+    return p && entriesShowPoint(entries, *p, transferRules(kind_, target.transition < 0));
+}
+
 void ProcedureTab::storeEdit(const EditTarget& target, const PointEntries& entries)
 {
     auto* p = const_cast<TSIDPoints*>(pointAt(target));
-    if (!p) return;
+    // A runway point would take its runway's position, and a name shown cut
+    // would be written cut: only a change of the point may do that.
+    if (!p || editUnchanged(target, entries)) return;
     TSIDPoints edited = *p;
     // A text that does not convert leaves the point whole.
     storePoint(entries, edited, transferRules(kind_, target.transition < 0), runwayOf(target));

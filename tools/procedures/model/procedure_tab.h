@@ -113,8 +113,12 @@ public:
     // refusal names the longest box of that line). nullopt when the lines
     // fit, or are the ones read (kept as they were).
     std::optional<std::string> editRefusal(const EditTarget& target, const PointEntries& entries);
-    // After the point dialog's OK. Entries that would write the point's
-    // lines as they are change nothing: no write, no read, no message.
+    // Whether the entries hold the target's point as loadEdit put it in
+    // (entriesShowPoint): the dialog's OK changes nothing, and checks nothing.
+    bool editUnchanged(const EditTarget& target, const PointEntries& entries);
+    // After the point dialog's OK. Entries that hold the point unchanged, or
+    // that would write its lines as they are, change nothing: no write, no
+    // read, no message.
     void storeEdit(const EditTarget& target, const PointEntries& entries);
 
 private:
