@@ -75,7 +75,7 @@ private:
 // corner of the screen when no layout file was read).
 void placeOnFirstShow(QWidget& window, const ui::WindowLayout& record);
 
-// SIGINT and SIGTERM close the program's main window as its Close item would,
+// SIGINT, SIGTERM and SIGHUP close the program's main window as its Close item would,
 // so the layout file is written as at a close from the menu. For the run of
 // `window`; one per program.
 void closeOnStopSignals(QWidget& window);

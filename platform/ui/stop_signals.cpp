@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,8 +18,10 @@ namespace {
 // The one thing a signal handler may reach: the write end of the pair.
 volatile std::sig_atomic_t writeFd = -1;
 
-struct sigaction previousInt;
-struct sigaction previousTerm;
+// A hang-up (the terminal closed) ends a program as SIGTERM does, so that it
+// still saves.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous[std::size(kSignals)];
 
 extern "C" void onSignal(int signal)
 {
@@ -47,11 +50,11 @@ StopSignals::StopSignals(std::function<void()> onStop) : onStop_(std::move(onSto
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGINT, &action, &previousInt) != 0 ||
-        ::sigaction(SIGTERM, &action, &previousTerm) != 0) {
-        qWarning("stop signals: cannot install the handlers (errno %d)", errno);
-        return;
-    }
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        if (::sigaction(kSignals[i], &action, &previous[i]) != 0) {
+            qWarning("stop signals: cannot install the handlers (errno %d)", errno);
+            return;
+        }
     notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { readSignal(); });
 }
@@ -59,8 +62,8 @@ StopSignals::StopSignals(std::function<void()> onStop) : onStop_(std::move(onSto
 StopSignals::~StopSignals()
 {
     if (notifier_) {
-        ::sigaction(SIGINT, &previousInt, nullptr);
-        ::sigaction(SIGTERM, &previousTerm, nullptr);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &previous[i], nullptr);
     }
     writeFd = -1;
     for (int fd : fds_)

@@ -1,9 +1,9 @@
 #pragma once
-// SIGINT and SIGTERM end a program the way its user would: the signal handler
-// only writes a byte to a socket pair, and the window thread, woken by it,
-// runs `onStop` (typically: close the main window, so the program saves what
-// it saves at close). One instance at a time; it installs the handlers for its
-// lifetime and puts back the previous ones after.
+// SIGINT, SIGTERM and SIGHUP (its terminal closed) end a program the way its
+// user would: the signal handler only writes a byte to a socket pair, and the
+// window thread, woken by it, runs `onStop` (typically: close the main window,
+// so the program saves what it saves at close). One instance at a time; it installs the handlers
+// for its lifetime and puts back the previous ones after.
 
 #include <QObject>
 #include <functional>

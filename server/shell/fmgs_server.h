@@ -131,7 +131,7 @@ private:
 };
 
 // The program: application "A320 Server", a FmgsServer on the real clock and
-// the shared offset space, SIGINT and SIGTERM closing the server window.
+// the shared offset space, SIGINT, SIGTERM and SIGHUP closing the server window.
 int runFmgsServer(int argc, char** argv);
 
 } // namespace shell

@@ -7,7 +7,8 @@
 # right of the ND, and the upper overhead's hidden place on screen and clear
 # of every window shown. Then waits for the demo's IRS alignment and keeps a
 # picture of the whole screen when asked; F11 on the lower overhead shows it
-# over the screen and F11 again puts it back.
+# over the screen and F11 again puts it back. Last, a hang-up (the demo's
+# terminal closed) closes every program, each writing its layout.
 # Usage: first_layout.sh BUILD_DIR SOURCE_DIR [SCENARIO] [SCREEN.png]
 set -u
 build=$1 root=$2 scenario=${3:-parked-at-gate} keep=${4:-}
@@ -170,4 +171,32 @@ for _ in $(seq 50); do [ "$(place)" = "$before" ] && break; sleep 0.1; done
 for i in "${!pids[@]}"; do
   [ -z "${names[$i]:-}" ] || kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} ended"
 done
+
+# The demo's terminal closed: the hang-up reaches every process of the suite
+# at once, and each program closes as its user would, writing its layout.
+layout_of() {
+  case $1 in
+    fmgs-server) echo configA320.cfg ;;
+    mcdu-terminal) echo configMCDU.cfg ;;
+    fcu-panel) echo configFCU.cfg ;;
+    overhead-panel) echo configOVHD.cfg ;;
+    pfd-display) echo configPFD.cfg ;;
+    nd-display) echo configND.cfg ;;
+    ewd-display) echo configEWD.cfg ;;
+  esac
+}
+for name in "${names[@]}"; do
+  [ -z "$name" ] || rm -f "$run/$name/$(layout_of "$name")"
+done
+kill -HUP "${pids[@]}" 2>/dev/null
+for i in "${!pids[@]}"; do
+  name=${names[$i]:-}
+  wait "${pids[$i]}"
+  status=$?
+  [ -n "$name" ] || continue
+  [ "$status" = 0 ] || fail "$name: exit status $status after the hang-up"
+  [ -s "$run/$name/$(layout_of "$name")" ] || fail "$name wrote no $(layout_of "$name") on the hang-up"
+done
+pids=()
+echo "the hang-up closed every program, each writing its layout"
 echo ok

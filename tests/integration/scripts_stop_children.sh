@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Ctrl-C or SIGTERM to a script of scripts/ while a child of it runs: the
-# script ends with the signal's status once that child and everything under it
-# have ended, leaving nothing in its temporary folder. The child is a build
+# Ctrl-C, SIGTERM or a hang-up to a script of scripts/ while a child of it
+# runs: the script ends with the signal's status once that child and
+# everything under it have ended, leaving nothing in its temporary folder. The child is a build
 # (cmake, ninja and the steps ninja runs in process groups of their own) of a
 # tiny CMake project whose steps sleep, put in place of the script's own build
 # by a cmake first in PATH, beside a dpkg-query that says every package is
@@ -57,7 +57,8 @@ all_there() {
 }
 # stop SCRIPT SIGNAL STARTED ARGUMENTS...: runs SCRIPT in a process group of
 # its own, as a terminal runs a command, until the files STARTED (a list)
-# exist, then sends SIGNAL to the script (INT: to its group, as Ctrl-C does).
+# exist, then sends SIGNAL to the script (INT and HUP: to its group, as Ctrl-C
+# and a terminal closed do).
 stop() {
   local script=$1 signal=$2 started=$3 pid status left expected
   shift 3
@@ -73,7 +74,7 @@ stop() {
     sleep 0.1
   done
   all_there "$started" || fail "$script: its child did not start: $(cat "$work/log")"
-  if [ "$signal" = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
+  if [ "$signal" = TERM ]; then kill -TERM "$pid"; else kill -"$signal" -- "-$pid"; fi
   wait "$pid"
   status=$?
   expected=$((128 + $(kill -l "$signal")))
@@ -87,6 +88,7 @@ stop() {
 build="$work/slow/build/started-one $work/slow/build/started-two"
 stop bench TERM "$build"
 stop bench INT "$build"
+stop bench HUP "$build"
 stop fuzz TERM "$build" build
 stop test TERM "$build"
 stop pfd-screenshot TERM "$build" "$work/pfd"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A client program on a virtual X display: started on a scratch home, its
-# main window moved, ended with SIGTERM, started again: the window comes back
-# where it was moved to, and the layout file ($2, $3 bytes) was written at the
-# close.
+# main window moved, ended with SIGTERM or a hang-up (SIGHUP, its terminal
+# closed), started again: the window comes back where it was moved to, and
+# the layout file ($2, $3 bytes) was written at the close.
 set -u
 program=$1
 layout=$2
@@ -12,7 +12,6 @@ home=$scratch/home
 mkdir "$home"
 . "$(dirname "$0")/private_link.sh"
 private_link "$home" client
-left=345 top=267
 
 # Starts the program and sets $window to its first visible window.
 start() {
@@ -29,27 +28,33 @@ start() {
 }
 place() { xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p'; }
 stop() {
-  kill -TERM "$pid"
+  kill -"$1" "$pid"
   wait "$pid"
   local status=$?
   pid=
-  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+  [ "$status" -eq 0 ] || fail "exit status $status after SIG$1"
 }
 
 start
-xdotool windowmove --sync "$window" "$left" "$top"
-# The program has seen the move once its own window reports it back.
-sleep 1
-[ "$(place)" = "$left $top" ] || fail "window not moved: $(place)"
-stop
-[ -f "$home/$layout" ] || fail "no $layout written at the close"
-[ "$(stat -c %s "$home/$layout")" = "$size" ] || fail "$layout is not $size bytes"
+# signal, then the place the window is moved to before it.
+for row in "TERM 345 267" "HUP 412 301"; do
+  read -r signal left top <<<"$row"
+  xdotool windowmove --sync "$window" "$left" "$top"
+  # The program has seen the move once its own window reports it back.
+  sleep 1
+  [ "$(place)" = "$left $top" ] || fail "window not moved: $(place)"
+  rm -f "$home/$layout"
+  stop "$signal"
+  [ -f "$home/$layout" ] || fail "no $layout written at the close on SIG$signal"
+  [ "$(stat -c %s "$home/$layout")" = "$size" ] || fail "$layout is not $size bytes"
 
-start
-for _ in $(seq 100); do
-  [ "$(place)" = "$left $top" ] && break
-  sleep 0.1
+  start
+  for _ in $(seq 100); do
+    [ "$(place)" = "$left $top" ] && break
+    sleep 0.1
+  done
+  [ "$(place)" = "$left $top" ] || fail "after SIG$signal the window came back at $(place), not $left $top"
+  echo "SIG$signal: the window came back at $left $top"
 done
-[ "$(place)" = "$left $top" ] || fail "window came back at $(place), not $left $top"
-stop
+stop TERM
 echo ok

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     }
     std::signal(SIGTERM, end);
     std::signal(SIGINT, end);
+    std::signal(SIGHUP, end);
     auto& a = flying.aircraft.s;
     a.onGround = false;
     a.groundFt = 0;

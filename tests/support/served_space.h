@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -30,11 +31,11 @@ public:
         this->port = static_cast<std::uint16_t>(std::stoi(log.substr(at + 10)));
         return true;
     }
-    // Ends the host as its user would; true when it ended cleanly.
-    bool stop()
+    // Ends the host as its user would, by `signal`; true when it ended cleanly.
+    bool stop(int signal = SIGTERM)
     {
         if (process.state() == QProcess::NotRunning) return true;
-        process.terminate();
+        ::kill(static_cast<pid_t>(process.processId()), signal);
         if (!process.waitForFinished(20000)) process.kill();
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }

@@ -315,8 +315,8 @@ void stopServing(int)
     if (gHost) gHost->stop();
 }
 
-// Serves the file until SIGTERM or SIGINT; a line on stdout says where once
-// it listens, and the log goes to stderr.
+// Serves the file until SIGTERM, SIGINT or SIGHUP (its terminal closed); a
+// line on stdout says where once it listens, and the log goes to stderr.
 int serve(const fs::path& file, const std::string& where)
 {
     auto address = simlink::parseHostPort(where, "127.0.0.1");
@@ -334,6 +334,7 @@ int serve(const fs::path& file, const std::string& where)
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     std::printf("serving %s on %s:%u\n", file.c_str(), address->host.c_str(), host.port());
     std::fflush(stdout);
     host.run();

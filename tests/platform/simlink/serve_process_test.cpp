@@ -686,4 +686,13 @@ TEST_F(ServeProcess, ACommandTheHostCouldNotApplyFailsWithItsCause)
     EXPECT_EQ(decodeLE<std::uint32_t>(&spaceBytes()[0x3010]), 6u) << "a refused write landed later";
 }
 
+// Ctrl-C and a hang-up of its terminal end the host as SIGTERM does.
+TEST_F(ServeProcess, CtrlCAndAHangUpEndTheHostCleanly)
+{
+    for (int sig : {SIGINT, SIGHUP}) {
+        EXPECT_TRUE(served.stop(sig)) << sig << ": " << log;
+        ASSERT_TRUE(served.start(SIM_OFFSETS, served.process.processEnvironment())) << log;
+    }
+}
+
 } // namespace

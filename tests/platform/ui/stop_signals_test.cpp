@@ -7,7 +7,7 @@
 
 using testsupport::waitFor;
 
-TEST(StopSignals, TermAndIntRunTheStopOnTheEventLoopNotInTheHandler)
+TEST(StopSignals, TermIntAndHangUpRunTheStopOnTheEventLoopNotInTheHandler)
 {
     int argc = 1;
     char name[] = "stop_signals_test";
@@ -18,19 +18,23 @@ TEST(StopSignals, TermAndIntRunTheStopOnTheEventLoopNotInTheHandler)
     {
         ui::StopSignals stop([&] { ++stops; });
         ASSERT_TRUE(stop.active());
-        std::raise(SIGTERM);
-        EXPECT_EQ(stops, 0); // nothing ran inside the handler
-        EXPECT_TRUE(waitFor([&] { return stops == 1; }));
-        std::raise(SIGINT);
-        EXPECT_TRUE(waitFor([&] { return stops == 2; }));
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+            const int before = stops;
+            std::raise(sig);
+            EXPECT_EQ(stops, before) << sig << ": nothing ran inside the handler";
+            EXPECT_TRUE(waitFor([&] { return stops == before + 1; })) << sig;
+        }
     }
-    // The previous handlers are back: an ignored SIGTERM stays ignored.
-    std::signal(SIGTERM, SIG_IGN);
+    // The previous handlers are back: an ignored signal stays ignored.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(sig, SIG_IGN);
     {
         ui::StopSignals stop([&] { ++stops; });
     }
-    struct sigaction now = {};
-    sigaction(SIGTERM, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_IGN);
-    std::signal(SIGTERM, SIG_DFL);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now = {};
+        sigaction(sig, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_IGN) << sig;
+        std::signal(sig, SIG_DFL);
+    }
 }
