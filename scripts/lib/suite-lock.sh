@@ -8,11 +8,12 @@
 #
 # A demo killed outright (SIGKILL) cannot end what it started, so every
 # process of a suite is marked: it holds FILE's ".members" file (suite.lock:
-# suite.members) open, on descriptor 8, which take_suite_lock opens and all
-# that the shell starts after it inherits. Taking over the lock, it names the
-# processes that still hold that file, the programs of the suite that is
-# gone, and ends them as the demo's own stop would (SIGTERM, SIGKILL 30 s
-# later), before the new suite starts; returns 1 should one outlive that.
+# suite.members) open for appending, on descriptor 8, which take_suite_lock
+# opens and all that the shell starts after it inherits. Taking over the
+# lock, it names the processes that still hold that file so, the programs of
+# the suite that is gone, and ends them as the demo's own stop would
+# (SIGTERM, SIGKILL 30 s later), before the new suite starts; returns 1 should
+# one outlive that.
 # Only what holds this very file open as a member does is signalled, so no
 # other process, whatever its name or pid, is taken for one of them.
 take_suite_lock() {
@@ -33,15 +34,16 @@ take_suite_lock() {
   return 0
 }
 
-# Sets suite_members to the processes that hold file $1 open on descriptor 8,
-# as a member inherits it, as "pid:name" (the name its command line starts
-# with), and suite_parents to each one's parent by pid: one that opened the
-# file to read it is none. One find reads every process's descriptor 8
-# (/proc/PID/fd/8, a link to the file).
+# Sets suite_members to the processes that hold file $1 open on descriptor 8
+# as a member inherits it, opened for appending, as "pid:name" (the name its
+# command line starts with), and suite_parents to each one's parent by pid:
+# one that opened the file to read it, even on descriptor 8, is none. One find
+# reads every process's descriptor 8 (/proc/PID/fd/8, a link to the file), and
+# its flags tell how it was opened (/proc/PID/fdinfo/8, in octal).
 suite_members=()
 declare -gA suite_parents=()
 list_suite_members() {
-  local path pattern pid argv0 stat fields
+  local path pattern pid argv0 stat fields key flags
   suite_members=()
   suite_parents=()
   path=$(realpath -e "$1" 2>/dev/null) || return 0
@@ -49,6 +51,10 @@ list_suite_members() {
   pattern=$(printf '%s' "$path" | sed 's/[][*?\\]/\\&/g')
   for pid in $(find /proc/[0-9]*/fd/8 -maxdepth 0 -lname "$pattern" -printf '%h\n' 2>/dev/null |
     cut -d/ -f3 | sort -un); do
+    flags=
+    { while read -r key flags; do [ "$key" != flags: ] || break; done <"/proc/$pid/fdinfo/8"; } 2>/dev/null
+    # O_APPEND (02000), and written to (O_WRONLY 1 or O_RDWR 2).
+    [ -n "$flags" ] && (((8#$flags & 02000) && (8#$flags & 3))) || continue
     argv0=
     { IFS= read -r -d '' argv0 <"/proc/$pid/cmdline"; } 2>/dev/null || [ -n "$argv0" ] || continue
     { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || continue

@@ -7,8 +7,8 @@
 set -u
 lib=$1
 work=$(mktemp -d)
-holder='' members=() other='' reader=''
-trap 'kill -9 $holder "${members[@]}" $other $reader 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+holder='' members=() other='' readers=()
+trap 'kill -9 $holder "${members[@]}" $other "${readers[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 lock=$work/suite.lock
 take() { bash -c '. "$1"; take_suite_lock "$2"' _ "$lib" "$lock"; }
@@ -39,9 +39,12 @@ for _ in $(seq 300); do
   sleep 0.05
 done
 [ -f "$work/taken" ] || fail "the holder did not take the lock"
-# One that reads the members file (a pager, an editor) is no member.
+# One that reads the members file (a pager, an editor) is no member, even on
+# the members' descriptor.
 sleep 600 3<"$work/suite.members" &
-reader=$!
+readers+=($!)
+sleep 600 8<"$work/suite.members" &
+readers+=($!)
 mapfile -t members <"$work/members"
 # Each program runs as itself; the display is then stopped.
 for pid in "${members[@]}"; do
@@ -72,5 +75,8 @@ case $out in
 esac
 for pid in "${members[@]}"; do runs "$pid" && fail "$pid of the dead suite runs on: $out"; done
 runs "$other" || fail "a process not of the suite was ended"
-runs "$reader" || fail "a process reading the members file was ended"
+for pid in "${readers[@]}"; do
+  runs "$pid" || fail "process $pid reading the members file was ended"
+  case $out in *"(pid $pid)"*) fail "process $pid reading the members file named: $out" ;; esac
+done
 echo ok
