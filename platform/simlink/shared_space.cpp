@@ -662,12 +662,16 @@ bool SharedSpace::create(const fs::path& file, std::string& error)
     fs::path temp = file;
     temp += ".new." + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Said of the space asked for: the temporary name is no name its user gave.
     if (fd < 0) {
-        error = describe(temp, "cannot create");
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        error = errno == ENOENT
+                    ? "cannot create " + file.string() + ": no folder " + folder.string()
+                    : describe(file, "cannot create");
         return false;
     }
     bool sized = ::ftruncate(fd, kSpaceSize) == 0;
-    if (!sized) error = describe(temp, "cannot size");
+    if (!sized) error = describe(file, "cannot size");
     ::close(fd);
     int linkError = 0;
     bool linked = false;

@@ -5,8 +5,10 @@
 #include "tests/support/lock_holder.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -71,6 +73,25 @@ TEST_F(SpaceFile, AFileOfAnotherSizeIsNoSpace)
               "no offset space at " + file.string() + " (run 'sim-offsets create')");
     EXPECT_FALSE(SharedSpace::remove(file, error));
     EXPECT_NE(error.find("no offset space"), std::string::npos) << error;
+}
+
+// A space that cannot be made is said by the name asked for, never by the
+// temporary name it is built under; a missing folder is named.
+TEST_F(SpaceFile, ASpaceThatCannotBeMadeIsSaidByItsOwnName)
+{
+    const std::string folder = dir.path().toStdString();
+    std::ofstream(folder + "/plain") << "a file";
+    const struct
+    {
+        std::string space, said;
+    } cases[] = {
+        {folder + "/nodir/space", "no folder " + folder + "/nodir"},
+        {folder + "/plain/space", std::strerror(ENOTDIR)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(SharedSpace::create(c.space, error));
+        EXPECT_EQ(error, "cannot create " + c.space + ": " + c.said);
+    }
 }
 
 TEST_F(SpaceFile, AShortOrRemovedSpaceIsALostSimulatorUntilAWholeOneIsBack)
