@@ -13,9 +13,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 # shellcheck source=/dev/null
 . "$lib"
 
-# Listens on a free port of family $1 at address $2, and writes the port.
+# Listens on a free port of family $1 at address $2, and writes the port
+# to a file of its own: one the last listener wrote may be read before this
+# one's shell has emptied it.
 listener() {
-  python3 - "$1" "$2" >"$work/port" <<'PY' &
+  python3 - "$1" "$2" >"$work/port.$1" <<'PY' &
 import socket, sys, time
 s = socket.socket(getattr(socket, sys.argv[1]))
 s.bind((sys.argv[2], 0))
@@ -25,10 +27,10 @@ time.sleep(600)
 PY
   pids+=($!)
   for _ in $(seq 300); do
-    [ -s "$work/port" ] && break
+    [ -s "$work/port.$1" ] && break
     sleep 0.05
   done
-  port=$(cat "$work/port")
+  port=$(cat "$work/port.$1")
   [ -n "$port" ] || fail "the $1 listener did not start"
 }
 
