@@ -10,7 +10,8 @@
 // number of operations (at most 3; 4 set: the exchange does not wait for the
 // network) and each operation as its kind, offset (u16) and size (u8). The
 // rest is how the host answers its requests in turn, one byte each (0 at
-// once, 1 late, 2 "no space" to a request without writes, 3 wrong).
+// once, 1 late, 2 "no space", 3 wrong): writes refused are kept by the link
+// and sent again, and show in its reads meanwhile.
 
 #include "fuzz/check.h"
 #include "fuzz/input.h"
@@ -74,6 +75,7 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
     simlink::SpaceView view; // what the link said its program read
+    bool refused = false;    // writes refused, and no request since said it heard
     const int on = 1;        // each reply at once, as the real host sends it
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     for (std::size_t i = 0;; ++i) {
@@ -87,8 +89,14 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
         std::vector<wire::Op> ops;
         std::uint32_t replyBytes = 0;
         FUZZ_CHECK(wire::parseRequest(body, ops, replyBytes, error));
-        const bool writes = std::any_of(ops.begin(), ops.end(),
-                                        [](const auto& op) { return op.code != wire::kRead; });
+        const auto has = [&](auto pick) { return std::any_of(ops.begin(), ops.end(), pick); };
+        const bool writes = has([](const auto& op) {
+            return op.code == wire::kWrite || op.code == wire::kWriteBits || op.code == wire::kSeen;
+        });
+        // As the real host: after writes refused, those sent before the link
+        // heard of it are refused too.
+        const bool late =
+            writes && refused && !has([](const auto& op) { return op.code == wire::kAnswered; });
         const int mode = i < modes.size() ? modes[i] % 4 : 0;
         std::vector<std::uint8_t> reply;
         if (mode == 3) {
@@ -98,21 +106,30 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
             ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
             break;
         }
-        if (mode == 2 && !writes) {
+        if (mode == 2 || late) {
             wire::putHeader(reply, wire::kReplyNoSpace, 0);
+            refused = refused || writes;
         } else {
+            refused = refused && !writes;
             wire::putHeader(reply, wire::kReplyDone, replyBytes);
+            std::vector<std::uint8_t> landed;
             for (const auto& op : ops) {
-                if (op.code == wire::kSeen)
+                if (op.code == wire::kSeen) {
                     view.saw(op.offset, op.size, op.data);
-                else if (op.code != wire::kRead)
-                    view.lay(op.code == wire::kWriteBits ? simlink::Batch::Kind::Bits
-                                                         : simlink::Batch::Kind::Seen,
+                } else if (op.code == wire::kWrite || op.code == wire::kWriteBits) {
+                    const bool bits = op.code == wire::kWriteBits;
+                    std::vector<std::uint8_t> read(op.size);
+                    view.readFlags(op.offset, op.size, read.data());
+                    landed.push_back(bits || simlink::holdsBase(read.data(), view.base(op.offset),
+                                                                space.data() + op.offset, op.size));
+                    view.lay(bits ? simlink::Batch::Kind::Bits : simlink::Batch::Kind::Seen,
                              op.offset, op.size, op.data, op.data + op.size, space.data());
-                else
+                } else if (op.code == wire::kRead) {
                     reply.insert(reply.end(), space.begin() + op.offset,
                                  space.begin() + op.offset + op.size);
+                }
             }
+            reply.insert(reply.end(), landed.begin(), landed.end());
         }
         if (mode == 1) std::this_thread::sleep_for(std::chrono::milliseconds(15));
         ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);

@@ -44,6 +44,11 @@ bool Batch::addWriteBits(bool linkOpen, std::uint32_t offset, std::uint32_t size
     return addWriteOf(Kind::Bits, linkOpen, offset, size, src, mask);
 }
 
+bool Batch::addTold(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src)
+{
+    return addWriteOf(Kind::Told, linkOpen, offset, size, src, nullptr);
+}
+
 bool Batch::addWriteOf(Kind kind, bool linkOpen, std::uint32_t offset, std::uint32_t size,
                        const void* src, const void* extra)
 {

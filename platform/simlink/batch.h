@@ -20,6 +20,10 @@ public:
     // space holds them when it goes out.
     bool addWriteBits(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src,
                       const void* mask);
+    // A host's: what a peer's program read of those bytes, taken into the
+    // peer's view at its place in the exchange, so that the writes after it
+    // are judged over it; nothing of it reaches the space.
+    bool addTold(bool linkOpen, std::uint32_t offset, std::uint32_t size, const void* src);
     // Ends the chain from outside (an injected failure). Writes kept back
     // from earlier chains stay.
     void failChain();
@@ -53,8 +57,8 @@ public:
 
     // How a write goes out. `Seen`: over what its program read of those
     // bytes (space_view.h); `Bits`: the bits of the mask that follows the
-    // data.
-    enum class Kind : std::uint8_t { Seen, Bits };
+    // data; `Told`: not at all (addTold).
+    enum class Kind : std::uint8_t { Seen, Bits, Told };
     struct Request
     {
         std::uint32_t offset;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -17,6 +18,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -92,7 +94,8 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
       watch_(std::string(kNetworkPrefix) +
              (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
              std::to_string(port)),
-      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), untold_(kSpaceSize)
+      copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), untold_(kSpaceSize),
+      ownLaid_(kSpaceSize), covered_(kSpaceSize)
 {
 }
 
@@ -228,6 +231,8 @@ void NetworkLink::setReplyWait(std::chrono::milliseconds wait)
 {
     const std::lock_guard lock(mutex_);
     replyWait_ = wait;
+    // A link found slow for the wait it had is judged afresh by the new one.
+    quick_ = true;
 }
 
 NetworkLink::Counts NetworkLink::counts() const
@@ -361,8 +366,14 @@ void NetworkLink::dropConnection()
     outAt_ = 0;
     inLength_ = 0;
     std::fill(have_.begin(), have_.end(), 0);
-    logged_.clear();
-    loggedBytes_.clear();
+    // A write sent that no reply will tell of is taken as landed, as it most
+    // likely did; those owed go again on the next connection.
+    writesInFlight_ = 0;
+    hostRefused_ = false;
+    resolved_.assign(logged_.size(), 0);
+    for (std::size_t i = 0; i < logged_.size(); ++i)
+        resolved_[i] = logged_[i].owed ? 0 : 1;
+    dropResolved();
     // The next connection's host is told anew what the program read, with
     // its own writes laid: its base.
     view_.readFlags(0, kSpaceSize, untold_.data());
@@ -413,12 +424,38 @@ void NetworkLink::close()
 
 void NetworkLink::closeLocked()
 {
-    if (open_ && fd_ >= 0 && !connecting_) drainLocked(replyWait_);
     batch_.reset();
+    if (open_ && fd_ >= 0 && !connecting_) {
+        drainLocked(replyWait_);
+        // Writes the host refused go again while it may take them, as a
+        // file link waits for a busy bridge's free moment at its close.
+        const auto deadline = Clock::now() + kCloseWait;
+        while (owedCount_ > 0 && fd_ >= 0 && greeted_ && Clock::now() < deadline) {
+            if (writesInFlight_ == 0 && !sendWrites(0, 0)) break;
+            if (!await(nextSeq_ - 1, std::min(deadline, Clock::now() + kNoReplyIsLost))) break;
+            if (owedCount_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    if (owedCount_ > 0) {
+        std::string owed;
+        for (const Logged& l : logged_) {
+            char one[48];
+            std::snprintf(one, sizeof one, "%s0x%04X (%u byte%s)", owed.empty() ? "" : ", ",
+                          l.offset, l.size, l.size == 1 ? "" : "s");
+            owed += one;
+        }
+        watch_.say("simulator link " + watch_.name() +
+                   " closed with writes never written: " + owed);
+    }
     dropConnection();
+    logged_.clear();
+    loggedBytes_.clear();
+    owedCount_ = 0;
+    owedFullSaid_ = false;
     open_ = false;
     view_.forget();
     std::fill(untold_.begin(), untold_.end(), 0);
+    std::fill(ownLaid_.begin(), ownLaid_.end(), 0);
 }
 
 bool NetworkLink::read(std::uint32_t offset, std::uint32_t size, void* dest)
@@ -511,7 +548,8 @@ bool NetworkLink::processLocked()
             done = held;
             ok = ok && sendRefresh();
             passRefreshed_ = ok;
-            if (ok && mayWait(now)) {
+            // A read not in the copy yet fails unless its reply is waited for.
+            if (ok && (missing || mayWait(now))) {
                 const bool answered = await(nextSeq_ - 1, now + replyWait_);
                 if (fd_ >= 0) quick_ = answered;
                 if (!answered) nextLook_ = Clock::now() + kLookInterval;
@@ -594,6 +632,7 @@ void NetworkLink::tell(std::uint32_t offset, std::uint32_t size, std::vector<std
         while (end < offset + size && untold_[end])
             untold_[end++] = 0;
         wire::putOperation(ops, wire::kSeen, b, end - b, view_.base(b));
+        told_.push_back({b, end - b});
         b = end;
     }
 }
@@ -616,31 +655,46 @@ std::size_t NetworkLink::mostBody(std::size_t from, std::size_t to) const
                 most += wire::kOperationHeaderSize;
         most += std::count(untold_.begin() + r.offset, untold_.begin() + r.offset + r.size, 1);
     }
-    return most > 0 && inSpaceOnly_ ? most + wire::kOperationHeaderSize : most;
+    // And the operations it may begin with.
+    return most > 0 ? most + 2 * wire::kOperationHeaderSize : most;
 }
 
-bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
+void NetworkLink::putPrefix()
 {
-    // Too big for one request, counted before anything is taken: this
-    // exchange fails, the connection stays, and the host is still to be told
-    // what the program read.
-    const std::size_t most = mostBody(from, to);
-    if (most > wire::kMaxRequestBody || (most > 0 && !roomFor(wire::kHeaderSize + most)))
-        return false;
-    // In queue order, reads served from the copy, and each write judged
-    // against it as the host judges it against the space. One left out, or
-    // that can change nothing, is not sent. One that goes over it is sent
-    // after what its program read of its bytes and the host was not told,
-    // laid on the copy and the base, and logged with its base, to be judged
-    // again on a reply to a request sent before it.
+    if (inSpaceOnly_) wire::putOperation(body_, wire::kInSpace, 0, 0);
+    if (hostRefused_ && writesInFlight_ == 0) wire::putOperation(body_, wire::kAnswered, 0, 0);
+}
+
+void NetworkLink::keep(std::vector<std::uint8_t>& bytes, Batch::Kind kind, std::uint32_t offset,
+                       std::uint32_t size, const std::uint8_t* data,
+                       const std::uint8_t* extra) const
+{
+    OwedWrites::store(bytes, view_, kind, offset, size, data, extra);
+    bytes.insert(bytes.end(), ownLaid_.begin() + offset, ownLaid_.begin() + offset + size);
+}
+
+bool NetworkLink::roomToOwe(std::size_t bytes)
+{
+    if (loggedBytes_.size() + bytes <= kMostOwed) return true;
+    if (!owedFullSaid_)
+        watch_.say("simulator link " + watch_.name() + " keeps all the writes it may (" +
+                   std::to_string(kMostOwed >> 10) +
+                   " KiB with their bases) until the host takes them: more are refused");
+    owedFullSaid_ = true;
+    return false;
+}
+
+bool NetworkLink::oweWrites(std::size_t from, std::size_t to)
+{
     const auto& requests = batch_.requests();
-    body_.clear();
-    pending_.clear();
-    pendingBytes_.clear();
-    // A read is held back until the request is on its way: an exchange
-    // that fails copies nothing.
+    std::size_t bytes = 0;
+    for (std::size_t i = from; i < to; ++i)
+        if (!requests[i].dest) bytes += kept(requests[i].size);
+    if (!roomToOwe(bytes)) return false;
+    // In queue order, as a file link owes writes on its copy: a read after a
+    // write sees it; one that gives way on the copy, or can change nothing,
+    // is not kept.
     reads_.clear();
-    const std::uint64_t seq = nextSeq_;
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (r.size == 0) continue;
@@ -651,25 +705,167 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
         const std::uint8_t* data = batch_.writeBytes(r);
         const std::uint8_t* extra = batch_.extraBytes(r);
         if (!view_.takes(r.kind, r.offset, r.size, data, copy_.data())) continue;
-        if (body_.empty() && inSpaceOnly_) wire::putOperation(body_, wire::kInSpace, 0, 0);
-        const bool bits = r.kind == Batch::Kind::Bits;
-        if (!bits) tell(r.offset, r.size, body_);
-        wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, r.offset, r.size, data,
-                           extra);
-        pending_.push_back({seq, r.offset, r.size, pendingBytes_.size(), r.kind});
-        OwedWrites::store(pendingBytes_, view_, r.kind, r.offset, r.size, data, extra);
+        // The same bytes written again, with nothing read since but what
+        // the last owed write of them laid, take its place: judged in order
+        // the two give what the later gives alone, so a pass that writes a
+        // value each time through a hold keeps it once.
+        Logged* last = nullptr;
+        for (auto l = logged_.rbegin(); l != logged_.rend() && !last; ++l)
+            if (l->offset < r.offset + r.size && r.offset < l->offset + l->size) last = &*l;
+        bool fold = last && last->owed && last->offset == r.offset && last->size == r.size &&
+                    last->kind == r.kind;
+        if (fold) {
+            std::uint8_t* stored = loggedBytes_.data() + last->at;
+            const OwedWrites::Kept k = OwedWrites::kept(stored, r.size);
+            for (std::uint32_t b = 0; b < r.size && fold; ++b)
+                fold = r.kind == Batch::Kind::Bits
+                           ? k.mask[b] == extra[b]
+                           : ownLaid_[r.offset + b] || *view_.base(r.offset + b) == k.data[b];
+            if (fold) std::memcpy(stored, data, r.size);
+        }
+        if (!fold) {
+            logged_.push_back({0, r.offset, r.size, loggedBytes_.size(), r.kind, true});
+            keep(loggedBytes_, r.kind, r.offset, r.size, data, extra);
+            ++owedCount_;
+        }
         view_.layTaken(r.kind, r.offset, r.size, data, extra, copy_.data());
+        std::fill_n(ownLaid_.begin() + r.offset, r.size, 1);
     }
-    if (!body_.empty()) {
-        beginRequest(Kind::Writes, static_cast<std::uint32_t>(body_.size()), 0);
+    return true;
+}
+
+std::size_t NetworkLink::putOwed(std::size_t room)
+{
+    // Each goes after what its program had read of its bytes then, but where
+    // an earlier write of this request laid them: the host's view holds what
+    // that one left there, landed or not, as a file link's settle replays it.
+    std::size_t n = 0;
+    for (; n < logged_.size(); ++n) {
+        const Logged& l = logged_[n];
+        const std::size_t mark = body_.size();
+        const std::uint8_t* stored = loggedBytes_.data() + l.at;
+        const OwedWrites::Kept k = OwedWrites::kept(stored, l.size);
+        const std::uint8_t* own = stored + OwedWrites::stored(l.size);
+        const bool bits = l.kind == Batch::Kind::Bits;
+        const auto tells = [&](std::uint32_t i) {
+            return k.read[i] && !(own[i] && covered_[l.offset + i]);
+        };
+        for (std::uint32_t i = 0; i < l.size && !bits;) {
+            if (!tells(i)) {
+                ++i;
+                continue;
+            }
+            std::uint32_t end = i;
+            while (end < l.size && tells(end))
+                ++end;
+            wire::putOperation(body_, wire::kSeen, l.offset + i, end - i, k.base + i);
+            i = end;
+        }
+        wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, l.offset, l.size, k.data,
+                           k.mask);
+        if (body_.size() > room) {
+            body_.resize(mark);
+            break;
+        }
+        std::fill_n(covered_.begin() + l.offset, l.size, 1);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        std::fill_n(covered_.begin() + logged_[i].offset, logged_[i].size, 0);
+    return n;
+}
+
+bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
+{
+    const auto& requests = batch_.requests();
+    body_.clear();
+    told_.clear();
+    pending_.clear();
+    pendingBytes_.clear();
+    reads_.clear();
+    // While writes are owed, new ones join them, so that none lands ahead of
+    // them; they go again, all in one request as far as it holds them, once
+    // every earlier request of writes has its answer (the host refuses the
+    // requests of writes sent before its client heard of a refusal).
+    const bool owing = owedCount_ > 0;
+    std::size_t resent = 0;
+    if (owing) {
+        if (!oweWrites(from, to)) return false;
+        if (writesInFlight_ == 0) {
+            putPrefix();
+            const std::size_t prefix = body_.size();
+            const std::size_t room = std::min<std::size_t>(
+                wire::kMaxRequestBody,
+                kMaxUnsent - std::min(kMaxUnsent, out_.size() - outAt_ + wire::kHeaderSize));
+            resent = inFlight_ < kMaxInFlight ? putOwed(room) : 0;
+            if (resent == 0) body_.resize(prefix);
+        }
+    } else {
+        // Too big for one request, counted before anything is taken: this
+        // exchange fails, the connection stays, and the host is still to be
+        // told what the program read.
+        const std::size_t most = mostBody(from, to);
+        if (most > wire::kMaxRequestBody || (most > 0 && !roomFor(wire::kHeaderSize + most)))
+            return false;
+        std::size_t keeps = 0;
+        for (std::size_t i = from; i < to; ++i)
+            if (!requests[i].dest) keeps += kept(requests[i].size);
+        if (most > 0 && !roomToOwe(keeps)) return false;
+        // In queue order, reads served from the copy, and each write judged
+        // against it as the host judges it against the space. One left out,
+        // or that can change nothing, is not sent. One that goes over it is
+        // sent after what its program read of its bytes and the host was
+        // not told, laid on the copy and the base, and logged with its base
+        // until the host tells whether it landed.
+        const std::uint64_t seq = nextSeq_;
+        for (std::size_t i = from; i < to; ++i) {
+            const Batch::Request& r = requests[i];
+            if (r.size == 0) continue;
+            if (r.dest) {
+                reads_.insert(reads_.end(), copy_.data() + r.offset,
+                              copy_.data() + r.offset + r.size);
+                continue;
+            }
+            const std::uint8_t* data = batch_.writeBytes(r);
+            const std::uint8_t* extra = batch_.extraBytes(r);
+            if (!view_.takes(r.kind, r.offset, r.size, data, copy_.data())) continue;
+            if (body_.empty()) putPrefix();
+            const bool bits = r.kind == Batch::Kind::Bits;
+            if (!bits) tell(r.offset, r.size, body_);
+            wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, r.offset, r.size,
+                               data, extra);
+            pending_.push_back({seq, r.offset, r.size, pendingBytes_.size(), r.kind, false});
+            keep(pendingBytes_, r.kind, r.offset, r.size, data, extra);
+            view_.layTaken(r.kind, r.offset, r.size, data, extra, copy_.data());
+            std::fill_n(ownLaid_.begin() + r.offset, r.size, 1);
+        }
+    }
+    const std::size_t writes = resent + pending_.size();
+    if (writes > 0) {
+        const std::uint64_t seq =
+            beginRequest(Kind::Writes, static_cast<std::uint32_t>(body_.size()),
+                         static_cast<std::uint32_t>(writes));
+        sentAt(inFlight_ - 1).spans.assign(told_.begin(), told_.end());
         out_.insert(out_.end(), body_.begin(), body_.end());
-        if (!pump()) {
+        // Its reply is taken once it is logged: on loopback it may be here already.
+        if (!pump(false)) {
             // Lost on the way: nothing of the exchange is taken, and the copy
-            // is taken anew on the next connection.
-            for (auto p = pending_.rbegin(); p != pending_.rend(); ++p)
-                view_.restore(p->offset, p->size, pendingBytes_.data() + p->at);
+            // is taken anew on the next connection; what was owed stays so.
+            for (auto p = pending_.rbegin(); p != pending_.rend(); ++p) {
+                const std::uint8_t* stored = pendingBytes_.data() + p->at;
+                view_.restore(p->offset, p->size, stored);
+                std::copy_n(stored + OwedWrites::stored(p->size), p->size,
+                            ownLaid_.begin() + p->offset);
+            }
+            for (const Span& t : told_)
+                std::fill_n(untold_.begin() + t.offset, t.size, 1);
             return false;
         }
+        ++writesInFlight_;
+        for (std::size_t i = 0; i < resent; ++i) {
+            logged_[i].owed = false;
+            logged_[i].seq = seq;
+        }
+        owedCount_ -= resent;
         for (Logged l : pending_) {
             l.at += loggedBytes_.size();
             logged_.push_back(l);
@@ -683,6 +879,7 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
         if (!r.dest || r.size == 0) continue;
         view_.sawInto(r.offset, r.size, reads_.data() + at, static_cast<std::uint8_t*>(r.dest));
         std::fill_n(untold_.begin() + r.offset, r.size, 1);
+        std::fill_n(ownLaid_.begin() + r.offset, r.size, 0);
         at += r.size;
     }
     return true;
@@ -751,32 +948,142 @@ void NetworkLink::rebuildSpans()
     }
 }
 
-void NetworkLink::applyRefresh(std::uint64_t seq, const std::uint8_t* bytes)
+void NetworkLink::applyRefresh(const std::uint8_t* bytes)
 {
     for (const Span& s : sentAt(0).spans) {
         std::memcpy(copy_.data() + s.offset, bytes, s.size);
         std::fill_n(have_.begin() + s.offset, s.size, 1);
         bytes += s.size;
     }
-    // The writes sent after this request are the program's latest word; the
-    // older ones are in the reply already and need keeping no longer.
-    std::size_t older = 0;
-    while (older < logged_.size() && logged_[older].seq <= seq)
-        ++older;
-    for (std::size_t i = older; i < logged_.size(); ++i) {
-        const Logged& l = logged_[i];
+    // The writes the host has not told of are the program's latest word:
+    // those sent before this request have had their answer already.
+    for (const Logged& l : logged_)
         OwedWrites::layOver(l.kind, l.size, loggedBytes_.data() + l.at, copy_.data() + l.offset);
-    }
-    if (older == 0) return;
-    const std::size_t dropBytes = older < logged_.size() ? logged_[older].at : loggedBytes_.size();
-    logged_.erase(logged_.begin(), logged_.begin() + static_cast<std::ptrdiff_t>(older));
-    loggedBytes_.erase(loggedBytes_.begin(),
-                       loggedBytes_.begin() + static_cast<std::ptrdiff_t>(dropBytes));
-    for (Logged& l : logged_)
-        l.at -= dropBytes;
 }
 
-bool NetworkLink::pump()
+void NetworkLink::unlay(std::size_t i)
+{
+    const Logged& l = logged_[i];
+    const std::uint8_t* stored = loggedBytes_.data() + l.at;
+    const OwedWrites::Kept k = OwedWrites::kept(stored, l.size);
+    const std::uint8_t* own = stored + OwedWrites::stored(l.size);
+    // A later write of a byte kept the base this one laid: it takes this
+    // one's instead. The first later write of it alone: it lays its own.
+    for (std::size_t j = i + 1; j < logged_.size(); ++j) {
+        const Logged& m = logged_[j];
+        const std::uint32_t low = std::max(l.offset, m.offset);
+        const std::uint32_t high = std::min(l.offset + l.size, m.offset + m.size);
+        std::uint8_t* later = loggedBytes_.data() + m.at;
+        const OwedWrites::Kept mk = OwedWrites::kept(later, m.size);
+        std::uint8_t* mown = later + OwedWrites::stored(m.size);
+        for (std::uint32_t b = low; b < high; ++b) {
+            if (covered_[b]) continue;
+            covered_[b] = 1;
+            if (!mown[b - m.offset]) continue;
+            const_cast<std::uint8_t*>(mk.base)[b - m.offset] = k.base[b - l.offset];
+            const_cast<std::uint8_t*>(mk.read)[b - m.offset] = k.read[b - l.offset];
+            mown[b - m.offset] = own[b - l.offset];
+        }
+    }
+    // Elsewhere the base, unless the program read the byte since, and the
+    // copy, which waits for the host's value before it is read again.
+    for (std::uint32_t b = l.offset; b < l.offset + l.size; ++b) {
+        if (std::exchange(covered_[b], 0)) continue;
+        const std::uint32_t i = b - l.offset;
+        if (ownLaid_[b]) {
+            view_.rebase(b, 1, k.base + i, k.read + i);
+            ownLaid_[b] = own[i];
+        }
+        copy_[b] = k.base[i];
+        have_[b] = 0;
+    }
+    for (std::size_t j = i + 1; j < logged_.size(); ++j)
+        std::fill_n(covered_.begin() + logged_[j].offset, logged_[j].size, 0);
+}
+
+void NetworkLink::dropResolved()
+{
+    std::size_t kept = 0, bytes = 0;
+    for (std::size_t i = 0; i < logged_.size(); ++i) {
+        if (resolved_[i]) continue;
+        Logged l = logged_[i];
+        const std::size_t size = NetworkLink::kept(l.size);
+        if (l.at != bytes)
+            std::memmove(loggedBytes_.data() + bytes, loggedBytes_.data() + l.at, size);
+        l.at = bytes;
+        bytes += size;
+        logged_[kept++] = l;
+    }
+    logged_.resize(kept);
+    loggedBytes_.resize(bytes);
+    resolved_.clear();
+    if (logged_.empty()) owedFullSaid_ = false;
+}
+
+void NetworkLink::settleSent(std::uint64_t seq, const std::uint8_t* landed, std::size_t count)
+{
+    resolved_.assign(logged_.size(), 0);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < logged_.size(); ++i) {
+        if (logged_[i].owed || logged_[i].seq != seq) continue;
+        if (k < count && !landed[k]) unlay(i);
+        ++k;
+        resolved_[i] = 1;
+    }
+    dropResolved();
+}
+
+void NetworkLink::refuseSent(const Sent& sent)
+{
+    // Nothing of it was applied: what it told is still to be told.
+    for (const Span& t : sent.spans)
+        std::fill_n(untold_.begin() + t.offset, t.size, 1);
+    resolved_.assign(logged_.size(), 0);
+    for (std::size_t i = 0; i < logged_.size(); ++i) {
+        Logged& l = logged_[i];
+        if (l.owed || l.seq != sent.seq) continue;
+        // A one-time command asks again by itself, or gives up: its writes
+        // must never land later.
+        if (inSpaceOnly_) {
+            unlay(i);
+            resolved_[i] = 1;
+        } else {
+            l.owed = true;
+            ++owedCount_;
+        }
+    }
+    // A write owed that a later one of the same bytes repeats, with nothing
+    // read of them between, gives way to it: the later takes its base, as
+    // a write owed in its place would have (oweWrites).
+    for (std::size_t i = 0; i < logged_.size(); ++i) {
+        const Logged& l = logged_[i];
+        if (resolved_[i] || !l.owed) continue;
+        for (std::size_t j = i + 1; j < logged_.size(); ++j) {
+            Logged& m = logged_[j];
+            if (resolved_[j] || !(m.offset < l.offset + l.size && l.offset < m.offset + m.size))
+                continue;
+            std::uint8_t* later = loggedBytes_.data() + m.at;
+            const std::uint8_t* earlier = loggedBytes_.data() + l.at;
+            const std::uint8_t* own = later + OwedWrites::stored(m.size);
+            const bool same =
+                m.owed && m.offset == l.offset && m.size == l.size && m.kind == l.kind &&
+                (m.kind == Batch::Kind::Bits
+                     ? std::memcmp(later + m.size, earlier + l.size, l.size) == 0
+                     : std::all_of(own, own + m.size, [](std::uint8_t b) { return b; }));
+            if (same) {
+                // Its base, which was read, and whose base its own write laid.
+                std::memcpy(later + 2 * std::size_t(m.size), earlier + 2 * std::size_t(l.size),
+                            3 * std::size_t(l.size));
+                resolved_[i] = 1;
+                --owedCount_;
+            }
+            break;
+        }
+    }
+    dropResolved();
+}
+
+bool NetworkLink::pump(bool receive)
 {
     if (fd_ < 0 || connecting_) return false;
     while (outAt_ < out_.size()) {
@@ -792,6 +1099,7 @@ bool NetworkLink::pump()
             return false;
         }
     }
+    if (!receive) return true;
     // What is read now came after the connection was last found empty.
     const auto since = drained_;
     for (;;) {
@@ -836,17 +1144,23 @@ bool NetworkLink::takeReplies(Clock::time_point since)
         // between looks thus does not count the time it slept as silence.
         lastReply_ = std::max({lastReply_, since, expected->at});
         if (expected->kind == Kind::Greeting) greeted_ = true;
-        // "No space": nothing of it applied, the copy as it was. Writes alone
-        // taken tell only that the host took them (through a hold it owes
-        // them), nothing of its space: they neither say it there nor back.
+        // "No space": nothing of it applied, the copy as it was. Done: it
+        // went through in the host's space (writes only ever under its lock).
         const bool refused = header.type == wire::kReplyNoSpace;
-        const bool writes = expected->kind == Kind::Writes;
-        writesRefused_ = writesRefused_ || (refused && writes);
-        if (refused || !writes) noSpace_ = refused;
-        if (!refused && !writes) {
+        noSpace_ = refused;
+        if (!refused) {
             lastThrough_ = lastReply_;
             down_ = false;
-            if (expected->kind == Kind::Refresh) applyRefresh(expected->seq, body);
+            if (expected->kind == Kind::Refresh) applyRefresh(body);
+        }
+        if (expected->kind == Kind::Writes) {
+            writesInFlight_ -= writesInFlight_ > 0 ? 1 : 0;
+            hostRefused_ = refused;
+            writesRefused_ = writesRefused_ || refused;
+            if (refused)
+                refuseSent(*expected);
+            else
+                settleSent(expected->seq, body, header.length);
         }
         head_ = (head_ + 1) % ring_.size();
         --inFlight_;

@@ -143,6 +143,11 @@ public:
     // connection: past either, an exchange fails instead of queueing more.
     static constexpr std::size_t kMaxInFlight = 1024;
     static constexpr std::size_t kMaxUnsent = 1 << 20;
+    // What writes the host has not yet taken may keep, with their bases, as
+    // a file link's on its copy.
+    static constexpr std::size_t kMostOwed = OwedWrites::kMostBytes;
+    // How long a link closed with writes refused tries them again.
+    static constexpr std::chrono::milliseconds kCloseWait{2000};
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -172,9 +177,9 @@ private:
     // Connected, greeted, and answering.
     bool ready() const { return fd_ >= 0 && !connecting_ && greeted_ && !down_; }
 
-    // Sends what the connection takes and reads the replies come so far;
-    // false when the connection was lost.
-    bool pump();
+    // Sends what the connection takes and reads the replies come so far
+    // (none when `receive` is false); false when the connection was lost.
+    bool pump(bool receive = true);
     // Takes the replies received; they came after `since`.
     bool takeReplies(Clock::time_point since);
     // Pumps until request `seq` is answered or `deadline`.
@@ -207,6 +212,8 @@ private:
     std::uint64_t beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes);
     // The bytes of a request of the writes among [from, to), at most.
     std::size_t mostBody(std::size_t from, std::size_t to) const;
+    // The operations a request of writes begins with, before its first.
+    void putPrefix();
     // The writes among the batch's requests [from, to) sent as one request,
     // each write after what the program read of its bytes that the host was
     // not yet told, then laid on the copy; false (nothing done) when they do
@@ -224,8 +231,8 @@ private:
     bool learnReads(std::size_t from, std::size_t to);
     bool inCopy(std::uint32_t offset, std::uint32_t size) const;
     void rebuildSpans();
-    // A refresh's reply laid on the copy, the writes sent after it on top.
-    void applyRefresh(std::uint64_t seq, const std::uint8_t* bytes);
+    // A refresh's reply laid on the copy, the writes not yet answered on top.
+    void applyRefresh(const std::uint8_t* bytes);
 
     std::string host_;
     std::uint16_t port_;
@@ -277,7 +284,9 @@ private:
         std::uint64_t seq;
         std::uint32_t replyBytes;
         Clock::time_point at;
-        std::vector<Span> spans; // a refresh's ranges, in its reply's order
+        // A refresh's ranges, in its reply's order; the bytes a request of
+        // writes told the host the program's base of.
+        std::vector<Span> spans;
     };
     Sent& sentAt(std::size_t i) { return ring_[(head_ + i) % ring_.size()]; }
     std::vector<Sent> ring_;
@@ -304,17 +313,55 @@ private:
     std::vector<std::uint8_t> untold_;
     bool inSpaceOnly_ = false;
     std::vector<std::uint8_t> body_; // the request being made
-    // Writes sent, to be judged again on a reply to a request sent before them.
+    // The program's writes whose fate the host has not told, in their order:
+    // sent and awaiting their reply, or owed (refused, or made while writes
+    // refused wait to go again). Each is laid again on every refresh of the
+    // copy, and judged again by the host when it is sent again.
     struct Logged
     {
-        std::uint64_t seq;
+        std::uint64_t seq; // of the request it went in, while not owed
         std::uint32_t offset, size;
-        std::size_t at; // in loggedBytes_, as OwedWrites::store keeps a write
+        std::size_t at; // in loggedBytes_: keep() below
         Batch::Kind kind;
+        bool owed;
     };
+    // Keeps a write at the end of `bytes` as OwedWrites::store does, then
+    // which of its bytes' base its program's own earlier write laid, with
+    // no read of them since.
+    void keep(std::vector<std::uint8_t>& bytes, Batch::Kind kind, std::uint32_t offset,
+              std::uint32_t size, const std::uint8_t* data, const std::uint8_t* extra) const;
+    static std::size_t kept(std::uint32_t size) { return OwedWrites::stored(size) + size; }
+    // Owes the writes among the batch's requests [from, to), judged on the
+    // copy, each folded into the last owed write of the same bytes where it
+    // can be; false (nothing done) past the bound.
+    bool oweWrites(std::size_t from, std::size_t to);
+    // Appends to body_ the owed writes, in order, as many as fit `room`
+    // bytes, each after what its program had read of its bytes; how many.
+    std::size_t putOwed(std::size_t room);
+    // The host's word on a request of writes: whether each landed, or that
+    // it refused them all.
+    void settleSent(std::uint64_t seq, const std::uint8_t* landed, std::size_t count);
+    void refuseSent(const Sent& sent);
+    // Logged write `i` did not land: the bytes it laid on the base take
+    // back what they held before it, and so does the base a later write of
+    // them was kept with.
+    void unlay(std::size_t i);
+    // Drops the logged writes marked resolved_.
+    void dropResolved();
+    // Room for `bytes` more logged; past the bound, said once until all go.
+    bool roomToOwe(std::size_t bytes);
     std::vector<Logged> logged_;
     std::vector<std::uint8_t> loggedBytes_;
-    std::vector<Logged> pending_; // of the request being made
+    std::vector<std::uint8_t> resolved_; // a flag a logged write, while settling
+    std::size_t owedCount_ = 0;
+    std::size_t writesInFlight_ = 0; // requests of writes sent and not yet answered
+    bool hostRefused_ = false;       // the last answer to writes was a refusal
+    bool owedFullSaid_ = false;
+    // 1 where the base holds the program's own write, not read since.
+    std::vector<std::uint8_t> ownLaid_;
+    std::vector<std::uint8_t> covered_; // scratch, zero between uses
+    std::vector<Span> told_;            // the bytes told in the request being made
+    std::vector<Logged> pending_;       // of the request being made
     std::vector<std::uint8_t> pendingBytes_;
     std::vector<std::uint8_t> reads_; // the exchange's reads, until it went out
 

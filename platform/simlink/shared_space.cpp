@@ -146,12 +146,6 @@ void SharedSpace::judgeBy(std::shared_ptr<SpaceView> view)
     judge_ = std::move(view);
 }
 
-void SharedSpace::peerRead(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes)
-{
-    std::lock_guard lock(mutex_);
-    owed_.saw(judge_, offset, size, bytes);
-}
-
 void SharedSpace::forgetViews()
 {
     owed_.clear();
@@ -179,11 +173,10 @@ bool SharedSpace::process()
     if (ok) {
         std::lock_guard lock(mutex_);
         const bool wasLost = lost_;
-        owedBlind_ = false;
+        landed_.clear();
+        lockBusy_ = false;
         ok = batch_.empty() ? attach() : lockedExchange();
-        // Writes owed with neither the lock nor a fresh copy tell nothing of
-        // the space either.
-        through = ok && (!batch_.empty() || wasLost) && !owedBlind_;
+        through = ok && (!batch_.empty() || wasLost);
         judge_ = view_;
     }
     if (through) watch_.found();
@@ -276,6 +269,11 @@ bool SharedSpace::missedLock()
     }
     if (!inSpaceOnly_ && copyFresh(now)) {
         lockMissedSince_.reset();
+        // A host's peer keeps the writes it was refused, and sends them again.
+        if (owesNothing_ && batch_.hasWrites()) {
+            lockBusy_ = true;
+            return false;
+        }
         return exchangeOnCopy();
     }
     // A holder that lets go within a pass or two is no lost simulator. The
@@ -283,14 +281,7 @@ bool SharedSpace::missedLock()
     // against the space when it goes out, so none lands over a newer value.
     if (!lockMissedSince_) lockMissedSince_ = now;
     if (now - *lockMissedSince_ >= kLockedIsLost) watch_.lost("space locked");
-    const bool writesAlone = std::none_of(batch_.requests().begin(), batch_.requests().end(),
-                                          [](const auto& r) { return r.dest && r.size > 0; });
-    if (inSpaceOnly_ || !oweWhenLocked_ || !writesAlone || !roomToOwe()) return false;
-    for (const auto& r : batch_.requests())
-        owed_.write(judge_, r.kind, r.offset, r.size, batch_.writeBytes(r), batch_.extraBytes(r),
-                    nullptr);
-    owedBlind_ = true;
-    return true;
+    return false;
 }
 
 bool SharedSpace::roomToOwe()
@@ -522,7 +513,7 @@ bool SharedSpace::exchange(bool whole)
                 !transferAll(::pread, fd_, image_.data() + run.low, run.high - run.low, run.low))
                 return false;
     }
-    judge_->run(batch_, image_.data(), staged_, changed_);
+    judge_->run(batch_, image_.data(), staged_, changed_, owesNothing_ ? &landed_ : nullptr);
     if (whole) {
         if (!writeChanged()) return false;
     } else {
@@ -555,19 +546,24 @@ void SharedSpace::planRuns()
 {
     pieces_.clear();
     writesSoFar_.clear();
+    // What a peer tells changes its base within the exchange: every write
+    // is then judged against the space's own bytes.
+    const bool told = std::any_of(batch_.requests().begin(), batch_.requests().end(),
+                                  [](const auto& r) { return r.kind == Batch::Kind::Told; });
     for (const auto& r : batch_.requests()) {
-        if (r.size == 0) continue;
+        if (r.size == 0 || (!r.dest && r.kind == Batch::Kind::Told)) continue;
         if (!r.dest) {
             // A write that can change nothing is neither read for nor written,
             // unless an earlier write of the exchange left its base otherwise.
-            if (judge_->needless(r.kind, r.offset, r.size, batch_.writeBytes(r)) &&
+            if (!told && judge_->needless(r.kind, r.offset, r.size, batch_.writeBytes(r)) &&
                 std::none_of(writesSoFar_.begin(), writesSoFar_.end(), [&](const auto* w) {
                     return w->offset < r.offset + r.size && r.offset < w->offset + w->size;
                 }))
                 continue;
             writesSoFar_.push_back(&r);
             // A write over bytes seen is judged against the space's own.
-            const bool judged = r.kind != Batch::Kind::Seen || judge_->seenAny(r.offset, r.size);
+            const bool judged =
+                told || r.kind != Batch::Kind::Seen || judge_->seenAny(r.offset, r.size);
             pieces_.push_back({r.offset, r.offset + r.size, false, judged});
             continue;
         }

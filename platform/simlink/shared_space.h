@@ -68,12 +68,24 @@ public:
     // forgotten with a space let go.
     void judgeBy(std::shared_ptr<SpaceView> view);
     // Host side: the peer's program read [offset, offset + size) as `bytes`
-    // holds it, before the writes queued next.
-    void peerRead(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes);
-    // Host side: an exchange of writes alone whose lock is missed with no
-    // fresh copy owes them rather than fails, as one on the copy does: its
-    // peer does not wait to hear whether they went through.
-    void setOweWhenLocked(bool on) { oweWhenLocked_ = on; }
+    // holds it, before the writes queued next; taken only if the exchange
+    // goes through.
+    bool peerRead(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes)
+    {
+        return batch_.addTold(isOpen(), offset, size, bytes);
+    }
+    // Host side: an exchange with writes goes through in the space, under
+    // its lock, or fails with nothing applied: the host owes its peers
+    // nothing, each peer's link keeps what was refused. Reads alone may
+    // still go through on a fresh copy.
+    void setOwesNothing(bool on) { owesNothing_ = on; }
+    // Of the last exchange with writes that went through, one byte a write
+    // in queue order: 1 where it went over the space, 0 where it was left out.
+    const std::vector<std::uint8_t>& landed() const { return landed_; }
+    // The last exchange failed on a lock missed while a copy taken in one of
+    // its holder's free moments is fresh: a busy holder, which will let go
+    // again within one of its cycles.
+    bool lockBusy() const { return lockBusy_; }
     // A host sets it for a peer's request that asks it so.
     void setInSpaceOnly(bool on) override { inSpaceOnly_ = on; }
     void holdWrites() override;
@@ -215,10 +227,11 @@ private:
     bool readsSeen() const { return judge_ == view_; }
     std::vector<std::weak_ptr<SpaceView>> views_;
     OwedWrites owed_;
-    bool oweWhenLocked_ = false;
+    bool owesNothing_ = false;
     bool inSpaceOnly_ = false;
     bool owedFullSaid_ = false;
-    bool owedBlind_ = false;         // this exchange was owed without the lock or a copy
+    std::vector<std::uint8_t> landed_;
+    bool lockBusy_ = false;
     std::vector<std::uint8_t> copy_; // the space as last taken, with our writes since
     std::optional<std::chrono::steady_clock::time_point> copiedAt_;
     std::chrono::steady_clock::time_point lastMissed_{};

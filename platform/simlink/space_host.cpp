@@ -8,6 +8,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,15 +45,21 @@ struct SpaceHost::Connection
     std::vector<std::uint8_t> out; // at most one reply
     std::size_t sent = 0;
     std::chrono::steady_clock::time_point lastMoved; // a byte in or out
-    // What the client's program read, as its seen operations said.
+    // What the client's program read, as its seen operations said, with
+    // its writes that landed: all the host keeps for it, gone with it.
     std::shared_ptr<SpaceView> view = std::make_shared<SpaceView>();
+    // A request with writes was refused: the next ones wait for the client
+    // to have heard of it (wire::kAnswered).
+    bool refusedWrites = false;
+    // Since when the request at the front of `in` is held back.
+    std::optional<std::chrono::steady_clock::time_point> heldSince;
 };
 
 SpaceHost::SpaceHost(std::filesystem::path space, Log log)
     : space_(std::move(space)), log_(std::move(log))
 {
     space_.setLog(log_);
-    space_.setOweWhenLocked(true);
+    space_.setOwesNothing(true);
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
 }
 
@@ -121,7 +128,12 @@ void SpaceHost::run()
 {
     std::vector<pollfd> fds;
     for (;;) {
-        const int wait = closeIdle();
+        int wait = closeIdle();
+        // A request held back is tried again every millisecond, as a
+        // link's thread tries a busy holder's lock.
+        if (std::any_of(connections_.begin(), connections_.end(),
+                        [](const auto& c) { return c->heldSince.has_value(); }))
+            wait = wait < 0 ? 1 : std::min(wait, 1);
         fds.clear();
         fds.push_back({wake_[0], POLLIN, 0});
         fds.push_back({listenFd_, POLLIN, 0});
@@ -139,8 +151,10 @@ void SpaceHost::run()
         for (std::size_t i = 0; i < connections_.size(); ++i) {
             Connection& c = *connections_[i];
             const short ev = fds[2 + i].revents;
-            if (ev == 0) continue;
-            const bool keep = c.out.empty() ? receive(c) : flush(c) && serve(c);
+            if (ev == 0 && !c.heldSince) continue;
+            const bool keep = ev == 0         ? serve(c)
+                              : c.out.empty() ? receive(c)
+                                              : flush(c) && serve(c);
             if (!keep) {
                 ::close(c.fd);
                 c.fd = -1;
@@ -197,7 +211,15 @@ void SpaceHost::acceptAll()
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         log_(peer + " connected");
         connections_.push_back(
-            std::make_unique<Connection>(Connection{fd, peer, {}, {}, 0, Clock::now()}));
+            std::make_unique<Connection>(Connection{fd,
+                                                    peer,
+                                                    {},
+                                                    {},
+                                                    0,
+                                                    Clock::now(),
+                                                    std::make_shared<SpaceView>(),
+                                                    false,
+                                                    std::nullopt}));
     }
 }
 
@@ -238,7 +260,7 @@ bool SpaceHost::serve(Connection& c)
             const std::span<const std::uint8_t> body(c.in.data() + wire::kHeaderSize,
                                                      header.length);
             if (wire::parseRequest(body, ops_, replyBytes, error)) {
-                apply(c, ops_, replyBytes);
+                if (!apply(c, ops_, replyBytes)) return true;
                 c.in.erase(c.in.begin(), c.in.begin() + wire::kHeaderSize + header.length);
                 if (!flush(c)) return false;
                 continue;
@@ -250,24 +272,33 @@ bool SpaceHost::serve(Connection& c)
     return true;
 }
 
-void SpaceHost::apply(Connection& c, const std::vector<wire::Op>& ops, std::uint32_t replyBytes)
+bool SpaceHost::apply(Connection& c, const std::vector<wire::Op>& ops, std::uint32_t replyBytes)
 {
     std::vector<std::uint8_t>& out = c.out;
     out.clear();
     wire::putHeader(out, wire::kReplyDone, replyBytes);
     out.resize(wire::kHeaderSize + replyBytes);
+    const auto has = [&](auto pick) { return std::any_of(ops.begin(), ops.end(), pick); };
+    const bool writes = has([](const wire::Op& op) {
+        return op.code == wire::kWrite || op.code == wire::kWriteBits || op.code == wire::kSeen;
+    });
+    // Writes sent before the client heard that earlier ones were refused
+    // would land ahead of those, which it sends again.
+    const bool late = writes && c.refusedWrites &&
+                      !has([](const wire::Op& op) { return op.code == wire::kAnswered; });
     // The space stays open through a refusal: it takes up by itself a space
     // made anew by its owner, and says its loss and return once each, however
     // many requests it refuses meanwhile.
-    bool ok = space_.isOpen();
+    bool ok = space_.isOpen() && !late;
     if (ok) space_.judgeBy(c.view);
     std::size_t at = wire::kHeaderSize;
     for (const auto& op : ops) {
         if (!ok) break;
         if (op.code == wire::kInSpace) {
             space_.setInSpaceOnly(true);
+        } else if (op.code == wire::kAnswered) {
         } else if (op.code == wire::kSeen) {
-            space_.peerRead(op.offset, op.size, op.data);
+            ok = space_.peerRead(op.offset, op.size, op.data);
         } else if (op.code == wire::kWrite) {
             ok = space_.write(op.offset, op.size, op.data);
         } else if (op.code == wire::kWriteBits) {
@@ -279,10 +310,23 @@ void SpaceHost::apply(Connection& c, const std::vector<wire::Op>& ops, std::uint
     }
     ok = space_.process() && ok;
     space_.setInSpaceOnly(false);
+    const auto now = Clock::now();
+    if (!ok && space_.lockBusy() && now - c.heldSince.value_or(now) < kHoldBack) {
+        if (!c.heldSince) c.heldSince = now;
+        out.clear();
+        return false;
+    }
+    c.heldSince.reset();
+    if (writes) c.refusedWrites = !ok;
     if (!ok) {
         out.clear();
         wire::putHeader(out, wire::kReplyNoSpace, 0);
+        return true;
     }
+    // Whether each write landed, so that its client's base holds only those.
+    const auto& landed = space_.landed();
+    std::copy_n(landed.begin(), std::min(landed.size(), out.size() - at), out.begin() + at);
+    return true;
 }
 
 bool SpaceHost::flush(Connection& c)

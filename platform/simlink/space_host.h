@@ -8,10 +8,14 @@
 // one makes room for a newcomer, so silent connections cannot lock the other
 // computers out. Input is bounded: a malformed request, one larger than the
 // bounds or one reaching outside the space closes that connection, and the
-// log says why. Each connection's writes are judged over what its program
-// read (space_view.h), as its seen operations say; writes alone that meet a
-// locked space are owed to it, as a program's on its copy are, for its
-// client does not wait to hear of them.
+// log says why. A request with writes that meets a busy holder of the lock
+// waits, unanswered, for the holder's next free moment (the connection's
+// later requests behind it), kHoldBack at most; one that meets a holder that
+// keeps the lock is refused at once. Each connection's writes are judged over what its program
+// read (space_view.h), as its seen operations say. A request with writes
+// goes through in the space, under its lock, or is refused whole: the host
+// keeps nothing for a client but its connection and what its program read,
+// and the client's link keeps the writes refused and sends them again.
 
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/wire_format.h"
@@ -34,6 +38,10 @@ public:
     static constexpr std::size_t kMaxConnections = 64;
     // Any program exchanges far more often than that.
     static constexpr std::chrono::milliseconds kIdleLimit{10000};
+    // How long a request with writes waits for a busy holder's next free
+    // moment (SharedSpace::lockBusy) before it is refused: two cycles of a
+    // bridge that holds the lock for most of every 50 ms.
+    static constexpr std::chrono::milliseconds kHoldBack{100};
     SpaceHost(std::filesystem::path space, Log log);
     ~SpaceHost();
     SpaceHost(const SpaceHost&) = delete;
@@ -63,7 +71,9 @@ private:
     // Answers the whole requests received, one reply at a time.
     bool serve(Connection& c);
     bool flush(Connection& c);
-    void apply(Connection& c, const std::vector<wire::Op>& ops, std::uint32_t replyBytes);
+    // False when the request is held back for a busy holder's next free
+    // moment: tried again, unanswered, until it goes through or kHoldBack.
+    bool apply(Connection& c, const std::vector<wire::Op>& ops, std::uint32_t replyBytes);
 
     SharedSpace space_;
     Log log_;

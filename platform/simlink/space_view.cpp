@@ -74,26 +74,46 @@ void SpaceView::layTaken(Batch::Kind kind, std::uint32_t offset, std::uint32_t s
 void SpaceView::restore(std::uint32_t offset, std::uint32_t size, const std::uint8_t* stored)
 {
     const OwedWrites::Kept k = OwedWrites::kept(stored, size);
-    std::memcpy(base_.data() + offset, k.base, size);
-    std::memcpy(read_.data() + offset, k.read, size);
+    rebase(offset, size, k.base, k.read);
+}
+
+void SpaceView::rebase(std::uint32_t offset, std::uint32_t size, const std::uint8_t* base,
+                       const std::uint8_t* read)
+{
+    std::memcpy(base_.data() + offset, base, size);
+    std::memcpy(read_.data() + offset, read, size);
 }
 
 void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
-                    Ranges& changed)
+                    Ranges& changed, std::vector<std::uint8_t>* landed)
 {
     std::size_t readBytes = 0;
     for (const auto& r : batch.requests())
         if (r.dest) readBytes += r.size;
     staged.resize(readBytes);
+    if (landed) landed->clear();
     std::size_t at = 0;
     for (const auto& r : batch.requests()) {
-        if (r.size == 0) continue;
         if (r.dest) {
             copyFew(staged.data() + at, space + r.offset, r.size);
             at += r.size;
-        } else if (lay(batch, r, space)) {
-            changed.emplace_back(r.offset, r.offset + r.size);
+            continue;
         }
+        if (r.kind == Batch::Kind::Told) {
+            saw(r.offset, r.size, batch.writeBytes(r));
+            continue;
+        }
+        // One that can change nothing lays nothing either way: its bytes
+        // may not even have been read.
+        const std::uint8_t* data = batch.writeBytes(r);
+        const bool idle = r.size == 0 || needless(r.kind, r.offset, r.size, data);
+        const bool over = idle || lands(r.kind, r.offset, r.size, space);
+        if (landed) landed->push_back(over ? 1 : 0);
+        if (idle || !over) continue;
+        const std::uint8_t* extra = batch.extraBytes(r);
+        Batch::layWrite(r.kind, base_.data() + r.offset, data, extra, r.size);
+        if (Batch::layWrite(r.kind, space + r.offset, data, extra, r.size))
+            changed.emplace_back(r.offset, r.offset + r.size);
     }
 }
 
@@ -237,9 +257,14 @@ void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
         if (Batch::layWrite(o.kind, space + o.offset, k.data, k.mask, o.size))
             changed.emplace_back(o.offset, end);
     }
+    // What the replay knows is each view's base now.
     for (const Owed& o : owed_) {
         Replay& r = replayOf(o.view.get());
-        std::fill(r.known.begin() + o.offset, r.known.begin() + o.offset + o.size, 0);
+        for (std::uint32_t i = o.offset; i < o.offset + o.size; ++i)
+            if (r.known[i]) {
+                o.view->rebase(i, 1, &r.base[i], &r.read[i]);
+                r.known[i] = 0;
+            }
     }
     for (Replay& r : replays_)
         r.view = nullptr;

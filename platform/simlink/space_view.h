@@ -127,13 +127,19 @@ public:
     // A write taken that never went out: the base of its bytes as `stored`
     // (OwedWrites::store) kept it.
     void restore(std::uint32_t offset, std::uint32_t size, const std::uint8_t* stored);
+    // The base of [offset, offset + size) and which of it was read, as given.
+    void rebase(std::uint32_t offset, std::uint32_t size, const std::uint8_t* base,
+                const std::uint8_t* read);
 
     // One exchange of `batch` on `space` (the whole space's bytes) in queue
     // order, each write judged: the reads' bytes into `staged`, in order,
     // and the [low, high) ranges of the writes that changed bytes appended
-    // to `changed`. Its writes were made before its reads were seen.
+    // to `changed`; what a peer told (Batch::addTold) taken into the view at
+    // its place. Its writes were made before its reads were seen. When
+    // `landed` is given, one byte a write, in order: 1 where it went over
+    // the space (or could change nothing), 0 where it was left out.
     void run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
-             Ranges& changed);
+             Ranges& changed, std::vector<std::uint8_t>* landed = nullptr);
     // The reads of an exchange that went through: `staged` into their
     // destinations, and seen unless `see` is false (a host's reads for a
     // peer, which are no read of the peer's program).
@@ -175,7 +181,9 @@ public:
     // The program read the copy: into its view, and owed for the writes after it.
     void saw(const View& view, std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes);
     // Under the lock: everything owed, in order, on `space`; the [low, high)
-    // ranges changed, sorted and apart, in `changed`.
+    // ranges changed, sorted and apart, in `changed`. Each view is left with
+    // the base the writes that landed give it, as if made under the lock: a
+    // write that gave way leaves none of its bytes in it.
     void settle(std::uint8_t* space, Ranges& changed);
     // The writes owed, for a line about those never written: "0x66C4 (2
     // bytes), 0x3110 (1 byte)".

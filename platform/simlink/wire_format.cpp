@@ -41,7 +41,8 @@ void putOperation(std::vector<std::uint8_t>& out, Operation code, std::uint32_t 
     out.push_back(code);
     putU32(out, offset);
     putU32(out, size);
-    if (code != kRead && code != kInSpace) out.insert(out.end(), data, data + size);
+    if (code != kRead && code != kInSpace && code != kAnswered)
+        out.insert(out.end(), data, data + size);
     if (code == kWriteBits) out.insert(out.end(), extra, extra + size);
 }
 
@@ -76,14 +77,14 @@ bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
               decodeLE<std::uint32_t>(&body[at + 5]), nullptr};
         at += kOperationHeaderSize;
         if (op.code != kRead && op.code != kWrite && op.code != kSeen && op.code != kWriteBits &&
-            op.code != kInSpace) {
+            op.code != kInSpace && op.code != kAnswered) {
             error = "unknown operation " + std::to_string(body[at - kOperationHeaderSize]);
             return false;
         }
-        if (op.code == kInSpace) {
+        if (op.code == kInSpace || op.code == kAnswered) {
             if (op.offset != 0 || op.size != 0) {
-                error =
-                    "in space with offset " + hex(op.offset) + " size " + std::to_string(op.size);
+                error = std::string(op.code == kInSpace ? "in space" : "answered") +
+                        " with offset " + hex(op.offset) + " size " + std::to_string(op.size);
                 return false;
             }
             ops.push_back(op);
@@ -104,6 +105,7 @@ bool parseRequest(std::span<const std::uint8_t> body, std::vector<Op>& ops,
             }
             op.data = &body[at];
             at += bytes;
+            if (op.code != kSeen) ++replyBytes; // whether it landed
         } else if (replyBytes + op.size > kMaxReplyBody) {
             error = "reads of more than " + std::to_string(kMaxReplyBody) + " bytes";
             return false;

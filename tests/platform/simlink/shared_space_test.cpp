@@ -596,27 +596,35 @@ TEST_F(SpaceFile, ALinkClosedInAHoldWritesWhatItOwesOrSaysWhatItCouldNot)
     }
 }
 
-// A host owes the writes alone that meet its lock up to a bound, then
-// refuses them whole and says so once; what it owes and cannot write, for
-// its space was removed, it says too.
-TEST_F(SpaceFile, AHostOwesUpToABoundAndSaysWhatItDrops)
+// A link owes the writes it makes on its copy up to a bound, then refuses
+// them whole and says so once; what it owes and cannot write, for its space
+// was removed, it says too.
+TEST_F(SpaceFile, ALinkOwesUpToABoundAndSaysWhatItDrops)
 {
     ASSERT_TRUE(SharedSpace::create(file, error)) << error;
-    SharedSpace host(file);
-    host.setOweWhenLocked(true);
-    watch(host);
-    ASSERT_TRUE(host.open());
+    SharedSpace link(file);
+    watch(link);
+    ASSERT_TRUE(link.open());
     const int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    // Writes of ranges that differ each time, so none takes another's place.
-    const std::vector<std::uint8_t> bytes(16384, 7);
+    // The other process lets go for moments until the link's thread has
+    // copied the space; it then keeps the lock.
+    std::uint8_t seen = 0;
+    for (int i = 0; i < 1000 && !(link.read(0xF000, 1, &seen) && link.process()); ++i) {
+        ::flock(other, LOCK_UN);
+        std::this_thread::sleep_for(3ms);
+        ::flock(other, LOCK_EX);
+    }
+    // Writes of ranges that differ each time, so none takes another's
+    // place, each kept with its base: eight fill the bound.
+    const std::vector<std::uint8_t> bytes(simlink::kSpaceSize / 2, 7);
     const auto writeOnce = [&](int i) {
         const auto at = std::uint32_t(i % 64);
-        return host.write(at, std::uint32_t(bytes.size()) - at, bytes.data()) && host.process();
+        return link.write(at, std::uint32_t(bytes.size()) - at, bytes.data()) && link.process();
     };
     int owed = 0;
-    while (owed < 1000 && writeOnce(owed))
+    while (owed < 100 && writeOnce(owed))
         ++owed;
     EXPECT_GT(owed, 0);
     EXPECT_LE(std::size_t(owed) * bytes.size(), simlink::OwedWrites::kMostBytes);
@@ -633,7 +641,7 @@ TEST_F(SpaceFile, AHostOwesUpToABoundAndSaysWhatItDrops)
     ::close(other);
     std::uint8_t b = 0;
     const auto until = std::chrono::steady_clock::now() + 10s;
-    while (!simlink::readNow(host, 0x3000, b) && std::chrono::steady_clock::now() < until)
+    while (!simlink::readNow(link, 0x3000, b) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(20ms);
     const auto dropped = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("let go of a space removed with writes never written: 0x0000") !=

@@ -404,18 +404,29 @@ public:
     {
         link_->drain(10s);
         space_.letGo();
-        // The host owes what met its lock until its next take of it: the
-        // bytes are looked at again a while after they show what is wanted.
+        // The link keeps what the host refused until an exchange after the
+        // hold sends it again, as the program's next pass would: the bytes
+        // are looked at again a while after they show what is wanted.
         const auto size = std::uint32_t(want.size());
+        const auto pass = [&] {
+            std::uint8_t far = 0;
+            (void)(link_->read(kFar, 1, &far) && link_->process());
+            link_->drain(2s);
+        };
         const auto until = std::chrono::steady_clock::now() + 10s;
-        while (space_.get(at, size) != want && std::chrono::steady_clock::now() < until)
+        while (space_.get(at, size) != want && std::chrono::steady_clock::now() < until) {
+            pass();
             std::this_thread::sleep_for(10ms);
-        std::this_thread::sleep_for(200ms);
+        }
+        for (int i = 0; i < 5; ++i)
+            pass();
         return space_.get(at, size);
     }
 
 private:
     static constexpr auto kIdle = 500ms;
+    // Read by the passes after the hold, and never written.
+    static constexpr std::uint32_t kFar = 0x7000;
     SpaceFile space_;
     bool late_, stale_, dropping_;
     SpaceHost host_{space_.file, [](const std::string&) {}};
