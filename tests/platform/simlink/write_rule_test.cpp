@@ -34,11 +34,12 @@ constexpr std::uint32_t kLow = 0x66C0;
 
 struct Step
 {
-    enum What { Read, Other, Write, Bits, Both, Echo, Drop } what;
+    enum What { Read, Other, Write, Bits, Both, Echo, Drop, Copy, Settle, Second } what;
     std::uint32_t at;
     Bytes bytes; // read: what the program reads; bits: the data
     Bytes more;  // bits: the mask; both: the second write's bytes at `at`;
-                 // echo: what the read after the write shows
+                 // echo: what the read after the write shows; second: what
+                 // it must never show
     Bytes stale; // echo: what it shows where the copy had not yet the other's value
 };
 
@@ -73,6 +74,24 @@ Step drop()
 {
     return {Step::Drop, 0, {}, {}, {}};
 }
+// The other process holds the lock, and lets go a moment, in which the
+// program's link, or its host, copies the space.
+Step copy()
+{
+    return {Step::Copy, 0, {}, {}, {}};
+}
+// The other process lets go for good, and the program exchanges until what
+// it made on a copy, or its host refused, has been judged in the space.
+Step settle()
+{
+    return {Step::Settle, 0, {}, {}, {}};
+}
+// A second program, on its own link, reads until it shows `b` (the other
+// process letting go moments meanwhile), never showing `never`.
+Step second(std::uint32_t at, Bytes b, Bytes never)
+{
+    return {Step::Second, at, std::move(b), std::move(never), {}};
+}
 
 struct Case
 {
@@ -87,6 +106,8 @@ struct Case
 };
 
 constexpr std::uint32_t kWord = 0x66C4, kCommand = 0x66C8, kFlags = 0x66CD;
+// Read by a program to exchange at all, and never written.
+constexpr std::uint32_t kFar = 0x7000;
 const Bytes k5000{0x88, 0x13}, k5100{0xEC, 0x13}, k5200{0x50, 0x14}, k6000{0x70, 0x17};
 
 const Case kCases[] = {
@@ -171,6 +192,25 @@ const Case kCases[] = {
      {other(kWord, k5000), read(kWord, k5000), write(kWord, k5100), drop(), write(kWord, k5200)},
      kWord,
      k5200},
+    {"a write a hold kept out lands after it, also when made again",
+     {other(kWord, k5000), read(kWord, k5000), write(kWord, k5100), write(kWord, k5100)},
+     kWord,
+     k5100},
+    {"another program is never shown a write that then gives way",
+     {other(kWord, k5000), read(kWord, k5000), second(kWord, k5000, {}), copy(),
+      other(kWord, k6000), write(kWord, k5100), second(kWord, k6000, k5100)},
+     kWord,
+     k6000},
+    {"a write that gave way once judged in the space leaves the base as it was",
+     {other(kWord, k5000), read(kWord, k5000), copy(), other(kWord, k6000), write(kWord, k5100),
+      settle(), other(kWord, k5000), write(kWord, k5200)},
+     kWord,
+     k5200},
+    {"the same, with a read of other bytes between",
+     {other(kWord, k5000), read(kWord, k5000), copy(), other(kWord, k6000), write(kWord, k5100),
+      settle(), other(kWord, k5000), read(kLow, {0, 0}), write(kWord, k5200)},
+     kWord,
+     k5200},
 };
 
 // One path a program's writes take, with another process beside it.
@@ -187,6 +227,15 @@ public:
     virtual bool write(const std::vector<Step>& writes, Bytes* back = nullptr) = 0;
     // The program's connection to the host is dropped.
     virtual void drop() {}
+    // See copy() and settle() above.
+    virtual void copy() {}
+    virtual void settle() {}
+    // A second program's read, in an exchange of its own; false when it
+    // failed. Paths without one never call it (hasSecond()).
+    virtual bool hasSecond() const { return false; }
+    virtual bool second(std::uint32_t at, Bytes& bytes) { return false; }
+    // The other process lets go a moment.
+    virtual void moment() {}
     // The program's copy may not yet hold the other's value when it writes.
     virtual bool stale() const { return false; }
     // The space's bytes at `at` once everything the program sent is in;
@@ -269,9 +318,16 @@ public:
     // Lets go for a moment, in which a link's thread may copy the space.
     void moment()
     {
+        if (!held_) return;
         ::flock(fd_, LOCK_UN);
         std::this_thread::sleep_for(3ms);
         ::flock(fd_, LOCK_EX);
+    }
+    // Lets go, and holds no more.
+    void release()
+    {
+        letGo();
+        holder_ = false;
     }
     // The other process writes `bytes` at `at` as they are.
     void put(std::uint32_t at, const Bytes& bytes)
@@ -331,6 +387,32 @@ public:
         }
         return false;
     }
+    void copy() override
+    {
+        space_.hold();
+        // Until the link's thread copied the space in a moment.
+        std::uint8_t far = 0;
+        for (int tries = 0; tries < 1000 && !(link_.read(kFar, 1, &far) && link_.process());
+             ++tries)
+            space_.moment();
+    }
+    void settle() override
+    {
+        space_.release();
+        std::uint8_t far = 0;
+        EXPECT_TRUE(link_.read(kFar, 1, &far) && link_.process());
+    }
+    bool hasSecond() const override { return true; }
+    bool second(std::uint32_t at, Bytes& bytes) override
+    {
+        if (!second_) {
+            second_ = std::make_unique<SharedSpace>(space_.file);
+            second_->setLog([](const std::string&) {});
+            EXPECT_TRUE(second_->open());
+        }
+        return second_->read(at, std::uint32_t(bytes.size()), bytes.data()) && second_->process();
+    }
+    void moment() override { space_.moment(); }
     Bytes settled(std::uint32_t at, const Bytes& want) override
     {
         space_.letGo();
@@ -341,6 +423,7 @@ public:
 private:
     SpaceFile space_;
     SharedSpace link_{space_.file};
+    std::unique_ptr<SharedSpace> second_;
 };
 
 // The program over the network, from a host serving the space file on its
@@ -370,6 +453,7 @@ public:
     ~NetworkPath() override
     {
         space_.letGo();
+        second_.reset();
         link_.reset();
         host_.stop();
         thread_.join();
@@ -400,6 +484,36 @@ public:
         if (dropping_) std::this_thread::sleep_for(2 * kIdle);
     }
     bool stale() const override { return stale_; }
+    void copy() override
+    {
+        space_.hold();
+        // Until the host's thread copied the space in a moment.
+        std::uint8_t far = 0;
+        for (int tries = 0; tries < 1000 && !(link_->read(kFar, 1, &far) && link_->process());
+             ++tries)
+            space_.moment();
+    }
+    void settle() override
+    {
+        space_.release();
+        // Exchanges without a read, which leave the copy as it was.
+        for (int i = 0; i < 2; ++i) {
+            (void)link_->process();
+            link_->drain(2s);
+        }
+    }
+    bool hasSecond() const override { return true; }
+    bool second(std::uint32_t at, Bytes& bytes) override
+    {
+        if (!second_) {
+            second_ = std::make_unique<NetworkLink>("127.0.0.1", host_.port());
+            second_->setLog([](const std::string&) {});
+            second_->setReplyWait(5000ms);
+            EXPECT_TRUE(second_->open());
+        }
+        return second_->read(at, std::uint32_t(bytes.size()), bytes.data()) && second_->process();
+    }
+    void moment() override { space_.moment(); }
     Bytes settled(std::uint32_t at, const Bytes& want) override
     {
         link_->drain(10s);
@@ -408,11 +522,6 @@ public:
         // hold sends it again, as the program's next pass would: the bytes
         // are looked at again a while after they show what is wanted.
         const auto size = std::uint32_t(want.size());
-        const auto pass = [&] {
-            std::uint8_t far = 0;
-            (void)(link_->read(kFar, 1, &far) && link_->process());
-            link_->drain(2s);
-        };
         const auto until = std::chrono::steady_clock::now() + 10s;
         while (space_.get(at, size) != want && std::chrono::steady_clock::now() < until) {
             pass();
@@ -424,15 +533,21 @@ public:
     }
 
 private:
+    // An exchange, as the program's next pass makes, its replies waited for.
+    void pass()
+    {
+        std::uint8_t far = 0;
+        (void)(link_->read(kFar, 1, &far) && link_->process());
+        link_->drain(2s);
+    }
     static constexpr auto kIdle = 500ms;
-    // Read by the passes after the hold, and never written.
-    static constexpr std::uint32_t kFar = 0x7000;
     SpaceFile space_;
     bool late_, stale_, dropping_;
     SpaceHost host_{space_.file, [](const std::string&) {}};
     std::thread thread_;
     testsupport::DelayRelay relay_;
     std::unique_ptr<NetworkLink> link_;
+    std::unique_ptr<NetworkLink> second_;
 };
 
 enum class Way { Memory, File, FileCopy, FileStuck, Network, NetworkLate, NetworkStuck };
@@ -466,9 +581,13 @@ TEST_P(WriteRule, EveryPathLeavesTheSameBytes)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        const bool dropping = std::any_of(c.steps.begin(), c.steps.end(),
-                                          [](const Step& s) { return s.what == Step::Drop; });
-        const auto path = pathOf(GetParam(), dropping);
+        const auto has = [&](Step::What what) {
+            return std::any_of(c.steps.begin(), c.steps.end(),
+                               [&](const Step& s) { return s.what == what; });
+        };
+        const auto path = pathOf(GetParam(), has(Step::Drop));
+        // Two programs: on the paths that have a host or a copy.
+        if (has(Step::Second) && !path->hasSecond()) continue;
         bool staleCopy = false;
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
@@ -485,6 +604,20 @@ TEST_P(WriteRule, EveryPathLeavesTheSameBytes)
                 ASSERT_EQ(got, s.bytes) << "read";
             } else if (s.what == Step::Drop) {
                 path->drop();
+            } else if (s.what == Step::Copy) {
+                path->copy();
+            } else if (s.what == Step::Settle) {
+                path->settle();
+            } else if (s.what == Step::Second) {
+                Bytes got(s.bytes.size());
+                const auto until = std::chrono::steady_clock::now() + 10s;
+                for (;;) {
+                    const bool ok = path->second(s.at, got);
+                    ASSERT_FALSE(ok && !s.more.empty() && got == s.more) << "shown to another";
+                    if ((ok && got == s.bytes) || std::chrono::steady_clock::now() > until) break;
+                    if (!ok) path->moment();
+                }
+                ASSERT_EQ(got, s.bytes) << "read by another";
             } else if (s.what == Step::Echo) {
                 Bytes back(s.bytes.size());
                 ASSERT_TRUE(path->write({s}, &back)) << "write";
