@@ -274,3 +274,21 @@ TEST_F(SlowHost, ALinkWhoseRepliesAllComeLateIsSaidLostOnceAndBackOnce)
 }
 
 } // namespace
+
+// A link found slow passes without waiting, on its copy; a longer wait given
+// to it is waited for, by a read of bytes not in the copy yet above all.
+TEST_F(SlowHost, ALongerReplyWaitGivenToALinkFoundSlowIsWaitedFor)
+{
+    NetworkLink& remote = connect();
+    relay.setDelay(50ms);
+    std::uint32_t first = 0, second = 0;
+    pass(1, first, second);
+    pass(2, first, second);
+    relay.setDelay(0ms);
+    ASSERT_TRUE(remote.drain(5s));
+    remote.setReplyWait(5000ms);
+    ASSERT_TRUE(writeNow(sim, 0x0300, 77u));
+    std::uint32_t v = 0;
+    EXPECT_TRUE(remote.read(0x0300, 4, &v) && remote.process());
+    EXPECT_EQ(v, 77u);
+}
