@@ -548,8 +548,7 @@ bool NetworkLink::processLocked()
             done = held;
             ok = ok && sendRefresh();
             passRefreshed_ = ok;
-            // A read not in the copy yet fails unless its reply is waited for.
-            if (ok && (missing || mayWait(now))) {
+            if (ok && mayWait(now)) {
                 const bool answered = await(nextSeq_ - 1, now + replyWait_);
                 if (fd_ >= 0) quick_ = answered;
                 if (!answered) nextLook_ = Clock::now() + kLookInterval;

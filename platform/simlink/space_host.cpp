@@ -138,9 +138,14 @@ void SpaceHost::run()
         fds.push_back({wake_[0], POLLIN, 0});
         fds.push_back({listenFd_, POLLIN, 0});
         // A connection with a reply still to send is not read: one request
-        // at a time, and its input stays bounded.
+        // at a time, and its input stays bounded;
+        // nor one whose request is held back, which is tried on time.
         for (auto& c : connections_)
-            fds.push_back({c->fd, static_cast<short>(c->out.empty() ? POLLIN : POLLOUT), 0});
+            fds.push_back({c->fd,
+                           static_cast<short>(c->heldSince     ? 0
+                                              : c->out.empty() ? POLLIN
+                                                               : POLLOUT),
+                           0});
         if (::poll(fds.data(), fds.size(), wait) < 0) {
             if (errno == EINTR) continue;
             log_(std::string("poll failed: ") + std::strerror(errno));
@@ -227,6 +232,7 @@ bool SpaceHost::receive(Connection& c)
 {
     // Never more than one whole request of the largest size.
     const std::size_t room = wire::kHeaderSize + wire::kMaxRequestBody - c.in.size();
+    if (room == 0) return serve(c);
     const std::size_t at = c.in.size();
     c.in.resize(at + std::min(room, kReadChunk));
     const ssize_t n = ::recv(c.fd, c.in.data() + at, c.in.size() - at, 0);

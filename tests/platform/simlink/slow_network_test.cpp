@@ -276,7 +276,7 @@ TEST_F(SlowHost, ALinkWhoseRepliesAllComeLateIsSaidLostOnceAndBackOnce)
 } // namespace
 
 // A link found slow passes without waiting, on its copy; a longer wait given
-// to it is waited for, by a read of bytes not in the copy yet above all.
+// to it is waited for, by a read of bytes not in the copy yet as by any.
 TEST_F(SlowHost, ALongerReplyWaitGivenToALinkFoundSlowIsWaitedFor)
 {
     NetworkLink& remote = connect();
