@@ -703,7 +703,8 @@ bool NetworkLink::oweWrites(std::size_t from, std::size_t to)
         }
         const std::uint8_t* data = batch_.writeBytes(r);
         const std::uint8_t* extra = batch_.extraBytes(r);
-        if (!view_.takes(r.kind, r.offset, r.size, data, copy_.data())) continue;
+        if (view_.needless(r.kind, r.offset, r.size, data)) continue;
+        const bool laid = view_.takes(r.kind, r.offset, r.size, data, copy_.data());
         // The same bytes written again, with nothing read since but what
         // the last owed write of them laid, take its place: judged in order
         // the two give what the later gives alone, so a pass that writes a
@@ -711,8 +712,8 @@ bool NetworkLink::oweWrites(std::size_t from, std::size_t to)
         Logged* last = nullptr;
         for (auto l = logged_.rbegin(); l != logged_.rend() && !last; ++l)
             if (l->offset < r.offset + r.size && r.offset < l->offset + l->size) last = &*l;
-        bool fold = last && last->owed && last->offset == r.offset && last->size == r.size &&
-                    last->kind == r.kind;
+        bool fold = laid && last && last->owed && last->laid && last->offset == r.offset &&
+                    last->size == r.size && last->kind == r.kind;
         if (fold) {
             std::uint8_t* stored = loggedBytes_.data() + last->at;
             const OwedWrites::Kept k = OwedWrites::kept(stored, r.size);
@@ -723,10 +724,11 @@ bool NetworkLink::oweWrites(std::size_t from, std::size_t to)
             if (fold) std::memcpy(stored, data, r.size);
         }
         if (!fold) {
-            logged_.push_back({0, r.offset, r.size, loggedBytes_.size(), r.kind, true});
+            logged_.push_back({0, r.offset, r.size, loggedBytes_.size(), r.kind, true, laid});
             keep(loggedBytes_, r.kind, r.offset, r.size, data, extra);
             ++owedCount_;
         }
+        if (!laid) continue;
         view_.layTaken(r.kind, r.offset, r.size, data, extra, copy_.data());
         std::fill_n(ownLaid_.begin() + r.offset, r.size, 1);
     }
@@ -826,14 +828,16 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
             }
             const std::uint8_t* data = batch_.writeBytes(r);
             const std::uint8_t* extra = batch_.extraBytes(r);
-            if (!view_.takes(r.kind, r.offset, r.size, data, copy_.data())) continue;
+            if (view_.needless(r.kind, r.offset, r.size, data)) continue;
+            const bool laid = view_.takes(r.kind, r.offset, r.size, data, copy_.data());
             if (body_.empty()) putPrefix();
             const bool bits = r.kind == Batch::Kind::Bits;
             if (!bits) tell(r.offset, r.size, body_);
             wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, r.offset, r.size,
                                data, extra);
-            pending_.push_back({seq, r.offset, r.size, pendingBytes_.size(), r.kind, false});
+            pending_.push_back({seq, r.offset, r.size, pendingBytes_.size(), r.kind, false, laid});
             keep(pendingBytes_, r.kind, r.offset, r.size, data, extra);
+            if (!laid) continue;
             view_.layTaken(r.kind, r.offset, r.size, data, extra, copy_.data());
             std::fill_n(ownLaid_.begin() + r.offset, r.size, 1);
         }
@@ -895,6 +899,13 @@ void NetworkLink::sendProbe()
 
 bool NetworkLink::sendRefresh()
 {
+    // A program that reads nothing asks for one byte: an empty request tells
+    // only that the host is there, never that its space is.
+    if (spans_.empty()) {
+        if (!roomFor(wire::kHeaderSize + wire::kOperationHeaderSize)) return false;
+        sendProbe();
+        return fd_ >= 0;
+    }
     std::uint32_t replyBytes = 0;
     for (const Span& s : spans_)
         replyBytes += s.size;
@@ -988,12 +999,12 @@ void NetworkLink::unlay(std::size_t i)
     // copy, which waits for the host's value before it is read again.
     for (std::uint32_t b = l.offset; b < l.offset + l.size; ++b) {
         if (std::exchange(covered_[b], 0)) continue;
-        const std::uint32_t i = b - l.offset;
+        const std::uint32_t at = b - l.offset;
         if (ownLaid_[b]) {
-            view_.rebase(b, 1, k.base + i, k.read + i);
-            ownLaid_[b] = own[i];
+            view_.rebase(b, 1, k.base + at, k.read + at);
+            ownLaid_[b] = own[at];
         }
-        copy_[b] = k.base[i];
+        copy_[b] = k.base[at];
         have_[b] = 0;
     }
     for (std::size_t j = i + 1; j < logged_.size(); ++j)
@@ -1024,10 +1035,30 @@ void NetworkLink::settleSent(std::uint64_t seq, const std::uint8_t* landed, std:
     resolved_.assign(logged_.size(), 0);
     std::size_t k = 0;
     for (std::size_t i = 0; i < logged_.size(); ++i) {
-        if (logged_[i].owed || logged_[i].seq != seq) continue;
-        if (k < count && !landed[k]) unlay(i);
+        const Logged& l = logged_[i];
+        if (l.owed || l.seq != seq) continue;
+        const bool over = k >= count || landed[k];
         ++k;
         resolved_[i] = 1;
+        if (l.laid && !over) unlay(i);
+        if (l.laid || !over) continue;
+        // One left out on the copy that the space took: its bytes that
+        // nothing since changed in the base now hold it.
+        const std::uint8_t* stored = loggedBytes_.data() + l.at;
+        const OwedWrites::Kept kw = OwedWrites::kept(stored, l.size);
+        for (std::size_t j = i + 1; j < logged_.size(); ++j)
+            std::fill_n(covered_.begin() + logged_[j].offset, logged_[j].size, 1);
+        for (std::uint32_t b = l.offset; b < l.offset + l.size; ++b) {
+            const std::uint32_t at = b - l.offset;
+            if (covered_[b] || *view_.base(b) != kw.base[at]) continue;
+            std::uint8_t byte = kw.base[at];
+            Batch::layWrite(l.kind, &byte, kw.data + at, kw.mask + at, 1);
+            view_.rebase(b, 1, &byte, kw.read + at);
+            copy_[b] = byte;
+            ownLaid_[b] = 1;
+        }
+        for (std::size_t j = i + 1; j < logged_.size(); ++j)
+            std::fill_n(covered_.begin() + logged_[j].offset, logged_[j].size, 0);
     }
     dropResolved();
 }
@@ -1044,7 +1075,7 @@ void NetworkLink::refuseSent(const Sent& sent)
         // A one-time command asks again by itself, or gives up: its writes
         // must never land later.
         if (inSpaceOnly_) {
-            unlay(i);
+            if (l.laid) unlay(i);
             resolved_[i] = 1;
         } else {
             l.owed = true;
@@ -1065,7 +1096,8 @@ void NetworkLink::refuseSent(const Sent& sent)
             const std::uint8_t* earlier = loggedBytes_.data() + l.at;
             const std::uint8_t* own = later + OwedWrites::stored(m.size);
             const bool same =
-                m.owed && m.offset == l.offset && m.size == l.size && m.kind == l.kind &&
+                m.owed && m.laid && l.laid && m.offset == l.offset && m.size == l.size &&
+                m.kind == l.kind &&
                 (m.kind == Batch::Kind::Bits
                      ? std::memcmp(later + m.size, earlier + l.size, l.size) == 0
                      : std::all_of(own, own + m.size, [](std::uint8_t b) { return b; }));

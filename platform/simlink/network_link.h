@@ -324,6 +324,10 @@ private:
         std::size_t at; // in loggedBytes_: keep() below
         Batch::Kind kind;
         bool owed;
+        // Laid on the base and the copy when made: it went over the copy.
+        // One left out there still goes, for the space may hold the base
+        // again; it is laid once the host says it landed.
+        bool laid;
     };
     // Keeps a write at the end of `bytes` as OwedWrites::store does, then
     // which of its bytes' base its program's own earlier write laid, with

@@ -1,6 +1,7 @@
 // The host serving the space on loopback, on its own thread: silent
 // connections must not lock the other computers out.
 
+#include "platform/simlink/exchange.h"
 #include "platform/simlink/network_link.h"
 #include "platform/simlink/shared_space.h"
 #include "platform/simlink/space_host.h"
@@ -260,25 +261,41 @@ TEST_F(ServedOnLoopback, AHoldIsSaidLostOnceAndBackOnceAfterIt)
     const int holder = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    // A program that reads and writes every pass through the hold: the host
-    // owes its writes, which tell nothing of the space, and the program says
-    // the hold once as well.
-    NetworkLink writer("127.0.0.1", host.port());
-    std::mutex said;
-    std::vector<std::string> writerLines;
-    writer.setLog([&](const std::string& line) {
-        const std::lock_guard lock(said);
-        writerLines.push_back(line);
-    });
-    ASSERT_TRUE(writer.open());
-    std::jthread writing([&writer](std::stop_token stop) {
-        for (std::uint32_t pass = 0; !stop.stop_requested(); ++pass) {
-            std::uint32_t seen = 0;
-            writer.read(0x3100, 4, &seen) && writer.process();
-            writer.write(0x3110, 4, &pass) && writer.process();
-            std::this_thread::sleep_for(50ms);
+    // Programs that write every pass through the hold, one reading as well:
+    // the host refuses their writes, which they keep, and each says the
+    // hold once as well.
+    struct Writer
+    {
+        NetworkLink link;
+        std::mutex said;
+        std::vector<std::string> lines;
+        std::size_t count(const std::string& text)
+        {
+            const std::lock_guard lock(said);
+            return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                return l.find(text) != std::string::npos;
+            });
         }
-    });
+    };
+    Writer writers[2] = {{{"127.0.0.1", host.port()}, {}, {}},
+                         {{"127.0.0.1", host.port()}, {}, {}}};
+    std::vector<std::jthread> writing;
+    for (int w = 0; w < 2; ++w) {
+        Writer& writer = writers[w];
+        writer.link.setLog([&writer](const std::string& line) {
+            const std::lock_guard lock(writer.said);
+            writer.lines.push_back(line);
+        });
+        ASSERT_TRUE(writer.link.open());
+        writing.emplace_back([&writer, reads = w == 0](std::stop_token stop) {
+            for (std::uint32_t pass = 0; !stop.stop_requested(); ++pass) {
+                std::uint32_t seen = 0;
+                if (reads) (void)(writer.link.read(0x3100, 4, &seen) && writer.link.process());
+                (void)(writer.link.write(0x3110, 4, &pass) && writer.link.process());
+                std::this_thread::sleep_for(50ms);
+            }
+        });
+    }
     const auto visit = [this] {
         NetworkLink link("127.0.0.1", host.port());
         link.setLog([](const std::string&) {});
@@ -293,30 +310,36 @@ TEST_F(ServedOnLoopback, AHoldIsSaidLostOnceAndBackOnceAfterIt)
         EXPECT_FALSE(visit());
         std::this_thread::sleep_for(200ms);
     }
-    const auto writerSaid = [&](const std::string& text) {
-        const std::lock_guard lock(said);
-        return std::count_if(writerLines.begin(), writerLines.end(), [&](const std::string& l) {
-            return l.find(text) != std::string::npos;
-        });
-    };
-    while (writerSaid(" lost") == 0 && std::chrono::steady_clock::now() - start < 20s)
-        std::this_thread::sleep_for(50ms);
+    for (Writer& writer : writers)
+        while (writer.count(" lost") == 0 && std::chrono::steady_clock::now() - start < 20s)
+            std::this_thread::sleep_for(50ms);
+    // Passes on, through the hold.
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(visit());
+    std::this_thread::sleep_for(300ms);
     EXPECT_EQ(logCount(" back"), 0u) << logText();
+    for (Writer& writer : writers)
+        EXPECT_EQ(writer.count(" back"), 0u) << ::testing::PrintToString(writer.lines);
     ::flock(holder, LOCK_UN);
     ::close(holder);
     EXPECT_TRUE(visit());
     EXPECT_TRUE(waitForLog(" back")) << logText();
     const auto after = std::chrono::steady_clock::now();
-    while (writerSaid(" back") == 0 && std::chrono::steady_clock::now() - after < 10s)
-        std::this_thread::sleep_for(50ms);
+    for (Writer& writer : writers)
+        while (writer.count(" back") == 0 && std::chrono::steady_clock::now() - after < 10s)
+            std::this_thread::sleep_for(50ms);
     // A few passes more, to see nothing else said.
     std::this_thread::sleep_for(200ms);
-    writing.request_stop();
-    writing.join();
-    EXPECT_EQ(writerSaid(" lost"), 1) << ::testing::PrintToString(writerLines);
-    EXPECT_EQ(writerSaid(" back"), 1) << ::testing::PrintToString(writerLines);
+    writing.clear();
+    for (Writer& writer : writers) {
+        EXPECT_EQ(writer.count(" lost"), 1u) << ::testing::PrintToString(writer.lines);
+        EXPECT_EQ(writer.count(" back"), 1u) << ::testing::PrintToString(writer.lines);
+    }
     EXPECT_EQ(logCount(" lost: space locked"), 1u) << logText();
     EXPECT_EQ(logCount(" back"), 1u) << logText();
+    // What they wrote through the hold is in the space.
+    SharedSpace local(file);
+    std::uint32_t last = 0;
+    EXPECT_TRUE(local.open() && readNow(local, 0x3110, last));
+    EXPECT_GT(last, 0u);
 }

@@ -390,6 +390,7 @@ public:
     void copy() override
     {
         space_.hold();
+        if (!space_.held()) return;
         // Until the link's thread copied the space in a moment.
         std::uint8_t far = 0;
         for (int tries = 0; tries < 1000 && !(link_.read(kFar, 1, &far) && link_.process());
@@ -487,6 +488,7 @@ public:
     void copy() override
     {
         space_.hold();
+        if (!space_.held()) return;
         // Until the host's thread copied the space in a moment.
         std::uint8_t far = 0;
         for (int tries = 0; tries < 1000 && !(link_->read(kFar, 1, &far) && link_->process());
