@@ -252,6 +252,56 @@ TEST_F(ServedOnLoopback, AnotherWritersNewerValueStandsOverTheNetwork)
     EXPECT_EQ(inSpace(0x3000), 2) << "bytes the program never reads";
 }
 
+// A write that meets a hold, beside another peer writing all it may, is
+// kept by the program's link, made again, and lands once the hold ends.
+TEST_F(ServedOnLoopback, AWriteAHoldKeptOutLandsAfterItEvenMadeAgain)
+{
+    serve(10s);
+    SharedSpace local(file);
+    ASSERT_TRUE(local.open());
+    ASSERT_TRUE(writeNow(local, 0x66C4, std::uint16_t(5000)));
+    NetworkLink link("127.0.0.1", host.port());
+    link.setLog([](const std::string&) {});
+    link.setReplyWait(NetworkLink::kNoReplyIsLost);
+    ASSERT_TRUE(link.open());
+    std::uint16_t seen = 0;
+    ASSERT_TRUE(link.read(0x66C4, 2, &seen) && link.process());
+    ASSERT_EQ(seen, 5000);
+    const int holder = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    {
+        NetworkLink other("127.0.0.1", host.port());
+        other.setLog([](const std::string&) {});
+        ASSERT_TRUE(other.open());
+        // Far from the program's value; a host that kept writes through a
+        // hold was full with these.
+        const std::vector<std::uint8_t> block(32768, 7);
+        for (std::uint32_t i = 0; i < 12; ++i)
+            (void)(other.write(0x7100 + i, std::uint32_t(block.size()), block.data()) &&
+                   other.process());
+        other.drain(2s);
+        const std::uint16_t value = 5100;
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_TRUE(link.write(0x66C4, 2, &value) && link.process());
+            link.drain(2s);
+        }
+        ::flock(holder, LOCK_UN);
+    }
+    ::close(holder);
+    // The program's next passes.
+    std::uint16_t inSpace = 0;
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until &&
+           !(readNow(local, 0x66C4, inSpace) && inSpace == 5100)) {
+        std::uint8_t far = 0;
+        (void)(link.read(0x6000, 1, &far) && link.process());
+        link.drain(2s);
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(inSpace, 5100);
+}
+
 // Clients that come, are refused and go while another process holds the
 // host's lock: the host says the space lost once, and back once, when an
 // exchange has gone through after the hold.
