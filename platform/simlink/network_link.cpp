@@ -39,6 +39,26 @@ constexpr auto kLookInterval = std::chrono::milliseconds(1000);
 constexpr std::size_t kReadChunk = 65536;
 // Ranges of the copy closer than this are read as one.
 constexpr std::uint32_t kSpanGap = 16;
+
+// Whether each of `size` flags (1 or 0) is 1, a word at a time as copyFew
+// moves bytes: a pass asks it of each value it reads.
+bool allMarked(const std::uint8_t* flags, std::uint32_t size)
+{
+    const auto two = [&](auto word) {
+        using Word = decltype(word);
+        constexpr Word ones = Word(~Word(0)) / 0xFF; // 1 in each byte
+        Word head, tail;
+        std::memcpy(&head, flags, sizeof head);
+        std::memcpy(&tail, flags + size - sizeof tail, sizeof tail);
+        return (head & tail) == ones;
+    };
+    if (size > 16) return std::all_of(flags, flags + size, [](std::uint8_t f) { return f; });
+    if (size >= 8) return two(std::uint64_t());
+    if (size >= 4) return two(std::uint32_t());
+    if (size >= 2) return two(std::uint16_t());
+    return size == 0 || *flags;
+}
+
 // Why a link is lost, or could not be opened.
 constexpr const char* kNoReply = "no reply";
 constexpr const char* kNoSpace = "no space at the host";
@@ -778,6 +798,18 @@ std::size_t NetworkLink::putOwed(std::size_t room)
 bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
 {
     const auto& requests = batch_.requests();
+    // A batch of reads alone sends nothing, unless writes kept are to go
+    // again: its reads are served from the copy itself, which nothing of
+    // the exchange changes, and told.
+    if (!batch_.hasWrites() && (owedCount_ == 0 || writesInFlight_ > 0)) {
+        view_.deliverSpan({requests.data() + from, to - from}, copy_.data(), 0, true,
+                          untold_.data());
+        // Its own writes' bytes read are its base no more.
+        if (!logged_.empty())
+            for (std::size_t i = from; i < to; ++i)
+                fillFew(ownLaid_.data() + requests[i].offset, 0, requests[i].size);
+        return true;
+    }
     body_.clear();
     told_.clear();
     pending_.clear();
@@ -881,8 +913,8 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
         const Batch::Request& r = requests[i];
         if (!r.dest || r.size == 0) continue;
         view_.sawInto(r.offset, r.size, reads_.data() + at, static_cast<std::uint8_t*>(r.dest));
-        std::fill_n(untold_.begin() + r.offset, r.size, 1);
-        std::fill_n(ownLaid_.begin() + r.offset, r.size, 0);
+        fillFew(untold_.data() + r.offset, 1, r.size);
+        fillFew(ownLaid_.data() + r.offset, 0, r.size);
         at += r.size;
     }
     return true;
@@ -916,16 +948,13 @@ bool NetworkLink::sendRefresh()
     Sent& s = sentAt(inFlight_ - 1);
     s.spans.assign(spans_.begin(), spans_.end());
     if (inSpaceOnly_) wire::putOperation(out_, wire::kInSpace, 0, 0);
-    for (const Span& span : spans_)
-        wire::putOperation(out_, wire::kRead, span.offset, span.size);
+    out_.insert(out_.end(), refreshOps_.begin(), refreshOps_.end());
     return pump();
 }
 
 bool NetworkLink::inCopy(std::uint32_t offset, std::uint32_t size) const
 {
-    for (std::uint32_t i = offset; i < offset + size; ++i)
-        if (!have_[i]) return false;
-    return true;
+    return allMarked(have_.data() + offset, size);
 }
 
 bool NetworkLink::learnReads(std::size_t from, std::size_t to)
@@ -956,13 +985,19 @@ void NetworkLink::rebuildSpans()
         else
             spans_.push_back({b, 1});
     }
+    // A pass's refresh asks the same ranges again and again.
+    refreshOps_.clear();
+    for (const Span& span : spans_)
+        wire::putOperation(refreshOps_, wire::kRead, span.offset, span.size);
 }
 
 void NetworkLink::applyRefresh(const std::uint8_t* bytes)
 {
+    std::uint8_t* const copy = copy_.data();
+    std::uint8_t* const have = have_.data();
     for (const Span& s : sentAt(0).spans) {
-        std::memcpy(copy_.data() + s.offset, bytes, s.size);
-        std::fill_n(have_.begin() + s.offset, s.size, 1);
+        copyFew(copy + s.offset, bytes, s.size);
+        fillFew(have + s.offset, 1, s.size);
         bytes += s.size;
     }
     // The writes the host has not told of are the program's latest word:
@@ -1013,6 +1048,11 @@ void NetworkLink::unlay(std::size_t i)
 
 void NetworkLink::dropResolved()
 {
+    // Nothing left unanswered: no base holds a write of the program's own
+    // that is not known landed (a read need not clear it meanwhile).
+    if (std::all_of(resolved_.begin(), resolved_.end(), [](std::uint8_t r) { return r; }))
+        for (const Logged& l : logged_)
+            fillFew(ownLaid_.data() + l.offset, 0, l.size);
     std::size_t kept = 0, bytes = 0;
     for (std::size_t i = 0; i < logged_.size(); ++i) {
         if (resolved_[i]) continue;

@@ -306,6 +306,8 @@ private:
     std::vector<std::uint8_t> watched_;
     std::vector<std::uint8_t> have_;
     std::vector<Span> spans_; // the watched ranges, a refresh's reads
+    // Their read operations, as every refresh sends them.
+    std::vector<std::uint8_t> refreshOps_;
     // What the program read, with its writes that went over the copy laid
     // (space_view.h), and which bytes read the host was not told on this
     // connection.

@@ -617,26 +617,18 @@ bool SharedSpace::readSpan()
 {
     // A display's poll reads dozens of small values: one read of the range
     // they span costs far less than a system call each.
+    // A read of nothing counts too: every read then lies in the span.
     std::uint32_t low = kSpaceSize, high = 0;
-    for (const auto& r : batch_.requests())
-        if (r.size > 0) {
-            low = std::min(low, r.offset);
-            high = std::max(high, r.offset + r.size);
-        }
+    for (const auto& r : batch_.requests()) {
+        low = std::min(low, r.offset);
+        high = std::max(high, r.offset + r.size);
+    }
     if (low >= high) return true;
     // A buffer of its own: one an exchange with writes shrinks would be
     // zero-filled again, span after span.
     span_.resize(std::max<std::size_t>(span_.size(), high - low));
     if (!transferAll(::pread, fd_, span_.data(), high - low, low)) return false;
-    const bool see = readsSeen();
-    for (const auto& r : batch_.requests()) {
-        if (r.size == 0) continue;
-        const std::uint8_t* bytes = span_.data() + (r.offset - low);
-        if (see)
-            judge_->sawInto(r.offset, r.size, bytes, static_cast<std::uint8_t*>(r.dest));
-        else
-            copyFew(static_cast<std::uint8_t*>(r.dest), bytes, r.size);
-    }
+    judge_->deliverSpan(batch_.requests(), span_.data(), low, readsSeen());
     return true;
 }
 

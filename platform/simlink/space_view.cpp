@@ -119,22 +119,41 @@ void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::ui
 
 void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& staged, bool see)
 {
-    std::size_t at = 0;
+    // The base and the marks held apart from the loop: a byte stored may be
+    // any object's, so they would be looked up anew at each read.
+    std::uint8_t* const base = base_.data();
+    std::uint8_t* const read = read_.data();
+    const std::uint8_t* bytes = staged.data();
     for (const auto& r : batch.requests()) {
         if (!r.dest || r.size == 0) continue;
+        auto* dest = static_cast<std::uint8_t*>(r.dest);
         if (see)
-            sawInto(r.offset, r.size, staged.data() + at, static_cast<std::uint8_t*>(r.dest));
+            sawOne<false>(base + r.offset, read + r.offset, nullptr, bytes, dest, r.size);
         else
-            copyFew(static_cast<std::uint8_t*>(r.dest), staged.data() + at, r.size);
-        at += r.size;
+            copyFew(dest, bytes, r.size);
+        bytes += r.size;
     }
 }
 
-void SpaceView::sawInto(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes,
-                        std::uint8_t* dest)
+void SpaceView::deliverSpan(std::span<const Batch::Request> reads, const std::uint8_t* span,
+                            std::uint32_t low, bool see, std::uint8_t* alsoMarked)
 {
-    copyFew(dest, bytes, size);
-    saw(offset, size, bytes);
+    if (!see) {
+        for (const auto& r : reads)
+            copyFew(static_cast<std::uint8_t*>(r.dest), span + (r.offset - low), r.size);
+        return;
+    }
+    std::uint8_t* const base = base_.data();
+    std::uint8_t* const read = read_.data();
+    if (alsoMarked) {
+        for (const auto& r : reads)
+            sawOne<true>(base + r.offset, read + r.offset, alsoMarked + r.offset,
+                         span + (r.offset - low), static_cast<std::uint8_t*>(r.dest), r.size);
+        return;
+    }
+    for (const auto& r : reads)
+        sawOne<false>(base + r.offset, read + r.offset, nullptr, span + (r.offset - low),
+                      static_cast<std::uint8_t*>(r.dest), r.size);
 }
 
 bool OwedWrites::roomFor(const Batch& batch) const

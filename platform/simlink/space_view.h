@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,7 +83,10 @@ public:
     void saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes);
     // The same, `bytes` delivered into `dest` on the way.
     void sawInto(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes,
-                 std::uint8_t* dest);
+                 std::uint8_t* dest)
+    {
+        sawOne<false>(base_.data() + offset, read_.data() + offset, nullptr, bytes, dest, size);
+    }
     // A byte of [offset, offset + size) read.
     bool seenAny(std::uint32_t offset, std::uint32_t size) const;
     // Nothing read: a space let go.
@@ -144,8 +148,58 @@ public:
     // destinations, and seen unless `see` is false (a host's reads for a
     // peer, which are no read of the peer's program).
     void deliver(const Batch& batch, const std::vector<std::uint8_t>& staged, bool see = true);
+    // The same for `reads` alone, taken in one read of the space: `span`
+    // holds their bytes from offset `low` on, a read of nothing's too. The
+    // bytes seen are marked in `alsoMarked` as well, when given.
+    void deliverSpan(std::span<const Batch::Request> reads, const std::uint8_t* span,
+                     std::uint32_t low, bool see = true, std::uint8_t* alsoMarked = nullptr);
 
 private:
+    // One read of `size` bytes: `bytes` into `dest` and `base`, marked in
+    // `read` (and `also`). A pass reads hundreds of values of a few bytes,
+    // so these share one look at the size and no library call (as copyFew).
+    template <bool kAlso>
+    static void sawOne(std::uint8_t* base, std::uint8_t* read, std::uint8_t* also,
+                       const std::uint8_t* bytes, std::uint8_t* dest, std::uint32_t size)
+    {
+        if (size > 16) {
+            std::memcpy(dest, bytes, size);
+            std::memcpy(base, bytes, size);
+            std::memset(read, 1, size);
+            if constexpr (kAlso) std::memset(also, 1, size);
+            return;
+        }
+        const auto two = [&](auto word) {
+            using Word = decltype(word);
+            constexpr Word ones = Word(~Word(0)) / 0xFF; // 1 in each byte
+            const std::uint32_t last = size - sizeof(Word);
+            Word head, tail;
+            std::memcpy(&head, bytes, sizeof head);
+            std::memcpy(&tail, bytes + last, sizeof tail);
+            std::memcpy(dest, &head, sizeof head);
+            std::memcpy(dest + last, &tail, sizeof tail);
+            std::memcpy(base, &head, sizeof head);
+            std::memcpy(base + last, &tail, sizeof tail);
+            std::memcpy(read, &ones, sizeof ones);
+            std::memcpy(read + last, &ones, sizeof ones);
+            if constexpr (kAlso) {
+                std::memcpy(also, &ones, sizeof ones);
+                std::memcpy(also + last, &ones, sizeof ones);
+            }
+        };
+        if (size >= 8) {
+            two(std::uint64_t());
+        } else if (size >= 4) {
+            two(std::uint32_t());
+        } else if (size >= 2) {
+            two(std::uint16_t());
+        } else if (size == 1) {
+            *dest = *bytes;
+            *base = *bytes;
+            *read = 1;
+            if constexpr (kAlso) *also = 1;
+        }
+    }
     // Whether a write of `kind` goes over `space`: a byte read that no
     // longer holds its base leaves it out.
     bool lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,

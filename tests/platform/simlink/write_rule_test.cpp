@@ -22,6 +22,7 @@
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace simlink;
@@ -37,15 +38,21 @@ struct Step
     enum What { Read, Other, Write, Bits, Both, Echo, Drop, Copy, Settle, Second } what;
     std::uint32_t at;
     Bytes bytes; // read: what the program reads; bits: the data
-    Bytes more;  // bits: the mask; both: the second write's bytes at `at`;
-                 // echo: what the read after the write shows; second: what
-                 // it must never show
+    Bytes more;  // read: what it reads at `alsoAt` in the same exchange; bits: the
+                 // mask; both: the second write's bytes at `at`; echo: what the
+                 // read after the write shows; second: what it must never show
     Bytes stale; // echo: what it shows where the copy had not yet the other's value
+    std::uint32_t alsoAt = 0;
 };
 
 Step read(std::uint32_t at, Bytes b)
 {
     return {Step::Read, at, std::move(b), {}, {}};
+}
+// Two values read in one exchange.
+Step read(std::uint32_t at, Bytes b, std::uint32_t alsoAt, Bytes also)
+{
+    return {Step::Read, at, std::move(b), std::move(also), {}, alsoAt};
 }
 Step other(std::uint32_t at, Bytes b)
 {
@@ -142,6 +149,10 @@ const Case kCases[] = {
      {read(kLow, {0, 0}), read(kCommand, {0, 0}), other(kWord, k6000), write(kWord, k5100)},
      kWord,
      k5100},
+    {"bytes between two values read in one exchange",
+     {read(kLow, {0, 0}, kCommand, {0, 0}), other(kWord, k6000), write(kWord, k5100)},
+     kWord,
+     k5100},
     {"a word read in part gives way to a newer value of the part read",
      {other(kWord, {0x10, 0x20}), read(kWord, {0x10}), other(kWord, {7}), write(kWord, {5, 5})},
      kWord,
@@ -220,8 +231,10 @@ public:
     virtual ~Path() = default;
     // Another process writes `bytes` at `at` as they are.
     virtual void other(std::uint32_t at, const Bytes& bytes) = 0;
-    // The program reads, in an exchange of its own; false when it failed.
-    virtual bool read(std::uint32_t at, Bytes& bytes) = 0;
+    // The program reads each of `reads` (where, and the bytes it reads
+    // there), in an exchange of its own; false when it failed.
+    using Reads = std::vector<std::pair<std::uint32_t, Bytes*>>;
+    virtual bool read(const Reads& reads) = 0;
     // The program's writes, in one exchange, read back into `back` at the
     // first write's offset when given; false when it failed.
     virtual bool write(const std::vector<Step>& writes, Bytes* back = nullptr) = 0;
@@ -243,6 +256,13 @@ public:
     virtual Bytes settled(std::uint32_t at, const Bytes& want) = 0;
 
 protected:
+    static bool queue(Link& link, const Reads& reads)
+    {
+        bool ok = true;
+        for (const auto& [at, bytes] : reads)
+            ok = ok && link.read(at, std::uint32_t(bytes->size()), bytes->data());
+        return ok;
+    }
     static bool queue(Link& link, const std::vector<Step>& writes, Bytes* back)
     {
         bool ok = true;
@@ -267,10 +287,7 @@ class MemoryPath : public Path
 public:
     MemoryPath() { EXPECT_TRUE(link_.open()); }
     void other(std::uint32_t at, const Bytes& bytes) override { link_.setBytes(at, bytes); }
-    bool read(std::uint32_t at, Bytes& bytes) override
-    {
-        return link_.read(at, std::uint32_t(bytes.size()), bytes.data()) && link_.process();
-    }
+    bool read(const Reads& reads) override { return queue(link_, reads) && link_.process(); }
     bool write(const std::vector<Step>& writes, Bytes* back) override
     {
         return queue(link_, writes, back) && link_.process();
@@ -371,10 +388,10 @@ public:
         EXPECT_TRUE(link_.open());
     }
     void other(std::uint32_t at, const Bytes& bytes) override { space_.put(at, bytes); }
-    bool read(std::uint32_t at, Bytes& bytes) override
+    bool read(const Reads& reads) override
     {
         space_.letGo();
-        return link_.read(at, std::uint32_t(bytes.size()), bytes.data()) && link_.process();
+        return queue(link_, reads) && link_.process();
     }
     bool write(const std::vector<Step>& writes, Bytes* back) override
     {
@@ -460,10 +477,10 @@ public:
         thread_.join();
     }
     void other(std::uint32_t at, const Bytes& bytes) override { space_.put(at, bytes); }
-    bool read(std::uint32_t at, Bytes& bytes) override
+    bool read(const Reads& reads) override
     {
         space_.letGo();
-        return link_->read(at, std::uint32_t(bytes.size()), bytes.data()) && link_->process();
+        return queue(*link_, reads) && link_->process();
     }
     bool write(const std::vector<Step>& writes, Bytes* back) override
     {
@@ -598,12 +615,15 @@ TEST_P(WriteRule, EveryPathLeavesTheSameBytes)
                 path->other(s.at, s.bytes);
             } else if (s.what == Step::Read) {
                 // A late reply shows a value some reads after it was written.
-                Bytes got(s.bytes.size());
+                Bytes got(s.bytes.size()), also(s.more.size());
+                Path::Reads reads{{s.at, &got}};
+                if (!s.more.empty()) reads.emplace_back(s.alsoAt, &also);
                 const auto until = std::chrono::steady_clock::now() + 10s;
-                while (!(path->read(s.at, got) && got == s.bytes) &&
+                while (!(path->read(reads) && got == s.bytes && also == s.more) &&
                        std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(5ms);
                 ASSERT_EQ(got, s.bytes) << "read";
+                ASSERT_EQ(also, s.more) << "read";
             } else if (s.what == Step::Drop) {
                 path->drop();
             } else if (s.what == Step::Copy) {
