@@ -83,9 +83,9 @@ void serverPasses(benchmark::State& state, Link& link, const simlink::NetworkLin
 // A host serving a fresh space on loopback, reached by a network link.
 template <typename Run> void withServedSpace(benchmark::State& state, Run run)
 {
-    const std::string file = "/tmp/a320-bench-served." + std::to_string(::getpid());
     std::string error;
-    if (!SharedSpace::create(file, error)) {
+    const auto file = benchsupport::scratchFile("served", error);
+    if (file.empty() || !SharedSpace::create(file, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
