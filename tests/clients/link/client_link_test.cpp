@@ -4,14 +4,18 @@
 #include "clients/link/client_link.h"
 #include "clients/link/link_window.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/qt_wait.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -273,10 +277,17 @@ TEST_F(Home, TheOptionsWindowTakesTheKeyboardAndTakesItBackFromTheWindowsItDisab
     window.showOptions({&panel});
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << "active when it opens";
     // A click on the disabled panel gives it the keyboard without a window
-    // manager; Escape must still reach the options.
+    // manager; Escape must still reach the options, once the panel has had it.
+    QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
+    const auto panelHadIt = [&] {
+        return std::any_of(focus.begin(), focus.end(), [&](const QList<QVariant>& args) {
+            return args.at(0).value<QWindow*>() == panel.windowHandle();
+        });
+    };
     panel.activateWindow();
-    QTest::qWait(50);
-    ASSERT_EQ(QApplication::activeWindow(), &window);
+    const bool back = testsupport::waitFor(
+        [&] { return panelHadIt() && QApplication::activeWindow() == &window; });
+    ASSERT_TRUE(back) << (panelHadIt() ? "the panel kept it" : "the panel never had it");
     // Escape goes where the keyboard is.
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
