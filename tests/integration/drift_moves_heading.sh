@@ -14,7 +14,19 @@ own_port
 "$offsets" load "$scenario" || fail "sim-offsets load failed"
 start_linked_server
 send_fcu_key HDGTK
-sleep 1
+# The baseline once TRK-FPA is taken (its lamp, bit 3 of 0x66C8, is lit) and
+# the pass that lit it has written the heading word.
+trk_fpa() {
+  local lamps
+  lamps=$(get 0x66C8 u8)
+  [ $((${lamps:-0} & 8)) -ne 0 ]
+}
+start=$(now_ms)
+until trk_fpa; do
+  [ $(($(now_ms) - start)) -lt 30000 ] || fail "TRK-FPA not taken: 0x66C8 reads $(get 0x66C8 u8)"
+  sleep 0.05
+done
+after_a_pass
 before=$(get 0x07CC u16)
 "$offsets" set 0x2DC8 f64 67.7 || fail "sim-offsets set failed"
 # Within 16 units of the expected 910, with the word's wrap at 65536.

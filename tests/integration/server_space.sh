@@ -62,6 +62,16 @@ send_fcu_key() {
   done
   fail "cannot connect to the server"
 }
+# Returns once the server has ended the pass under way, if any: it serves
+# its connections between passes, so the first frame a new connection gets
+# is sent after it.
+after_a_pass() {
+  python3 - "$port" <<'PY' || fail "no frame from the server"
+import socket, sys
+with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=60) as s:
+    sys.exit(0 if s.recv(1) else 1)
+PY
+}
 # Starts the server in the scratch home and returns once it is up (its font
 # written early in the start), however long a loaded machine takes.
 start_server() {
