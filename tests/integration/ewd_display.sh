@@ -42,8 +42,11 @@ done
 first=$(place)
 [ "$first" = "690,270 539x539 " ] || fail "first start not centred: $first"
 xdotool windowmove "$window" 100 80
-sleep 0.5
-moved=$(place)
+moved="100,80 539x539 "
+at_moved() { [ "$(place)" = "$moved" ]; }
+until_true "the window never moved to $moved" at_moved
+# Closed only once ewd-display has seen the move.
+handled_so_far "$ewd" 20 20
 kill -TERM "$ewd"
 wait "$ewd" || fail "ewd-display did not end cleanly on SIGTERM"
 size=$(stat -c %s "$client/configEWD.cfg" 2>/dev/null) || fail "no configEWD.cfg written"

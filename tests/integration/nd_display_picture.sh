@@ -23,16 +23,6 @@ nd_beside_server
 
 start_picture_server
 start_nd
-# Waits until the command $2... succeeds, at most 60 s; else fails with $1.
-until_true() {
-  local what=$1 since
-  since=$(now_ms)
-  shift
-  until "$@"; do
-    [ $(($(now_ms) - since)) -lt 60000 ] || fail "$what"
-    sleep 0.1
-  done
-}
 wait_window 60 ND "$ndpid"
 # The layout restored, and the ND connected: the server takes connections in
 # their order, so the ND gets every record relayed from the one opened next.

@@ -26,3 +26,29 @@ wait_window() {
   done
   fail "no $2 window"
 }
+# Waits until the command $2... succeeds, at most 60 s; else fails with $1.
+until_true() {
+  local what=$1 end=$((SECONDS + 60))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || fail "$what"
+    sleep 0.1
+  done
+}
+# The number of shown windows of process $1, more than $2, exactly $2.
+shown_windows() { xdotool search --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
+shown_more() { [ "$(shown_windows "$1")" -gt "$2" ]; }
+shown_just() { [ "$(shown_windows "$1")" -eq "$2" ]; }
+# Returns once program $1 has handled what the display sent its window
+# $window so far (a move, say). It handles its events in order: a right
+# click at $2,$3 in the window, sent after them, opens its pop-up menu only
+# then. The window is raised first, so that no other window takes the click;
+# Escape closes the menu again.
+handled_so_far() {
+  local before
+  before=$(shown_windows "$1")
+  xdotool windowraise "$window" mousemove --window "$window" "$2" "$3" click 3
+  until_true "no pop-up menu on a right click" shown_more "$1" "$before"
+  xdotool key Escape
+  until_true "the pop-up menu stays open" shown_just "$1" "$before"
+}

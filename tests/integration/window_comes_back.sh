@@ -40,9 +40,9 @@ start
 for row in "TERM 345 267" "HUP 412 301"; do
   read -r signal left top <<<"$row"
   xdotool windowmove --sync "$window" "$left" "$top"
-  # The program has seen the move once its own window reports it back.
-  sleep 1
   [ "$(place)" = "$left $top" ] || fail "window not moved: $(place)"
+  # Closed only once the program has seen the move.
+  handled_so_far "$pid" 5 5
   rm -f "$home/$layout"
   stop "$signal"
   [ -f "$home/$layout" ] || fail "no $layout written at the close on SIG$signal"
