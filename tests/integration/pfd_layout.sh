@@ -18,14 +18,17 @@ run() { # $1 the name to start under, $2 the file it must write
   private_link "$dir" client
   "$dir/$1" --home "$dir" &
   pid=$!
-  # Started once it has written its font (at most 3 s: a build without the
-  # font file still closes as its user would).
-  for _ in $(seq 60); do
-    [ -f "$dir/Quartz.ttf" ] && break
+  # SIGTERM closes it as a user would once it catches the signal: bit 14
+  # (signal 15) of the caught signals /proc lists, once the process runs the
+  # program rather than the shell that starts it.
+  local caught since=$SECONDS
+  until [ "$(readlink "/proc/$pid/exe")" != "$(readlink "/proc/$$/exe")" ] &&
+    caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null) &&
+    [ -n "$caught" ] && [ $((0x$caught & 0x4000)) -ne 0 ]; do
     kill -0 "$pid" 2>/dev/null || fail "$1 ended early"
+    [ $((SECONDS - since)) -lt 60 ] || fail "$1 does not catch SIGTERM 60 s on"
     sleep 0.05
   done
-  sleep 0.3
   kill -TERM "$pid"
   wait "$pid"
   local status=$?
