@@ -23,16 +23,7 @@ nd_beside_server
 
 start_picture_server
 start_nd
-wait_window 60 ND "$ndpid"
-# The layout restored, and the ND connected: the server takes connections in
-# their order, so the ND gets every record relayed from the one opened next.
-geometry() { xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-restored() { [ "$(geometry)" = 525x525 ]; }
-until_true "the ND window never took its 525 x 525 layout" restored
-connected() {
-  ss -tnpH state established "( dport = :$port )" 2>/dev/null | grep -q "pid=$ndpid,"
-}
-until_true "nd-display never connected to the server" connected
+wait_nd
 
 send_keys power plan ARCmode
 # Takes pictures of the ND as $scratch/$1.ppm until one holds the condition

@@ -21,44 +21,38 @@ ln -s "$(realpath "$src/data/sample/EGPWS data")" "$ndhome/EGPWS data"
 
 start_picture_server
 start_nd
-wait_window 30 ND "$ndpid"
-sleep 3 # connected, and the layout restored
+wait_nd
 
+# Takes pictures of the ND as $scratch/$1.ppm until one holds the condition
+# $2 (over the readers of pixels.py; the window is 525 x 525) and the window
+# has settled.
 shoot() {
-  sleep "${2:-1}"
-  import -window "$window" "$scratch/$1.png" || fail "no picture taken"
-  [ -z "$keep" ] || cp "$scratch/$1.png" "$keep/$1.png"
+  python3 "$tests/pixels.py" "$scratch" "$window" "$1" "$2" ||
+    fail "$1: no settled picture where $2 in 90 s"
+  [ -z "$keep" ] || convert "$scratch/$1.ppm" "$keep/$1.png"
 }
 send_keys power plan ARCmode NDscale80
-shoot path 3
+shoot path 'count("path", green, 268, 60, 525, 322) >= 300' # the path right of the heading line
 set_offset() { "$offsets" set "$@" || fail "sim-offsets set $* failed"; }
 # Terrain selected as the EFIS button does it: bit 5, the filter bits kept.
 filter=$(get 0x66CA u8) || fail "cannot read 0x66CA"
 set_offset 0x3324 s32 7000
 set_offset 0x66CA u8 $((filter | 32))
-shoot terrain 7 # a terrain run every 2.5 s
+shoot terrain 'count("terrain", red, 0, 60, 525, 262) >= 200' # the ridge ahead
 # Heading north 9 NM south of the ridge's crest (44.15 N), in NAV at 20 NM.
 set_offset 0x0560 s64 "$(python3 -c 'print(int(44.0 / 90 * 10001750 * 2**32))')"
 set_offset 0x0568 s64 "$(python3 -c 'print(int(7.2 / 360 * 2**64))')"
 set_offset 0x0580 u32 0
 send_keys NAVmode NDscale20
-shoot terrain-nav20 7
+shoot terrain-nav20 '(count("terrain-nav20", red, 0, 0, 525, 232) >= 2000 and
+                      count("terrain-nav20", red, 0, 262, 525, 525) == 0)'
 
-for f in path terrain terrain-nav20; do
-  convert "$scratch/$f.png" -depth 8 "$scratch/$f.ppm" || fail "cannot convert $f"
-done
 python3 - "$scratch" "$tests" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 import pixels
-from pixels import read
+from pixels import read, green, red, count
 pixels.folder = sys.argv[1]
-green = lambda p: p[1] > 150 and p[0] < 120 and p[2] < 120
-red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
-def count(name, test, x0, y0, x1, y1):
-    w, h, at = read(name)
-    return sum(1 for y in range(max(0, y0), min(h, y1)) for x in range(max(0, x0), min(w, x1))
-               if test(at(x, y)))
 failures = []
 w, h, _ = read("path")
 cx = w // 2

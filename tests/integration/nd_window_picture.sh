@@ -29,13 +29,16 @@ time.sleep(1)
 s.close()
 PY
 }
+# Takes pictures of the ND as $home/$1.ppm until one holds the condition $2
+# (over the readers of pixels.py) and the window has settled.
 shoot() {
-  import -window "$window" -depth 8 "$home/$1.ppm" || fail "no picture taken"
+  python3 "$tests/pixels.py" "$home" "$window" "$1" "$2" ||
+    fail "$1: no settled picture where $2 in 90 s"
 }
 send '#MCDUkey@0@RSK3#' '#FCUkey@0@ARCmode@fin#'
-shoot arc10
+shoot arc10 'arc_at("arc10", 90.7) >= 4 and all(labels("arc10"))' # in ARC, at 10 NM
 send '#FCUkey@1@NDscale20@fin#'
-shoot arc20
+shoot arc20 'labels("arc20") != labels("arc10")'
 import -window "$window" "${A320_ND_PICTURE:-$home/nd.png}" || fail "no picture taken"
 python3 - "$home" "$tests" <<'PY'
 import math, sys

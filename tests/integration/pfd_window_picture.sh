@@ -22,10 +22,11 @@ s.sendall(b"#MCDUkey@0@RSK3#")
 time.sleep(1.5)
 s.close()
 PY
-picture=${A320_PFD_PICTURE:-$home/pfd.png}
-import -window "$window" "$picture" || fail "no picture taken"
-import -window "$window" -depth 8 "$home/pfd.ppm" || fail "no picture taken"
-python3 - "$home" "$tests" <<'PY'
+# Pictures until one shows the aligned IRS's attitude, however long a loaded
+# machine takes.
+check() {
+  import -window "$window" -depth 8 "$home/pfd.ppm" 2>/dev/null || return 1
+  python3 - "$home" "$tests" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 import pixels
@@ -60,6 +61,14 @@ if failures:
     sys.exit(1)
 print("horizon at row %d (centre %d), %d tape samples grey, %d green" % (horizon, cy, tape, green))
 PY
-[ $? -eq 0 ] || exit 1
+}
+ok=
+for _ in $(seq 90); do
+  sleep 0.5
+  if check >"$home/why" 2>&1; then ok=1; break; fi
+done
+import -window "$window" "${A320_PFD_PICTURE:-$home/pfd.png}" || fail "no picture taken"
+[ -n "$ok" ] || fail "$(cat "$home/why")"
+cat "$home/why"
 kill -0 "$pid" 2>/dev/null || fail "fmgs-server ended"
 echo "ok"

@@ -1,6 +1,6 @@
 # Pixel readers of the pictures the integration scripts take (8-bit binary PPM
 # files NAME.ppm in a folder), imported by their checks: `read` for every
-# picture, the rest for the ND pictures of nd_display_picture.sh. Run as
+# picture, the rest for the ND pictures. Run as
 #   python3 pixels.py FOLDER WINDOW NAME CONDITION
 # it takes pictures of the X window WINDOW as NAME.ppm until one holds
 # CONDITION (a Python expression over the readers below) and is the same as
@@ -30,6 +30,14 @@ def read(name):
     return width, height, pixel
 white = lambda p: min(p) > 150
 cyan = lambda p: p[0] < 100 and p[1] > 150 and p[2] > 150
+green = lambda p: p[1] > 150 and p[0] < 120 and p[2] < 120
+red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
+# How many pixels of picture NAME from column x0 and row y0 up to x1 and y1
+# pass `test`.
+def count(name, test, x0, y0, x1, y1):
+    w, h, at = read(name)
+    return sum(1 for y in range(max(0, y0), min(h, y1)) for x in range(max(0, x0), min(w, x1))
+               if test(at(x, y)))
 def size(name):
     width, height, _ = read(name)
     return width, height

@@ -98,3 +98,13 @@ start_nd() {
   ndpid=$!
   others+=("$ndpid")
 }
+# Waits for nd-display's window ($window), its layout restored, and its link
+# to the server: the server takes connections in their order, so the ND gets
+# every record relayed from the one opened next.
+nd_restored() { [ "$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: //p')" = 525x525 ]; }
+nd_connected() { ss -tnpH state established "( dport = :$port )" 2>/dev/null | grep -q "pid=$ndpid,"; }
+wait_nd() {
+  wait_window 60 ND "$ndpid"
+  until_true "the ND window never took its 525 x 525 layout" nd_restored
+  until_true "nd-display never connected to the server" nd_connected
+}
