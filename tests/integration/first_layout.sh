@@ -152,7 +152,9 @@ place() { xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolut
   /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
 before=$(place)
 xdotool mousemove --window "$window" 8 8 click 1
-sleep 0.5
+# The program gives its window the keyboard as it takes the click.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+until_true "the click did not give the lower overhead the keyboard" focused
 xdotool key F11
 for _ in $(seq 50); do [ "$(place)" != "$before" ] && break; sleep 0.1; done
 read -r x y w h <<<"$(place)"
