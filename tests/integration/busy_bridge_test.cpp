@@ -159,13 +159,29 @@ TEST_F(Airborne, FcuKeysUnderABusyBridgeAreKeptAndNeverTakenBack)
             crew.press(key.text);
             crew.wait(1500ms);
         }
+        // Counted once the last press shows, however long a loaded machine
+        // takes; a press lost leaves the count short after the bound.
+        waitFor([&] { return number(crew.shown().*key.window) == key.start + 33 * key.step; });
         kept[k] = (number(crew.shown().*key.window) - key.start) / key.step;
     }
     holder.stop();
+    // Once the holder ends the windows, their words and the target flown
+    // agree; a while after, nothing has taken them back.
+    const auto space = server.space();
+    const auto agree = [&] {
+        const double autopilotFt =
+            peek<std::uint32_t>(space, model::ApAltitudeOffset) / 65536.0 * 3.2808399;
+        if (std::fabs(autopilotFt - number(crew.shown().AltitudeText)) > 1) return false;
+        return std::all_of(std::begin(keys), std::end(keys), [&](const Key& key) {
+            const int end = key.start + 33 * key.step;
+            return number(crew.shown().*key.window) == end &&
+                   peek<std::int16_t>(space, key.word) == end;
+        });
+    };
+    EXPECT_TRUE(waitFor(agree));
     crew.wait(2s);
     crew.watch({});
 
-    const auto space = server.space();
     for (int k = 0; k < 3; ++k) {
         const Key& key = keys[k];
         std::printf("%s: %d of 33 presses kept, %d windows taken back; after the holder: window "
