@@ -186,6 +186,18 @@ def stop_programs(procs, patience=10):
             p.wait()
 
 
+def print_log(log, label, most):
+    """Prints the first `most` lines of an open log file, each after `label`,
+    leaving out the lines that only say a peer connected or left."""
+    log.seek(0)
+    lines = [line.rstrip() for line in log
+             if not line.rstrip().endswith((" connected", " disconnected"))]
+    for line in lines[:most]:
+        print(f"  {label}: {line}")
+    if len(lines) > most:
+        print(f"  {label}: ... {len(lines) - most} lines more")
+
+
 def cpu_seconds(pid):
     """User and system CPU seconds the process `pid` has used so far."""
     with open("/proc/%d/stat" % pid) as f:

@@ -30,8 +30,8 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import (catch_signals, check_builds, described, free_port, program,  # noqa: E402
-                      stop_programs, uninterrupted, whole_from)
+from programs import (catch_signals, check_builds, described, free_port, print_log,  # noqa: E402
+                      program, stop_programs, uninterrupted, whole_from)
 
 EXCHANGE, DONE = 0x01, 0x80
 WRITE, SEEN, ANSWERED = 2, 3, 6
@@ -180,13 +180,7 @@ def run(build, peers, requests, version):
               f" (goal within {MOST_WAIT_MS} ms: {met(waited <= MOST_WAIT_MS)})")
         print(f"  get over the network: {'served' if served else 'NOT served'} in {get_ms:.0f} ms"
               f" ({said})")
-        log.seek(0)
-        lines = [line.rstrip() for line in log
-                 if not line.rstrip().endswith((" connected", " disconnected"))]
-        for line in lines[:10]:
-            print(f"  log: {line}")
-        if len(lines) > 10:
-            print(f"  log: ... {len(lines) - 10} lines more")
+        print_log(log, "log", 10)
     finally:
         with uninterrupted():
             if sock:

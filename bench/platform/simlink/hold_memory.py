@@ -27,8 +27,8 @@ import time
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
-from programs import (catch_signals, check_builds, described, free_port, program,  # noqa: E402
-                      seconds_above_zero, stop_programs, uninterrupted)
+from programs import (catch_signals, check_builds, described, free_port, print_log,  # noqa: E402
+                      program, seconds_above_zero, stop_programs, uninterrupted)
 
 OFFSET, SIZE = 0x4000, 1024
 WARMUP, AFTER = 5.0, 3.0
@@ -165,13 +165,7 @@ def run(build, seconds):
                  f"NOT in the space, which holds pass {value[0] if value else 'none'}"
                  " (goal: MISSED)"))
         for name, log in zip(("host", "writer"), logs):
-            log.seek(0)
-            lines = [line.rstrip() for line in log
-                     if not line.rstrip().endswith((" connected", " disconnected"))]
-            for line in lines[:8]:
-                print(f"  {name} log: {line}")
-            if len(lines) > 8:
-                print(f"  {name} log: ... {len(lines) - 8} lines more")
+            print_log(log, f"{name} log", 8)
     finally:
         with uninterrupted():
             stop_programs([writer.proc if writer else None, host])
