@@ -117,13 +117,11 @@ void answer(int listenFd, std::vector<std::uint8_t> space, std::string_view mode
                 if (op.code == wire::kSeen) {
                     view.saw(op.offset, op.size, op.data);
                 } else if (op.code == wire::kWrite || op.code == wire::kWriteBits) {
-                    const bool bits = op.code == wire::kWriteBits;
-                    std::vector<std::uint8_t> read(op.size);
-                    view.readFlags(op.offset, op.size, read.data());
-                    landed.push_back(bits || simlink::holdsBase(read.data(), view.base(op.offset),
-                                                                space.data() + op.offset, op.size));
-                    view.lay(bits ? simlink::Batch::Kind::Bits : simlink::Batch::Kind::Seen,
-                             op.offset, op.size, op.data, op.data + op.size, space.data());
+                    bool over = true;
+                    view.lay(op.code == wire::kWriteBits ? simlink::Batch::Kind::Bits
+                                                         : simlink::Batch::Kind::Seen,
+                             op.offset, op.size, op.data, op.data + op.size, space.data(), &over);
+                    landed.push_back(over ? 1 : 0);
                 } else if (op.code == wire::kRead) {
                     reply.insert(reply.end(), space.begin() + op.offset,
                                  space.begin() + op.offset + op.size);

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -447,23 +446,13 @@ void NetworkLink::closeLocked()
     batch_.reset();
     if (open_ && fd_ >= 0 && !connecting_) {
         drainLocked(replyWait_);
-        // Writes the host refused go again while it may take them, as a
-        // file link waits for a busy bridge's free moment at its close.
-        const auto deadline = Clock::now() + kCloseWait;
-        while (owedCount_ > 0 && fd_ >= 0 && greeted_ && Clock::now() < deadline) {
-            if (writesInFlight_ == 0 && !sendWrites(0, 0)) break;
-            if (!await(nextSeq_ - 1, std::min(deadline, Clock::now() + kNoReplyIsLost))) break;
-            if (owedCount_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        // Writes the host refused go again while it may take them.
+        if (owedCount_ > 0) drainLocked(kCloseWait);
     }
     if (owedCount_ > 0) {
         std::string owed;
-        for (const Logged& l : logged_) {
-            char one[48];
-            std::snprintf(one, sizeof one, "%s0x%04X (%u byte%s)", owed.empty() ? "" : ", ",
-                          l.offset, l.size, l.size == 1 ? "" : "s");
-            owed += one;
-        }
+        for (const Logged& l : logged_)
+            OwedWrites::describeWrite(owed, l.offset, l.size);
         watch_.say("simulator link " + watch_.name() +
                    " closed with writes never written: " + owed);
     }
@@ -518,7 +507,10 @@ bool NetworkLink::drain(std::chrono::milliseconds wait, std::string* why)
 {
     const std::lock_guard lock(mutex_);
     const bool answered = drainLocked(wait);
-    const bool refused = std::exchange(writesRefused_, false);
+    // Writes the link keeps are applied once none is kept; a one-time
+    // command's refused writes are not kept, and never applied.
+    const bool wasRefused = std::exchange(writesRefused_, false);
+    const bool refused = owedCount_ > 0 || (wasRefused && inSpaceOnly_);
     if (why && !(answered && !refused))
         *why = !answered ? (fault_.empty() || ready() ? kNoReply : fault_)
                          : "the host's space is gone or locked";
@@ -528,7 +520,16 @@ bool NetworkLink::drain(std::chrono::milliseconds wait, std::string* why)
 bool NetworkLink::drainLocked(std::chrono::milliseconds wait)
 {
     if (!open_ || fd_ < 0 || connecting_) return false;
-    return nextSeq_ == 0 || await(nextSeq_ - 1, Clock::now() + wait);
+    // The writes the host refused go again meanwhile, as a file link's wait
+    // for a busy bridge's free moment.
+    const auto deadline = Clock::now() + wait;
+    for (;;) {
+        if (nextSeq_ > 0 && !await(nextSeq_ - 1, deadline)) return false;
+        if (owedCount_ == 0 || !greeted_ || Clock::now() >= deadline) return true;
+        if (writesInFlight_ == 0 && !sendWrites(0, 0)) return true;
+        if (writesInFlight_ > 0) continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool NetworkLink::process()
@@ -692,6 +693,14 @@ void NetworkLink::keep(std::vector<std::uint8_t>& bytes, Batch::Kind kind, std::
     bytes.insert(bytes.end(), ownLaid_.begin() + offset, ownLaid_.begin() + offset + size);
 }
 
+std::size_t NetworkLink::keptBytes(std::size_t from, std::size_t to) const
+{
+    std::size_t bytes = 0;
+    for (std::size_t i = from; i < to; ++i)
+        if (!batch_.requests()[i].dest) bytes += kept(batch_.requests()[i].size);
+    return bytes;
+}
+
 bool NetworkLink::roomToOwe(std::size_t bytes)
 {
     if (loggedBytes_.size() + bytes <= kMostOwed) return true;
@@ -706,10 +715,7 @@ bool NetworkLink::roomToOwe(std::size_t bytes)
 bool NetworkLink::oweWrites(std::size_t from, std::size_t to)
 {
     const auto& requests = batch_.requests();
-    std::size_t bytes = 0;
-    for (std::size_t i = from; i < to; ++i)
-        if (!requests[i].dest) bytes += kept(requests[i].size);
-    if (!roomToOwe(bytes)) return false;
+    if (!roomToOwe(keptBytes(from, to))) return false;
     // In queue order, as a file link owes writes on its copy: a read after a
     // write sees it; one that gives way on the copy, or can change nothing,
     // is not kept.
@@ -839,10 +845,7 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
         const std::size_t most = mostBody(from, to);
         if (most > wire::kMaxRequestBody || (most > 0 && !roomFor(wire::kHeaderSize + most)))
             return false;
-        std::size_t keeps = 0;
-        for (std::size_t i = from; i < to; ++i)
-            if (!requests[i].dest) keeps += kept(requests[i].size);
-        if (most > 0 && !roomToOwe(keeps)) return false;
+        if (most > 0 && !roomToOwe(keptBytes(from, to))) return false;
         // In queue order, reads served from the copy, and each write judged
         // against it as the host judges it against the space. One left out,
         // or that can change nothing, is not sent. One that goes over it is

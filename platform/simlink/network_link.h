@@ -94,10 +94,11 @@ public:
     void holdWrites() override;
     void releaseWrites() override;
 
-    // Waits, `wait` at most, until every request sent has its reply; false
-    // when one did not come, the link is down, or the host refused writes
-    // sent since the last drain (its space gone or locked: nothing of them
-    // applied); `why`, when given, then says which. A one-time command or a
+    // Waits, `wait` at most, until every request sent has its reply and the
+    // writes the host refused, sent again meanwhile, are taken; false when a
+    // reply did not come, the link is down, or writes are still refused (a
+    // one-time command's: refused since the last drain, and never sent
+    // again); `why`, when given, then says which. A one-time command or a
     // test uses it to know its writes applied.
     bool drain(std::chrono::milliseconds wait, std::string* why = nullptr);
 
@@ -354,6 +355,8 @@ private:
     void unlay(std::size_t i);
     // Drops the logged writes marked resolved_.
     void dropResolved();
+    // What the writes among the batch's requests [from, to) take logged.
+    std::size_t keptBytes(std::size_t from, std::size_t to) const;
     // Room for `bytes` more logged; past the bound, said once until all go.
     bool roomToOwe(std::size_t bytes);
     std::vector<Logged> logged_;

@@ -50,9 +50,15 @@ bool SpaceView::lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size
 }
 
 bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
-                    const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* space)
+                    const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* space,
+                    bool* over)
 {
-    if (!lands(kind, offset, size, space) || needless(kind, offset, size, data)) return false;
+    // One that can change nothing lays nothing either way: its bytes may not
+    // even have been read from the space.
+    const bool idle = size == 0 || needless(kind, offset, size, data);
+    const bool goes = idle || lands(kind, offset, size, space);
+    if (over) *over = goes;
+    if (idle || !goes) return false;
     Batch::layWrite(kind, base_.data() + offset, data, extra, size);
     return Batch::layWrite(kind, space + offset, data, extra, size);
 }
@@ -103,17 +109,9 @@ void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::ui
             saw(r.offset, r.size, batch.writeBytes(r));
             continue;
         }
-        // One that can change nothing lays nothing either way: its bytes
-        // may not even have been read.
-        const std::uint8_t* data = batch.writeBytes(r);
-        const bool idle = r.size == 0 || needless(r.kind, r.offset, r.size, data);
-        const bool over = idle || lands(r.kind, r.offset, r.size, space);
+        bool over = true;
+        if (lay(batch, r, space, &over)) changed.emplace_back(r.offset, r.offset + r.size);
         if (landed) landed->push_back(over ? 1 : 0);
-        if (idle || !over) continue;
-        const std::uint8_t* extra = batch.extraBytes(r);
-        Batch::layWrite(r.kind, base_.data() + r.offset, data, extra, r.size);
-        if (Batch::layWrite(r.kind, space + r.offset, data, extra, r.size))
-            changed.emplace_back(r.offset, r.offset + r.size);
     }
 }
 
@@ -304,14 +302,17 @@ void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
 std::string OwedWrites::describe() const
 {
     std::string text;
-    for (const Owed& o : owed_) {
-        if (!o.write) continue;
-        char one[48];
-        std::snprintf(one, sizeof one, "%s0x%04X (%u byte%s)", text.empty() ? "" : ", ", o.offset,
-                      o.size, o.size == 1 ? "" : "s");
-        text += one;
-    }
+    for (const Owed& o : owed_)
+        if (o.write) describeWrite(text, o.offset, o.size);
     return text;
+}
+
+void OwedWrites::describeWrite(std::string& text, std::uint32_t offset, std::uint32_t size)
+{
+    char one[48];
+    std::snprintf(one, sizeof one, "%s0x%04X (%u byte%s)", text.empty() ? "" : ", ", offset, size,
+                  size == 1 ? "" : "s");
+    text += one;
 }
 
 void OwedWrites::clear()

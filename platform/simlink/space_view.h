@@ -114,11 +114,13 @@ public:
     // Lays a write of `kind` (`extra` a write of bits' mask) on `space`, the
     // whole space's bytes under the lock, as the rule says; true when it
     // changed them.
+    // `over`, when given, says whether it went over the space or could
+    // change nothing (a host tells its peer so), as against left out.
     bool lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
-             const std::uint8_t* extra, std::uint8_t* space);
-    bool lay(const Batch& batch, const Batch::Request& r, std::uint8_t* space)
+             const std::uint8_t* extra, std::uint8_t* space, bool* over = nullptr);
+    bool lay(const Batch& batch, const Batch::Request& r, std::uint8_t* space, bool* over = nullptr)
     {
-        return lay(r.kind, r.offset, r.size, batch.writeBytes(r), batch.extraBytes(r), space);
+        return lay(r.kind, r.offset, r.size, batch.writeBytes(r), batch.extraBytes(r), space, over);
     }
     // A write made on a copy of the space, which the space itself judges
     // later: whether it goes over `copy` (taken as going over when there is
@@ -242,6 +244,8 @@ public:
     // The writes owed, for a line about those never written: "0x66C4 (2
     // bytes), 0x3110 (1 byte)".
     std::string describe() const;
+    // Appends one write of `size` bytes at `offset` to such a line.
+    static void describeWrite(std::string& text, std::uint32_t offset, std::uint32_t size);
     void clear();
 
     // A write kept with its base by store(): `size` bytes each of data, a

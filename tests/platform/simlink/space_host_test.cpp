@@ -280,11 +280,11 @@ TEST_F(ServedOnLoopback, AWriteAHoldKeptOutLandsAfterItEvenMadeAgain)
         for (std::uint32_t i = 0; i < 12; ++i)
             (void)(other.write(0x7100 + i, std::uint32_t(block.size()), block.data()) &&
                    other.process());
-        other.drain(2s);
+        other.drain(200ms); // its refusal, well within the two seconds a link is said lost after
         const std::uint16_t value = 5100;
         for (int again = 0; again < 2; ++again) {
             EXPECT_TRUE(link.write(0x66C4, 2, &value) && link.process());
-            link.drain(2s);
+            link.drain(200ms);
         }
         ::flock(holder, LOCK_UN);
     }
