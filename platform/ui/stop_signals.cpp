@@ -53,6 +53,9 @@ StopSignals::StopSignals(std::function<void()> onStop) : onStop_(std::move(onSto
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         if (::sigaction(kSignals[i], &action, &previous[i]) != 0) {
             qWarning("stop signals: cannot install the handlers (errno %d)", errno);
+            // None half installed: the signals act as they did before.
+            while (i-- > 0)
+                ::sigaction(kSignals[i], &previous[i], nullptr);
             return;
         }
     notifier_ = new QSocketNotifier(fds_[0], QSocketNotifier::Read, this);

@@ -1,4 +1,5 @@
-# The offset space on the parked-at-the-gate scenario (and its fragments), or
-# on the one A320_DEMO_SCENARIO names in data/sample/sim/ (cruise-fl350).
+# The offset space on the scenario the demo checked ($scenario: the
+# parked-at-the-gate one and its fragments, or the one A320_DEMO_SCENARIO
+# names in data/sample/sim/, such as cruise-fl350).
 sim create
-sim load "data/sample/sim/${A320_DEMO_SCENARIO:-parked-at-gate}.txt"
+sim load "data/sample/sim/$scenario.txt"
