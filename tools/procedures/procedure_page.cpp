@@ -283,7 +283,9 @@ void ProcedurePage::editSelectedPoint()
     if (!target) return;
     const bool mainRoute = target->transition < 0;
     dialog.setTypeCount(pointTypeCount(kind, mainRoute));
-    PointEntries entries = dialog.entries();
+    // Nothing of the point edited before shows: a point of no kind opens
+    // with no type and empty boxes, and its OK is no change.
+    PointEntries entries;
     if (!tab_.loadEdit(*target, entries)) return;
     editing_ = target;
     dialog.openWith(

@@ -282,6 +282,13 @@ TEST(PointTransfer, LoadsAndStoresEveryKind)
     EXPECT_EQ(e.type, PointTypeRadialIntercept);
     EXPECT_EQ(e.radialInterceptRadial, "250");
     EXPECT_EQ(e.radialInterceptHeading, "60");
+
+    // A point of no kind after it has no type: its OK is no change.
+    TSIDPoints kindless = newPoint("YTEST");
+    kindless.KindLatLon = false;
+    loadPoint(kindless, e);
+    EXPECT_EQ(e.type, PointTypeNone);
+    EXPECT_TRUE(entriesShowPoint(e, kindless));
 }
 
 TEST(PointTransfer, RunwayHeadingKeepsItsAltitudeFlags)

@@ -925,6 +925,56 @@ TEST_F(ProcedureManagerWindowTest, PointOkWithNothingChangedLeavesTheFileAlone)
     EXPECT_TRUE(messages(w).isEmpty());
 }
 
+// A point of a kind no reader knows opens as itself, not as the point opened
+// before it: no type, empty boxes, and Enter writes nothing and says nothing.
+TEST_F(ProcedureManagerWindowTest, APointOfNoKindOpensAsItselfAndItsOkWritesNothing)
+{
+    const std::string pigos = "PIGOS|OVFY|0|43.622222|7.371111|CSTR|ALT|5000|MIN|\r\n";
+    for (const char* line : {"YTEST|ARC|", "YTEST|ARC|12|3.5|N|"}) {
+        SCOPED_TRACE(line);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "links");
+        copySample();
+        std::string star = bytes("LFMN.STAR.txt");
+        const std::size_t after = star.find(pigos);
+        ASSERT_NE(after, std::string::npos);
+        star.insert(after + pigos.size(), std::string(line) + "\r\n");
+        std::ofstream(folder / "LFMN.STAR.txt", std::ios::binary | std::ios::trunc) << star;
+        fs::create_hard_link(folder / "LFMN.STAR.txt", folder / "links" / "LFMN.STAR.txt");
+
+        ProcedureManagerWindow w(folder);
+        w.show();
+        w.tabs().setCurrentWidget(&w.tab(Tab::Airports));
+        clickRow(w.airportList(), "LFMN");
+        w.tabs().setCurrentWidget(&w.tab(Tab::Stars));
+        ProcedurePage& t = w.starsTab();
+        clickRow(t.procedureList(), "NIZ1A");
+        ASSERT_EQ(t.pointTable().topLevelItem(2)->text(0), "YTEST");
+        const auto before = fileStamp(folder / "LFMN.STAR.txt");
+        PointDialog& d = t.pointDialog();
+        const PointDialog::Controls& c = d.controls();
+        for (const int row : {1, 2}) { // PIGOS, then YTEST
+            doubleClickRow(t.pointTable(), row);
+            ASSERT_TRUE(d.isVisible());
+            QTest::keyClick(c.name, Qt::Key_Return); // OK is the default button
+            EXPECT_FALSE(d.isVisible());
+        }
+        EXPECT_EQ(c.name->text(), "YTEST");
+        EXPECT_EQ(c.type->currentIndex(), -1);
+        for (QGroupBox* panel : c.panels)
+            EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(c.lat[0]->text(), "");
+        EXPECT_EQ(c.lon[0]->text(), "");
+        EXPECT_EQ(c.altitudeKind->checkedId(), 0);
+        EXPECT_EQ(c.altitude->text(), "");
+        EXPECT_EQ(fileStamp(folder / "LFMN.STAR.txt"), before);
+        EXPECT_EQ(bytes("LFMN.STAR.txt"), star);
+        EXPECT_TRUE(messages(w).isEmpty());
+        EXPECT_TRUE(messages(d).isEmpty());
+        EXPECT_EQ(t.pointTable().topLevelItem(2)->text(1), "");
+    }
+}
+
 // The files are Latin-1: a log line carries a box's text as the box shows it,
 // what is not printable escaped.
 TEST_F(ProcedureManagerWindowTest, ALogLineCarriesTheTextOfItsBox)

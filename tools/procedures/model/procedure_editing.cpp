@@ -326,6 +326,8 @@ void loadPoint(const TSIDPoints& p, PointEntries& e, TransferRules rules)
         e.holdInbound.clear();
     }
     e.overfly = p.Overfly;
+    // A point of no kind shows no type, whatever the entries showed before.
+    e.type = PointTypeNone;
     const bool aboveZero = rules.constraintsAboveZero;
     auto constraints = [&](bool altitude) {
         constraintToEntries(p.Speed, p.SpdMax, p.SpdMin, p.SpdExact, aboveZero, e.speedKind,
@@ -372,8 +374,6 @@ void loadPoint(const TSIDPoints& p, PointEntries& e, TransferRules rules)
 bool entriesShowPoint(const PointEntries& e, const TSIDPoints& p, TransferRules rules)
 {
     PointEntries loaded = e;
-    // A point of no kind leaves the type as it finds it: a type chosen is a change.
-    loaded.type = PointTypeNone;
     loadPoint(p, loaded, rules);
     return loaded == e;
 }

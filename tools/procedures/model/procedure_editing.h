@@ -111,8 +111,8 @@ const char* editPointCaption(ProcedureKind kind, bool mainRoute);
 // too long for any file line is no name OK takes either, and is refused with
 // its own length), the hold, the overfly
 // tick, the kind's type and texts and its constraints. Both constraint texts
-// are emptied and their groups set to "None" first; the boxes of the other
-// kinds keep what they held.
+// are emptied and their groups set to "None" first, and a point of no kind
+// has no type; the boxes of the other kinds keep what they held.
 void loadPoint(const TSIDPoints& point, PointEntries& entries, TransferRules rules = {});
 // Whether the entries hold the point as loadPoint puts it in, whatever the
 // boxes of other kinds hold: an OK with them is no change of the point, even
