@@ -76,6 +76,12 @@ TEST(AirportTexts, PositionsAreCutNeverRounded)
         {-2.5L, "02°30'.0S", "002°30'.0W"},
         {-0.0L, "00°00'.0N", "000°00'.0E"},
         {43.999999L, "43°59'.9N", "043°59'.9E"}, // 59.99994' stays 59'.9
+        // A whole tenth shows as itself, though a binary rounding lies below it.
+        {43.6L, "43°36'.0N", "043°36'.0E"},
+        {-43.6L, "43°36'.0S", "043°36'.0W"},
+        {43.65, "43°39'.0N", "043°39'.0E"}, // a double below 39'.0
+        {43.7L + 59.9L / 60, "44°41'.9N", "044°41'.9E"},
+        {43.0L + 35.95L / 60, "43°35'.9N", "043°35'.9E"}, // a genuine 35.95'
         {-123.456L, "123°27'.3S", "123°27'.3W"},
         {std::numeric_limits<long double>::quiet_NaN(), "00°00'.0S", "000°00'.0W"},
     };

@@ -3,10 +3,16 @@
 #include "platform/text/numbers.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace procedures {
 
 namespace {
+
+// In tenths of a minute: far above the binary rounding of the degrees a file
+// or a box holds, and below 1e-11 degrees (6e-9 tenths), so no value written
+// with up to eleven decimals is taken up to the next tenth.
+constexpr long double TenthTolerance = 1e-9L;
 
 std::string format(long double degrees, int degreeDigits, char positive, char negative)
 {
@@ -15,15 +21,19 @@ std::string format(long double degrees, int degreeDigits, char positive, char ne
         hemisphere = negative;
         degrees = -degrees;
     }
-    const std::int64_t whole = text::truncToInt(degrees);
-    const long double minutes = (degrees - static_cast<long double>(whole)) * 60;
-    const std::int64_t wholeMinutes = text::truncToInt(minutes);
-    const std::int64_t tenths =
-        text::truncToInt((minutes - static_cast<long double>(wholeMinutes)) * 10);
+    std::int64_t whole = text::truncToInt(degrees);
+    // Tenths of a minute, cut; a value that is a whole tenth but lies a
+    // binary rounding below it (43.6 is 43.5999...) shows as that tenth.
+    std::int64_t tenths =
+        text::truncToInt((degrees - static_cast<long double>(whole)) * 600 + TenthTolerance);
+    if (tenths == 600 && whole < std::numeric_limits<std::int64_t>::max()) {
+        ++whole;
+        tenths = 0;
+    }
     char buf[96];
     std::snprintf(buf, sizeof buf, "%0*lld\xB0%02lld'.%lld%c", degreeDigits,
-                  static_cast<long long>(whole), static_cast<long long>(wholeMinutes),
-                  static_cast<long long>(tenths), hemisphere);
+                  static_cast<long long>(whole), static_cast<long long>(tenths / 10),
+                  static_cast<long long>(tenths % 10), hemisphere);
     return buf;
 }
 
