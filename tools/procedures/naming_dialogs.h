@@ -64,7 +64,8 @@ private:
 };
 
 // A name only: "New SID Transition", and "Add Star" whose callers set the
-// caption ("Add STAR", "Add STAR Transition", "Add APPR VIA").
+// caption ("Add STAR", "Add STAR Transition", "Add APPR VIA") and, but for the
+// STAR transition, the name ("STAR name", "VIA name").
 class NameDialog : public NamingDialog
 {
     Q_OBJECT

@@ -188,7 +188,8 @@ void ProcedurePage::connectControls()
         case ProcedureKind::Star:
             return transitionDialog().openWith("Add STAR Transition");
         case ProcedureKind::Appr:
-            return transitionDialog().openWith("Add APPR VIA");
+            // The dialog is the STAR one: a VIA is named in its own words.
+            return transitionDialog().openWith("Add APPR VIA", "VIA name");
         }
     });
     connect(&transitionDialog(), &QDialog::finished, this, [this](int result) {

@@ -1417,6 +1417,7 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
     t.addTransitionButton().click();
     ASSERT_TRUE(name.isVisible());
     EXPECT_EQ(name.windowTitle(), "Add APPR VIA");
+    EXPECT_EQ(name.nameEdit().text(), "VIA name"); // its own words, not the STAR dialog's
     name.nameEdit().setText("MN224");
     name.okButton().click();
     EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "->VIA MN224");
@@ -1426,6 +1427,16 @@ TEST_F(ProcedureManagerWindowTest, ApprTabAddsAnApproachAndAVia)
     t.deleteTransitionButton().click();
     EXPECT_EQ(answer(w, QMessageBox::Yes), "Delete the VIA MN224 of ILS04X with its points?");
     EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "NO VIA");
+    // As Add STAR takes "STAR name", Enter takes the words shown.
+    name.nameEdit().setText("left over");
+    t.addTransitionButton().click();
+    ASSERT_TRUE(name.isVisible());
+    EXPECT_EQ(name.nameEdit().text(), "VIA name");
+    QTest::keyClick(&name.nameEdit(), Qt::Key_Return);
+    EXPECT_FALSE(name.isVisible());
+    EXPECT_EQ(t.pointTable().topLevelItem(1)->text(0), "->VIA VIA name");
+    EXPECT_NE(bytes("LFMN.APPR.txt").find("\r\nTRANS|VIA name|\r\nNEW|OVFY|0|0|0|\r\n"),
+              std::string::npos);
     t.deleteProcedureButton().click();
     EXPECT_EQ(answer(w, QMessageBox::Yes), "Delete the approach ILS04X with its points and VIAs?");
     EXPECT_EQ(t.procedureList().count(), count);
