@@ -65,6 +65,7 @@ void AddAirportDialog::okClicked()
         report(refused);
         return;
     }
+    mirror(); // the code taken, as airports.dat spells it
     accept();
 }
 

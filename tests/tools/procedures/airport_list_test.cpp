@@ -271,28 +271,49 @@ TEST(AirportSearch, PrefixesWithoutRegardToCaseInFileOrder)
     EXPECT_EQ(SearchAirportsByPrefix(lines, "LFX"), V{});
 }
 
-TEST(AddAirportCodes, OkOnlyAfterAPickSpelledAsTheEdit)
+TEST(AddAirportCodes, OkTakesTheCodeListedForTheEdit)
 {
+    const std::vector<std::string> lines{"LFMN 43.657981   7.215360", "LFML 43.435892   5.213282",
+                                         "LFML 43.000000   5.000000", "EGLL 51.477500  -0.461389",
+                                         "; LFXX a comment"};
     AddAirportCodes d;
-    d.setAirportLines(std::vector<std::string>{
-        "LFMN 43.657981   7.215360", "LFML 43.435892   5.213282", "LFML 43.000000   5.000000"});
+    d.setAirportLines(lines);
     EXPECT_EQ(d.accept(), UnknownIcaoMessage); // initial text, nothing listed
+    EXPECT_EQ(d.code(), "ICAO code");
 
-    // A whole, existing code typed: listed, but nothing selected.
-    EXPECT_EQ(d.setCode("LFMN"), std::nullopt);
-    EXPECT_EQ(d.matches(), std::vector<std::string>{"LFMN"});
-    EXPECT_EQ(d.accept(), UnknownIcaoMessage);
+    struct Case
+    {
+        const char* typed;
+        std::optional<std::string> taken; // nullopt: refused
+    };
+    const Case cases[] = {
+        {"LFMN", "LFMN"}, // the whole code, listed alone
+        {"lfmn", "LFMN"}, // as airports.dat spells it
+        {"LFML", "LFML"}, // held twice, one code
+        {"EG", "EGLL"},   // the only code that begins so
+        {"lfm", std::nullopt}, {"LFMX", std::nullopt}, {"LFX", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        d.setCode(c.typed);
+        EXPECT_EQ(d.selected(), -1);
+        if (c.taken) {
+            EXPECT_EQ(d.accept(), std::nullopt);
+            EXPECT_EQ(d.code(), *c.taken);
+        } else {
+            EXPECT_EQ(d.accept(), UnknownIcaoMessage);
+            EXPECT_EQ(d.code(), c.typed);
+        }
+    }
 
+    // A pick puts the code in the edit and selects it.
     d.setCode("lfm");
     d.pick(1);
     EXPECT_EQ(d.code(), "LFML");
-    EXPECT_EQ(d.matches(), (std::vector<std::string>{"LFML", "LFML"})); // held twice
+    EXPECT_EQ(d.matches(), (std::vector<std::string>{"LFML", "LFML"}));
     EXPECT_EQ(d.selected(), 0);
     EXPECT_EQ(d.accept(), std::nullopt);
-
     d.setCode("");
-    EXPECT_TRUE(d.matches().empty());
-    EXPECT_EQ(d.accept(), UnknownIcaoMessage);
     d.pick(0); // nothing listed: nothing happens
     EXPECT_EQ(d.code(), "");
 

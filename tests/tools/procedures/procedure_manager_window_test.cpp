@@ -235,7 +235,7 @@ TEST_F(ProcedureManagerWindowTest, EveryMessageBoxFitsTheScreenWithItsTextWhole)
     EXPECT_LT(boxes[2]->height(), screen.height() / 3);
 }
 
-TEST_F(ProcedureManagerWindowTest, TypedCodeIsRefusedUntilPickedAndCancelKeepsEverything)
+TEST_F(ProcedureManagerWindowTest, ATypedCodeIsTakenWhenListedAloneAndCancelKeepsEverything)
 {
     copySample();
     ProcedureManagerWindow w(folder);
@@ -246,11 +246,14 @@ TEST_F(ProcedureManagerWindowTest, TypedCodeIsRefusedUntilPickedAndCancelKeepsEv
     ASSERT_EQ(w.runwayLabels().size(), 8u);
     AddAirportDialog& d = w.addAirportDialog();
     w.addAirportButton().click();
-    d.codeEdit().setText("LFML");
-    EXPECT_EQ(rows(d.codeList()), QStringList{"LFML"});
-    d.okButton().click();
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(messages(d), QStringList{UnknownIcaoMessage});
+    // No code, and the beginning of several.
+    for (const char* typed : {"ZZZZ", "LFM"}) {
+        d.codeEdit().setText(typed);
+        d.okButton().click();
+        EXPECT_TRUE(d.isVisible()) << typed;
+        EXPECT_EQ(messages(d).last(), UnknownIcaoMessage) << typed;
+    }
+    EXPECT_GT(d.codeList().count(), 1);
     // A read of the folder would drop LFMN.
     fs::remove(folder / "LFMN.SID.txt");
 
@@ -272,9 +275,23 @@ TEST_F(ProcedureManagerWindowTest, TypedCodeIsRefusedUntilPickedAndCancelKeepsEv
 
         w.addAirportButton().click(); // the dialog kept its contents
         ASSERT_TRUE(d.isVisible());
-        EXPECT_EQ(d.codeEdit().text(), "LFML");
+        EXPECT_EQ(d.codeEdit().text(), "LFM");
     }
-    d.reject();
+
+    // The whole code typed, in any letter case, and Enter: the listed code is taken.
+    const int shown = static_cast<int>(messages(d).size());
+    d.codeEdit().clear();
+    QTest::keyClicks(&d.codeEdit(), "lfml");
+    EXPECT_EQ(rows(d.codeList()), QStringList{"LFML"});
+    QTest::keyClick(&d.codeEdit(), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(messages(d).size(), shown);
+    EXPECT_EQ(d.codeEdit().text(), "LFML");
+    for (const char* name : {"LFML.SID.txt", "LFML.STAR.txt", "LFML.APPR.txt"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_FALSE(fs::exists(folder / "lfml.SID.txt"));
+    EXPECT_TRUE(rows(w.airportList()).contains("LFML"));
+    EXPECT_TRUE(messages(w).isEmpty());
 }
 
 TEST_F(ProcedureManagerWindowTest, MissingAirportsDatIsReportedOncePerSidFile)

@@ -2,6 +2,8 @@
 
 #include "tools/procedures/model/airport_list.h"
 
+#include <algorithm>
+
 namespace procedures {
 
 std::optional<std::string> AddAirportCodes::setCode(std::string code)
@@ -23,9 +25,18 @@ std::optional<std::string> AddAirportCodes::pick(int index)
     return message;
 }
 
-std::optional<std::string> AddAirportCodes::accept() const
+std::optional<std::string> AddAirportCodes::accept()
 {
-    if (selected_ < 0 || matches_.front() != code_) return std::string(UnknownIcaoMessage);
+    const auto listed = [this](const std::string& c) {
+        return std::find(matches_.begin(), matches_.end(), c) != matches_.end();
+    };
+    if (listed(code_)) return std::nullopt;
+    // Typed in other letter case, or a beginning only one code has.
+    if (matches_.empty() ||
+        !std::all_of(matches_.begin(), matches_.end(),
+                     [this](const std::string& c) { return c == matches_.front(); }))
+        return std::string(UnknownIcaoMessage);
+    pick(0);
     return std::nullopt;
 }
 

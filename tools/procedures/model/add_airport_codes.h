@@ -33,9 +33,10 @@ public:
     // whole code) and selects the first of them. Out of range does nothing.
     std::optional<std::string> pick(int index);
 
-    // OK closes the dialog only with a match selected and the first match
-    // spelled exactly as the edit; otherwise the message to show.
-    std::optional<std::string> accept() const;
+    // OK takes the code listed: the one spelled exactly as the edit, else the
+    // only code listed (held once or more), which then becomes the code as
+    // airports.dat spells it. Otherwise the message to show.
+    std::optional<std::string> accept();
 
 private:
     std::optional<std::vector<std::string>> airportLines_;
