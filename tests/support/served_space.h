@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -23,6 +25,13 @@ public:
     {
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
+        // A session of its own: a test stops the host with SIGSTOP, and a
+        // stopped host in the test's group would be hung up (and end) when
+        // the shell that started the test ends. Killed should the test die.
+        process.setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
         process.start(simOffsets, {"serve", port});
         const auto before = log.size();
         if (!waitForLog("serving ", before)) return false;
