@@ -535,7 +535,14 @@ public:
     void moment() override { space_.moment(); }
     Bytes settled(std::uint32_t at, const Bytes& want) override
     {
-        link_->drain(10s);
+        // Every request sent has its reply before a hold lets go, so the host
+        // judged each beside it. The writes it refused are kept until then: a
+        // drain says so at once, where waiting for them would outlast it.
+        std::string why;
+        const auto replied = std::chrono::steady_clock::now() + 10s;
+        while (!link_->drain(20ms, &why) && why == "no reply" &&
+               std::chrono::steady_clock::now() < replied)
+            std::this_thread::sleep_for(10ms);
         space_.letGo();
         // The link keeps what the host refused until an exchange after the
         // hold sends it again, as the program's next pass would: the bytes
