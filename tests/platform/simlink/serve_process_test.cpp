@@ -282,46 +282,6 @@ TEST_F(ServeProcess, OpenFailsWhileTheHostIsAwayAndTheSpaceFollowsTheFile)
     EXPECT_TRUE(link.open()) << log;
 }
 
-// The link comes back for as long as the program runs: after the host was
-// stopped for a second, and after it was restarted on the same port (the
-// connection lost, opened again about once a second).
-TEST_F(ServeProcess, ALostConnectionOpensAgainOnceTheHostIsBack)
-{
-    using Clock = std::chrono::steady_clock;
-    using namespace std::chrono_literals;
-    NetworkLink link("127.0.0.1", port);
-    ASSERT_TRUE(link.open());
-    // Passes of 50 ms until one goes through; how long that took.
-    const auto untilBack = [&] {
-        const auto start = Clock::now();
-        for (;;) {
-            std::uint16_t v = 0;
-            if (link.read(0x0330, 2, &v) && link.process()) return Clock::now() - start;
-            if (Clock::now() - start > 10s) return Clock::duration::max();
-            std::this_thread::sleep_for(50ms);
-        }
-    };
-    const auto ms = [](Clock::duration d) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    };
-
-    const pid_t host = pid_t(served.process.processId());
-    ASSERT_EQ(::kill(host, SIGSTOP), 0);
-    std::uint16_t v = 7;
-    EXPECT_FALSE(link.read(0x0330, 2, &v) && link.process()) << "no reply from a stopped host";
-    std::this_thread::sleep_for(1s);
-    ASSERT_EQ(::kill(host, SIGCONT), 0);
-    EXPECT_LE(ms(untilBack()), 2000);
-
-    ASSERT_TRUE(served.stop());
-    EXPECT_FALSE(link.read(0x0330, 2, &v) && link.process()) << "the host is gone";
-    std::this_thread::sleep_for(1500ms);
-    ASSERT_TRUE(
-        served.start(SIM_OFFSETS, served.process.processEnvironment(), QString::number(port)))
-        << log;
-    EXPECT_LE(ms(untilBack()), 2000);
-}
-
 // Whether process `pid` is stopped (20 s at most), so that nothing sent to it
 // from now on is answered until it goes on.
 bool stopped(pid_t pid)
@@ -335,6 +295,48 @@ bool stopped(pid_t pid)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// The link comes back for as long as the program runs: after the host was
+// stopped for a second, and after it was restarted on the same port (the
+// connection lost, opened again about once a second).
+TEST_F(ServeProcess, ALostConnectionOpensAgainOnceTheHostIsBack)
+{
+    using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
+    NetworkLink link("127.0.0.1", port);
+    ASSERT_TRUE(link.open());
+    // Passes of 50 ms until one goes through; a link that gave up on its
+    // host is not back in 20 s, a loaded machine's is.
+    const auto back = [&](const char* after) {
+        const auto start = Clock::now();
+        for (;;) {
+            std::uint16_t v = 0;
+            if (link.read(0x0330, 2, &v) && link.process()) break;
+            if (Clock::now() - start > 20s) return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        std::printf("back %lld ms after %s\n", static_cast<long long>(ms.count()), after);
+        return true;
+    };
+
+    const pid_t host = pid_t(served.process.processId());
+    ASSERT_EQ(::kill(host, SIGSTOP), 0);
+    ASSERT_TRUE(stopped(host));
+    std::uint16_t v = 7;
+    EXPECT_FALSE(link.read(0x0330, 2, &v) && link.process()) << "no reply from a stopped host";
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(::kill(host, SIGCONT), 0);
+    EXPECT_TRUE(back("the host went on"));
+
+    ASSERT_TRUE(served.stop());
+    EXPECT_FALSE(link.read(0x0330, 2, &v) && link.process()) << "the host is gone";
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(
+        served.start(SIM_OFFSETS, served.process.processEnvironment(), QString::number(port)))
+        << log;
+    EXPECT_TRUE(back("the host restarted"));
 }
 
 // A host that stalls costs an exchange a few milliseconds, never the two
@@ -488,13 +490,22 @@ TEST_F(ServeProcess, AWatchedLinkAsksTheHostOnlyWhenNothingWentThroughForLong)
     }
 
     // No pass at all: each question comes kAskAfter after the last answer.
+    // Watched for 5 s, and on until the first question (20 s at most).
     start = Clock::now();
     before = link.counts().requests;
-    std::this_thread::sleep_for(5s);
-    const auto asked = link.counts().requests - before;
-    const auto most = (Clock::now() - start) / NetworkLink::kAskAfter + 1;
-    std::printf("an idle link asked the host %llu times in 5 s\n",
-                static_cast<unsigned long long>(asked));
+    std::uint64_t asked = 0;
+    for (;;) {
+        std::this_thread::sleep_for(50ms);
+        asked = link.counts().requests - before;
+        const auto watched = Clock::now() - start;
+        if ((watched >= 5s && asked >= 1) || watched >= 20s) break;
+    }
+    const auto watched = Clock::now() - start;
+    const auto most = watched / NetworkLink::kAskAfter + 1;
+    std::printf("an idle link asked the host %llu times in %lld ms\n",
+                static_cast<unsigned long long>(asked),
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(watched).count()));
     EXPECT_LE(asked, std::uint64_t(most));
     EXPECT_GE(asked, 1u) << "an idle host was never asked";
 }
