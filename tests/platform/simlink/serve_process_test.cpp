@@ -419,6 +419,7 @@ TEST_F(ServeProcess, AWatchedLinkSaysAStalledHostWithoutAnExchangeOfItsOwn)
         const std::lock_guard lock(mutex);
         said.emplace_back(Clock::now(), line);
     });
+    patient(link);
     ASSERT_TRUE(link.open());
     link.watchBetweenExchanges();
     std::uint32_t v = 0;
@@ -469,6 +470,7 @@ TEST_F(ServeProcess, AWatchedLinkAsksTheHostOnlyWhenNothingWentThroughForLong)
     using namespace std::chrono_literals;
     NetworkLink link("127.0.0.1", port);
     link.setLog([](const std::string&) {});
+    patient(link);
     ASSERT_TRUE(link.open());
     link.watchBetweenExchanges();
     std::uint32_t v = 0;
