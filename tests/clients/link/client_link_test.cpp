@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
@@ -292,10 +293,14 @@ TEST_F(Home, TheOptionsWindowTakesTheKeyboardAndTakesItBackFromTheWindowsItDisab
     QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(panel.isEnabled());
-    // Closed, it leaves the panel the keyboard.
+    // Closed, it leaves the panel the keyboard, also once what the panel's
+    // activation set going has run (a timer of no delay, the activation it
+    // asks for): two such timers in turn run after it.
     panel.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&panel));
-    QTest::qWait(20);
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&] { QTimer::singleShot(0, qApp, [&] { ran = true; }); });
+    ASSERT_TRUE(testsupport::waitFor([&] { return ran; }));
     EXPECT_EQ(QApplication::activeWindow(), &panel);
 }
 
