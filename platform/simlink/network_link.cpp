@@ -58,6 +58,22 @@ bool allMarked(const std::uint8_t* flags, std::uint32_t size)
     return size == 0 || *flags;
 }
 
+// Whether any of `size` flags (1 or 0) is 1, as allMarked looks.
+bool anyMarked(const std::uint8_t* flags, std::uint32_t size)
+{
+    const auto two = [&](auto word) {
+        decltype(word) head, tail;
+        std::memcpy(&head, flags, sizeof head);
+        std::memcpy(&tail, flags + size - sizeof tail, sizeof tail);
+        return (head | tail) != 0;
+    };
+    if (size > 16) return std::any_of(flags, flags + size, [](std::uint8_t f) { return f; });
+    if (size >= 8) return two(std::uint64_t());
+    if (size >= 4) return two(std::uint32_t());
+    if (size >= 2) return two(std::uint16_t());
+    return size == 1 && *flags;
+}
+
 // Why a link is lost, or could not be opened.
 constexpr const char* kNoReply = "no reply";
 constexpr const char* kNoSpace = "no space at the host";
@@ -114,7 +130,7 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
              (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
              std::to_string(port)),
       copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), untold_(kSpaceSize),
-      ownLaid_(kSpaceSize), covered_(kSpaceSize)
+      marks_(kSpaceSize)
 {
 }
 
@@ -219,7 +235,7 @@ NetworkLink::WatchWait NetworkLink::look()
 
 void NetworkLink::sayIfBack()
 {
-    if (ready() && !noSpace_) watch_.found();
+    if (ready() && !noSpace_ && spaceAnswered_) watch_.found();
 }
 
 std::string NetworkLink::openError() const
@@ -385,14 +401,14 @@ void NetworkLink::dropConnection()
     outAt_ = 0;
     inLength_ = 0;
     std::fill(have_.begin(), have_.end(), 0);
-    // A write sent that no reply will tell of is taken as landed, as it most
-    // likely did; those owed go again on the next connection.
+    // A write sent that no reply will tell of may have landed or not: it
+    // goes again on the next connection, ahead of any later write, where
+    // one found already in the space counts as landed. A one-time
+    // command's must never land later.
     writesInFlight_ = 0;
     hostRefused_ = false;
-    resolved_.assign(logged_.size(), 0);
-    for (std::size_t i = 0; i < logged_.size(); ++i)
-        resolved_[i] = logged_[i].owed ? 0 : 1;
-    dropResolved();
+    spaceAnswered_ = false;
+    log_.unanswered(inSpaceOnly_);
     // The next connection's host is told anew what the program read, with
     // its own writes laid: its base.
     view_.readFlags(0, kSpaceSize, untold_.data());
@@ -447,24 +463,17 @@ void NetworkLink::closeLocked()
     if (open_ && fd_ >= 0 && !connecting_) {
         drainLocked(replyWait_);
         // Writes the host refused go again while it may take them.
-        if (owedCount_ > 0) drainLocked(kCloseWait);
-    }
-    if (owedCount_ > 0) {
-        std::string owed;
-        for (const Logged& l : logged_)
-            OwedWrites::describeWrite(owed, l.offset, l.size);
-        watch_.say("simulator link " + watch_.name() +
-                   " closed with writes never written: " + owed);
+        if (log_.owed() > 0) drainLocked(kCloseWait);
     }
     dropConnection();
-    logged_.clear();
-    loggedBytes_.clear();
-    owedCount_ = 0;
+    if (log_.owed() > 0)
+        watch_.say("simulator link " + watch_.name() +
+                   " closed with writes never written: " + log_.describe());
+    log_.clear();
     owedFullSaid_ = false;
     open_ = false;
     view_.forget();
     std::fill(untold_.begin(), untold_.end(), 0);
-    std::fill(ownLaid_.begin(), ownLaid_.end(), 0);
 }
 
 bool NetworkLink::read(std::uint32_t offset, std::uint32_t size, void* dest)
@@ -510,10 +519,13 @@ bool NetworkLink::drain(std::chrono::milliseconds wait, std::string* why)
     // Writes the link keeps are applied once none is kept; a one-time
     // command's refused writes are not kept, and never applied.
     const bool wasRefused = std::exchange(writesRefused_, false);
-    const bool refused = owedCount_ > 0 || (wasRefused && inSpaceOnly_);
+    const bool refused = log_.owed() > 0 || (wasRefused && inSpaceOnly_);
+    // A host that answered every request it could with a refusal is there,
+    // its space not.
     if (why && !(answered && !refused))
-        *why = !answered ? (fault_.empty() || ready() ? kNoReply : fault_)
-                         : "the host's space is gone or locked";
+        *why = answered || (ready() && hostRefused_) ? "the host's space is gone or locked"
+               : fault_.empty() || ready()           ? kNoReply
+                                                     : fault_;
     return answered && !refused;
 }
 
@@ -525,7 +537,7 @@ bool NetworkLink::drainLocked(std::chrono::milliseconds wait)
     const auto deadline = Clock::now() + wait;
     for (;;) {
         if (nextSeq_ > 0 && !await(nextSeq_ - 1, deadline)) return false;
-        if (owedCount_ == 0 || !greeted_ || Clock::now() >= deadline) return true;
+        if (log_.owed() == 0 || !greeted_ || Clock::now() >= deadline) return true;
         if (writesInFlight_ == 0 && !sendWrites(0, 0)) return true;
         if (writesInFlight_ > 0) continue;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -643,6 +655,7 @@ std::uint64_t NetworkLink::beginRequest(Kind kind, std::uint32_t body, std::uint
 
 void NetworkLink::tell(std::uint32_t offset, std::uint32_t size, std::vector<std::uint8_t>& ops)
 {
+    if (!anyMarked(untold_.data() + offset, size)) return;
     for (std::uint32_t b = offset; b < offset + size;) {
         if (!untold_[b]) {
             ++b;
@@ -657,24 +670,35 @@ void NetworkLink::tell(std::uint32_t offset, std::uint32_t size, std::vector<std
     }
 }
 
-std::size_t NetworkLink::mostBody(std::size_t from, std::size_t to) const
+std::size_t NetworkLink::mostBody(std::size_t from, std::size_t to)
 {
     std::size_t most = 0;
     const auto& requests = batch_.requests();
+    // A read of the exchange leaves its bytes to be told before a later
+    // write of them.
+    const auto untold = [this](std::uint32_t b) { return untold_[b] || marks_[b]; };
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
-        if (r.dest || r.size == 0) continue;
+        if (r.size == 0) continue;
+        if (r.dest) {
+            fillFew(marks_.data() + r.offset, 1, r.size);
+            continue;
+        }
         if (r.kind == Batch::Kind::Bits) {
             most += wire::kOperationHeaderSize + 2 * std::size_t(r.size);
             continue;
         }
         most += wire::kOperationHeaderSize + r.size;
         // The seen operations before it, one a run of bytes not told.
+        if (!anyMarked(untold_.data() + r.offset, r.size) &&
+            !anyMarked(marks_.data() + r.offset, r.size))
+            continue;
         for (std::uint32_t b = r.offset; b < r.offset + r.size; ++b)
-            if (untold_[b] && (b == r.offset || !untold_[b - 1]))
-                most += wire::kOperationHeaderSize;
-        most += std::count(untold_.begin() + r.offset, untold_.begin() + r.offset + r.size, 1);
+            if (untold(b))
+                most += 1 + (b == r.offset || !untold(b - 1) ? wire::kOperationHeaderSize : 0);
     }
+    for (std::size_t i = from; i < to; ++i)
+        if (requests[i].dest) fillFew(marks_.data() + requests[i].offset, 0, requests[i].size);
     // And the operations it may begin with.
     return most > 0 ? most + 2 * wire::kOperationHeaderSize : most;
 }
@@ -685,25 +709,17 @@ void NetworkLink::putPrefix()
     if (hostRefused_ && writesInFlight_ == 0) wire::putOperation(body_, wire::kAnswered, 0, 0);
 }
 
-void NetworkLink::keep(std::vector<std::uint8_t>& bytes, Batch::Kind kind, std::uint32_t offset,
-                       std::uint32_t size, const std::uint8_t* data,
-                       const std::uint8_t* extra) const
-{
-    OwedWrites::store(bytes, view_, kind, offset, size, data, extra);
-    bytes.insert(bytes.end(), ownLaid_.begin() + offset, ownLaid_.begin() + offset + size);
-}
-
 std::size_t NetworkLink::keptBytes(std::size_t from, std::size_t to) const
 {
     std::size_t bytes = 0;
     for (std::size_t i = from; i < to; ++i)
-        if (!batch_.requests()[i].dest) bytes += kept(batch_.requests()[i].size);
+        if (!batch_.requests()[i].dest) bytes += WriteLog::bytesOf(batch_.requests()[i].size);
     return bytes;
 }
 
 bool NetworkLink::roomToOwe(std::size_t bytes)
 {
-    if (loggedBytes_.size() + bytes <= kMostOwed) return true;
+    if (log_.roomFor(bytes)) return true;
     if (!owedFullSaid_)
         watch_.say("simulator link " + watch_.name() + " keeps all the writes it may (" +
                    std::to_string(kMostOwed >> 10) +
@@ -712,93 +728,36 @@ bool NetworkLink::roomToOwe(std::size_t bytes)
     return false;
 }
 
+void NetworkLink::readAtPlace(const Batch::Request& r)
+{
+    // What the program reads is its base from here on, for the writes after
+    // it in the exchange too, and the host is to be told it.
+    const std::uint8_t* bytes = copy_.data() + r.offset;
+    reads_.insert(reads_.end(), bytes, bytes + r.size);
+    view_.saw(r.offset, r.size, bytes);
+    fillFew(untold_.data() + r.offset, 1, r.size);
+    log_.read(r.offset, r.size);
+}
+
 bool NetworkLink::oweWrites(std::size_t from, std::size_t to)
 {
     const auto& requests = batch_.requests();
     if (!roomToOwe(keptBytes(from, to))) return false;
     // In queue order, as a file link owes writes on its copy: a read after a
-    // write sees it; one that gives way on the copy, or can change nothing,
-    // is not kept.
-    reads_.clear();
+    // write sees it; one that can change nothing is not kept.
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (r.size == 0) continue;
         if (r.dest) {
-            reads_.insert(reads_.end(), copy_.data() + r.offset, copy_.data() + r.offset + r.size);
+            readAtPlace(r);
             continue;
         }
         const std::uint8_t* data = batch_.writeBytes(r);
-        const std::uint8_t* extra = batch_.extraBytes(r);
         if (view_.needless(r.kind, r.offset, r.size, data)) continue;
-        const bool laid = view_.takes(r.kind, r.offset, r.size, data, copy_.data());
-        // The same bytes written again, with nothing read since but what
-        // the last owed write of them laid, take its place: judged in order
-        // the two give what the later gives alone, so a pass that writes a
-        // value each time through a hold keeps it once.
-        Logged* last = nullptr;
-        for (auto l = logged_.rbegin(); l != logged_.rend() && !last; ++l)
-            if (l->offset < r.offset + r.size && r.offset < l->offset + l->size) last = &*l;
-        bool fold = laid && last && last->owed && last->laid && last->offset == r.offset &&
-                    last->size == r.size && last->kind == r.kind;
-        if (fold) {
-            std::uint8_t* stored = loggedBytes_.data() + last->at;
-            const OwedWrites::Kept k = OwedWrites::kept(stored, r.size);
-            for (std::uint32_t b = 0; b < r.size && fold; ++b)
-                fold = r.kind == Batch::Kind::Bits
-                           ? k.mask[b] == extra[b]
-                           : ownLaid_[r.offset + b] || *view_.base(r.offset + b) == k.data[b];
-            if (fold) std::memcpy(stored, data, r.size);
-        }
-        if (!fold) {
-            logged_.push_back({0, r.offset, r.size, loggedBytes_.size(), r.kind, true, laid});
-            keep(loggedBytes_, r.kind, r.offset, r.size, data, extra);
-            ++owedCount_;
-        }
-        if (!laid) continue;
-        view_.layTaken(r.kind, r.offset, r.size, data, extra, copy_.data());
-        std::fill_n(ownLaid_.begin() + r.offset, r.size, 1);
+        log_.owe(r.kind, r.offset, r.size, data, batch_.extraBytes(r),
+                 view_.takes(r.kind, r.offset, r.size, data, copy_.data()));
     }
     return true;
-}
-
-std::size_t NetworkLink::putOwed(std::size_t room)
-{
-    // Each goes after what its program had read of its bytes then, but where
-    // an earlier write of this request laid them: the host's view holds what
-    // that one left there, landed or not, as a file link's settle replays it.
-    std::size_t n = 0;
-    for (; n < logged_.size(); ++n) {
-        const Logged& l = logged_[n];
-        const std::size_t mark = body_.size();
-        const std::uint8_t* stored = loggedBytes_.data() + l.at;
-        const OwedWrites::Kept k = OwedWrites::kept(stored, l.size);
-        const std::uint8_t* own = stored + OwedWrites::stored(l.size);
-        const bool bits = l.kind == Batch::Kind::Bits;
-        const auto tells = [&](std::uint32_t i) {
-            return k.read[i] && !(own[i] && covered_[l.offset + i]);
-        };
-        for (std::uint32_t i = 0; i < l.size && !bits;) {
-            if (!tells(i)) {
-                ++i;
-                continue;
-            }
-            std::uint32_t end = i;
-            while (end < l.size && tells(end))
-                ++end;
-            wire::putOperation(body_, wire::kSeen, l.offset + i, end - i, k.base + i);
-            i = end;
-        }
-        wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, l.offset, l.size, k.data,
-                           k.mask);
-        if (body_.size() > room) {
-            body_.resize(mark);
-            break;
-        }
-        std::fill_n(covered_.begin() + l.offset, l.size, 1);
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        std::fill_n(covered_.begin() + logged_[i].offset, logged_[i].size, 0);
-    return n;
 }
 
 bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
@@ -807,36 +766,33 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
     // A batch of reads alone sends nothing, unless writes kept are to go
     // again: its reads are served from the copy itself, which nothing of
     // the exchange changes, and told.
-    if (!batch_.hasWrites() && (owedCount_ == 0 || writesInFlight_ > 0)) {
+    if (!batch_.hasWrites() && (log_.owed() == 0 || writesInFlight_ > 0)) {
         view_.deliverSpan({requests.data() + from, to - from}, copy_.data(), 0, true,
                           untold_.data());
         // Its own writes' bytes read are its base no more.
-        if (!logged_.empty())
-            for (std::size_t i = from; i < to; ++i)
-                fillFew(ownLaid_.data() + requests[i].offset, 0, requests[i].size);
+        for (std::size_t i = from; i < to; ++i)
+            log_.read(requests[i].offset, requests[i].size);
         return true;
     }
     body_.clear();
     told_.clear();
-    pending_.clear();
-    pendingBytes_.clear();
     reads_.clear();
+    const std::uint64_t seq = nextSeq_;
     // While writes are owed, new ones join them, so that none lands ahead of
     // them; they go again, all in one request as far as it holds them, once
     // every earlier request of writes has its answer (the host refuses the
     // requests of writes sent before its client heard of a refusal).
-    const bool owing = owedCount_ > 0;
-    std::size_t resent = 0;
-    if (owing) {
+    std::size_t writes = 0;
+    if (log_.owed() > 0) {
         if (!oweWrites(from, to)) return false;
-        if (writesInFlight_ == 0) {
+        if (writesInFlight_ == 0 && inFlight_ < kMaxInFlight) {
             putPrefix();
             const std::size_t prefix = body_.size();
             const std::size_t room = std::min<std::size_t>(
                 wire::kMaxRequestBody,
                 kMaxUnsent - std::min(kMaxUnsent, out_.size() - outAt_ + wire::kHeaderSize));
-            resent = inFlight_ < kMaxInFlight ? putOwed(room) : 0;
-            if (resent == 0) body_.resize(prefix);
+            writes = log_.sendOwed(body_, room, seq);
+            if (writes == 0) body_.resize(prefix);
         }
     } else {
         // Too big for one request, counted before anything is taken: this
@@ -847,18 +803,15 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
             return false;
         if (most > 0 && !roomToOwe(keptBytes(from, to))) return false;
         // In queue order, reads served from the copy, and each write judged
-        // against it as the host judges it against the space. One left out,
-        // or that can change nothing, is not sent. One that goes over it is
-        // sent after what its program read of its bytes and the host was
-        // not told, laid on the copy and the base, and logged with its base
-        // until the host tells whether it landed.
-        const std::uint64_t seq = nextSeq_;
+        // against it as the host judges it against the space. One that can
+        // change nothing is not sent. Another is sent after what its program
+        // read of its bytes and the host was not told, and logged with its
+        // base until the host tells whether it landed.
         for (std::size_t i = from; i < to; ++i) {
             const Batch::Request& r = requests[i];
             if (r.size == 0) continue;
             if (r.dest) {
-                reads_.insert(reads_.end(), copy_.data() + r.offset,
-                              copy_.data() + r.offset + r.size);
+                readAtPlace(r);
                 continue;
             }
             const std::uint8_t* data = batch_.writeBytes(r);
@@ -870,54 +823,25 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
             if (!bits) tell(r.offset, r.size, body_);
             wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, r.offset, r.size,
                                data, extra);
-            pending_.push_back({seq, r.offset, r.size, pendingBytes_.size(), r.kind, false, laid});
-            keep(pendingBytes_, r.kind, r.offset, r.size, data, extra);
-            if (!laid) continue;
-            view_.layTaken(r.kind, r.offset, r.size, data, extra, copy_.data());
-            std::fill_n(ownLaid_.begin() + r.offset, r.size, 1);
+            log_.sent(seq, r.kind, r.offset, r.size, data, extra, laid);
+            ++writes;
         }
     }
-    const std::size_t writes = resent + pending_.size();
     if (writes > 0) {
-        const std::uint64_t seq =
-            beginRequest(Kind::Writes, static_cast<std::uint32_t>(body_.size()),
-                         static_cast<std::uint32_t>(writes));
+        beginRequest(Kind::Writes, static_cast<std::uint32_t>(body_.size()),
+                     static_cast<std::uint32_t>(writes));
         sentAt(inFlight_ - 1).spans.assign(told_.begin(), told_.end());
         out_.insert(out_.end(), body_.begin(), body_.end());
-        // Its reply is taken once it is logged: on loopback it may be here already.
-        if (!pump(false)) {
-            // Lost on the way: nothing of the exchange is taken, and the copy
-            // is taken anew on the next connection; what was owed stays so.
-            for (auto p = pending_.rbegin(); p != pending_.rend(); ++p) {
-                const std::uint8_t* stored = pendingBytes_.data() + p->at;
-                view_.restore(p->offset, p->size, stored);
-                std::copy_n(stored + OwedWrites::stored(p->size), p->size,
-                            ownLaid_.begin() + p->offset);
-            }
-            for (const Span& t : told_)
-                std::fill_n(untold_.begin() + t.offset, t.size, 1);
-            return false;
-        }
         ++writesInFlight_;
-        for (std::size_t i = 0; i < resent; ++i) {
-            logged_[i].owed = false;
-            logged_[i].seq = seq;
-        }
-        owedCount_ -= resent;
-        for (Logged l : pending_) {
-            l.at += loggedBytes_.size();
-            logged_.push_back(l);
-        }
-        loggedBytes_.insert(loggedBytes_.end(), pendingBytes_.begin(), pendingBytes_.end());
+        // Lost on the way: its writes go again on the next connection, as
+        // those of any request unanswered, and the exchange fails.
+        if (!pump(false)) return false;
     }
-    // What the program read now is what its next writes go over, not these.
     std::size_t at = 0;
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
         if (!r.dest || r.size == 0) continue;
-        view_.sawInto(r.offset, r.size, reads_.data() + at, static_cast<std::uint8_t*>(r.dest));
-        fillFew(untold_.data() + r.offset, 1, r.size);
-        fillFew(ownLaid_.data() + r.offset, 0, r.size);
+        copyFew(static_cast<std::uint8_t*>(r.dest), reads_.data() + at, r.size);
         at += r.size;
     }
     return true;
@@ -1005,156 +929,7 @@ void NetworkLink::applyRefresh(const std::uint8_t* bytes)
     }
     // The writes the host has not told of are the program's latest word:
     // those sent before this request have had their answer already.
-    for (const Logged& l : logged_)
-        OwedWrites::layOver(l.kind, l.size, loggedBytes_.data() + l.at, copy_.data() + l.offset);
-}
-
-void NetworkLink::unlay(std::size_t i)
-{
-    const Logged& l = logged_[i];
-    const std::uint8_t* stored = loggedBytes_.data() + l.at;
-    const OwedWrites::Kept k = OwedWrites::kept(stored, l.size);
-    const std::uint8_t* own = stored + OwedWrites::stored(l.size);
-    // A later write of a byte kept the base this one laid: it takes this
-    // one's instead. The first later write of it alone: it lays its own.
-    for (std::size_t j = i + 1; j < logged_.size(); ++j) {
-        const Logged& m = logged_[j];
-        const std::uint32_t low = std::max(l.offset, m.offset);
-        const std::uint32_t high = std::min(l.offset + l.size, m.offset + m.size);
-        std::uint8_t* later = loggedBytes_.data() + m.at;
-        const OwedWrites::Kept mk = OwedWrites::kept(later, m.size);
-        std::uint8_t* mown = later + OwedWrites::stored(m.size);
-        for (std::uint32_t b = low; b < high; ++b) {
-            if (covered_[b]) continue;
-            covered_[b] = 1;
-            if (!mown[b - m.offset]) continue;
-            const_cast<std::uint8_t*>(mk.base)[b - m.offset] = k.base[b - l.offset];
-            const_cast<std::uint8_t*>(mk.read)[b - m.offset] = k.read[b - l.offset];
-            mown[b - m.offset] = own[b - l.offset];
-        }
-    }
-    // Elsewhere the base, unless the program read the byte since, and the
-    // copy, which waits for the host's value before it is read again.
-    for (std::uint32_t b = l.offset; b < l.offset + l.size; ++b) {
-        if (std::exchange(covered_[b], 0)) continue;
-        const std::uint32_t at = b - l.offset;
-        if (ownLaid_[b]) {
-            view_.rebase(b, 1, k.base + at, k.read + at);
-            ownLaid_[b] = own[at];
-        }
-        copy_[b] = k.base[at];
-        have_[b] = 0;
-    }
-    for (std::size_t j = i + 1; j < logged_.size(); ++j)
-        std::fill_n(covered_.begin() + logged_[j].offset, logged_[j].size, 0);
-}
-
-void NetworkLink::dropResolved()
-{
-    // Nothing left unanswered: no base holds a write of the program's own
-    // that is not known landed (a read need not clear it meanwhile).
-    if (std::all_of(resolved_.begin(), resolved_.end(), [](std::uint8_t r) { return r; }))
-        for (const Logged& l : logged_)
-            fillFew(ownLaid_.data() + l.offset, 0, l.size);
-    std::size_t kept = 0, bytes = 0;
-    for (std::size_t i = 0; i < logged_.size(); ++i) {
-        if (resolved_[i]) continue;
-        Logged l = logged_[i];
-        const std::size_t size = NetworkLink::kept(l.size);
-        if (l.at != bytes)
-            std::memmove(loggedBytes_.data() + bytes, loggedBytes_.data() + l.at, size);
-        l.at = bytes;
-        bytes += size;
-        logged_[kept++] = l;
-    }
-    logged_.resize(kept);
-    loggedBytes_.resize(bytes);
-    resolved_.clear();
-    if (logged_.empty()) owedFullSaid_ = false;
-}
-
-void NetworkLink::settleSent(std::uint64_t seq, const std::uint8_t* landed, std::size_t count)
-{
-    resolved_.assign(logged_.size(), 0);
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < logged_.size(); ++i) {
-        const Logged& l = logged_[i];
-        if (l.owed || l.seq != seq) continue;
-        const bool over = k >= count || landed[k];
-        ++k;
-        resolved_[i] = 1;
-        if (l.laid && !over) unlay(i);
-        if (l.laid || !over) continue;
-        // One left out on the copy that the space took: its bytes that
-        // nothing since changed in the base now hold it.
-        const std::uint8_t* stored = loggedBytes_.data() + l.at;
-        const OwedWrites::Kept kw = OwedWrites::kept(stored, l.size);
-        for (std::size_t j = i + 1; j < logged_.size(); ++j)
-            std::fill_n(covered_.begin() + logged_[j].offset, logged_[j].size, 1);
-        for (std::uint32_t b = l.offset; b < l.offset + l.size; ++b) {
-            const std::uint32_t at = b - l.offset;
-            if (covered_[b] || *view_.base(b) != kw.base[at]) continue;
-            std::uint8_t byte = kw.base[at];
-            Batch::layWrite(l.kind, &byte, kw.data + at, kw.mask + at, 1);
-            view_.rebase(b, 1, &byte, kw.read + at);
-            copy_[b] = byte;
-            ownLaid_[b] = 1;
-        }
-        for (std::size_t j = i + 1; j < logged_.size(); ++j)
-            std::fill_n(covered_.begin() + logged_[j].offset, logged_[j].size, 0);
-    }
-    dropResolved();
-}
-
-void NetworkLink::refuseSent(const Sent& sent)
-{
-    // Nothing of it was applied: what it told is still to be told.
-    for (const Span& t : sent.spans)
-        std::fill_n(untold_.begin() + t.offset, t.size, 1);
-    resolved_.assign(logged_.size(), 0);
-    for (std::size_t i = 0; i < logged_.size(); ++i) {
-        Logged& l = logged_[i];
-        if (l.owed || l.seq != sent.seq) continue;
-        // A one-time command asks again by itself, or gives up: its writes
-        // must never land later.
-        if (inSpaceOnly_) {
-            if (l.laid) unlay(i);
-            resolved_[i] = 1;
-        } else {
-            l.owed = true;
-            ++owedCount_;
-        }
-    }
-    // A write owed that a later one of the same bytes repeats, with nothing
-    // read of them between, gives way to it: the later takes its base, as
-    // a write owed in its place would have (oweWrites).
-    for (std::size_t i = 0; i < logged_.size(); ++i) {
-        const Logged& l = logged_[i];
-        if (resolved_[i] || !l.owed) continue;
-        for (std::size_t j = i + 1; j < logged_.size(); ++j) {
-            Logged& m = logged_[j];
-            if (resolved_[j] || !(m.offset < l.offset + l.size && l.offset < m.offset + m.size))
-                continue;
-            std::uint8_t* later = loggedBytes_.data() + m.at;
-            const std::uint8_t* earlier = loggedBytes_.data() + l.at;
-            const std::uint8_t* own = later + OwedWrites::stored(m.size);
-            const bool same =
-                m.owed && m.laid && l.laid && m.offset == l.offset && m.size == l.size &&
-                m.kind == l.kind &&
-                (m.kind == Batch::Kind::Bits
-                     ? std::memcmp(later + m.size, earlier + l.size, l.size) == 0
-                     : std::all_of(own, own + m.size, [](std::uint8_t b) { return b; }));
-            if (same) {
-                // Its base, which was read, and whose base its own write laid.
-                std::memcpy(later + 2 * std::size_t(m.size), earlier + 2 * std::size_t(l.size),
-                            3 * std::size_t(l.size));
-                resolved_[i] = 1;
-                --owedCount_;
-            }
-            break;
-        }
-    }
-    dropResolved();
+    log_.layOnCopy();
 }
 
 bool NetworkLink::pump(bool receive)
@@ -1225,16 +1000,23 @@ bool NetworkLink::takeReplies(Clock::time_point since)
         if (!refused) {
             lastThrough_ = lastReply_;
             down_ = false;
+            // A greeting tells that the host is there, not its space.
+            spaceAnswered_ = spaceAnswered_ || expected->kind != Kind::Greeting;
             if (expected->kind == Kind::Refresh) applyRefresh(body);
         }
         if (expected->kind == Kind::Writes) {
             writesInFlight_ -= writesInFlight_ > 0 ? 1 : 0;
             hostRefused_ = refused;
             writesRefused_ = writesRefused_ || refused;
-            if (refused)
-                refuseSent(*expected);
-            else
-                settleSent(expected->seq, body, header.length);
+            if (refused) {
+                // Nothing of it was applied: what it told is still to be told.
+                for (const Span& t : expected->spans)
+                    std::fill_n(untold_.begin() + t.offset, t.size, 1);
+                log_.refuse(expected->seq, inSpaceOnly_);
+            } else {
+                log_.settle(expected->seq, body, header.length);
+            }
+            if (log_.empty()) owedFullSaid_ = false;
         }
         head_ = (head_ + 1) % ring_.size();
         --inFlight_;

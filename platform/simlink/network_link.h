@@ -30,7 +30,9 @@
 // not, which says it back. A connection closed or broken, a bad reply, or
 // silence for kNoReplyDrops loses the connection: the link connects again about once a second,
 // never waiting within an exchange for the connect or its greeting. Only open(), before the first
-// pass, waits for them.
+// pass, waits for them. The writes sent on a lost connection without an answer go again on the
+// next, ahead of any later write (write_log.h); the link is said back once a request of the space
+// goes through on it, not at its greeting.
 //
 // A link watched between exchanges (watchBetweenExchanges(), as every
 // program's is) tells all that on time however seldom its program exchanges,
@@ -48,6 +50,7 @@
 #include "platform/simlink/link_watch.h"
 #include "platform/simlink/space_view.h"
 #include "platform/simlink/wire_format.h"
+#include "platform/simlink/write_log.h"
 
 #include <chrono>
 #include <cstdint>
@@ -212,7 +215,7 @@ private:
     // its sequence number.
     std::uint64_t beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes);
     // The bytes of a request of the writes among [from, to), at most.
-    std::size_t mostBody(std::size_t from, std::size_t to) const;
+    std::size_t mostBody(std::size_t from, std::size_t to);
     // The operations a request of writes begins with, before its first.
     void putPrefix();
     // The writes among the batch's requests [from, to) sent as one request,
@@ -267,6 +270,7 @@ private:
     bool noSpace_ = false;       // the last reply refused: the host's space is gone
     bool writesRefused_ = false; // a request of writes refused since the last drain
     bool quick_ = true;          // its last awaited reply came within the wait
+    bool spaceAnswered_ = false; // a request of the space went through on it
     Clock::time_point nextLook_{};
     Clock::time_point lastReply_{};   // when the last reply came, at the earliest
     Clock::time_point lastSent_{};    // the last request begun
@@ -316,62 +320,24 @@ private:
     std::vector<std::uint8_t> untold_;
     bool inSpaceOnly_ = false;
     std::vector<std::uint8_t> body_; // the request being made
-    // The program's writes whose fate the host has not told, in their order:
-    // sent and awaiting their reply, or owed (refused, or made while writes
-    // refused wait to go again). Each is laid again on every refresh of the
-    // copy, and judged again by the host when it is sent again.
-    struct Logged
-    {
-        std::uint64_t seq; // of the request it went in, while not owed
-        std::uint32_t offset, size;
-        std::size_t at; // in loggedBytes_: keep() below
-        Batch::Kind kind;
-        bool owed;
-        // Laid on the base and the copy when made: it went over the copy.
-        // One left out there still goes, for the space may hold the base
-        // again; it is laid once the host says it landed.
-        bool laid;
-    };
-    // Keeps a write at the end of `bytes` as OwedWrites::store does, then
-    // which of its bytes' base its program's own earlier write laid, with
-    // no read of them since.
-    void keep(std::vector<std::uint8_t>& bytes, Batch::Kind kind, std::uint32_t offset,
-              std::uint32_t size, const std::uint8_t* data, const std::uint8_t* extra) const;
-    static std::size_t kept(std::uint32_t size) { return OwedWrites::stored(size) + size; }
+    // The program's writes whose fate the host has not told, in their order
+    // (write_log.h).
+    WriteLog log_{view_, copy_, have_};
     // Owes the writes among the batch's requests [from, to), judged on the
-    // copy, each folded into the last owed write of the same bytes where it
-    // can be; false (nothing done) past the bound.
+    // copy, after those owed; false (nothing done) past the bound.
     bool oweWrites(std::size_t from, std::size_t to);
-    // Appends to body_ the owed writes, in order, as many as fit `room`
-    // bytes, each after what its program had read of its bytes; how many.
-    std::size_t putOwed(std::size_t room);
-    // The host's word on a request of writes: whether each landed, or that
-    // it refused them all.
-    void settleSent(std::uint64_t seq, const std::uint8_t* landed, std::size_t count);
-    void refuseSent(const Sent& sent);
-    // Logged write `i` did not land: the bytes it laid on the base take
-    // back what they held before it, and so does the base a later write of
-    // them was kept with.
-    void unlay(std::size_t i);
-    // Drops the logged writes marked resolved_.
-    void dropResolved();
     // What the writes among the batch's requests [from, to) take logged.
     std::size_t keptBytes(std::size_t from, std::size_t to) const;
     // Room for `bytes` more logged; past the bound, said once until all go.
     bool roomToOwe(std::size_t bytes);
-    std::vector<Logged> logged_;
-    std::vector<std::uint8_t> loggedBytes_;
-    std::vector<std::uint8_t> resolved_; // a flag a logged write, while settling
-    std::size_t owedCount_ = 0;
+    // The read request `r` of the exchange served from the copy at its
+    // place: its bytes into reads_, and into the program's base.
+    void readAtPlace(const Batch::Request& r);
     std::size_t writesInFlight_ = 0; // requests of writes sent and not yet answered
     bool hostRefused_ = false;       // the last answer to writes was a refusal
     bool owedFullSaid_ = false;
-    // 1 where the base holds the program's own write, not read since.
-    std::vector<std::uint8_t> ownLaid_;
-    std::vector<std::uint8_t> covered_; // scratch, zero between uses
-    std::vector<Span> told_;            // the bytes told in the request being made
-    std::vector<Logged> pending_;       // of the request being made
-    std::vector<std::uint8_t> pendingBytes_;
+    std::vector<std::uint8_t> marks_; // scratch, zero between uses
+    std::vector<Span> told_;          // the bytes told in the request being made
     std::vector<std::uint8_t> reads_; // the exchange's reads, until it went out
 
     Counts counts_;

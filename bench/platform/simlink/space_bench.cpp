@@ -36,6 +36,31 @@ void exchangesOfFortyReads(benchmark::State& state, Link& link)
     }
 }
 
+// Forty writes of mixed widths, each a new value, in one exchange.
+void exchangesOfFortyWrites(benchmark::State& state, Link& link,
+                            const simlink::NetworkLink* network)
+{
+    constexpr std::array<std::uint32_t, 4> kSizes{1, 2, 4, 8};
+    std::array<std::uint8_t, 8> value{};
+    std::uint8_t n = 0;
+    const auto before = network ? network->counts() : simlink::NetworkLink::Counts{};
+    for (auto _ : state) {
+        value.fill(++n);
+        bool ok = true;
+        for (std::uint32_t i = 0; i < 40; ++i)
+            ok = ok && link.write(0x0200 + i * 0x40, kSizes[i % 4], value.data());
+        ok = ok && link.process();
+        benchmark::DoNotOptimize(ok);
+    }
+    if (network) {
+        const double calls = double(state.iterations());
+        state.counters["round_trips_per_call"] =
+            double(network->counts().waits - before.waits) / calls;
+        state.counters["requests_per_call"] =
+            double(network->counts().requests - before.requests) / calls;
+    }
+}
+
 // A pass of the server's shape: the panel's exchange (eight bytes read, four
 // values written), the main read of sixty values, fifteen one-value writes
 // and two one-value reads, its writes held. The calls of process() it makes.
@@ -123,6 +148,15 @@ static void NetworkLinkExchangeOfFortyReads(benchmark::State& state)
     withServedSpace(state, [&state](Link& link) { exchangesOfFortyReads(state, link); });
 }
 BENCHMARK(NetworkLinkExchangeOfFortyReads);
+
+// Target: no round trip, and about what forty reads cost.
+static void NetworkLinkExchangeOfFortyWrites(benchmark::State& state)
+{
+    withServedSpace(state, [&state](simlink::NetworkLink& link) {
+        exchangesOfFortyWrites(state, link, &link);
+    });
+}
+BENCHMARK(NetworkLinkExchangeOfFortyWrites);
 
 static void SharedSpaceServerPass(benchmark::State& state)
 {
