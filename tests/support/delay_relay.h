@@ -66,6 +66,19 @@ public:
         listen_ = wake_[0] = wake_[1] = -1;
     }
     void setDelay(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
+    // While set, what a client sends is kept from the host: bytes on the way.
+    void setHoldRequests(bool on) { holdRequests_ = on; }
+    // Closes every connection, the bytes on the way in either direction
+    // lost with them; returns once they are closed.
+    void dropAll()
+    {
+        dropped_ = false;
+        dropAll_ = true;
+        const char byte = 0;
+        [[maybe_unused]] const auto n = ::write(wake_[1], &byte, 1);
+        while (!dropped_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::uint16_t port() const { return port_; }
     // Requests passed to the host so far, counted in bytes.
     std::uint64_t bytesToHost() const { return toHost_; }
@@ -136,7 +149,7 @@ private:
                 p.toClient.push_back({Clock::now() + std::chrono::milliseconds(delayMs_.load()),
                                       std::vector<std::uint8_t>(buffer, buffer + n)});
         }
-        while (!p.toHost.empty()) {
+        while (!p.toHost.empty() && !holdRequests_) {
             const ssize_t n = ::send(p.host, p.toHost.data(), p.toHost.size(), MSG_NOSIGNAL);
             if (n <= 0) break;
             toHost_ += static_cast<std::uint64_t>(n);
@@ -175,7 +188,15 @@ private:
                     std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count(), 0,
                     100));
             if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) return;
-            if (fds[0].revents) return;
+            if (fds[0].revents) {
+                char byte = 1;
+                if (::read(wake_[0], &byte, 1) != 1 || byte != 0) return;
+                if (dropAll_.exchange(false)) {
+                    pairs_.clear();
+                    dropped_ = true;
+                }
+                continue;
+            }
             for (std::size_t i = 0; i < pairs_.size(); ++i)
                 if (!move(*pairs_[i], fds[2 + 2 * i].revents, fds[3 + 2 * i].revents))
                     pairs_[i].reset();
@@ -190,6 +211,7 @@ private:
     int wake_[2] = {-1, -1};
     std::atomic<long long> delayMs_{0};
     std::atomic<std::uint64_t> toHost_{0};
+    std::atomic<bool> holdRequests_{false}, dropAll_{false}, dropped_{false};
     std::vector<std::unique_ptr<Pair>> pairs_;
     std::thread thread_;
 };
