@@ -15,9 +15,11 @@
 //    link to another computer does not wait for them to be applied (see
 //    network_link.h), and a later exchange's reads see them all the same;
 //  - several processes write the same offsets: a write of bytes the program
-//    read lands only where the space still holds what it read of them;
-//    where another process changed them since, the write is left out whole,
-//    that value stands and the next read shows it (space_view.h). A write of
+//    read lands only where the space still holds what it read of them (a
+//    read earlier in the same exchange counts, with the program's own writes
+//    that landed after it), or already holds the bytes it would lay; where
+//    another process changed them since, the write is left out whole, that
+//    value stands and the next read shows it (space_view.h). A write of
 //    bytes the program never read lands as it is.
 
 #include <cstddef>

@@ -305,20 +305,20 @@ bool SharedSpace::exchangeOnCopy()
     // In queue order: a read after a write of the exchange sees it, each
     // write judged against the copy as it would be against the space, and
     // owed to it with the base it was judged on. What the program reads of
-    // the copy is seen after the exchange's writes, which were made before it.
+    // the copy is seen at its place, from the copy's bytes (a later read may
+    // overwrite its destination): a write after it is judged over it.
     if (!roomToOwe()) return false;
+    const bool see = readsSeen();
     for (const auto& r : batch_.requests()) {
         if (r.size == 0) continue;
-        if (r.dest)
+        if (r.dest) {
             std::memcpy(r.dest, copy_.data() + r.offset, r.size);
-        else
+            if (see) owed_.saw(judge_, r.offset, r.size, copy_.data() + r.offset);
+        } else {
             owed_.write(judge_, r.kind, r.offset, r.size, batch_.writeBytes(r),
                         batch_.extraBytes(r), copy_.data());
+        }
     }
-    if (readsSeen())
-        for (const auto& r : batch_.requests())
-            if (r.dest && r.size > 0)
-                owed_.saw(judge_, r.offset, r.size, static_cast<const std::uint8_t*>(r.dest));
     return true;
 }
 
@@ -513,7 +513,8 @@ bool SharedSpace::exchange(bool whole)
                 !transferAll(::pread, fd_, image_.data() + run.low, run.high - run.low, run.low))
                 return false;
     }
-    judge_->run(batch_, image_.data(), staged_, changed_, owesNothing_ ? &landed_ : nullptr);
+    judge_->run(batch_, image_.data(), staged_, changed_, readsSeen(),
+                owesNothing_ ? &landed_ : nullptr);
     if (whole) {
         if (!writeChanged()) return false;
     } else {
@@ -523,7 +524,7 @@ bool SharedSpace::exchange(bool whole)
                              run.writeHigh - run.writeLow, run.writeLow))
                 return false;
     }
-    judge_->deliver(batch_, staged_, readsSeen());
+    judge_->deliver(batch_, staged_);
     if (whole) {
         copy_.swap(image_);
         copiedAt_ = Clock::now();

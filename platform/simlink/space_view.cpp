@@ -42,11 +42,15 @@ bool SpaceView::needless(Batch::Kind kind, std::uint32_t offset, std::uint32_t s
     return true;
 }
 
-bool SpaceView::lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
-                      const std::uint8_t* space) const
+bool SpaceView::holdsBase(std::uint32_t offset, std::uint32_t size, const std::uint8_t* space) const
 {
-    return kind != Batch::Kind::Seen ||
-           holdsBase(read_.data() + offset, base_.data() + offset, space + offset, size);
+    return simlink::holdsBase(read_.data() + offset, base_.data() + offset, space + offset, size);
+}
+
+bool SpaceView::lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                      const std::uint8_t* data, const std::uint8_t* space) const
+{
+    return goesOver(kind, read_.data() + offset, base_.data() + offset, space + offset, data, size);
 }
 
 bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
@@ -56,7 +60,7 @@ bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
     // One that can change nothing lays nothing either way: its bytes may not
     // even have been read from the space.
     const bool idle = size == 0 || needless(kind, offset, size, data);
-    const bool goes = idle || lands(kind, offset, size, space);
+    const bool goes = idle || lands(kind, offset, size, data, space);
     if (over) *over = goes;
     if (idle || !goes) return false;
     Batch::layWrite(kind, base_.data() + offset, data, extra, size);
@@ -67,7 +71,7 @@ bool SpaceView::takes(Batch::Kind kind, std::uint32_t offset, std::uint32_t size
                       const std::uint8_t* data, const std::uint8_t* copy) const
 {
     return size > 0 && !needless(kind, offset, size, data) &&
-           (!copy || lands(kind, offset, size, copy));
+           (!copy || lands(kind, offset, size, data, copy));
 }
 
 void SpaceView::layTaken(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
@@ -91,7 +95,7 @@ void SpaceView::rebase(std::uint32_t offset, std::uint32_t size, const std::uint
 }
 
 void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
-                    Ranges& changed, std::vector<std::uint8_t>* landed)
+                    Ranges& changed, bool see, std::vector<std::uint8_t>* landed)
 {
     std::size_t readBytes = 0;
     for (const auto& r : batch.requests())
@@ -101,7 +105,12 @@ void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::ui
     std::size_t at = 0;
     for (const auto& r : batch.requests()) {
         if (r.dest) {
-            copyFew(staged.data() + at, space + r.offset, r.size);
+            // Seen here: a write after it in the exchange lands over what it read.
+            if (see)
+                sawOne<false>(base_.data() + r.offset, read_.data() + r.offset, nullptr,
+                              space + r.offset, staged.data() + at, r.size);
+            else
+                copyFew(staged.data() + at, space + r.offset, r.size);
             at += r.size;
             continue;
         }
@@ -115,20 +124,12 @@ void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::ui
     }
 }
 
-void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& staged, bool see)
+void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& staged) const
 {
-    // The base and the marks held apart from the loop: a byte stored may be
-    // any object's, so they would be looked up anew at each read.
-    std::uint8_t* const base = base_.data();
-    std::uint8_t* const read = read_.data();
     const std::uint8_t* bytes = staged.data();
     for (const auto& r : batch.requests()) {
         if (!r.dest || r.size == 0) continue;
-        auto* dest = static_cast<std::uint8_t*>(r.dest);
-        if (see)
-            sawOne<false>(base + r.offset, read + r.offset, nullptr, bytes, dest, r.size);
-        else
-            copyFew(dest, bytes, r.size);
+        copyFew(static_cast<std::uint8_t*>(r.dest), bytes, r.size);
         bytes += r.size;
     }
 }
@@ -180,7 +181,7 @@ bool OwedWrites::layOver(Batch::Kind kind, std::uint32_t size, const std::uint8_
                          std::uint8_t* space)
 {
     const Kept k = kept(stored, size);
-    if (kind == Batch::Kind::Seen && !holdsBase(k.read, k.base, space, size)) return false;
+    if (!goesOver(kind, k.read, k.base, space, k.data, size)) return false;
     return Batch::layWrite(kind, space, k.data, k.mask, size);
 }
 
@@ -194,18 +195,28 @@ OwedWrites::Owed* OwedWrites::lastOver(std::uint32_t offset, std::uint32_t size)
 bool OwedWrites::write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                        const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* copy)
 {
-    if (!view->takes(kind, offset, size, data, copy)) return false;
+    if (size == 0 || view->needless(kind, offset, size, data)) return false;
     const bool bits = kind == Batch::Kind::Bits;
+    // Judged in order, a write that went over only by finding its own bytes
+    // there and a later one over it give what the later alone gives only
+    // where the later is the same bytes again.
+    const bool byBase = bits || !copy || view->holdsBase(offset, size, copy);
     Owed* last = lastOver(offset, size);
+    const std::uint8_t* stored = last ? bytes_.data() + last->at : nullptr;
     if (last && last->write && last->view == view && last->offset == offset && last->size == size &&
         last->kind == kind &&
-        (!bits || std::memcmp(bytes_.data() + last->at + size, extra, size) == 0)) {
+        (bits ? std::memcmp(stored + size, extra, size) == 0
+              : last->byBase || std::memcmp(stored, data, size) == 0)) {
         std::memcpy(bytes_.data() + last->at, data, size);
+        last->byBase = byBase;
     } else {
-        owed_.push_back({view, true, kind, offset, size, bytes_.size()});
+        owed_.push_back({view, true, kind, offset, size, bytes_.size(), byBase});
         store(bytes_, *view, kind, offset, size, data, extra);
     }
-    view->layTaken(kind, offset, size, data, extra, copy);
+    // One that gives way on the copy leaves it and the base as they are, as
+    // it would the space: a read of the copy shows what the rule would lay.
+    if (view->takes(kind, offset, size, data, copy))
+        view->layTaken(kind, offset, size, data, extra, copy);
     return true;
 }
 
@@ -222,7 +233,7 @@ void OwedWrites::saw(const View& view, std::uint32_t offset, std::uint32_t size,
     if (last && !last->write && last->view == view && last->offset == offset &&
         last->size == size && std::memcmp(bytes_.data() + last->at, bytes, size) == 0)
         return;
-    owed_.push_back({view, false, Batch::Kind::Seen, offset, size, bytes_.size()});
+    owed_.push_back({view, false, Batch::Kind::Seen, offset, size, bytes_.size(), false});
     bytes_.insert(bytes_.end(), bytes, bytes + size);
 }
 
@@ -266,9 +277,8 @@ void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
                 r.read[i] = k.read[i - o.offset];
                 r.known[i] = 1;
             }
-        if (o.kind == Batch::Kind::Seen &&
-            !holdsBase(r.read.data() + o.offset, r.base.data() + o.offset, space + o.offset,
-                       o.size))
+        if (!goesOver(o.kind, r.read.data() + o.offset, r.base.data() + o.offset, space + o.offset,
+                      k.data, o.size))
             continue;
         Batch::layWrite(o.kind, r.base.data() + o.offset, k.data, k.mask, o.size);
         if (Batch::layWrite(o.kind, space + o.offset, k.data, k.mask, o.size))

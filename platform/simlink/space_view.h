@@ -2,10 +2,14 @@
 // The one rule every link judges a write by. Several processes write the same
 // offsets (the server, the panels, hardware bridges, the simulator), so a
 // program's write goes out over what that program last read of those bytes,
-// with its own writes that landed laid on it: its base.
+// with its own writes that landed laid on it: its base. A read is taken into
+// the base at its place in the exchange: a write queued after it in the same
+// exchange lands on it.
 //  - Where a byte the program read no longer holds its base (another process
 //    changed it since), the write is left out whole, that value stands, and
 //    the base stays as it was until the program reads again.
+//  - A write that finds the space holding exactly the bytes it would lay
+//    changes nothing and goes over all the same: its bytes are its base.
 //  - Bytes the program never read don't count: a write of them alone lands
 //    as it is (a command byte the simulator clears is written again).
 //  - A write of bits changes only the bits of its mask, and lands always.
@@ -71,6 +75,15 @@ inline bool holdsBase(const std::uint8_t* read, const std::uint8_t* base, const 
     return true;
 }
 
+// The rule (above): whether a write of `kind` and `data` goes over `space`,
+// judged by `base`, which bytes of it were `read`.
+inline bool goesOver(Batch::Kind kind, const std::uint8_t* read, const std::uint8_t* base,
+                     const std::uint8_t* space, const std::uint8_t* data, std::uint32_t size)
+{
+    return kind != Batch::Kind::Seen || holdsBase(read, base, space, size) ||
+           std::memcmp(space, data, size) == 0;
+}
+
 // [low, high) ranges of the space.
 using Ranges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
@@ -106,7 +119,10 @@ public:
     // The base at `offset`: what was read there, with the writes that landed.
     const std::uint8_t* base(std::uint32_t offset) const { return base_.data() + offset; }
 
+    // Every byte of [offset, offset + size) read holds its base in `space`.
+    bool holdsBase(std::uint32_t offset, std::uint32_t size, const std::uint8_t* space) const;
     // A write of bytes the program read, all of them, as it read them (its
+
     // own writes laid): whatever the space holds, it changes nothing, so the
     // space need not be looked at.
     bool needless(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
@@ -125,7 +141,7 @@ public:
     // A write made on a copy of the space, which the space itself judges
     // later: whether it goes over `copy` (taken as going over when there is
     // none) and may change something; and, when it does, laid on the base
-    // and the copy, so that a read of the copy shows what the rule laid.
+    // and the copy, so that a read of the copy shows what the rule would lay.
     bool takes(Batch::Kind kind, std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
                const std::uint8_t* copy) const;
     void layTaken(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
@@ -140,16 +156,17 @@ public:
     // One exchange of `batch` on `space` (the whole space's bytes) in queue
     // order, each write judged: the reads' bytes into `staged`, in order,
     // and the [low, high) ranges of the writes that changed bytes appended
-    // to `changed`; what a peer told (Batch::addTold) taken into the view at
-    // its place. Its writes were made before its reads were seen. When
-    // `landed` is given, one byte a write, in order: 1 where it went over
-    // the space (or could change nothing), 0 where it was left out.
+    // to `changed`. Each read is taken into the view at its place unless
+    // `see` is false (a host's reads for a peer, which are no read of the
+    // peer's program), and so is what a peer told (Batch::addTold): a write
+    // after it is judged over it. When `landed` is given, one byte a write,
+    // in order: 1 where it went over the space (or could change nothing), 0
+    // where it was left out.
     void run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
-             Ranges& changed, std::vector<std::uint8_t>* landed = nullptr);
+             Ranges& changed, bool see, std::vector<std::uint8_t>* landed = nullptr);
     // The reads of an exchange that went through: `staged` into their
-    // destinations, and seen unless `see` is false (a host's reads for a
-    // peer, which are no read of the peer's program).
-    void deliver(const Batch& batch, const std::vector<std::uint8_t>& staged, bool see = true);
+    // destinations (run() took them into the view).
+    void deliver(const Batch& batch, const std::vector<std::uint8_t>& staged) const;
     // The same for `reads` alone, taken in one read of the space: `span`
     // holds their bytes from offset `low` on, a read of nothing's too. The
     // bytes seen are marked in `alsoMarked` as well, when given.
@@ -202,9 +219,8 @@ private:
             if constexpr (kAlso) *also = 1;
         }
     }
-    // Whether a write of `kind` goes over `space`: a byte read that no
-    // longer holds its base leaves it out.
-    bool lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+    // Whether a write of `kind` and `data` goes over `space` (goesOver).
+    bool lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
                const std::uint8_t* space) const;
     std::vector<std::uint8_t> base_;
     std::vector<std::uint8_t> read_; // 1 where the program read the byte
@@ -227,11 +243,13 @@ public:
     // owed unless all of it can be.
     bool roomFor(const Batch& batch) const;
     // A write made on `copy` (the whole space as last taken; none: owed
-    // blind), judged and laid by `view` (SpaceView::takes), owed when it
-    // was taken. One that repeats the range and kind of the same view's last
-    // owed use of those bytes takes its place: judged in order the two give
-    // what the later gives alone, so a pass that writes a value each time
-    // owes it once.
+    // blind), owed unless it can change nothing: one that gives way on the
+    // copy may find the space as its program read it when it is judged
+    // there. Laid on `view`'s base and the copy only where it goes over the
+    // copy (SpaceView::takes). True when owed. One that repeats the range
+    // and kind of the same view's last owed use of those bytes takes its
+    // place where judged in order the two give what the later gives alone,
+    // so a pass that writes a value each time owes it once.
     bool write(const View& view, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* copy);
     // The program read the copy: into its view, and owed for the writes after it.
@@ -278,6 +296,7 @@ private:
         Batch::Kind kind;
         std::uint32_t offset, size;
         std::size_t at; // in bytes_: a write as store() keeps it, a read's bytes
+        bool byBase;    // a write that went over its copy by its base
     };
     // A view's base as the writes owed leave it while they are judged.
     struct Replay

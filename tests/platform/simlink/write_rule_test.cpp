@@ -35,7 +35,7 @@ constexpr std::uint32_t kLow = 0x66C0;
 
 struct Step
 {
-    enum What { Read, Other, Write, Bits, Both, Echo, Drop, Copy, Settle, Second } what;
+    enum What { Read, Other, Write, Bits, Both, Echo, ReadWrite, Drop, Copy, Settle, Second } what;
     std::uint32_t at;
     Bytes bytes; // read: what the program reads; bits: the data
     Bytes more;  // read: what it reads at `alsoAt` in the same exchange; bits: the
@@ -75,6 +75,12 @@ Step both(std::uint32_t at, Bytes first, Bytes second)
 Step echo(std::uint32_t at, Bytes b, Bytes shown, Bytes shownStale)
 {
     return {Step::Echo, at, std::move(b), std::move(shown), std::move(shownStale)};
+}
+// A read of the value and a write of it, in one exchange: a pass that reads
+// what it writes.
+Step readWrite(std::uint32_t at, Bytes b)
+{
+    return {Step::ReadWrite, at, std::move(b), {}, {}};
 }
 // The program's connection to the host is dropped; nothing elsewhere.
 Step drop()
@@ -222,6 +228,26 @@ const Case kCases[] = {
       settle(), other(kWord, k5000), read(kLow, {0, 0}), write(kWord, k5200)},
      kWord,
      k5200},
+    {"a write that gave way, the other's old value back, a write",
+     {other(kWord, k5000), read(kWord, k5000), other(kWord, k6000), write(kWord, k5100),
+      other(kWord, k5000), write(kWord, k5200)},
+     kWord,
+     k5200},
+    {"the same, with a read of other bytes between, no copy taken meanwhile",
+     {other(kWord, k5000), read(kWord, k5000), other(kWord, k6000), write(kWord, k5100),
+      other(kWord, k5000), read(kLow, {0, 0}), write(kWord, k5200)},
+     kWord,
+     k5200},
+    {"a write that finds its bytes already there goes over them",
+     {other(kWord, k5000), read(kWord, k5000), other(kWord, k6000), write(kWord, k6000),
+      write(kWord, k5100)},
+     kWord,
+     k5100},
+    {"a value read and written in one exchange, pass after pass",
+     {readWrite(kWord, {1, 0}), readWrite(kWord, {2, 0}), readWrite(kWord, {3, 0}),
+      readWrite(kWord, {4, 0}), readWrite(kWord, {5, 0}), readWrite(kWord, {6, 0})},
+     kWord,
+     {6, 0}},
 };
 
 // One path a program's writes take, with another process beside it.
@@ -236,7 +262,8 @@ public:
     using Reads = std::vector<std::pair<std::uint32_t, Bytes*>>;
     virtual bool read(const Reads& reads) = 0;
     // The program's writes, in one exchange, read back into `back` at the
-    // first write's offset when given; false when it failed.
+    // first write's offset when given (read ahead of them for a ReadWrite);
+    // false when it failed.
     virtual bool write(const std::vector<Step>& writes, Bytes* back = nullptr) = 0;
     // The program's connection to the host is dropped.
     virtual void drop() {}
@@ -265,7 +292,8 @@ protected:
     }
     static bool queue(Link& link, const std::vector<Step>& writes, Bytes* back)
     {
-        bool ok = true;
+        const bool ahead = back && writes.front().what == Step::ReadWrite;
+        bool ok = !ahead || link.read(writes.front().at, std::uint32_t(back->size()), back->data());
         for (const Step& w : writes) {
             const auto size = static_cast<std::uint32_t>(w.bytes.size());
             if (w.what == Step::Bits)
@@ -276,7 +304,7 @@ protected:
                 ok = ok &&
                      link.write(w.at, static_cast<std::uint32_t>(w.more.size()), w.more.data());
         }
-        if (back)
+        if (back && !ahead)
             ok = ok && link.read(writes.front().at, std::uint32_t(back->size()), back->data());
         return ok;
     }
@@ -653,6 +681,9 @@ TEST_P(WriteRule, EveryPathLeavesTheSameBytes)
                 // Late replies may have brought the other's value in time, or not.
                 staleCopy = path->stale() && back == s.stale;
                 EXPECT_EQ(back, staleCopy ? s.stale : s.more) << "read back";
+            } else if (s.what == Step::ReadWrite) {
+                Bytes ahead(s.bytes.size());
+                ASSERT_TRUE(path->write({s}, &ahead)) << "write";
             } else {
                 ASSERT_TRUE(path->write({s})) << "write";
             }
