@@ -244,8 +244,9 @@ const Case kCases[] = {
      kWord,
      k5100},
     {"a value read and written in one exchange, pass after pass",
-     {readWrite(kWord, {1, 0}), readWrite(kWord, {2, 0}), readWrite(kWord, {3, 0}),
-      readWrite(kWord, {4, 0}), readWrite(kWord, {5, 0}), readWrite(kWord, {6, 0})},
+     {read(kWord, {0, 0}), readWrite(kWord, {1, 0}), readWrite(kWord, {2, 0}),
+      readWrite(kWord, {3, 0}), readWrite(kWord, {4, 0}), readWrite(kWord, {5, 0}),
+      readWrite(kWord, {6, 0})},
      kWord,
      {6, 0}},
 };
