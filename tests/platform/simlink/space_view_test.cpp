@@ -232,7 +232,9 @@ TEST(SpaceView, AValueTheProgramNeverReadStandsBesideABusyBridge)
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(passUntil([&] { return simlink::writeNow<std::uint16_t>(link, kAt, 5100); }, 10s));
     bridge.stop();
+    // The link's thread may hold the lock a while yet, judging what it owes.
     simlink::SharedSpace after(file);
-    ASSERT_TRUE(after.open() && simlink::readNow(after, kAt, word));
+    ASSERT_TRUE(after.open());
+    ASSERT_TRUE(passUntil([&] { return simlink::readNow(after, kAt, word); }, 10s));
     EXPECT_EQ(word, 6000);
 }
