@@ -84,7 +84,7 @@ bool MemoryLink::process()
         ++exchanges_;
         if (onExchange_) onExchange_(*this);
         changed_.clear();
-        view_.run(batch_, space_.data(), staged_, changed_, true);
+        view_.run(batch_, space_.data(), staged_, changed_);
         view_.deliver(batch_, staged_);
     }
     batch_.reset();

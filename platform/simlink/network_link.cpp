@@ -130,7 +130,7 @@ NetworkLink::NetworkLink(std::string host, std::uint16_t port)
              (host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_) + ":" +
              std::to_string(port)),
       copy_(kSpaceSize), watched_(kSpaceSize), have_(kSpaceSize), untold_(kSpaceSize),
-      marks_(kSpaceSize)
+      marks_(kSpaceSize), after_(kSpaceSize)
 {
 }
 
@@ -670,35 +670,24 @@ void NetworkLink::tell(std::uint32_t offset, std::uint32_t size, std::vector<std
     }
 }
 
-std::size_t NetworkLink::mostBody(std::size_t from, std::size_t to)
+std::size_t NetworkLink::mostBody(std::size_t from, std::size_t to) const
 {
     std::size_t most = 0;
     const auto& requests = batch_.requests();
-    // A read of the exchange leaves its bytes to be told before a later
-    // write of them.
-    const auto untold = [this](std::uint32_t b) { return untold_[b] || marks_[b]; };
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
-        if (r.size == 0) continue;
-        if (r.dest) {
-            fillFew(marks_.data() + r.offset, 1, r.size);
-            continue;
-        }
+        if (r.dest || r.size == 0) continue;
         if (r.kind == Batch::Kind::Bits) {
             most += wire::kOperationHeaderSize + 2 * std::size_t(r.size);
             continue;
         }
         most += wire::kOperationHeaderSize + r.size;
         // The seen operations before it, one a run of bytes not told.
-        if (!anyMarked(untold_.data() + r.offset, r.size) &&
-            !anyMarked(marks_.data() + r.offset, r.size))
-            continue;
+        if (!anyMarked(untold_.data() + r.offset, r.size)) continue;
         for (std::uint32_t b = r.offset; b < r.offset + r.size; ++b)
-            if (untold(b))
-                most += 1 + (b == r.offset || !untold(b - 1) ? wire::kOperationHeaderSize : 0);
+            if (untold_[b])
+                most += 1 + (b == r.offset || !untold_[b - 1] ? wire::kOperationHeaderSize : 0);
     }
-    for (std::size_t i = from; i < to; ++i)
-        if (requests[i].dest) fillFew(marks_.data() + requests[i].offset, 0, requests[i].size);
     // And the operations it may begin with.
     return most > 0 ? most + 2 * wire::kOperationHeaderSize : most;
 }
@@ -728,15 +717,53 @@ bool NetworkLink::roomToOwe(std::size_t bytes)
     return false;
 }
 
-void NetworkLink::readAtPlace(const Batch::Request& r)
+void NetworkLink::seeReads(std::size_t from, std::size_t to)
 {
-    // What the program reads is its base from here on, for the writes after
-    // it in the exchange too, and the host is to be told it.
-    const std::uint8_t* bytes = copy_.data() + r.offset;
-    reads_.insert(reads_.end(), bytes, bytes + r.size);
-    view_.saw(r.offset, r.size, bytes);
-    fillFew(untold_.data() + r.offset, 1, r.size);
-    log_.read(r.offset, r.size);
+    const auto& requests = batch_.requests();
+    const bool anyLaid =
+        std::any_of(wrote_.begin(), wrote_.end(), [](const Wrote& w) { return w.laid; });
+    // Last first: a byte a later write of the exchange laid keeps it, and
+    // takes back to what the read showed should that write be left out.
+    const std::uint8_t* bytes = reads_.data() + reads_.size();
+    std::size_t write = wrote_.size();
+    for (std::size_t i = to; i-- > from;) {
+        const Batch::Request& r = requests[i];
+        if (!r.dest) {
+            const Wrote& w = wrote_[--write];
+            if (w.laid) {
+                fillFew(marks_.data() + r.offset, 1, r.size);
+                if (w.entry != WriteLog::kFolded)
+                    std::fill_n(after_.begin() + r.offset, r.size, w.entry);
+                else
+                    std::fill_n(after_.begin() + r.offset, r.size, WriteLog::kFolded);
+            }
+            continue;
+        }
+        bytes -= r.size;
+        auto* dest = static_cast<std::uint8_t*>(r.dest);
+        fillFew(untold_.data() + r.offset, 1, r.size);
+        if (!anyLaid) {
+            view_.sawInto(r.offset, r.size, bytes, dest);
+            log_.read(r.offset, r.size);
+            continue;
+        }
+        copyFew(dest, bytes, r.size);
+        for (std::uint32_t b = 0; b < r.size; ++b) {
+            const std::uint32_t at = r.offset + b;
+            if (!marks_[at]) {
+                view_.saw(at, 1, bytes + b);
+                log_.read(at, 1);
+            } else if (after_[at] != WriteLog::kFolded) {
+                log_.readBefore(after_[at], at, bytes[b]);
+            }
+        }
+    }
+    if (anyLaid) {
+        write = 0;
+        for (std::size_t i = from; i < to; ++i)
+            if (!requests[i].dest && wrote_[write++].laid)
+                fillFew(marks_.data() + requests[i].offset, 0, requests[i].size);
+    }
 }
 
 bool NetworkLink::oweWrites(std::size_t from, std::size_t to)
@@ -744,18 +771,24 @@ bool NetworkLink::oweWrites(std::size_t from, std::size_t to)
     const auto& requests = batch_.requests();
     if (!roomToOwe(keptBytes(from, to))) return false;
     // In queue order, as a file link owes writes on its copy: a read after a
-    // write sees it; one that can change nothing is not kept.
+    // write sees it; one that can change nothing is not kept. The reads are
+    // seen once the exchange is made (seeReads()).
+    reads_.clear();
+    wrote_.clear();
     for (std::size_t i = from; i < to; ++i) {
         const Batch::Request& r = requests[i];
-        if (r.size == 0) continue;
         if (r.dest) {
-            readAtPlace(r);
+            reads_.insert(reads_.end(), copy_.data() + r.offset, copy_.data() + r.offset + r.size);
             continue;
         }
         const std::uint8_t* data = batch_.writeBytes(r);
-        if (view_.needless(r.kind, r.offset, r.size, data)) continue;
-        log_.owe(r.kind, r.offset, r.size, data, batch_.extraBytes(r),
-                 view_.takes(r.kind, r.offset, r.size, data, copy_.data()));
+        if (r.size == 0 || view_.needless(r.kind, r.offset, r.size, data)) {
+            wrote_.push_back({WriteLog::kFolded, false});
+            continue;
+        }
+        const bool laid = view_.takes(r.kind, r.offset, r.size, data, copy_.data());
+        wrote_.push_back(
+            {log_.owe(r.kind, r.offset, r.size, data, batch_.extraBytes(r), laid), laid});
     }
     return true;
 }
@@ -777,6 +810,7 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
     body_.clear();
     told_.clear();
     reads_.clear();
+    wrote_.clear();
     const std::uint64_t seq = nextSeq_;
     // While writes are owed, new ones join them, so that none lands ahead of
     // them; they go again, all in one request as far as it holds them, once
@@ -807,23 +841,27 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
         // change nothing is not sent. Another is sent after what its program
         // read of its bytes and the host was not told, and logged with its
         // base until the host tells whether it landed.
+        wrote_.clear();
         for (std::size_t i = from; i < to; ++i) {
             const Batch::Request& r = requests[i];
-            if (r.size == 0) continue;
             if (r.dest) {
-                readAtPlace(r);
+                reads_.insert(reads_.end(), copy_.data() + r.offset,
+                              copy_.data() + r.offset + r.size);
                 continue;
             }
             const std::uint8_t* data = batch_.writeBytes(r);
             const std::uint8_t* extra = batch_.extraBytes(r);
-            if (view_.needless(r.kind, r.offset, r.size, data)) continue;
+            if (r.size == 0 || view_.needless(r.kind, r.offset, r.size, data)) {
+                wrote_.push_back({WriteLog::kFolded, false});
+                continue;
+            }
             const bool laid = view_.takes(r.kind, r.offset, r.size, data, copy_.data());
             if (body_.empty()) putPrefix();
             const bool bits = r.kind == Batch::Kind::Bits;
             if (!bits) tell(r.offset, r.size, body_);
             wire::putOperation(body_, bits ? wire::kWriteBits : wire::kWrite, r.offset, r.size,
                                data, extra);
-            log_.sent(seq, r.kind, r.offset, r.size, data, extra, laid);
+            wrote_.push_back({log_.sent(seq, r.kind, r.offset, r.size, data, extra, laid), laid});
             ++writes;
         }
     }
@@ -837,13 +875,7 @@ bool NetworkLink::sendWrites(std::size_t from, std::size_t to)
         // those of any request unanswered, and the exchange fails.
         if (!pump(false)) return false;
     }
-    std::size_t at = 0;
-    for (std::size_t i = from; i < to; ++i) {
-        const Batch::Request& r = requests[i];
-        if (!r.dest || r.size == 0) continue;
-        copyFew(static_cast<std::uint8_t*>(r.dest), reads_.data() + at, r.size);
-        at += r.size;
-    }
+    seeReads(from, to);
     return true;
 }
 

@@ -215,7 +215,7 @@ private:
     // its sequence number.
     std::uint64_t beginRequest(Kind kind, std::uint32_t body, std::uint32_t replyBytes);
     // The bytes of a request of the writes among [from, to), at most.
-    std::size_t mostBody(std::size_t from, std::size_t to);
+    std::size_t mostBody(std::size_t from, std::size_t to) const;
     // The operations a request of writes begins with, before its first.
     void putPrefix();
     // The writes among the batch's requests [from, to) sent as one request,
@@ -322,7 +322,7 @@ private:
     std::vector<std::uint8_t> body_; // the request being made
     // The program's writes whose fate the host has not told, in their order
     // (write_log.h).
-    WriteLog log_{view_, copy_, have_};
+    WriteLog log_{view_, copy_, have_, untold_};
     // Owes the writes among the batch's requests [from, to), judged on the
     // copy, after those owed; false (nothing done) past the bound.
     bool oweWrites(std::size_t from, std::size_t to);
@@ -330,13 +330,21 @@ private:
     std::size_t keptBytes(std::size_t from, std::size_t to) const;
     // Room for `bytes` more logged; past the bound, said once until all go.
     bool roomToOwe(std::size_t bytes);
-    // The read request `r` of the exchange served from the copy at its
-    // place: its bytes into reads_, and into the program's base.
-    void readAtPlace(const Batch::Request& r);
+    // The reads among the batch's requests [from, to), their bytes in
+    // reads_ and the writes' fate in wrote_: into their destinations, and
+    // into the base, where a later write of the exchange did not lay them.
+    void seeReads(std::size_t from, std::size_t to);
+    struct Wrote
+    {
+        std::size_t entry; // in log_, or WriteLog::kFolded
+        bool laid;
+    };
+    std::vector<Wrote> wrote_;       // the exchange's writes, in order
     std::size_t writesInFlight_ = 0; // requests of writes sent and not yet answered
     bool hostRefused_ = false;       // the last answer to writes was a refusal
     bool owedFullSaid_ = false;
     std::vector<std::uint8_t> marks_; // scratch, zero between uses
+    std::vector<std::size_t> after_;  // scratch: the write laid after a read
     std::vector<Span> told_;          // the bytes told in the request being made
     std::vector<std::uint8_t> reads_; // the exchange's reads, until it went out
 

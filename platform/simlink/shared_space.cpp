@@ -304,21 +304,29 @@ bool SharedSpace::exchangeOnCopy()
 {
     // In queue order: a read after a write of the exchange sees it, each
     // write judged against the copy as it would be against the space, and
-    // owed to it with the base it was judged on. What the program reads of
-    // the copy is seen at its place, from the copy's bytes (a later read may
-    // overwrite its destination): a write after it is judged over it.
+    // owed to it with the base it was judged on. The reads are owed at
+    // their place (from the copy's bytes: a later read may overwrite a
+    // destination) and seen once the exchange went through, as in the space.
     if (!roomToOwe()) return false;
     const bool see = readsSeen();
+    const bool writes = batch_.hasWrites();
+    if (writes) owed_.beginExchange();
+    judge_->beginExchange();
+    staged_.clear();
     for (const auto& r : batch_.requests()) {
-        if (r.size == 0) continue;
         if (r.dest) {
-            std::memcpy(r.dest, copy_.data() + r.offset, r.size);
-            if (see) owed_.saw(judge_, r.offset, r.size, copy_.data() + r.offset);
+            const std::uint8_t* bytes = copy_.data() + r.offset;
+            staged_.insert(staged_.end(), bytes, bytes + r.size);
+            if (see && writes) owed_.seenLater(judge_, r.offset, r.size, bytes);
         } else {
-            owed_.write(judge_, r.kind, r.offset, r.size, batch_.writeBytes(r),
-                        batch_.extraBytes(r), copy_.data());
+            judge_->wrote(owed_.write(judge_, r.kind, r.offset, r.size, batch_.writeBytes(r),
+                                      batch_.extraBytes(r), copy_.data()));
         }
     }
+    judge_->deliver(batch_, staged_, see);
+    if (see && !writes)
+        for (const auto& r : batch_.requests())
+            owed_.saw(judge_, r.offset, r.size, copy_.data() + r.offset);
     return true;
 }
 
@@ -513,8 +521,7 @@ bool SharedSpace::exchange(bool whole)
                 !transferAll(::pread, fd_, image_.data() + run.low, run.high - run.low, run.low))
                 return false;
     }
-    judge_->run(batch_, image_.data(), staged_, changed_, readsSeen(),
-                owesNothing_ ? &landed_ : nullptr);
+    judge_->run(batch_, image_.data(), staged_, changed_, owesNothing_ ? &landed_ : nullptr);
     if (whole) {
         if (!writeChanged()) return false;
     } else {
@@ -524,7 +531,7 @@ bool SharedSpace::exchange(bool whole)
                              run.writeHigh - run.writeLow, run.writeLow))
                 return false;
     }
-    judge_->deliver(batch_, staged_);
+    judge_->deliver(batch_, staged_, readsSeen());
     if (whole) {
         copy_.swap(image_);
         copiedAt_ = Clock::now();

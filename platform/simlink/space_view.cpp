@@ -8,7 +8,7 @@
 
 namespace simlink {
 
-SpaceView::SpaceView() : base_(kSpaceSize), read_(kSpaceSize) {}
+SpaceView::SpaceView() : base_(kSpaceSize), read_(kSpaceSize), marks_(kSpaceSize) {}
 
 void SpaceView::saw(std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes)
 {
@@ -55,13 +55,14 @@ bool SpaceView::lands(Batch::Kind kind, std::uint32_t offset, std::uint32_t size
 
 bool SpaceView::lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                     const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* space,
-                    bool* over)
+                    bool* over, bool* laid)
 {
     // One that can change nothing lays nothing either way: its bytes may not
     // even have been read from the space.
     const bool idle = size == 0 || needless(kind, offset, size, data);
     const bool goes = idle || lands(kind, offset, size, data, space);
     if (over) *over = goes;
+    if (laid) *laid = !idle && goes;
     if (idle || !goes) return false;
     Batch::layWrite(kind, base_.data() + offset, data, extra, size);
     return Batch::layWrite(kind, space + offset, data, extra, size);
@@ -95,22 +96,18 @@ void SpaceView::rebase(std::uint32_t offset, std::uint32_t size, const std::uint
 }
 
 void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
-                    Ranges& changed, bool see, std::vector<std::uint8_t>* landed)
+                    Ranges& changed, std::vector<std::uint8_t>* landed)
 {
     std::size_t readBytes = 0;
     for (const auto& r : batch.requests())
         if (r.dest) readBytes += r.size;
     staged.resize(readBytes);
     if (landed) landed->clear();
+    beginExchange();
     std::size_t at = 0;
     for (const auto& r : batch.requests()) {
         if (r.dest) {
-            // Seen here: a write after it in the exchange lands over what it read.
-            if (see)
-                sawOne<false>(base_.data() + r.offset, read_.data() + r.offset, nullptr,
-                              space + r.offset, staged.data() + at, r.size);
-            else
-                copyFew(staged.data() + at, space + r.offset, r.size);
+            copyFew(staged.data() + at, space + r.offset, r.size);
             at += r.size;
             continue;
         }
@@ -118,20 +115,53 @@ void SpaceView::run(const Batch& batch, std::uint8_t* space, std::vector<std::ui
             saw(r.offset, r.size, batch.writeBytes(r));
             continue;
         }
-        bool over = true;
-        if (lay(batch, r, space, &over)) changed.emplace_back(r.offset, r.offset + r.size);
+        bool over = true, laid = false;
+        if (lay(batch, r, space, &over, &laid)) changed.emplace_back(r.offset, r.offset + r.size);
+        wrote(laid);
         if (landed) landed->push_back(over ? 1 : 0);
     }
 }
 
-void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& staged) const
+void SpaceView::deliver(const Batch& batch, const std::vector<std::uint8_t>& staged, bool see)
 {
-    const std::uint8_t* bytes = staged.data();
-    for (const auto& r : batch.requests()) {
-        if (!r.dest || r.size == 0) continue;
-        copyFew(static_cast<std::uint8_t*>(r.dest), bytes, r.size);
-        bytes += r.size;
+    const auto& requests = batch.requests();
+    if (!see || !anyLaid_) {
+        // The base and the marks held apart from the loop: a byte stored may
+        // be any object's, so they would be looked up anew at each read.
+        std::uint8_t* const base = base_.data();
+        std::uint8_t* const read = read_.data();
+        const std::uint8_t* bytes = staged.data();
+        for (const auto& r : requests) {
+            if (!r.dest || r.size == 0) continue;
+            auto* dest = static_cast<std::uint8_t*>(r.dest);
+            if (see)
+                sawOne<false>(base + r.offset, read + r.offset, nullptr, bytes, dest, r.size);
+            else
+                copyFew(dest, bytes, r.size);
+            bytes += r.size;
+        }
+        return;
     }
+    // Last first: a byte a later write of the exchange laid keeps it, one
+    // it left out takes what the read showed.
+    const std::uint8_t* bytes = staged.data() + staged.size();
+    std::size_t write = laid_.size();
+    for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
+        if (r->dest) {
+            bytes -= r->size;
+            copyFew(static_cast<std::uint8_t*>(r->dest), bytes, r->size);
+            for (std::uint32_t i = 0; i < r->size; ++i) {
+                read_[r->offset + i] = 1;
+                if (!marks_[r->offset + i]) base_[r->offset + i] = bytes[i];
+            }
+        } else if (r->kind != Batch::Kind::Told && laid_[--write]) {
+            fillFew(marks_.data() + r->offset, 1, r->size);
+        }
+    }
+    write = 0;
+    for (const auto& r : requests)
+        if (!r.dest && r.kind != Batch::Kind::Told && laid_[write++])
+            fillFew(marks_.data() + r.offset, 0, r.size);
 }
 
 void SpaceView::deliverSpan(std::span<const Batch::Request> reads, const std::uint8_t* span,
@@ -210,13 +240,13 @@ bool OwedWrites::write(const View& view, Batch::Kind kind, std::uint32_t offset,
         std::memcpy(bytes_.data() + last->at, data, size);
         last->byBase = byBase;
     } else {
-        owed_.push_back({view, true, kind, offset, size, bytes_.size(), byBase});
+        owed_.push_back({view, true, kind, offset, size, bytes_.size(), byBase, false, exchange_});
         store(bytes_, *view, kind, offset, size, data, extra);
     }
     // One that gives way on the copy leaves it and the base as they are, as
     // it would the space: a read of the copy shows what the rule would lay.
-    if (view->takes(kind, offset, size, data, copy))
-        view->layTaken(kind, offset, size, data, extra, copy);
+    if (!view->takes(kind, offset, size, data, copy)) return false;
+    view->layTaken(kind, offset, size, data, extra, copy);
     return true;
 }
 
@@ -233,8 +263,31 @@ void OwedWrites::saw(const View& view, std::uint32_t offset, std::uint32_t size,
     if (last && !last->write && last->view == view && last->offset == offset &&
         last->size == size && std::memcmp(bytes_.data() + last->at, bytes, size) == 0)
         return;
-    owed_.push_back({view, false, Batch::Kind::Seen, offset, size, bytes_.size(), false});
+    owed_.push_back(
+        {view, false, Batch::Kind::Seen, offset, size, bytes_.size(), false, false, exchange_});
     bytes_.insert(bytes_.end(), bytes, bytes + size);
+}
+
+void OwedWrites::seenLater(const View& view, std::uint32_t offset, std::uint32_t size,
+                           const std::uint8_t* bytes)
+{
+    if (size == 0) return;
+    owed_.push_back(
+        {view, false, Batch::Kind::Seen, offset, size, bytes_.size(), false, true, exchange_});
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
+}
+
+void OwedWrites::seePending(Replay& r)
+{
+    for (const auto& [low, high] : r.pendingRanges)
+        for (std::uint32_t i = low; i < high; ++i)
+            if (r.pending[i]) {
+                r.base[i] = r.pendingBytes[i];
+                r.read[i] = 1;
+                r.known[i] = 1;
+                r.pending[i] = 0;
+            }
+    r.pendingRanges.clear();
 }
 
 OwedWrites::Replay& OwedWrites::replayOf(const SpaceView* view)
@@ -251,6 +304,8 @@ OwedWrites::Replay& OwedWrites::replayOf(const SpaceView* view)
     r.base.resize(kSpaceSize);
     r.read.resize(kSpaceSize);
     r.known.resize(kSpaceSize);
+    r.pending.resize(kSpaceSize);
+    r.pendingBytes.resize(kSpaceSize);
     return r;
 }
 
@@ -264,6 +319,16 @@ void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
         Replay& r = replayOf(o.view.get());
         const std::uint8_t* stored = bytes_.data() + o.at;
         const std::uint32_t end = o.offset + o.size;
+        if (o.exchange != r.exchange) {
+            seePending(r);
+            r.exchange = o.exchange;
+        }
+        if (!o.write && o.later) {
+            std::memcpy(r.pendingBytes.data() + o.offset, stored, o.size);
+            std::fill(r.pending.begin() + o.offset, r.pending.begin() + end, 1);
+            r.pendingRanges.emplace_back(o.offset, end);
+            continue;
+        }
         if (!o.write) {
             std::memcpy(r.base.data() + o.offset, stored, o.size);
             std::fill(r.read.begin() + o.offset, r.read.begin() + end, 1);
@@ -281,9 +346,13 @@ void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
                       k.data, o.size))
             continue;
         Batch::layWrite(o.kind, r.base.data() + o.offset, k.data, k.mask, o.size);
+        // A read of its exchange before it shows it no more.
+        std::fill(r.pending.begin() + o.offset, r.pending.begin() + end, 0);
         if (Batch::layWrite(o.kind, space + o.offset, k.data, k.mask, o.size))
             changed.emplace_back(o.offset, end);
     }
+    for (Replay& r : replays_)
+        if (r.view) seePending(r);
     // What the replay knows is each view's base now.
     for (const Owed& o : owed_) {
         Replay& r = replayOf(o.view.get());
@@ -293,8 +362,10 @@ void OwedWrites::settle(std::uint8_t* space, Ranges& changed)
                 r.known[i] = 0;
             }
     }
-    for (Replay& r : replays_)
+    for (Replay& r : replays_) {
         r.view = nullptr;
+        r.exchange = 0;
+    }
     // A host's many peers leave no more than a few kept.
     if (replays_.size() > 2) replays_.resize(2);
     clear();

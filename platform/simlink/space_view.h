@@ -132,11 +132,15 @@ public:
     // changed them.
     // `over`, when given, says whether it went over the space or could
     // change nothing (a host tells its peer so), as against left out.
+    // `laid`, when given, whether it was laid on the base.
     bool lay(Batch::Kind kind, std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
-             const std::uint8_t* extra, std::uint8_t* space, bool* over = nullptr);
-    bool lay(const Batch& batch, const Batch::Request& r, std::uint8_t* space, bool* over = nullptr)
+             const std::uint8_t* extra, std::uint8_t* space, bool* over = nullptr,
+             bool* laid = nullptr);
+    bool lay(const Batch& batch, const Batch::Request& r, std::uint8_t* space, bool* over = nullptr,
+             bool* laid = nullptr)
     {
-        return lay(r.kind, r.offset, r.size, batch.writeBytes(r), batch.extraBytes(r), space, over);
+        return lay(r.kind, r.offset, r.size, batch.writeBytes(r), batch.extraBytes(r), space, over,
+                   laid);
     }
     // A write made on a copy of the space, which the space itself judges
     // later: whether it goes over `copy` (taken as going over when there is
@@ -156,17 +160,32 @@ public:
     // One exchange of `batch` on `space` (the whole space's bytes) in queue
     // order, each write judged: the reads' bytes into `staged`, in order,
     // and the [low, high) ranges of the writes that changed bytes appended
-    // to `changed`. Each read is taken into the view at its place unless
-    // `see` is false (a host's reads for a peer, which are no read of the
-    // peer's program), and so is what a peer told (Batch::addTold): a write
-    // after it is judged over it. When `landed` is given, one byte a write,
-    // in order: 1 where it went over the space (or could change nothing), 0
-    // where it was left out.
+    // to `changed`; what a peer told (Batch::addTold) taken into the view at
+    // its place. The exchange's writes are judged over the base they were
+    // made on, with the exchange's own writes laid: its reads are seen once
+    // it has gone through (deliver()), for a value computed before them
+    // never goes over what they show. When `landed` is given, one byte a
+    // write, in order: 1 where it went over the space (or could change
+    // nothing), 0 where it was left out.
     void run(const Batch& batch, std::uint8_t* space, std::vector<std::uint8_t>& staged,
-             Ranges& changed, bool see, std::vector<std::uint8_t>* landed = nullptr);
+             Ranges& changed, std::vector<std::uint8_t>* landed = nullptr);
     // The reads of an exchange that went through: `staged` into their
-    // destinations (run() took them into the view).
-    void deliver(const Batch& batch, const std::vector<std::uint8_t>& staged) const;
+    // destinations, and seen unless `see` is false (a host's reads for a
+    // peer, which are no read of the peer's program). The base is then what
+    // the reads showed, with the exchange's writes laid after them on top.
+    void deliver(const Batch& batch, const std::vector<std::uint8_t>& staged, bool see = true);
+    // For an exchange judged elsewhere (on a copy): a new one begins, and
+    // its next write was laid on the base or not, as deliver() asks.
+    void beginExchange()
+    {
+        laid_.clear();
+        anyLaid_ = false;
+    }
+    void wrote(bool laid)
+    {
+        laid_.push_back(laid ? 1 : 0);
+        anyLaid_ = anyLaid_ || laid;
+    }
     // The same for `reads` alone, taken in one read of the space: `span`
     // holds their bytes from offset `low` on, a read of nothing's too. The
     // bytes seen are marked in `alsoMarked` as well, when given.
@@ -224,6 +243,10 @@ private:
                const std::uint8_t* space) const;
     std::vector<std::uint8_t> base_;
     std::vector<std::uint8_t> read_; // 1 where the program read the byte
+    // Of the exchange run: 1 a write laid on the base, in order.
+    std::vector<std::uint8_t> laid_;
+    bool anyLaid_ = false;
+    std::vector<std::uint8_t> marks_; // scratch, zero between uses
 };
 
 // What links made on a copy while the space's lock was missed, in their
@@ -246,7 +269,7 @@ public:
     // blind), owed unless it can change nothing: one that gives way on the
     // copy may find the space as its program read it when it is judged
     // there. Laid on `view`'s base and the copy only where it goes over the
-    // copy (SpaceView::takes). True when owed. One that repeats the range
+    // copy (SpaceView::takes). True when so laid. One that repeats the range
     // and kind of the same view's last owed use of those bytes takes its
     // place where judged in order the two give what the later gives alone,
     // so a pass that writes a value each time owes it once.
@@ -254,6 +277,14 @@ public:
                const std::uint8_t* data, const std::uint8_t* extra, std::uint8_t* copy);
     // The program read the copy: into its view, and owed for the writes after it.
     void saw(const View& view, std::uint32_t offset, std::uint32_t size, const std::uint8_t* bytes);
+    // An exchange with writes on the copy begins: its reads are owed at
+    // their place with seenLater(), and its view sees them once it went
+    // through (SpaceView::deliver), as they are judged in the space: the
+    // exchange's writes over the base they were made on, the reads then
+    // the base but where a later write of the exchange landed.
+    void beginExchange() { ++exchange_; }
+    void seenLater(const View& view, std::uint32_t offset, std::uint32_t size,
+                   const std::uint8_t* bytes);
     // Under the lock: everything owed, in order, on `space`; the [low, high)
     // ranges changed, sorted and apart, in `changed`. Each view is left with
     // the base the writes that landed give it, as if made under the lock: a
@@ -297,20 +328,29 @@ private:
         std::uint32_t offset, size;
         std::size_t at; // in bytes_: a write as store() keeps it, a read's bytes
         bool byBase;    // a write that went over its copy by its base
+        bool later;     // a read of an exchange with writes: seen at its end
+        std::uint64_t exchange;
     };
     // A view's base as the writes owed leave it while they are judged.
     struct Replay
     {
         const SpaceView* view = nullptr;
         std::vector<std::uint8_t> base, read, known;
+        // The reads of its exchange being replayed, seen at its end.
+        std::uint64_t exchange = 0;
+        std::vector<std::uint8_t> pending, pendingBytes;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> pendingRanges;
     };
     Replay& replayOf(const SpaceView* view);
+    // The reads pending in `r` taken into its base.
+    static void seePending(Replay& r);
     // The last entry owed that shares a byte with [offset, offset + size).
     Owed* lastOver(std::uint32_t offset, std::uint32_t size);
 
     std::vector<Owed> owed_;
     std::vector<std::uint8_t> bytes_;
     std::vector<Replay> replays_;
+    std::uint64_t exchange_ = 0;
 };
 
 } // namespace simlink

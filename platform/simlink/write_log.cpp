@@ -9,28 +9,48 @@
 
 namespace simlink {
 
+namespace {
+
+// A write kept, `size` bytes a lane: as OwedWrites::store keeps it (data,
+// mask, base, read), then which of its base an own write laid, and the
+// base, read marks and own marks it takes back to when left out.
+struct Lanes
+{
+    std::uint8_t *data, *mask, *base, *read, *own, *back, *backRead, *backOwn;
+};
+Lanes lanesOf(std::uint8_t* at, std::uint32_t size)
+{
+    const std::size_t n = size;
+    return {at, at + n, at + 2 * n, at + 3 * n, at + 4 * n, at + 5 * n, at + 6 * n, at + 7 * n};
+}
+
+} // namespace
+
 WriteLog::WriteLog(SpaceView& view, std::vector<std::uint8_t>& copy,
-                   std::vector<std::uint8_t>& have)
-    : view_(view), copy_(copy), have_(have), ownLaid_(kSpaceSize), covered_(kSpaceSize)
+                   std::vector<std::uint8_t>& have, std::vector<std::uint8_t>& untold)
+    : view_(view), copy_(copy), have_(have), untold_(untold), ownLaid_(kSpaceSize),
+      covered_(kSpaceSize)
 {
 }
 
 void WriteLog::keep(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
                     const std::uint8_t* data, const std::uint8_t* extra)
 {
-    // As OwedWrites::store keeps it, then which of its bytes' base an own
-    // write laid; a few bytes each, without a library call.
+    // A few bytes a lane, without a library call.
     const std::size_t at = bytes_.size();
     bytes_.resize(at + bytesOf(size));
-    std::uint8_t* to = bytes_.data() + at;
-    copyFew(to, data, size);
+    const Lanes l = lanesOf(bytes_.data() + at, size);
+    copyFew(l.data, data, size);
     if (kind == Batch::Kind::Bits)
-        copyFew(to + size, extra, size);
+        copyFew(l.mask, extra, size);
     else
-        fillFew(to + size, 0, size);
-    copyFew(to + 2 * std::size_t(size), view_.base(offset), size);
-    view_.readFlags(offset, size, to + 3 * std::size_t(size));
-    copyFew(to + 4 * std::size_t(size), ownLaid_.data() + offset, size);
+        fillFew(l.mask, 0, size);
+    copyFew(l.base, view_.base(offset), size);
+    view_.readFlags(offset, size, l.read);
+    copyFew(l.own, ownLaid_.data() + offset, size);
+    copyFew(l.back, l.base, size);
+    copyFew(l.backRead, l.read, size);
+    copyFew(l.backOwn, l.own, size);
     ++live_;
     liveBytes_ += bytesOf(size);
 }
@@ -41,16 +61,28 @@ void WriteLog::layTaken(const Entry& e, const std::uint8_t* data, const std::uin
     fillFew(ownLaid_.data() + e.offset, 1, e.size);
 }
 
-void WriteLog::sent(std::uint64_t seq, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
-                    const std::uint8_t* data, const std::uint8_t* extra, bool laid)
+std::size_t WriteLog::sent(std::uint64_t seq, Batch::Kind kind, std::uint32_t offset,
+                           std::uint32_t size, const std::uint8_t* data, const std::uint8_t* extra,
+                           bool laid)
 {
     entries_.push_back({seq, offset, size, bytes_.size(), kind, false, laid, false});
     keep(kind, offset, size, data, extra);
     if (laid) layTaken(entries_.back(), data, extra);
+    return entries_.size() - 1;
 }
 
-void WriteLog::owe(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
-                   const std::uint8_t* data, const std::uint8_t* extra, bool laid)
+void WriteLog::readBefore(std::size_t entry, std::uint32_t at, std::uint8_t value)
+{
+    const Entry& e = entries_[entry];
+    const Lanes l = lanesOf(bytes_.data() + e.at, e.size);
+    const std::uint32_t i = at - e.offset;
+    l.back[i] = value;
+    l.backRead[i] = 1;
+    l.backOwn[i] = 0;
+}
+
+std::size_t WriteLog::owe(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                          const std::uint8_t* data, const std::uint8_t* extra, bool laid)
 {
     Entry* last = nullptr;
     for (std::size_t i = entries_.size(); i-- > head_ && !last;) {
@@ -74,6 +106,7 @@ void WriteLog::owe(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
         ++owedCount_;
     }
     if (laid) layTaken({0, offset, size, 0, kind, true, laid, false}, data, extra);
+    return fold ? kFolded : entries_.size() - 1;
 }
 
 std::size_t WriteLog::sendOwed(std::vector<std::uint8_t>& body, std::size_t room, std::uint64_t seq)
@@ -88,7 +121,7 @@ std::size_t WriteLog::sendOwed(std::vector<std::uint8_t>& body, std::size_t room
         const std::size_t mark = body.size();
         const std::uint8_t* stored = bytes_.data() + e.at;
         const OwedWrites::Kept k = OwedWrites::kept(stored, e.size);
-        const std::uint8_t* own = stored + OwedWrites::stored(e.size);
+        const std::uint8_t* own = lanesOf(const_cast<std::uint8_t*>(stored), e.size).own;
         const bool bits = e.kind == Batch::Kind::Bits;
         const auto tells = [&](std::uint32_t b) {
             return k.read[b] && !(own[b] && covered_[e.offset + b]);
@@ -133,39 +166,44 @@ void WriteLog::finish(Entry& e)
 
 void WriteLog::unlay(std::size_t i)
 {
-    const Entry& l = entries_[i];
-    const std::uint8_t* stored = bytes_.data() + l.at;
-    const OwedWrites::Kept k = OwedWrites::kept(stored, l.size);
-    const std::uint8_t* own = stored + OwedWrites::stored(l.size);
+    const Entry& e = entries_[i];
+    const Lanes l = lanesOf(bytes_.data() + e.at, e.size);
     // A later write of a byte kept the base this one laid: it takes this
-    // one's instead. The first later write of it alone: it lays its own.
+    // one's instead, and where it would take back to what this one laid,
+    // what this one takes back to. The first later write of it alone.
     for (std::size_t j = i + 1; j < entries_.size(); ++j) {
         const Entry& m = entries_[j];
         if (m.done) continue;
-        const std::uint32_t low = std::max(l.offset, m.offset);
-        const std::uint32_t high = std::min(l.offset + l.size, m.offset + m.size);
-        std::uint8_t* later = bytes_.data() + m.at;
-        const OwedWrites::Kept mk = OwedWrites::kept(later, m.size);
-        std::uint8_t* mown = later + OwedWrites::stored(m.size);
+        const std::uint32_t low = std::max(e.offset, m.offset);
+        const std::uint32_t high = std::min(e.offset + e.size, m.offset + m.size);
+        const Lanes ml = lanesOf(bytes_.data() + m.at, m.size);
         for (std::uint32_t b = low; b < high; ++b) {
             if (covered_[b]) continue;
             covered_[b] = 1;
-            if (!mown[b - m.offset]) continue;
-            const_cast<std::uint8_t*>(mk.base)[b - m.offset] = k.base[b - l.offset];
-            const_cast<std::uint8_t*>(mk.read)[b - m.offset] = k.read[b - l.offset];
-            mown[b - m.offset] = own[b - l.offset];
+            const std::uint32_t at = b - e.offset, mat = b - m.offset;
+            if (ml.backOwn[mat]) {
+                ml.back[mat] = l.back[at];
+                ml.backRead[mat] = l.backRead[at];
+                ml.backOwn[mat] = l.backOwn[at];
+            }
+            if (!ml.own[mat]) continue;
+            ml.base[mat] = l.base[at];
+            ml.read[mat] = l.read[at];
+            ml.own[mat] = l.own[at];
         }
     }
     // Elsewhere the base, unless the program read the byte since, and the
     // copy, which waits for the host's value before it is read again.
-    for (std::uint32_t b = l.offset; b < l.offset + l.size; ++b) {
+    for (std::uint32_t b = e.offset; b < e.offset + e.size; ++b) {
         if (std::exchange(covered_[b], 0)) continue;
-        const std::uint32_t at = b - l.offset;
+        const std::uint32_t at = b - e.offset;
         if (ownLaid_[b]) {
-            view_.rebase(b, 1, k.base + at, k.read + at);
-            ownLaid_[b] = own[at];
+            // The host's view of the byte may be another: it is told anew.
+            view_.rebase(b, 1, l.back + at, l.backRead + at);
+            ownLaid_[b] = l.backOwn[at];
+            untold_[b] = l.backRead[at];
         }
-        copy_[b] = k.base[at];
+        copy_[b] = l.base[at];
         have_[b] = 0;
     }
     for (std::size_t j = i + 1; j < entries_.size(); ++j)
@@ -174,16 +212,19 @@ void WriteLog::unlay(std::size_t i)
 
 void WriteLog::layLanded(std::size_t i)
 {
-    const Entry& l = entries_[i];
-    const OwedWrites::Kept kw = OwedWrites::kept(bytes_.data() + l.at, l.size);
+    const Entry& e = entries_[i];
+    const Lanes l = lanesOf(bytes_.data() + e.at, e.size);
     for (std::size_t j = i + 1; j < entries_.size(); ++j)
         if (!entries_[j].done) fillFew(covered_.data() + entries_[j].offset, 1, entries_[j].size);
-    for (std::uint32_t b = l.offset; b < l.offset + l.size; ++b) {
-        const std::uint32_t at = b - l.offset;
-        if (covered_[b] || *view_.base(b) != kw.base[at]) continue;
-        std::uint8_t byte = kw.base[at];
-        Batch::layWrite(l.kind, &byte, kw.data + at, kw.mask + at, 1);
-        view_.rebase(b, 1, &byte, kw.read + at);
+    // Its bytes whose base is still the one it was judged on, or the read
+    // of its exchange before it.
+    for (std::uint32_t b = e.offset; b < e.offset + e.size; ++b) {
+        const std::uint32_t at = b - e.offset;
+        const std::uint8_t now = *view_.base(b);
+        if (covered_[b] || (now != l.base[at] && now != l.back[at])) continue;
+        std::uint8_t byte = now;
+        Batch::layWrite(e.kind, &byte, l.data + at, l.mask + at, 1);
+        view_.rebase(b, 1, &byte, now == l.base[at] ? l.read + at : l.backRead + at);
         copy_[b] = byte;
         ownLaid_[b] = 1;
     }
@@ -233,7 +274,7 @@ void WriteLog::refuse(std::uint64_t seq, bool dropThem)
             if (m.done || !(m.offset < l.offset + l.size && l.offset < m.offset + m.size)) continue;
             std::uint8_t* later = bytes_.data() + m.at;
             const std::uint8_t* earlier = bytes_.data() + l.at;
-            const std::uint8_t* own = later + OwedWrites::stored(m.size);
+            const std::uint8_t* own = lanesOf(later, m.size).own;
             const bool same =
                 m.owed && m.laid && l.laid && m.offset == l.offset && m.size == l.size &&
                 m.kind == l.kind &&
@@ -241,9 +282,19 @@ void WriteLog::refuse(std::uint64_t seq, bool dropThem)
                      ? std::memcmp(later + m.size, earlier + l.size, l.size) == 0
                      : std::all_of(own, own + m.size, [](std::uint8_t b) { return b; }));
             if (same) {
-                // Its base, which was read, and whose base its own write laid.
-                std::memcpy(later + 2 * std::size_t(m.size), earlier + 2 * std::size_t(l.size),
-                            3 * std::size_t(l.size));
+                // Its base, which was read, and whose base its own write laid,
+                // and what it takes back to where that was this one's.
+                const Lanes ml = lanesOf(later, m.size);
+                const Lanes ll = lanesOf(const_cast<std::uint8_t*>(earlier), l.size);
+                copyFew(ml.base, ll.base, m.size);
+                copyFew(ml.read, ll.read, m.size);
+                copyFew(ml.own, ll.own, m.size);
+                for (std::uint32_t b = 0; b < m.size; ++b)
+                    if (ml.backOwn[b]) {
+                        ml.back[b] = ll.back[b];
+                        ml.backRead[b] = ll.backRead[b];
+                        ml.backOwn[b] = ll.backOwn[b];
+                    }
                 finish(l);
             }
             break;

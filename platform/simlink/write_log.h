@@ -24,14 +24,16 @@ namespace simlink {
 class WriteLog
 {
 public:
-    // The program's base, and the link's copy of the space with which of its
-    // bytes hold the host's value: what the log lays and takes back.
-    WriteLog(SpaceView& view, std::vector<std::uint8_t>& copy, std::vector<std::uint8_t>& have);
+    // The program's base, the link's copy of the space with which of its
+    // bytes hold the host's value, and which bytes read the host is to be
+    // told of: what the log lays and takes back.
+    WriteLog(SpaceView& view, std::vector<std::uint8_t>& copy, std::vector<std::uint8_t>& have,
+             std::vector<std::uint8_t>& untold);
 
     // What may be kept at once, bases counted.
     static constexpr std::size_t kMostBytes = OwedWrites::kMostBytes;
     // What a write of `size` bytes takes kept.
-    static std::size_t bytesOf(std::uint32_t size) { return OwedWrites::stored(size) + size; }
+    static std::size_t bytesOf(std::uint32_t size) { return 8 * std::size_t(size); }
 
     bool empty() const { return live_ == 0; }
     // Writes owed: to go again.
@@ -40,16 +42,22 @@ public:
     bool roomFor(std::size_t bytes) const { return liveBytes_ + bytes <= kMostBytes; }
 
     // A write sent in request `seq`; `laid` when it went over the copy, and
-    // is then laid on the base and the copy.
-    void sent(std::uint64_t seq, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
-              const std::uint8_t* data, const std::uint8_t* extra, bool laid);
+    // is then laid on the base and the copy. Its number in the log.
+    std::size_t sent(std::uint64_t seq, Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                     const std::uint8_t* data, const std::uint8_t* extra, bool laid);
+    // The program read byte `at` as `value` in the exchange of write
+    // `entry` (laid), before it: left out, the write takes the byte back to
+    // that, not to the base it was judged on.
+    void readBefore(std::size_t entry, std::uint32_t at, std::uint8_t value);
+    static constexpr std::size_t kFolded = static_cast<std::size_t>(-1);
     // A write made while others are owed: owed after them, judged on the
     // copy as sent() does. The same bytes written again, with nothing read
     // since but what the last owed write of them laid, take its place:
     // judged in order the two give what the later gives alone, so a pass
-    // that writes a value each time through a hold keeps it once.
-    void owe(Batch::Kind kind, std::uint32_t offset, std::uint32_t size, const std::uint8_t* data,
-             const std::uint8_t* extra, bool laid);
+    // that writes a value each time through a hold keeps it once. Its
+    // number in the log, or kFolded.
+    std::size_t owe(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
+                    const std::uint8_t* data, const std::uint8_t* extra, bool laid);
     // The program read [offset, offset + size): its base there is no write
     // of its own.
     void read(std::uint32_t offset, std::uint32_t size)
@@ -84,7 +92,7 @@ private:
     {
         std::uint64_t seq; // of the request it went in, while not owed
         std::uint32_t offset, size;
-        std::size_t at; // in bytes_: OwedWrites::store's, then ownLaid_'s flags
+        std::size_t at; // in bytes_: its lanes (write_log.cpp)
         Batch::Kind kind;
         bool owed;
         bool laid;
@@ -107,6 +115,7 @@ private:
     SpaceView& view_;
     std::vector<std::uint8_t>& copy_;
     std::vector<std::uint8_t>& have_;
+    std::vector<std::uint8_t>& untold_;
     std::vector<Entry> entries_;
     std::vector<std::uint8_t> bytes_;
     std::size_t head_ = 0; // entries before it are done

@@ -94,9 +94,7 @@ TEST_F(InFlight, AWriteLostWithItsConnectionGoesAgainOnTheNext)
         NetworkLink link("127.0.0.1", relay.port());
         link.setLog([](const std::string&) {});
         ASSERT_TRUE(link.open());
-        std::uint16_t shown = 0;
-        ASSERT_TRUE(readNow(link, kWord, shown));
-        ASSERT_EQ(shown, 5000);
+        ASSERT_TRUE(readsUntil(link, 5000));
 
         relay.setHoldRequests(loss.requestsHeld);
         relay.setDelay(loss.delay);

@@ -192,14 +192,17 @@ TEST(SpaceView, AnotherProgramsNewerValueStandsOverAStaleWrite)
     ASSERT_TRUE(simlink::readNow(hardware, kAt, word));
     EXPECT_EQ(word, 6100);
 
-    // A read is taken at its place in the exchange: a write queued after it
-    // goes over what it showed.
+    // A write queued after a read of its bytes was made before that read;
+    // what the read showed is the base of the next.
     ASSERT_TRUE(simlink::writeNow<std::uint16_t>(hardware, kAt, 6200));
-    const std::uint16_t next = 6300;
-    ASSERT_TRUE(link.read(kAt, 2, &word) && link.write(kAt, 2, &next) && link.process());
+    const std::uint16_t stale = 6300;
+    ASSERT_TRUE(link.read(kAt, 2, &word) && link.write(kAt, 2, &stale) && link.process());
     EXPECT_EQ(word, 6200);
     ASSERT_TRUE(simlink::readNow(hardware, kAt, word));
-    EXPECT_EQ(word, 6300) << "over the exchange's own read";
+    EXPECT_EQ(word, 6200) << "written over with the exchange's own read";
+    ASSERT_TRUE(simlink::writeNow<std::uint16_t>(link, kAt, 6400));
+    ASSERT_TRUE(simlink::readNow(hardware, kAt, word));
+    EXPECT_EQ(word, 6400) << "judged over what the read showed";
 
     // Bytes the program only writes go as they are, as over the network.
     ASSERT_TRUE(simlink::writeNow<std::uint16_t>(link, 0x3110, 1));

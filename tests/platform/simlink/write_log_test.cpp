@@ -23,6 +23,7 @@ struct Step
         Other,
         Sent,
         Owe,
+        Under,
         Landed,
         LeftOut,
         Refused,
@@ -65,6 +66,11 @@ Step sent(std::uint64_t seq, std::uint16_t v, bool laid = true)
 Step owe(std::uint16_t v)
 {
     return {Step::Owe, v};
+}
+// The exchange of the last write read `v` before it.
+Step under(std::uint16_t v)
+{
+    return {Step::Under, v};
 }
 Step landed(std::uint64_t seq)
 {
@@ -129,6 +135,20 @@ const Case kCases[] = {
      5100,
      5100,
      false,
+     0,
+     true},
+    {"a read before the write in its exchange: left out, the write takes the base back to it",
+     {read(5000), sent(0, 5100), under(6000), leftOut(0)},
+     6000,
+     5000,
+     false,
+     0,
+     true},
+    {"the same, the write landed",
+     {read(5000), sent(0, 5100), under(6000), landed(0)},
+     5100,
+     5100,
+     true,
      0,
      true},
     {"one left out on a stale copy that the space took is laid",
@@ -227,8 +247,9 @@ TEST(WriteLog, KeepsEachWriteUntilTheHostTellsItsFate)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         SpaceView view;
-        std::vector<std::uint8_t> copy(kSpaceSize), have(kSpaceSize);
-        WriteLog log(view, copy, have);
+        std::vector<std::uint8_t> copy(kSpaceSize), have(kSpaceSize), untold(kSpaceSize);
+        WriteLog log(view, copy, have, untold);
+        std::size_t last = 0;
         for (const Step& s : c.steps) {
             std::uint8_t bytes[2] = {static_cast<std::uint8_t>(s.value),
                                      static_cast<std::uint8_t>(s.value >> 8)};
@@ -243,7 +264,11 @@ TEST(WriteLog, KeepsEachWriteUntilTheHostTellsItsFate)
                 put(copy, s.value);
                 break;
             case Step::Sent:
-                log.sent(s.seq, Batch::Kind::Seen, kAt, 2, bytes, nullptr, s.laid);
+                last = log.sent(s.seq, Batch::Kind::Seen, kAt, 2, bytes, nullptr, s.laid);
+                break;
+            case Step::Under:
+                log.readBefore(last, kAt, bytes[0]);
+                log.readBefore(last, kAt + 1, bytes[1]);
                 break;
             case Step::Owe:
                 log.owe(Batch::Kind::Seen, kAt, 2, bytes, nullptr, s.laid);
@@ -294,8 +319,8 @@ TEST(WriteLog, KeepsEachWriteUntilTheHostTellsItsFate)
 TEST(WriteLog, RefusesMoreThanItsBound)
 {
     SpaceView view;
-    std::vector<std::uint8_t> copy(kSpaceSize), have(kSpaceSize);
-    WriteLog log(view, copy, have);
+    std::vector<std::uint8_t> copy(kSpaceSize), have(kSpaceSize), untold(kSpaceSize);
+    WriteLog log(view, copy, have, untold);
     EXPECT_TRUE(log.roomFor(WriteLog::kMostBytes));
     const std::uint8_t big[4096] = {};
     std::size_t kept = 0;
