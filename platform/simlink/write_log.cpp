@@ -89,8 +89,11 @@ std::size_t WriteLog::owe(Batch::Kind kind, std::uint32_t offset, std::uint32_t 
         Entry& e = entries_[i];
         if (!e.done && e.offset < offset + size && offset < e.offset + e.size) last = &e;
     }
+    // Only the same bytes again: one that went over by finding its own bytes
+    // there, and the later over it, would land where the later alone does not.
     bool fold = laid && last && last->owed && last->laid && last->offset == offset &&
-                last->size == size && last->kind == kind;
+                last->size == size && last->kind == kind &&
+                std::memcmp(bytes_.data() + last->at, data, size) == 0;
     if (fold) {
         std::uint8_t* stored = bytes_.data() + last->at;
         const OwedWrites::Kept k = OwedWrites::kept(stored, size);
@@ -277,7 +280,7 @@ void WriteLog::refuse(std::uint64_t seq, bool dropThem)
             const std::uint8_t* own = lanesOf(later, m.size).own;
             const bool same =
                 m.owed && m.laid && l.laid && m.offset == l.offset && m.size == l.size &&
-                m.kind == l.kind &&
+                m.kind == l.kind && std::memcmp(later, earlier, l.size) == 0 &&
                 (m.kind == Batch::Kind::Bits
                      ? std::memcmp(later + m.size, earlier + l.size, l.size) == 0
                      : std::all_of(own, own + m.size, [](std::uint8_t b) { return b; }));

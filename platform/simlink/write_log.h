@@ -51,8 +51,8 @@ public:
     void readBefore(std::size_t entry, std::uint32_t at, std::uint8_t value);
     static constexpr std::size_t kFolded = static_cast<std::size_t>(-1);
     // A write made while others are owed: owed after them, judged on the
-    // copy as sent() does. The same bytes written again, with nothing read
-    // since but what the last owed write of them laid, take its place:
+    // copy as sent() does. The same value written again, with nothing read
+    // since but what the last owed write of it laid, takes its place:
     // judged in order the two give what the later gives alone, so a pass
     // that writes a value each time through a hold keeps it once. Its
     // number in the log, or kFolded.
