@@ -12,6 +12,7 @@
 
 #include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -37,21 +38,29 @@ void exchangesOfFortyReads(benchmark::State& state, Link& link)
 }
 
 // Forty writes of mixed widths, each a new value, in one exchange.
-void exchangesOfFortyWrites(benchmark::State& state, Link& link,
-                            const simlink::NetworkLink* network)
+void exchangesOfFortyWrites(benchmark::State& state, Link& link, simlink::NetworkLink* network)
 {
     constexpr std::array<std::uint32_t, 4> kSizes{1, 2, 4, 8};
     std::array<std::uint8_t, 8> value{};
     std::uint8_t n = 0;
     const auto before = network ? network->counts() : simlink::NetworkLink::Counts{};
+    std::int64_t failed = 0, sent = 0;
     for (auto _ : state) {
         value.fill(++n);
         bool ok = true;
         for (std::uint32_t i = 0; i < 40; ++i)
             ok = ok && link.write(0x0200 + i * 0x40, kSizes[i % 4], value.data());
         ok = ok && link.process();
-        benchmark::DoNotOptimize(ok);
+        failed += ok ? 0 : 1;
+        // The host's answers taken now and then, untimed: a link faster than
+        // its host would otherwise meet its bound on writes in flight.
+        if (network && ++sent % 32 == 0) {
+            state.PauseTiming();
+            network->drain(std::chrono::seconds(5));
+            state.ResumeTiming();
+        }
     }
+    state.counters["failed_per_call"] = double(failed) / double(state.iterations());
     if (network) {
         const double calls = double(state.iterations());
         state.counters["round_trips_per_call"] =
