@@ -361,6 +361,18 @@ bool SharedSpace::readWhole()
 
 bool SharedSpace::writeChanged()
 {
+    // A peer's request may change tens of thousands of bytes apart: the whole
+    // space was read under the exclusive lock, so the bytes between two
+    // changed ranges go back as they are, in one call where that costs less.
+    std::sort(changed_.begin(), changed_.end());
+    std::size_t apart = 0;
+    for (const auto& range : changed_) {
+        if (apart > 0 && range.first <= changed_[apart - 1].second + Run::kCall / 2)
+            changed_[apart - 1].second = std::max(changed_[apart - 1].second, range.second);
+        else
+            changed_[apart++] = range;
+    }
+    changed_.resize(apart);
     for (const auto& [low, high] : changed_)
         if (!transferAll(::pwrite, fd_, image_.data() + low, high - low, low)) return false;
     return true;
@@ -539,76 +551,79 @@ bool SharedSpace::exchange(bool whole)
     return true;
 }
 
-void SharedSpace::take(Run& run, const Piece& p)
+void SharedSpace::take(Run& run, const Run& more)
 {
     // Bytes between two values are read first, to be written back as they are.
-    run.readFirst = run.readFirst || p.read || p.needsSpace || p.low > run.high;
-    run.high = std::max(run.high, p.high);
-    if (!p.read) {
-        run.writeLow = std::min(run.writeLow, p.low);
-        run.writeHigh = std::max(run.writeHigh, p.high);
-    }
+    run.readFirst = run.readFirst || more.readFirst || more.low > run.high;
+    run.high = std::max(run.high, more.high);
+    run.writeLow = std::min(run.writeLow, more.writeLow);
+    run.writeHigh = std::max(run.writeHigh, more.writeHigh);
 }
 
 void SharedSpace::planRuns()
 {
     pieces_.clear();
-    writesSoFar_.clear();
     // What a peer tells changes its base within the exchange: every write
     // is then judged against the space's own bytes.
     const bool told = std::any_of(batch_.requests().begin(), batch_.requests().end(),
                                   [](const auto& r) { return r.kind == Batch::Kind::Told; });
+    // The bytes the exchange's writes so far give, one look at each byte of
+    // a request however many writes came before it: a peer's request may
+    // hold tens of thousands.
+    if (written_.empty()) written_.resize(kSpaceSize);
     for (const auto& r : batch_.requests()) {
         if (r.size == 0 || (!r.dest && r.kind == Batch::Kind::Told)) continue;
+        const std::uint8_t* marks = written_.data() + r.offset;
         if (!r.dest) {
             // A write that can change nothing is neither read for nor written,
             // unless an earlier write of the exchange left its base otherwise.
             if (!told && judge_->needless(r.kind, r.offset, r.size, batch_.writeBytes(r)) &&
-                std::none_of(writesSoFar_.begin(), writesSoFar_.end(), [&](const auto* w) {
-                    return w->offset < r.offset + r.size && r.offset < w->offset + w->size;
-                }))
+                !std::memchr(marks, 1, r.size))
                 continue;
-            writesSoFar_.push_back(&r);
+            std::memset(written_.data() + r.offset, 1, r.size);
             // A write over bytes seen is judged against the space's own.
             const bool judged =
                 told || r.kind != Batch::Kind::Seen || judge_->seenAny(r.offset, r.size);
             pieces_.push_back({r.offset, r.offset + r.size, false, judged});
             continue;
         }
-        // A read whose bytes an earlier write of the exchange gave reads
-        // them from the copy, never from the file.
-        const bool covered =
-            std::any_of(writesSoFar_.begin(), writesSoFar_.end(), [&](const auto* w) {
-                return w->offset <= r.offset && r.offset + r.size <= w->offset + w->size;
-            });
-        if (!covered) pieces_.push_back({r.offset, r.offset + r.size, true, false});
+        // A read whose bytes earlier writes of the exchange gave reads them
+        // from the copy, never from the file: each of those writes lands
+        // whole, or is judged against the space its run reads first.
+        if (std::memchr(marks, 0, r.size))
+            pieces_.push_back({r.offset, r.offset + r.size, true, false});
     }
+    for (const Piece& p : pieces_)
+        if (!p.read) std::memset(written_.data() + p.low, 0, p.high - p.low);
     std::sort(pieces_.begin(), pieces_.end(),
               [](const Piece& a, const Piece& b) { return a.low < b.low; });
     // Reads next to each other are one read whatever else the cut does: the
-    // main read's hundreds of values then weigh as one.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const Piece p = pieces_[i];
-        Piece* last = kept > 0 ? &pieces_[kept - 1] : nullptr;
-        if (last && p.read && last->read && p.low <= last->high + Run::kCall)
-            last->high = std::max(last->high, p.high);
+    // main read's hundreds of values then weigh as one. Values closer than
+    // kNear share a run whatever else: parted, they would save a few hundred
+    // bytes copied for another call, and the cut below then weighs a few
+    // hundred clumps at most however many values the exchange holds.
+    clumps_.clear();
+    for (const Piece& p : pieces_) {
+        const Run one{p.low, p.high, p.read || p.needsSpace, p.read ? kSpaceSize : p.low,
+                      p.read ? 0 : p.high};
+        Run* last = clumps_.empty() ? nullptr : &clumps_.back();
+        const bool readsAlone = last && p.read && last->writeLow >= last->writeHigh;
+        if (last && p.low <= last->high + (readsAlone ? Run::kCall : Run::kNear))
+            take(*last, one);
         else
-            pieces_[kept++] = p;
+            clumps_.push_back(one);
     }
-    pieces_.resize(kept);
-    // The cheapest cut of the sorted values into runs, each run one range
-    // read and one range written back: a call costs about as much as copying
-    // tens of KiB, so values far apart still share a run when that saves a
-    // call.
-    const std::size_t n = pieces_.size();
+    // The cheapest cut of the clumps into runs, each run one range read and
+    // one range written back: a call costs about as much as copying tens of
+    // KiB, so values far apart still share a run when that saves a call.
+    const std::size_t n = clumps_.size();
     best_.assign(n + 1, {});
     for (std::size_t j = 1; j <= n; ++j)
         best_[j].cost = std::numeric_limits<std::uint64_t>::max();
     for (std::size_t i = 0; i < n; ++i) {
-        Run run{pieces_[i].low, pieces_[i].low, false, kSpaceSize, 0};
+        Run run{clumps_[i].low, clumps_[i].low, false, kSpaceSize, 0};
         for (std::size_t j = i; j < n; ++j) {
-            take(run, pieces_[j]);
+            take(run, clumps_[j]);
             const std::uint64_t c = best_[i].cost + run.cost();
             // A run only grows: past the cheapest whole cut found, so does
             // every cut that holds it.

@@ -137,7 +137,8 @@ private:
     void flushOwed();
     // Under the lock: the whole space into image_.
     bool readWhole();
-    // Under the exclusive lock: the ranges of image_ in changed_ into the file.
+    // Under the exclusive lock, the whole space in image_: its ranges in changed_
+    // into the file, those near each other in one call.
     bool writeChanged();
     // Under the lock: the whole space read, what is owed laid on it and
     // written, and the result kept as the copy, fresh from now.
@@ -157,7 +158,8 @@ private:
     // bytes it touches.
     bool exchange(bool whole);
     // Sorts the requested ranges of an exchange with writes into runs of
-    // nearby values, each read and written in at most one call apiece.
+    // nearby values, each read and written in at most one call apiece; in
+    // about linear time in the requests.
     void planRuns();
     // The reads of a batch without writes, taken in one read of their span.
     bool readSpan();
@@ -187,19 +189,22 @@ private:
         // A call counted as the bytes it could have copied meanwhile; a byte
         // written costs about two read.
         static constexpr std::uint32_t kCall = 32768;
+        // Values closer than that always share a run.
+        static constexpr std::uint32_t kNear = 256;
         std::uint64_t cost() const
         {
             return (readFirst ? kCall + (high - low) : 0) +
                    (writeLow < writeHigh ? kCall + 2 * (writeHigh - writeLow) : 0);
         }
     };
-    // Widens `run` to hold `p`, which begins at or after its start.
-    static void take(Run& run, const Piece& p);
+    // Widens `run` to hold `more`, which begins at or after its start.
+    static void take(Run& run, const Run& more);
     std::vector<Piece> pieces_;
-    std::vector<const Batch::Request*> writesSoFar_;
+    std::vector<std::uint8_t> written_; // 1 where the exchange's writes so far lie
+    std::vector<Run> clumps_;           // the pieces sorted, the near ones joined
     std::vector<Run> runs_;
-    // The cheapest runs of the first k values: their cost, and the last of
-    // them, which begins at value `from`.
+    // The cheapest runs of the first k clumps: their cost, and the last of
+    // them, which begins at clump `from`.
     struct Cut
     {
         std::uint64_t cost = 0;

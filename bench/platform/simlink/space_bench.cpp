@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using simlink::Link;
 using simlink::SharedSpace;
@@ -114,6 +115,34 @@ void serverPasses(benchmark::State& state, Link& link, const simlink::NetworkLin
     }
 }
 
+// One exchange as a host applies a peer's request of the largest size: `count`
+// one-byte writes, `step` bytes apart, judged by the peer's view, after each
+// write a read of the byte before it when `reads` (the bound on a request
+// then holds half as many writes). The whole exchange holds the space's lock.
+void exchangesOfOneByteWrites(benchmark::State& state, SharedSpace& space, std::uint32_t count,
+                              std::uint32_t step, bool reads)
+{
+    const auto peer = std::make_shared<simlink::SpaceView>();
+    std::vector<std::uint8_t> got(count);
+    std::uint8_t value = 0;
+    space.setOwesNothing(true);
+    for (auto _ : state) {
+        ++value;
+        space.judgeBy(peer);
+        bool ok = true;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            ok = space.write(1 + i * step, 1, &value) && ok;
+            if (reads) ok = space.read(i * step, 1, got.data() + i) && ok;
+        }
+        ok = space.process() && ok;
+        if (!ok) {
+            state.SkipWithError("the exchange failed");
+            return;
+        }
+    }
+    state.counters["writes"] = count;
+}
+
 // A host serving a fresh space on loopback, reached by a network link.
 template <typename Run> void withServedSpace(benchmark::State& state, Run run)
 {
@@ -166,6 +195,27 @@ static void NetworkLinkExchangeOfFortyWrites(benchmark::State& state)
     });
 }
 BENCHMARK(NetworkLinkExchangeOfFortyWrites);
+
+// Target: a few milliseconds at most for any request a host accepts,
+// however its writes lie: about as long as the same number side by side.
+static void SharedSpaceLargestRequest(benchmark::State& state)
+{
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    const auto step = static_cast<std::uint32_t>(state.range(1));
+    const bool reads = state.range(2) != 0;
+    benchsupport::withScratchSpace(state, "largest", [&](Link& link) {
+        exchangesOfOneByteWrites(state, static_cast<SharedSpace&>(link), count, step, reads);
+    });
+}
+// The largest request of one-byte writes (19659 of 10 bytes each in 196608)
+// side by side and at every third byte; fewer at every third byte; and
+// half as many, each with a read of the byte before it.
+BENCHMARK(SharedSpaceLargestRequest)
+    ->Args({19659, 1, 0})
+    ->Args({19659, 3, 0})
+    ->Args({10000, 3, 0})
+    ->Args({9700, 3, 1})
+    ->Unit(benchmark::kMillisecond);
 
 static void SharedSpaceServerPass(benchmark::State& state)
 {

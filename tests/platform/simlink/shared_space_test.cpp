@@ -18,6 +18,7 @@
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using simlink::SharedSpace;
@@ -171,7 +172,7 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
         bool write;
         std::uint32_t offset, size;
     };
-    const std::vector<std::vector<Op>> exchanges = {
+    std::vector<std::vector<Op>> exchanges = {
         // adjacent writes, one far away
         {{true, 0x07C8, 4}, {true, 0x07CC, 2}, {true, 0x07CE, 2}, {true, 0x2EE0, 4}},
         // writes with bytes between them
@@ -209,17 +210,51 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
          {false, 0x07BD, 2}},
         // the same, alone
         {{false, 0x4000, 2}, {true, 0x4000, 2}, {false, 0x4000, 2}},
+        // a peer's request of thousands of values, below
+        {},
+        // a read next to a long write, and values just within and past the
+        // distance that always shares a run
+        {{false, 0x1FF0, 8},
+         {true, 0x2000, 0x3000},
+         {true, 0x9000, 2},
+         {false, 0x9000 + 2 + 256, 1},
+         {false, 0x9000 + 2 + 256 + 1 + 257, 1},
+         {true, 0x9000 + 2 + 256 + 1 + 257 + 1 + 257, 1}},
     };
+    // The peer's request: one-byte writes at every third byte, each with a
+    // read of the byte before it; two-byte writes over some of them, later
+    // in the queue; a block of adjacent writes read across two of them and
+    // past its end; reads across written bytes and the bytes between them.
+    auto& many = exchanges[exchanges.size() - 2];
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        many.push_back({true, 0x1001 + 3 * i, 1});
+        many.push_back({false, 0x1000 + 3 * i, 1});
+    }
+    for (std::uint32_t i = 0; i < 300; ++i)
+        many.push_back({true, 0x1000 + 30 * i, 2});
+    for (std::uint32_t i = 0; i < 500; ++i)
+        many.push_back({true, 0x8000 + 2 * i, 2});
+    for (const auto& [offset, size] : {std::pair<std::uint32_t, std::uint32_t>{0x8001, 2},
+                                       {0x8000 + 999, 2},
+                                       {0x1000, 7},
+                                       {0x1001 + 3 * 2999, 1},
+                                       {0x0FF0, 0x40}})
+        many.push_back({false, offset, size});
     ASSERT_TRUE(SharedSpace::create(file, error)) << error;
     SharedSpace other(file);
     ASSERT_TRUE(other.open());
     std::vector<std::uint8_t> all(simlink::kSpaceSize);
     int n = 0;
     // Each exchange on a link that never saw the space, and on one that read
-    // it all just before: its writes then go out judged against the space.
+    // it all just before: its writes then go out judged against the space;
+    // and on one that keeps a copy, taken in a moment another process let
+    // the lock go: the exchange then works on the whole space.
+    const int bridge = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(bridge, 0);
     for (const auto& ops : exchanges)
-        for (const bool seen : {false, true}) {
-            SCOPED_TRACE("exchange " + std::to_string(n) + (seen ? ", the space seen" : ""));
+        for (const auto& [seen, copied] : {std::pair{false, false}, {true, false}, {true, true}}) {
+            SCOPED_TRACE("exchange " + std::to_string(n) + (seen ? ", the space seen" : "") +
+                         (copied ? ", a copy kept" : ""));
             // Another program changes every byte between two exchanges.
             for (std::size_t i = 0; i < all.size(); ++i)
                 all[i] = static_cast<std::uint8_t>(i * 7 + n + seen);
@@ -235,6 +270,16 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
                 ASSERT_TRUE(link.read(0, simlink::kSpaceSize, look.data()) && link.process());
                 ASSERT_TRUE(expected.read(0, simlink::kSpaceSize, look.data()) &&
                             expected.process());
+            }
+            // A read of nothing goes through beside the lock held once the
+            // link has its copy.
+            const auto giveUp = std::chrono::steady_clock::now() + 30s;
+            for (bool onCopy = !copied; !onCopy;) {
+                ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no copy taken";
+                ASSERT_EQ(::flock(bridge, LOCK_EX), 0);
+                onCopy = link.read(0, 0, look.data()) && link.process();
+                ASSERT_EQ(::flock(bridge, LOCK_UN), 0);
+                std::this_thread::sleep_for(5ms);
             }
 
             std::vector<std::vector<std::uint8_t>> got(ops.size()), want(ops.size());
@@ -259,8 +304,9 @@ TEST_F(SpaceFile, AnExchangeGivesWhatItsQueueAppliedInOrderGives)
             ASSERT_TRUE(other.read(0, simlink::kSpaceSize, all.data()) && other.process());
             const auto space = expected.bytes(0, simlink::kSpaceSize);
             EXPECT_TRUE(std::equal(all.begin(), all.end(), space.begin(), space.end()));
-            n += seen;
+            ++n;
         }
+    ::close(bridge);
 }
 
 // A pass's one-value writes wait for its next exchange: another program sees
