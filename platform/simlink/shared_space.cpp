@@ -435,6 +435,7 @@ bool SharedSpace::takeOnce()
     const char* fault = fileFault();
     const bool ok = !fault && takeWhole();
     lockFile(fd_, LOCK_UN);
+    if (ok) takenAt_ = copiedAt_;
     if (!ok) {
         takerFound_ = fault ? fault : kTooShort;
         copiedAt_.reset();

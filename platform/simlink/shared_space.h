@@ -86,6 +86,20 @@ public:
     // its holder's free moments is fresh: a busy holder, which will let go
     // again within one of its cycles.
     bool lockBusy() const { return lockBusy_; }
+    // Host side: a copy taken in one of the holder's free moments is fresh,
+    // as lockBusy() tells of an exchange.
+    bool holderBusy()
+    {
+        std::lock_guard lock(mutex_);
+        return copyFresh(std::chrono::steady_clock::now());
+    }
+    // Host side: when the link's thread last took the lock in one of a busy
+    // holder's free moments; none before it has.
+    std::optional<std::chrono::steady_clock::time_point> takenInMoment()
+    {
+        std::lock_guard lock(mutex_);
+        return takenAt_;
+    }
     // A host sets it for a peer's request that asks it so.
     void setInSpaceOnly(bool on) override { inSpaceOnly_ = on; }
     void holdWrites() override;
@@ -241,6 +255,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> copiedAt_;
     std::chrono::steady_clock::time_point lastMissed_{};
     const char* takerFound_ = nullptr; // what the thread found wrong with the file
+    std::optional<std::chrono::steady_clock::time_point> takenAt_; // by the thread
 };
 
 } // namespace simlink

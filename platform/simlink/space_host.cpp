@@ -51,8 +51,10 @@ struct SpaceHost::Connection
     // A request with writes was refused: the next ones wait for the client
     // to have heard of it (wire::kAnswered).
     bool refusedWrites = false;
-    // Since when the request at the front of `in` is held back.
+    // Since when the request at the front of `in` is held back, and when it
+    // was last tried.
     std::optional<std::chrono::steady_clock::time_point> heldSince;
+    std::chrono::steady_clock::time_point triedAt;
 };
 
 SpaceHost::SpaceHost(std::filesystem::path space, Log log)
@@ -129,8 +131,8 @@ void SpaceHost::run()
     std::vector<pollfd> fds;
     for (;;) {
         int wait = closeIdle();
-        // A request held back is tried again every millisecond, as a
-        // link's thread tries a busy holder's lock.
+        // Held requests are looked at every millisecond, as a link's thread
+        // tries a busy holder's lock.
         if (std::any_of(connections_.begin(), connections_.end(),
                         [](const auto& c) { return c->heldSince.has_value(); }))
             wait = wait < 0 ? 1 : std::min(wait, 1);
@@ -139,7 +141,7 @@ void SpaceHost::run()
         fds.push_back({listenFd_, POLLIN, 0});
         // A connection with a reply still to send is not read: one request
         // at a time, and its input stays bounded;
-        // nor one whose request is held back, which is tried on time.
+        // nor one whose request is held back, which is tried below.
         for (auto& c : connections_)
             fds.push_back({c->fd,
                            static_cast<short>(c->heldSince     ? 0
@@ -156,21 +158,55 @@ void SpaceHost::run()
         for (std::size_t i = 0; i < connections_.size(); ++i) {
             Connection& c = *connections_[i];
             const short ev = fds[2 + i].revents;
-            if (ev == 0 && !c.heldSince) continue;
-            const bool keep = ev == 0         ? serve(c)
-                              : c.out.empty() ? receive(c)
-                                              : flush(c) && serve(c);
+            if (ev == 0) continue;
+            const bool keep = c.out.empty() ? receive(c) : flush(c) && serve(c);
             if (!keep) {
                 ::close(c.fd);
                 c.fd = -1;
             }
         }
+        tryHeld();
         std::erase_if(connections_, [](const auto& c) { return c->fd < 0; });
         if (fds[1].revents) acceptAll();
     }
     for (auto& c : connections_)
         ::close(c->fd);
     connections_.clear();
+}
+
+void SpaceHost::tryHeld()
+{
+    // A held request is applied again only once the host's thread has taken
+    // the lock since it was last tried (the holder let go), once it has
+    // waited kHoldBack, or once the holder no longer lets go (its copy is
+    // stale): then it is refused unless the lock is free. Each try parses
+    // and queues it whole, so it is not made every millisecond. Tried in the
+    // order held, within kRetryShare of each free moment: the rest wait for
+    // the next, so that the holder and the programs on the file find the
+    // lock free too.
+    held_.clear();
+    for (auto& c : connections_)
+        if (c->fd >= 0 && c->heldSince) held_.push_back(c.get());
+    if (held_.empty()) return;
+    std::sort(held_.begin(), held_.end(), [](const Connection* a, const Connection* b) {
+        return *a->heldSince < *b->heldSince;
+    });
+    const auto taken = space_.takenInMoment();
+    const auto start = Clock::now();
+    for (Connection* c : held_) {
+        const auto now = Clock::now();
+        const bool due = now - *c->heldSince >= kHoldBack || !space_.holderBusy();
+        const bool freed = taken && *taken > c->triedAt;
+        if (!due && !freed) continue;
+        if (!due && now - start >= kRetryShare) {
+            c->triedAt = now; // the next free moment
+            continue;
+        }
+        if (!serve(*c)) {
+            ::close(c->fd);
+            c->fd = -1;
+        }
+    }
 }
 
 int SpaceHost::closeIdle()
@@ -224,7 +260,8 @@ void SpaceHost::acceptAll()
                                                     Clock::now(),
                                                     std::make_shared<SpaceView>(),
                                                     false,
-                                                    std::nullopt}));
+                                                    std::nullopt,
+                                                    {}}));
     }
 }
 
@@ -319,6 +356,7 @@ bool SpaceHost::apply(Connection& c, const std::vector<wire::Op>& ops, std::uint
     const auto now = Clock::now();
     if (!ok && space_.lockBusy() && now - c.heldSince.value_or(now) < kHoldBack) {
         if (!c.heldSince) c.heldSince = now;
+        c.triedAt = now;
         out.clear();
         return false;
     }

@@ -42,6 +42,9 @@ public:
     // moment (SharedSpace::lockBusy) before it is refused: two cycles of a
     // bridge that holds the lock for most of every 50 ms.
     static constexpr std::chrono::milliseconds kHoldBack{100};
+    // How long held requests tried again in one of the holder's free moments
+    // take at most together, once one has been tried.
+    static constexpr std::chrono::milliseconds kRetryShare{2};
     SpaceHost(std::filesystem::path space, Log log);
     ~SpaceHost();
     SpaceHost(const SpaceHost&) = delete;
@@ -71,6 +74,8 @@ private:
     // Answers the whole requests received, one reply at a time.
     bool serve(Connection& c);
     bool flush(Connection& c);
+    // Tries again the requests held back that are due, in the order held.
+    void tryHeld();
     // False when the request is held back for a busy holder's next free
     // moment: tried again, unanswered, until it goes through or kHoldBack.
     bool apply(Connection& c, const std::vector<wire::Op>& ops, std::uint32_t replyBytes);
@@ -83,6 +88,7 @@ private:
     std::chrono::milliseconds idleLimit_ = kIdleLimit;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<wire::Op> ops_;
+    std::vector<Connection*> held_;
 };
 
 } // namespace simlink
