@@ -14,7 +14,10 @@ second period of the same length, following every thread: the link's own
 thread that takes the lock in its free moments counts beside the passes, and
 next to a busy bridge takes most of the locks. Locks taken within 10 ms of
 each other count as one take; it prints the median and longest gap between
-takes, and how many gaps were longer than 150 ms.
+takes, and how many gaps were longer than 150 ms. With --writers N, N
+link-writer programs (built with the benchmarks) write 1 KiB each every 50 ms
+over the served space meanwhile: beside the busy bridge the host holds their
+requests back for its free moments.
 Goal: beside the busy bridge, a median gap of one pass (50 ms) and none
 longer than 150 ms, for each of the three; the frames at 20 a second.
 Needs strace for the gaps (the CPU and frames are measured without it).
@@ -36,7 +39,7 @@ SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..
 sys.path.insert(0, os.path.join(SOURCE, "bench", "support"))
 from programs import (catch_signals, check_builds, cpu_seconds, described, free_port,  # noqa: E402
                       load_parked, program, sample_data, seconds_above_zero, seconds_from_zero,
-                      stop_programs, strace_window, uninterrupted)
+                      stop_programs, strace_window, uninterrupted, whole_from)
 
 PROGRAMS = ["fmgs-server", "nd-display", "sim-offsets"]
 MEASURED = ["fmgs-server", "nd-display", "serve", "nd-display (tcp)"]
@@ -96,8 +99,9 @@ class Frames:
 
 
 class Suite:
-    def __init__(self, build):
+    def __init__(self, build, writers=0):
         self.build = os.path.abspath(build)
+        self.writers = writers
         self.root = tempfile.mkdtemp(prefix="a320-lock-gaps-")
         self.space = os.path.join(self.root, "space")
         self.env = dict(os.environ, A320_SIM_SPACE=self.space, QT_QPA_PLATFORM="offscreen")
@@ -137,6 +141,12 @@ class Suite:
         self.start("serve", [program(self.build, "sim-offsets"), "serve", str(self.served)], h)
         self.display("nd-display (tcp)",
                      dict(self.env, A320_SIM_SPACE="tcp:127.0.0.1:%d" % self.served))
+        for i in range(self.writers):
+            h = os.path.join(self.root, "writer-%d" % i)
+            os.makedirs(h)
+            self.start("writer %d" % i,
+                       [program(self.build, "link-writer"), "tcp:127.0.0.1:%d" % self.served,
+                        hex(0xF000 + 0x400 * i), "100000"], h)
 
     def stop(self):
         stop_programs(self.procs.values())
@@ -213,11 +223,13 @@ def main():
                         help="seconds of each measured period (default 30)")
     parser.add_argument("--settle", type=seconds_from_zero, default=8.0, metavar="N",
                         help="seconds the programs run before the measuring (default 8)")
+    parser.add_argument("--writers", type=whole_from(0), default=0, metavar="N",
+                        help="link-writer programs writing over the served space (default 0)")
     o = vars(parser.parse_args())
-    check_builds(parser, o["builds"], PROGRAMS)
+    check_builds(parser, o["builds"], PROGRAMS + (["link-writer"] if o["writers"] else []))
     catch_signals()
     for build in o["builds"]:
-        suite, bridge = Suite(build), None
+        suite, bridge = Suite(build, o["writers"]), None
         try:
             suite.launch()
             time.sleep(o["settle"])
