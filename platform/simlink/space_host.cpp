@@ -101,7 +101,10 @@ bool SpaceHost::listen(const std::string& address, std::uint16_t port, std::stri
         if (fd < 0) continue;
         const int on = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, 16) == 0) {
+        // A queue as long as the system allows: a flood of short peers,
+        // which the host takes up as fast as they come, never makes a
+        // newcomer's connect wait a second for room in it.
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0) {
             listenFd_ = fd;
         } else {
             error += std::string(": ") + std::strerror(errno);
