@@ -101,10 +101,10 @@ bool SpaceHost::listen(const std::string& address, std::uint16_t port, std::stri
         if (fd < 0) continue;
         const int on = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        // A queue as long as the system allows: a flood of short peers,
-        // which the host takes up as fast as they come, never makes a
-        // newcomer's connect wait a second for room in it.
-        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0) {
+        // A queue long enough that a flood of short peers, which the host
+        // takes up as fast as they come, never makes a newcomer's connect
+        // wait a second for room in it.
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, kBacklog) == 0) {
             listenFd_ = fd;
         } else {
             error += std::string(": ") + std::strerror(errno);

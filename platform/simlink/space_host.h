@@ -36,6 +36,8 @@ public:
     using Log = std::function<void(const std::string&)>;
     // More would only be a client opening connections without end.
     static constexpr std::size_t kMaxConnections = 64;
+    // Connects waiting to be taken up, at most.
+    static constexpr int kBacklog = 256;
     // Any program exchanges far more often than that.
     static constexpr std::chrono::milliseconds kIdleLimit{10000};
     // How long a request with writes waits for a busy holder's next free

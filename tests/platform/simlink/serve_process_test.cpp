@@ -4,6 +4,7 @@
 
 #include "platform/simlink/network_link.h"
 #include "platform/simlink/shared_space.h"
+#include "platform/simlink/space_host.h"
 #include "platform/simlink/values.h"
 #include "platform/simlink/wire_format.h"
 #include "tests/support/lock_holder.h"
@@ -568,7 +569,8 @@ TEST_F(ServeProcess, AHostStalledPastItsBacklogCostsNoPassAConnect)
     ASSERT_EQ(::kill(host, SIGSTOP), 0);
     ASSERT_TRUE(stopped(host));
     // Far more than the backlog holds.
-    UnusedConnections filler(port, 40);
+    const int count = SpaceHost::kBacklog + 40;
+    UnusedConnections filler(port, count);
     ASSERT_GT(filler.unconnectedAfter(100ms), 0) << "the host's backlog is not full";
 
     // Passes every 50 ms for 6 s: the link lost after 2 s, then connecting
