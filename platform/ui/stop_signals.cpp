@@ -23,6 +23,13 @@ volatile std::sig_atomic_t writeFd = -1;
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous[std::size(kSignals)];
 
+// A hang-up ignored from the start (`nohup`) stays ignored, as the shell's
+// convention has it.
+bool keptIgnored(int signal, const struct sigaction& before)
+{
+    return signal == SIGHUP && before.sa_handler == SIG_IGN;
+}
+
 extern "C" void onSignal(int signal)
 {
     const int saved = errno;
@@ -51,7 +58,9 @@ StopSignals::StopSignals(std::function<void()> onStop) : onStop_(std::move(onSto
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        if (::sigaction(kSignals[i], &action, &previous[i]) != 0) {
+        if (::sigaction(kSignals[i], nullptr, &previous[i]) != 0 ||
+            (!keptIgnored(kSignals[i], previous[i]) &&
+             ::sigaction(kSignals[i], &action, nullptr) != 0)) {
             qWarning("stop signals: cannot install the handlers (errno %d)", errno);
             // None half installed: the signals act as they did before.
             while (i-- > 0)
@@ -64,9 +73,15 @@ StopSignals::StopSignals(std::function<void()> onStop) : onStop_(std::move(onSto
 
 StopSignals::~StopSignals()
 {
+    // The run is over and the program closing: a stop signal from now on
+    // has nothing left to stop, and must not end it with the signal's
+    // status. Those ignored before stay so.
     if (notifier_) {
-        for (std::size_t i = 0; i < std::size(kSignals); ++i)
-            ::sigaction(kSignals[i], &previous[i], nullptr);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+            struct sigaction ignore = previous[i];
+            ignore.sa_handler = SIG_IGN;
+            ::sigaction(kSignals[i], &ignore, nullptr);
+        }
     }
     writeFd = -1;
     for (int fd : fds_)
@@ -77,6 +92,9 @@ void StopSignals::readSignal()
 {
     char byte = 0;
     if (::read(fds_[0], &byte, 1) != 1) return;
+    // One stop: the program closes once, however many signals follow.
+    if (stopped_) return;
+    stopped_ = true;
     if (onStop_) text::guarded("stop signal", onStop_);
 }
 

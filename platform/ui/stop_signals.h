@@ -2,8 +2,10 @@
 // SIGINT, SIGTERM and SIGHUP (its terminal closed) end a program the way its
 // user would: the signal handler only writes a byte to a socket pair, and the
 // window thread, woken by it, runs `onStop` (typically: close the main window,
-// so the program saves what it saves at close). One instance at a time; it installs the handlers
-// for its lifetime and puts back the previous ones after.
+// so the program saves what it saves at close), once: later signals find the
+// program closing already. A hang-up ignored from the start (`nohup`) stays
+// ignored. One instance at a time; it installs the handlers for its lifetime,
+// and leaves the signals ignored after it, while the program ends.
 
 #include <QObject>
 #include <functional>
@@ -30,6 +32,7 @@ private:
     std::function<void()> onStop_;
     int fds_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
+    bool stopped_ = false;
 };
 
 } // namespace ui

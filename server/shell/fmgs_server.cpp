@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QMessageBox>
+#include <QTimer>
 #include <stdexcept>
 
 namespace shell {
@@ -344,14 +345,20 @@ int runFmgsServer(int argc, char** argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     ui::resolveArial();
     // Installed before the slow start, so that a stop asked during it still
-    // closes the server as its user would, once the start is done.
+    // closes the server as its user would, once the start is done (the start
+    // may run the event loop a moment, and a stop is taken once).
     std::unique_ptr<FmgsServer> server;
-    ui::StopSignals stop([&server] {
-        if (server) server->serverWindow().close();
+    bool stopAsked = false;
+    ui::StopSignals stop([&server, &stopAsked] {
+        if (server)
+            server->serverWindow().close();
+        else
+            stopAsked = true;
     });
     server = std::make_unique<FmgsServer>(text::homeFolder(argc, argv),
                                           std::make_unique<timing::QtClock>(),
                                           simlink::makeSimulatorLink());
+    if (stopAsked) QTimer::singleShot(0, &app, [&server] { server->serverWindow().close(); });
     return app.exec();
 }
 

@@ -315,7 +315,8 @@ void stopServing(int)
     if (gHost) gHost->stop();
 }
 
-// Serves the file until SIGTERM, SIGINT or SIGHUP (its terminal closed); a
+// Serves the file until SIGTERM, SIGINT or SIGHUP (its terminal closed; not
+// when ignored from the start, as under `nohup`); a
 // line on stdout says where once it listens, and the log goes to stderr.
 int serve(const fs::path& file, const std::string& where)
 {
@@ -334,7 +335,12 @@ int serve(const fs::path& file, const std::string& where)
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    // A hang-up ignored from the start (`nohup`) stays ignored.
+    struct sigaction hangUp
+    {
+    };
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
     std::printf("serving %s on %s:%u\n", file.c_str(), address->host.c_str(), host.port());
     std::fflush(stdout);
     host.run();
