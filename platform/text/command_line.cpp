@@ -1,9 +1,13 @@
 #include "platform/text/command_line.h"
 
+#include "platform/text/files.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 namespace text {
 
@@ -114,6 +118,24 @@ std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUs
             fault = "'" + std::string(a) + "' needs a value";
         std::fprintf(stderr, "%s: %s\n\n", std::string(usage.program).c_str(), fault.c_str());
         std::fputs(usageText(usage).c_str(), stderr);
+        return 2;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> makeHome(int argc, char** argv, const ProgramUsage& usage)
+{
+    const std::filesystem::path home = homeFolder(argc, argv);
+    const std::string program(usage.program);
+    std::error_code error;
+    if (std::filesystem::is_directory(home, error)) return std::nullopt;
+    std::string fault;
+    if (std::filesystem::exists(home, error))
+        fault = "the home folder " + home.string() + " is not a folder";
+    else if (std::filesystem::create_directories(home, error); error)
+        fault = "cannot make the home folder " + home.string() + ": " + error.message();
+    if (!fault.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), fault.c_str());
         return 2;
     }
     return std::nullopt;

@@ -37,6 +37,12 @@ std::optional<int> rejectUnknownArguments(int argc, char** argv, const ProgramUs
 // ("-platform" and "--platform" are "platform"); empty when it is no option.
 std::string_view qtOptionName(std::string_view argument);
 
+// The home folder (text::homeFolder) made when it is missing, with the
+// folders above it, so that what the program writes there at close is kept;
+// 2 when it cannot be made or is not a folder, after saying why on standard
+// error; else nullopt.
+std::optional<int> makeHome(int argc, char** argv, const ProgramUsage& usage);
+
 // Both, before the application is made: the exit status when the program
 // ends here (help or a bad argument), else nullopt.
 std::optional<int> checkCommandLine(int argc, char** argv, const ProgramUsage& usage);

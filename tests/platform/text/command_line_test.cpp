@@ -1,8 +1,11 @@
 #include "platform/text/command_line.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace text;
@@ -97,4 +100,44 @@ TEST(CommandLine, UsageNamesTheOptionsTheEnvironmentAndTheHome)
                              "-h, --help", "A320_SIM_SPACE  space", "QT_QPA_PLATFORM",
                              "Home folder:\n  network.cfg  peers\n  configND.cfg  layout\n"})
         EXPECT_NE(t.find(part), std::string::npos) << part << "\n" << t;
+}
+
+TEST(CommandLine, AMissingHomeIsMadeAndOneThatCannotBeIsRefusedWithItsCause)
+{
+    namespace fs = std::filesystem;
+    const fs::path scratch =
+        fs::temp_directory_path() / ("command_line_test." + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    std::ofstream(scratch / "file") << "x";
+    struct Case
+    {
+        fs::path home;
+        std::optional<int> status;
+        std::string says; // on standard error
+    };
+    const Case cases[] = {
+        {scratch, std::nullopt, ""},
+        {scratch / "new", std::nullopt, ""},
+        {scratch / "deeper" / "still", std::nullopt, ""},
+        {scratch / "file", 2,
+         "nd-display: the home folder " + (scratch / "file").string() + " is not a folder\n"},
+        {scratch / "file" / "under", 2,
+         "nd-display: cannot make the home folder " + (scratch / "file" / "under").string() +
+             ": Not a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.home.string());
+        for (const std::string& form : {std::string("--home"), std::string("--home=")}) {
+            Args a(form == "--home" ? std::vector<std::string>{form, c.home.string()}
+                                    : std::vector<std::string>{form + c.home.string()});
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(makeHome(a.argc(), a.argv.data(), kUsage), c.status);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), c.says);
+            if (!c.status) {
+                EXPECT_TRUE(fs::is_directory(c.home));
+            }
+        }
+    }
+    fs::remove_all(scratch);
 }

@@ -375,7 +375,7 @@ TEST_F(StartCheck, RefusesOnlyWhereQtWouldFindNoDisplay)
         {{}, {}, unset},
         {{{"DISPLAY", ""}}, {}, unset},
         {{{"XDG_SESSION_TYPE", "x11"}}, {}, unset},
-        {{}, {"--home", "DIR"}, unset},
+        {{}, {"--home", "/tmp"}, unset},
         // X11: a Unix socket without a host, else the host's TCP port.
         {{{"DISPLAY", unixDisplay}}, {}, ""},
         {{{"DISPLAY", "unix" + unixDisplay + ".0"}}, {}, ""},
