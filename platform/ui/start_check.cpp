@@ -3,7 +3,9 @@
 #include "platform/text/printable_log.h"
 #include "platform/ui/x_setup.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -137,6 +139,31 @@ Reached reachTcp(std::string host, std::uint16_t port, Clock::time_point deadlin
     return reached;
 }
 
+// The check's own connection to an X server that takes the program. An X
+// server with no other client resets when its last client goes, and one
+// resetting as Qt connects refuses Qt, which then aborts: the check's
+// connection is kept until Qt holds its own, the application's event loop
+// running. One at a time: a later check's replaces it.
+int heldConnection = -1;
+
+void holdUntilQtConnects(int fd)
+{
+    if (heldConnection >= 0) ::close(heldConnection);
+    heldConnection = fd;
+}
+
+void releaseOnceRunning()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { holdUntilQtConnects(-1); });
+}
+
+} // namespace
+
+// Run as the application is made, whoever makes it.
+Q_COREAPP_STARTUP_FUNCTION(releaseOnceRunning)
+
+namespace {
+
 // Why the X server looked for at `reached` will not do, to follow "the X
 // display NAME".
 std::string judged(const Reached& reached, int display, int screen)
@@ -152,7 +179,10 @@ std::string judged(const Reached& reached, int display, int screen)
         break;
     }
     std::string why = xSetupRefusal(reached.fd, display, screen, WaitMs);
-    ::close(reached.fd);
+    if (why.empty())
+        holdUntilQtConnects(reached.fd);
+    else
+        ::close(reached.fd);
     return why;
 }
 
@@ -219,18 +249,28 @@ std::string xServerRefusal(std::string_view name)
         if (!tcpHost) return "names no host for " + protocol;
     }
     const auto deadline = Clock::now() + std::chrono::milliseconds(WaitMs);
-    if (!tcpHost) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(x->display);
-        for (const std::string& path : {'\0' + socket, socket})
-            if (const Reached reached = reachSocket(path, deadline);
-                reached.reach != Reach::Nothing)
-                return judged(reached, x->display, x->screen);
-        // Without a host libxcb tries this computer's TCP port last.
-        if (x->protocol || !x->host.empty()) return "does not answer";
+    const auto attempt = [&]() -> std::string {
+        if (!tcpHost) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(x->display);
+            for (const std::string& path : {'\0' + socket, socket})
+                if (const Reached reached = reachSocket(path, deadline);
+                    reached.reach != Reach::Nothing)
+                    return judged(reached, x->display, x->screen);
+            // Without a host libxcb tries this computer's TCP port last.
+            if (x->protocol || !x->host.empty()) return "does not answer";
+        }
+        const auto port = static_cast<std::uint16_t>(6000u + static_cast<unsigned>(x->display));
+        return judged(reachTcp(tcpHost ? std::string(x->host) : "localhost", port, deadline),
+                      x->display, x->screen);
+    };
+    // An X server resetting, its last client just gone (a program of the
+    // suite that ended a moment ago), takes a connection and ends it
+    // unanswered; it answers again once reset.
+    for (;;) {
+        std::string why = attempt();
+        if (why != kClosedUnanswered || Clock::now() >= deadline) return why;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    const auto port = static_cast<std::uint16_t>(6000u + static_cast<unsigned>(x->display));
-    return judged(reachTcp(tcpHost ? std::string(x->host) : "localhost", port, deadline),
-                  x->display, x->screen);
 }
 
 // The Wayland compositor, where libwayland looks for it; empty when it
@@ -297,6 +337,7 @@ std::string missingDisplay(int argc, char** argv)
 std::optional<int> checkStart(int argc, char** argv, const text::ProgramUsage& usage)
 {
     if (const auto done = text::checkCommandLine(argc, argv, usage)) return done;
+    if (const auto done = text::makeHome(argc, argv, usage)) return done;
     // One line, whatever a server's reason or a display's name holds.
     const std::string missing =
         text::printableLogText(QString::fromStdString(missingDisplay(argc, argv))).toStdString();

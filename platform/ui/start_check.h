@@ -23,9 +23,10 @@ namespace ui {
 // -platform) is the user's, and left to Qt.
 std::string missingDisplay(int argc, char** argv);
 
-// text::checkCommandLine, then the display: the exit status when the program
-// ends here (help, a bad argument, or 1 for no display, said on standard
-// error), else nullopt.
+// text::checkCommandLine, the home folder (text::makeHome), then the display:
+// the exit status when the program ends here (help, a bad argument, 2 for a
+// home that cannot be made, or 1 for no display, said on standard error),
+// else nullopt.
 std::optional<int> checkStart(int argc, char** argv, const text::ProgramUsage& usage);
 
 } // namespace ui

@@ -248,7 +248,7 @@ std::string xSetupRefusal(int fd, int display, int screen, int waitMs)
     Got got = receive(fd, reply, 8, until);
     if (!mayBeX(reply)) return notX;
     if (got == Got::All) got = receive(fd, reply, 8 + 4 * std::size_t(u16At(reply, 6)), until);
-    if (got == Got::Closed || !sent) return "closed the connection before it answered";
+    if (got == Got::Closed || !sent) return std::string(kClosedUnanswered);
     if (got == Got::Late)
         return "took the connection but did not answer within " + waitText(waitMs);
     if (reply[0] != 1) {

@@ -8,6 +8,7 @@
 // aborts or waits for ever, so the start check asks first.
 
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -21,6 +22,10 @@ namespace ui {
 // connection but did not answer within 5 s" when the whole reply does not
 // come within `waitMs`.
 std::string xSetupRefusal(int fd, int display, int screen, int waitMs);
+
+// Its words for a peer that ended the connection unanswered, as an X server
+// does while it resets (its last client gone).
+inline constexpr std::string_view kClosedUnanswered = "closed the connection before it answered";
 
 // "5 s": `waitMs` as the messages say it.
 std::string waitText(int waitMs);

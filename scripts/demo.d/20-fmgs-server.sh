@@ -16,6 +16,14 @@ server_pid=$!
 # listen says so in its log, and runs on.
 server_cannot_listen() { grep -qs '^cannot listen on port' "$h/console.log"; }
 if ! server_port=$(wait_listening "$server_pid" 60 server_cannot_listen); then
+  # One that ended is said so, with its status, not taken for one that does
+  # not listen.
+  if ! kill -0 "$server_pid" 2>/dev/null; then
+    status=0
+    wait "$server_pid" || status=$?
+    echo "demo: fmgs-server ended (status $status; its log: $h/console.log); stopping" >&2
+    exit 1
+  fi
   port=$(sed -n 's/^Port=\([0-9]*\).*/\1/p' "$h/network.cfg" 2>/dev/null || true)
   echo "demo: fmgs-server does not listen on its port (${port:-8003}; its log: $h/console.log); stopping" >&2
   exit 1
