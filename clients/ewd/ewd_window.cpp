@@ -1,6 +1,7 @@
 #include "clients/ewd/ewd_window.h"
 
 #include "clients/ewd/flaps_memos.h"
+#include "platform/ui/screen_place.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -97,8 +98,8 @@ void EwdDisplayWindow::fillLayoutRecord(ui::WindowLayout& record, int antiAliasi
 
 void EwdDisplayWindow::restoreLayout(const ui::WindowLayout& record)
 {
-    move(record.Left, record.Top);
     if (record.Width > 0 && record.Height > 0) resize(record.Width, record.Height);
+    ui::moveOnScreen(*this, {record.Left, record.Top});
     picture_.DummyEWD->setPitchAngle(static_cast<float>(record.Rotation));
     placeViewer();
 }

@@ -11,6 +11,7 @@
 #include "platform/text/files.h"
 #include "platform/timing/qt_clock.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/screen_place.h"
 #include "platform/ui/start_check.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     clientlink::placeOnFirstShow(window, link.layout()[1]);
     link.setOnRestore([&] {
         restoreSize();
-        window.move(link.layout()[1].Left, link.layout()[1].Top);
+        ui::moveOnScreen(window, {link.layout()[1].Left, link.layout()[1].Top});
     });
     window.addMenuItem("About...", [&] { linkWindow.showOptions({&window}); });
     window.addCloseItem();

@@ -2,6 +2,7 @@
 
 #include "platform/text/guard.h"
 #include "platform/text/latin1.h"
+#include "platform/ui/screen_place.h"
 #include "platform/ui/stop_signals.h"
 
 #include <QCloseEvent>
@@ -68,8 +69,10 @@ void LinkWindow::mirrorAntiAliasing()
     antiAliasingSlider_->setValue(aa->position());
 }
 
-void LinkWindow::showOptions(std::vector<QWidget*> windows)
+void LinkWindow::showOptions(std::vector<QWidget*> windows, const QWidget* asking)
 {
+    if (!asking && !windows.empty()) asking = windows.front();
+    if (asking) ui::centreOn(*this, *asking);
     for (QWidget* w : windows) {
         w->setEnabled(false);
         w->installEventFilter(this);
@@ -122,7 +125,7 @@ void LinkWindow::fillLayoutRecord(ui::WindowLayout& record) const
 
 void LinkWindow::restorePlace(const ui::WindowLayout& record)
 {
-    move(record.Left, record.Top);
+    ui::moveOnScreen(*this, {record.Left, record.Top});
 }
 
 void LinkWindow::restoreWithAntiAliasing(const ui::WindowLayout& record0, int antiAliasingPosition)
@@ -163,7 +166,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_ && event->type() == QEvent::Show) {
-            window_.move(record_.Left, record_.Top);
+            ui::moveOnScreen(window_, {record_.Left, record_.Top});
             window_.removeEventFilter(this);
             deleteLater();
         }

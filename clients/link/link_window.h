@@ -26,8 +26,9 @@ class LinkWindow : public QWidget
 public:
     explicit LinkWindow(ClientLink& link);
 
-    // Shows this window and disables `windows` until it closes.
-    void showOptions(std::vector<QWidget*> windows);
+    // Shows this window, centred on `asking` (the window it was asked from,
+    // else the first of `windows`), and disables `windows` until it closes.
+    void showOptions(std::vector<QWidget*> windows, const QWidget* asking = nullptr);
     // Adds a program's own control below the link's, above Close.
     void addControl(QWidget* control);
 

@@ -1,6 +1,7 @@
 #include "clients/mcdu/mcdu_window.h"
 
 #include "clients/mcdu/screen_placement.h"
+#include "platform/ui/screen_place.h"
 
 #include <QAction>
 #include <QResizeEvent>
@@ -120,7 +121,7 @@ void McduWindow::restoreLayout(const ui::WindowLayout& record)
         resize(kKeypadWindowWidth, kKeypadWindowHeight);
     placeScreenNow();
     setVisible(record.shown());
-    move(record.Left, record.Top);
+    ui::moveOnScreen(*this, {record.Left, record.Top});
 }
 
 } // namespace mcdu

@@ -1,6 +1,7 @@
 #include "clients/nd/nd_display_window.h"
 
 #include "common/nd/nd_scene.h"
+#include "platform/ui/screen_place.h"
 
 #include <QResizeEvent>
 
@@ -62,9 +63,9 @@ void NdDisplayWindow::fillLayoutRecord(ui::WindowLayout& r, int antiAliasingLeve
 void NdDisplayWindow::restoreLayout(const ui::WindowLayout& r)
 {
     setVisible(r.Shown == 1);
-    move(r.Left, r.Top);
     // A record that never held this window's size (zero) keeps the current one.
     if (r.Width > 0 && r.Height > 0) resize(r.Width, r.Height);
+    ui::moveOnScreen(*this, {r.Left, r.Top});
     // The arc-mode picture turns with the rose picture.
     const auto angle = static_cast<float>(r.Rotation);
     client_.scene.GLDummyCube2.setPitchAngle(angle);

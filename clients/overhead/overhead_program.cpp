@@ -2,6 +2,7 @@
 
 #include "clients/overhead/server_reader.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/screen_place.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,11 +42,11 @@ void fitToWidth(const std::vector<QCheckBox*>& boxes, int width)
 
 void restoreWindow(QWidget& window, const ui::WindowLayout& r)
 {
-    window.move(r.Left, r.Top);
     if (r.Width != 0 && r.Height != 0)
         window.resize(r.Width, r.Height);
     else
         window.resize(kDefaultWidth, kDefaultHeight);
+    ui::moveOnScreen(window, {r.Left, r.Top});
 }
 
 void bringToFront(QWidget& window)
@@ -136,10 +137,10 @@ OverheadProgram::OverheadProgram(timing::Clock& clock, simlink::Link& simulator,
     // restored over the other would leave that one out of reach. The panels
     // stay live while the options are open.
     lowerWindow_.addMenuItem("Show upper OVHD", [this] { bringToFront(upperWindow_); });
-    lowerWindow_.addMenuItem("Options", [this] { linkWindow_.showOptions({}); });
+    lowerWindow_.addMenuItem("Options", [this] { linkWindow_.showOptions({}, &lowerWindow_); });
     lowerWindow_.addCloseItem();
     upperWindow_.addMenuItem("Show lower OVHD", [this] { bringToFront(lowerWindow_); });
-    upperWindow_.addMenuItem("Options", [this] { linkWindow_.showOptions({}); });
+    upperWindow_.addMenuItem("Options", [this] { linkWindow_.showOptions({}, &upperWindow_); });
     upperWindow_.addCloseItem();
     // The link closes first, then the font goes and the simulator closes.
     lowerWindow_.setOnClose([this] {

@@ -1,6 +1,7 @@
 #include "clients/pfd/pfd_display_window.h"
 
 #include "clients/pfd/pfd_layout.h"
+#include "platform/ui/screen_place.h"
 
 #include <QResizeEvent>
 
@@ -48,8 +49,8 @@ void PfdDisplayWindow::fillLayoutRecord(ui::WindowLayout& r, int antiAliasingLev
 void PfdDisplayWindow::restoreLayout(const ui::WindowLayout& record)
 {
     const DisplayPlace p = restoredPlace(record);
-    move(p.left, p.top);
     resize(p.width, p.height);
+    ui::moveOnScreen(*this, {p.left, p.top});
     client_.pfdScene().GLDummyCube1->setPitchAngle(float(record.Rotation));
     // The scale follows the restored rotation even when the size is unchanged.
     fitPicture();

@@ -7,6 +7,7 @@
 #include "platform/text/latin1.h"
 #include "platform/timing/qt_clock.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/screen_place.h"
 #include "platform/ui/start_check.h"
 #include "platform/ui/stop_signals.h"
 #include "platform/ui/window_layout.h"
@@ -76,7 +77,13 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
           [this] { cycle::readTrafficTable(*link_, core_.fmgs().cycle); }, "TCAStimer")
 {
     const auto showMain = [this] { showMainWindow(); };
-    const auto showSetup = [this] { throttleSetupWindow_->show(); };
+    // The set-up opens over the window it was asked from.
+    const auto showSetupOver = [this](const auto& asking) {
+        return [this, &asking] {
+            ui::centreOn(*throttleSetupWindow_, *asking);
+            throttleSetupWindow_->show();
+        };
+    };
     model::Fmgs& fmgs = core_.fmgs();
 
     // World-size files take a few hundred milliseconds to index: never on
@@ -102,7 +109,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
             [this, situation] {
                 situation(core::loadSituation(home_, core_.fmgs(), *link_, core_.fcuPanel()));
             },
-            showSetup, showMain});
+            showSetupOver(pfdWindow_), showMain});
     pfdWindow_->setOnShow([this] {
         const auto& r = layouts_[static_cast<std::size_t>(LayoutWindow::Pfd)];
         move(LayoutWindow::Pfd, r.Top, r.Left);
@@ -149,7 +156,7 @@ FmgsServer::FmgsServer(std::filesystem::path home, std::unique_ptr<timing::Clock
     s.setOnClicked(B::ShowFcu, [this] { fcuWindow_->show(); });
     s.setOnClicked(B::ShowEwd, [this] { ewdWindow_->show(); });
     s.setOnClicked(B::ShowMcdu, [this] { mcduWindow_->show(); });
-    s.setOnClicked(B::ShowThrottleSetup, showSetup);
+    s.setOnClicked(B::ShowThrottleSetup, showSetupOver(serverWindow_));
     s.setOnClose([this] { close(); });
     checkSlots();
     s.show();
@@ -297,7 +304,7 @@ WindowRect FmgsServer::rect(LayoutWindow window) const
 
 void FmgsServer::move(LayoutWindow window, int top, int left)
 {
-    widget(window).move(left, top);
+    ui::moveOnScreen(widget(window), {left, top});
 }
 
 void FmgsServer::resize(LayoutWindow window, int width, int height)

@@ -21,8 +21,9 @@ ui::WindowLayout& record(WindowLayouts& layouts, LayoutWindow window)
 
 void placeAndSize(LayoutWindows& windows, LayoutWindow window, const ui::WindowLayout& r)
 {
-    windows.move(window, r.Top, r.Left);
+    // Sized first: the place keeps the window on a screen at its size.
     windows.resize(window, r.Width, r.Height);
+    windows.move(window, r.Top, r.Left);
 }
 
 void setAngle(const scene::Scene& scene, const char* root, long double degrees)
@@ -93,12 +94,12 @@ void applyWindowLayouts(const WindowLayouts& layouts, LayoutWindows& windows, sc
     windows.setShown(LayoutWindow::Fcu, fcu.shown());
 
     const bool displayOnly = mcdu.Option != 0;
-    windows.move(LayoutWindow::Mcdu, mcdu.Top, mcdu.Left);
     windows.setMcduDisplayOnly(displayOnly);
     windows.resize(LayoutWindow::Mcdu, mcdu.Width, mcdu.Height);
     setAngle(scene, model::McduRootName, mcdu.Rotation);
     windows.setMcduDisplayOnly(displayOnly);
     arrangeMcdu(windows);
+    windows.move(LayoutWindow::Mcdu, mcdu.Top, mcdu.Left);
     windows.setShown(LayoutWindow::Mcdu, mcdu.shown());
 
     placeAndSize(windows, LayoutWindow::Ewd, ewd);

@@ -7,6 +7,7 @@
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
 #include "platform/ui/window_layout.h"
+#include "tests/support/desktop_screen.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/scratch_path.h"
 
@@ -42,7 +43,10 @@ class OverheadWindows : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) new QApplication(gArgc, gArgv);
+        if (!QApplication::instance()) {
+            testsupport::useDesktopSizedScreen();
+            new QApplication(gArgc, gArgv);
+        }
     }
     static std::filesystem::path makeHome(bool startPictures)
     {

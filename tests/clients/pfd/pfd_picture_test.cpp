@@ -7,6 +7,7 @@
 #include "platform/scene/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/desktop_screen.h"
 
 #include <QApplication>
 #include <QColor>
@@ -44,7 +45,10 @@ class PfdPictureStates : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) new QApplication(gArgc, gArgv);
+        if (!QApplication::instance()) {
+            testsupport::useDesktopSizedScreen();
+            new QApplication(gArgc, gArgv);
+        }
     }
 
     PfdPictureStates()

@@ -4,6 +4,7 @@
 #include "clients/pfd/pfd_program.h"
 #include "platform/simlink/memory_link.h"
 #include "platform/timing/manual_clock.h"
+#include "tests/support/desktop_screen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +47,10 @@ class PfdProgramTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) new QApplication(gArgc, gArgv);
+        if (!QApplication::instance()) {
+            testsupport::useDesktopSizedScreen();
+            new QApplication(gArgc, gArgv);
+        }
     }
     fs::path home() const { return fs::path(dir.path().toStdString()); }
     std::unique_ptr<PfdProgram> start(std::string_view name)

@@ -5,6 +5,7 @@
 #include "clients/pfd/pfd_scene.h"
 #include "platform/scene/renderer.h"
 #include "platform/scene/scene.h"
+#include "tests/support/desktop_screen.h"
 
 #include <QApplication>
 #include <QColor>
@@ -27,7 +28,10 @@ class PfdPicture : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!QApplication::instance()) new QApplication(gArgc, gArgv);
+        if (!QApplication::instance()) {
+            testsupport::useDesktopSizedScreen();
+            new QApplication(gArgc, gArgv);
+        }
     }
 
     QImage render() const
