@@ -34,6 +34,14 @@ take_suite_lock() {
   return 0
 }
 
+# Ends, as the demo's stop, the members of the suite this shell holds that it
+# did not start itself: programs started again by hand on descriptor 8.
+end_own_suite_members() {
+  local members=${1%.lock}.members
+  exec 8>&-
+  end_suite_members "$members" "programs of this suite started by hand still run" || true
+}
+
 # Sets suite_members to the processes that hold file $1 open on descriptor 8
 # as a member inherits it, opened for appending, as "pid:name" (the name its
 # command line starts with), and suite_parents to each one's parent by pid:
@@ -65,9 +73,10 @@ list_suite_members() {
 }
 
 # Ends the processes that hold file $1 open, having named those that none of
-# them started (the programs, not their logs' tees): SIGTERM (and SIGCONT, for
-# a stopped one), and SIGKILL to what runs on 30 s later. Fails, saying which,
-# when one still holds it 5 s after that.
+# them started (the programs, not their logs' tees) after the words $2 (by
+# default, those of a suite that is gone): SIGTERM (and SIGCONT, for a stopped
+# one), and SIGKILL to what runs on 30 s later. Fails, saying which, when one
+# still holds it 5 s after that.
 end_suite_members() {
   local entry named='' killed='' until=$((SECONDS + 30))
   list_suite_members "$1"
@@ -76,8 +85,8 @@ end_suite_members() {
     [ -z "${suite_parents[${suite_parents[${entry%%:*}]}]:-}" ] || continue
     named+="${named:+, }${entry#*:} (pid ${entry%%:*})"
   done
-  echo "the programs of a suite that is gone still run: $named; ending them and what they" \
-    "started as its Ctrl-C would"
+  echo "${2:-the programs of a suite that is gone still run}: $named; ending them and what" \
+    "they started as a Ctrl-C would"
   for entry in "${suite_members[@]}"; do
     kill -TERM "${entry%%:*}" 2>/dev/null || true
     kill -CONT "${entry%%:*}" 2>/dev/null || true
