@@ -37,7 +37,7 @@ stop() {
 
 start
 # signal, then the place the window is moved to before it.
-for row in "TERM 345 267" "HUP 412 301"; do
+for row in "TERM 145 167" "HUP 112 101"; do
   read -r signal left top <<<"$row"
   xdotool windowmove --sync "$window" "$left" "$top"
   [ "$(place)" = "$left $top" ] || fail "window not moved: $(place)"

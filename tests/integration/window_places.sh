@@ -143,11 +143,14 @@ mkdir "$home"
 private_link "$home" client
 start "$home" nohup
 kill -HUP "$pid"
-# Two round trips through its event loop: a hang-up taken would have closed
-# the window by then.
-handled_so_far "$pid" 5 5
-handled_so_far "$pid" 5 5
-kill -0 "$pid" 2>/dev/null || fail "ended on a hang-up under nohup"
+# A hang-up taken closes the window and ends the program within moments:
+# it is watched for 5 s.
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || fail "ended on a hang-up under nohup"
+  sleep 0.1
+done
+[ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ] ||
+  fail "its window closed on a hang-up under nohup"
 stop TERM
 echo "a hang-up under nohup leaves it running"
 echo ok
