@@ -253,18 +253,23 @@ void WriteLog::settle(std::uint64_t seq, const std::uint8_t* landed, std::size_t
     dropDone();
 }
 
+void WriteLog::oweOrDrop(std::size_t i, bool dropThem)
+{
+    Entry& e = entries_[i];
+    if (dropThem) {
+        if (e.laid) unlay(i);
+        finish(e);
+    } else {
+        e.owed = true;
+        ++owedCount_;
+    }
+}
+
 void WriteLog::refuse(std::uint64_t seq, bool dropThem)
 {
     for (std::size_t i = head_; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (e.done || e.owed || e.seq != seq) continue;
-        if (dropThem) {
-            if (e.laid) unlay(i);
-            finish(e);
-        } else {
-            e.owed = true;
-            ++owedCount_;
-        }
+        const Entry& e = entries_[i];
+        if (!e.done && !e.owed && e.seq == seq) oweOrDrop(i, dropThem);
     }
     // A write owed that a later one of the same bytes repeats, with nothing
     // read of them between, gives way to it: the later takes its base, as
@@ -308,17 +313,8 @@ void WriteLog::refuse(std::uint64_t seq, bool dropThem)
 
 void WriteLog::unanswered(bool dropThem)
 {
-    for (std::size_t i = head_; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        if (e.done || e.owed) continue;
-        if (dropThem) {
-            if (e.laid) unlay(i);
-            finish(e);
-        } else {
-            e.owed = true;
-            ++owedCount_;
-        }
-    }
+    for (std::size_t i = head_; i < entries_.size(); ++i)
+        if (!entries_[i].done && !entries_[i].owed) oweOrDrop(i, dropThem);
     dropDone();
 }
 

@@ -109,6 +109,8 @@ private:
     // nothing since changed in the base now hold it.
     void layLanded(std::size_t i);
     void finish(Entry& e);
+    // Entry `i`, sent, is owed again, or taken back and dropped.
+    void oweOrDrop(std::size_t i, bool dropThem);
     // Drops the entries told of at the front, and compacts now and then.
     void dropDone();
 
