@@ -348,8 +348,9 @@ TEST_F(ServeProcess, AStalledHostCostsAPassLittleAndItsLateReplyAnswersNothing)
 {
     using Clock = std::chrono::steady_clock;
     using namespace std::chrono_literals;
-    NetworkLink link("127.0.0.1", port);
+    // The lines outlive the link, which may still say one as it closes.
     std::vector<std::string> lines;
+    NetworkLink link("127.0.0.1", port);
     ASSERT_TRUE(openLogged(link, lines));
     const Bytes space = spaceBytes();
     const auto word = [&](std::uint32_t offset) { return decodeLE<std::uint32_t>(&space[offset]); };
@@ -562,8 +563,9 @@ TEST_F(ServeProcess, AHostStalledPastItsBacklogCostsNoPassAConnect)
 {
     using Clock = std::chrono::steady_clock;
     using namespace std::chrono_literals;
-    NetworkLink link("127.0.0.1", port);
+    // The lines outlive the link, which may still say one as it closes.
     std::vector<std::string> lines;
+    NetworkLink link("127.0.0.1", port);
     ASSERT_TRUE(openLogged(link, lines));
     const pid_t host = pid_t(served.process.processId());
     ASSERT_EQ(::kill(host, SIGSTOP), 0);
@@ -616,8 +618,9 @@ TEST_F(ServeProcess, AHostStalledPastItsBacklogCostsNoPassAConnect)
 TEST_F(ServeProcess, ABusyBridgeBesideTheHostCostsItsClientsNoPass)
 {
     using namespace std::chrono_literals;
-    NetworkLink link("127.0.0.1", port);
+    // The lines outlive the link, which may still say one as it closes.
     std::vector<std::string> lines;
+    NetworkLink link("127.0.0.1", port);
     ASSERT_TRUE(openLogged(link, lines));
     constexpr std::uint32_t kHoldAt = 0x0200, kPassAt = 0x0204, kPasses = 100;
     testsupport::LockHolder bridge(file, kHoldAt);
