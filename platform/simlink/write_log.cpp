@@ -24,6 +24,11 @@ Lanes lanesOf(std::uint8_t* at, std::uint32_t size)
     return {at, at + n, at + 2 * n, at + 3 * n, at + 4 * n, at + 5 * n, at + 6 * n, at + 7 * n};
 }
 
+bool anyMarked(const std::uint8_t* flags, std::uint32_t size)
+{
+    return std::any_of(flags, flags + size, [](std::uint8_t f) { return f != 0; });
+}
+
 } // namespace
 
 WriteLog::WriteLog(SpaceView& view, std::vector<std::uint8_t>& copy,
@@ -89,11 +94,17 @@ std::size_t WriteLog::owe(Batch::Kind kind, std::uint32_t offset, std::uint32_t 
         Entry& e = entries_[i];
         if (!e.done && e.offset < offset + size && offset < e.offset + e.size) last = &e;
     }
-    // Only the same bytes again: one that went over by finding its own bytes
-    // there, and the later over it, would land where the later alone does not.
-    bool fold = laid && last && last->owed && last->laid && last->offset == offset &&
-                last->size == size && last->kind == kind &&
-                std::memcmp(bytes_.data() + last->at, data, size) == 0;
+    // Bits of the same mask, the same bytes again, or bytes the program
+    // never read, which land as they are: of other values over bytes read,
+    // one that went over by
+    // finding its own bytes there, and the later over it, would land where
+    // the later alone does not.
+    bool fold =
+        laid && last && last->owed && last->laid && last->offset == offset && last->size == size &&
+        last->kind == kind &&
+        (kind == Batch::Kind::Bits || std::memcmp(bytes_.data() + last->at, data, size) == 0 ||
+         (!anyMarked(lanesOf(bytes_.data() + last->at, size).read, size) &&
+          !view_.seenAny(offset, size)));
     if (fold) {
         std::uint8_t* stored = bytes_.data() + last->at;
         const OwedWrites::Kept k = OwedWrites::kept(stored, size);
@@ -285,7 +296,10 @@ void WriteLog::refuse(std::uint64_t seq, bool dropThem)
             const std::uint8_t* own = lanesOf(later, m.size).own;
             const bool same =
                 m.owed && m.laid && l.laid && m.offset == l.offset && m.size == l.size &&
-                m.kind == l.kind && std::memcmp(later, earlier, l.size) == 0 &&
+                m.kind == l.kind &&
+                (m.kind == Batch::Kind::Bits || std::memcmp(later, earlier, l.size) == 0 ||
+                 (!anyMarked(lanesOf(const_cast<std::uint8_t*>(earlier), l.size).read, l.size) &&
+                  !anyMarked(lanesOf(later, m.size).read, m.size))) &&
                 (m.kind == Batch::Kind::Bits
                      ? std::memcmp(later + m.size, earlier + l.size, l.size) == 0
                      : std::all_of(own, own + m.size, [](std::uint8_t b) { return b; }));
