@@ -732,10 +732,7 @@ void NetworkLink::seeReads(std::size_t from, std::size_t to)
             const Wrote& w = wrote_[--write];
             if (w.laid) {
                 fillFew(marks_.data() + r.offset, 1, r.size);
-                if (w.entry != WriteLog::kFolded)
-                    std::fill_n(after_.begin() + r.offset, r.size, w.entry);
-                else
-                    std::fill_n(after_.begin() + r.offset, r.size, WriteLog::kFolded);
+                std::fill_n(after_.begin() + r.offset, r.size, w.entry);
             }
             continue;
         }

@@ -215,6 +215,15 @@ bool OwedWrites::layOver(Batch::Kind kind, std::uint32_t size, const std::uint8_
     return Batch::layWrite(kind, space, k.data, k.mask, size);
 }
 
+bool OwedWrites::replaces(Batch::Kind kind, const std::uint8_t* stored, const std::uint8_t* data,
+                          const std::uint8_t* extra, std::uint32_t size, bool seen)
+{
+    const Kept k = kept(stored, size);
+    if (kind == Batch::Kind::Bits) return std::memcmp(k.mask, extra, size) == 0;
+    return std::memcmp(k.data, data, size) == 0 ||
+           (!seen && std::none_of(k.read, k.read + size, [](std::uint8_t r) { return r; }));
+}
+
 OwedWrites::Owed* OwedWrites::lastOver(std::uint32_t offset, std::uint32_t size)
 {
     for (auto last = owed_.rbegin(); last != owed_.rend(); ++last)

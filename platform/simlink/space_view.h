@@ -2,9 +2,9 @@
 // The one rule every link judges a write by. Several processes write the same
 // offsets (the server, the panels, hardware bridges, the simulator), so a
 // program's write goes out over what that program last read of those bytes,
-// with its own writes that landed laid on it: its base. A read is taken into
-// the base at its place in the exchange: a write queued after it in the same
-// exchange lands on it.
+// with its own writes that landed laid on it: its base. An exchange's writes
+// are judged over the base they were made on; its reads then become the base,
+// with the exchange's writes that landed after them laid on top.
 //  - Where a byte the program read no longer holds its base (another process
 //    changed it since), the write is left out whole, that value stands, and
 //    the base stays as it was until the program reads again.
@@ -122,7 +122,6 @@ public:
     // Every byte of [offset, offset + size) read holds its base in `space`.
     bool holdsBase(std::uint32_t offset, std::uint32_t size, const std::uint8_t* space) const;
     // A write of bytes the program read, all of them, as it read them (its
-
     // own writes laid): whatever the space holds, it changes nothing, so the
     // space need not be looked at.
     bool needless(Batch::Kind kind, std::uint32_t offset, std::uint32_t size,
@@ -312,6 +311,16 @@ public:
     // when it changed a byte.
     static bool layOver(Batch::Kind kind, std::uint32_t size, const std::uint8_t* stored,
                         std::uint8_t* space);
+    // Whether a write of `kind`, `data` (and a write of bits' mask `extra`)
+    // may take the place of one owed before it of the same bytes, kept as
+    // `stored`, whatever the earlier's copy showed: judged in order the two
+    // give what it gives alone. So do bits of the same mask, the same bytes
+    // again, and bytes its program never read (`seen` false), which land as
+    // they are; not another value over bytes read, for the earlier may go
+    // over by finding its own bytes there and the later must then be judged
+    // over it.
+    static bool replaces(Batch::Kind kind, const std::uint8_t* stored, const std::uint8_t* data,
+                         const std::uint8_t* extra, std::uint32_t size, bool seen);
     // The bytes a write of `size` takes kept with its base.
     static std::size_t stored(std::uint32_t size) { return 4 * std::size_t(size); }
     // Keeps a write at the end of `bytes`, with `view`'s base of its bytes.

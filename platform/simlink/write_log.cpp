@@ -94,26 +94,14 @@ std::size_t WriteLog::owe(Batch::Kind kind, std::uint32_t offset, std::uint32_t 
         Entry& e = entries_[i];
         if (!e.done && e.offset < offset + size && offset < e.offset + e.size) last = &e;
     }
-    // Bits of the same mask, the same bytes again, or bytes the program
-    // never read, which land as they are: of other values over bytes read,
-    // one that went over by
-    // finding its own bytes there, and the later over it, would land where
-    // the later alone does not.
-    bool fold =
-        laid && last && last->owed && last->laid && last->offset == offset && last->size == size &&
-        last->kind == kind &&
-        (kind == Batch::Kind::Bits || std::memcmp(bytes_.data() + last->at, data, size) == 0 ||
-         (!anyMarked(lanesOf(bytes_.data() + last->at, size).read, size) &&
-          !view_.seenAny(offset, size)));
-    if (fold) {
-        std::uint8_t* stored = bytes_.data() + last->at;
-        const OwedWrites::Kept k = OwedWrites::kept(stored, size);
-        for (std::uint32_t b = 0; b < size && fold; ++b)
-            fold = kind == Batch::Kind::Bits
-                       ? k.mask[b] == extra[b]
-                       : ownLaid_[offset + b] || *view_.base(offset + b) == k.data[b];
-        if (fold) std::memcpy(stored, data, size);
-    }
+    // With nothing read since but what the last owed write of them laid.
+    std::uint8_t* stored = last ? bytes_.data() + last->at : nullptr;
+    bool fold = laid && last && last->owed && last->laid && last->offset == offset &&
+                last->size == size && last->kind == kind &&
+                OwedWrites::replaces(kind, stored, data, extra, size, view_.seenAny(offset, size));
+    for (std::uint32_t b = 0; b < size && fold && kind != Batch::Kind::Bits; ++b)
+        fold = ownLaid_[offset + b] || *view_.base(offset + b) == stored[b];
+    if (fold) std::memcpy(stored, data, size);
     if (!fold) {
         entries_.push_back({0, offset, size, bytes_.size(), kind, true, laid, false});
         keep(kind, offset, size, data, extra);
@@ -294,19 +282,16 @@ void WriteLog::refuse(std::uint64_t seq, bool dropThem)
             std::uint8_t* later = bytes_.data() + m.at;
             const std::uint8_t* earlier = bytes_.data() + l.at;
             const std::uint8_t* own = lanesOf(later, m.size).own;
-            const bool same =
-                m.owed && m.laid && l.laid && m.offset == l.offset && m.size == l.size &&
-                m.kind == l.kind &&
-                (m.kind == Batch::Kind::Bits || std::memcmp(later, earlier, l.size) == 0 ||
-                 (!anyMarked(lanesOf(const_cast<std::uint8_t*>(earlier), l.size).read, l.size) &&
-                  !anyMarked(lanesOf(later, m.size).read, m.size))) &&
-                (m.kind == Batch::Kind::Bits
-                     ? std::memcmp(later + m.size, earlier + l.size, l.size) == 0
-                     : std::all_of(own, own + m.size, [](std::uint8_t b) { return b; }));
+            const Lanes ml = lanesOf(later, m.size);
+            const bool same = m.owed && m.laid && l.laid && m.offset == l.offset &&
+                              m.size == l.size && m.kind == l.kind &&
+                              OwedWrites::replaces(m.kind, earlier, ml.data, ml.mask, m.size,
+                                                   anyMarked(ml.read, m.size)) &&
+                              (m.kind == Batch::Kind::Bits ||
+                               std::all_of(own, own + m.size, [](std::uint8_t b) { return b; }));
             if (same) {
                 // Its base, which was read, and whose base its own write laid,
                 // and what it takes back to where that was this one's.
-                const Lanes ml = lanesOf(later, m.size);
                 const Lanes ll = lanesOf(const_cast<std::uint8_t*>(earlier), l.size);
                 copyFew(ml.base, ll.base, m.size);
                 copyFew(ml.read, ll.read, m.size);
